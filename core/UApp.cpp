@@ -1,0 +1,130 @@
+#include "core/UApp.h"
+
+#include "core/UDialogs.h"
+#include "core/UExceptionStat.h"
+#include "core/ULog.h"
+#include "core/USystemUtil.h"
+#include "core/UVersionUtil.h"
+#include "platform/Exception.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+TApp* AppInstance = nullptr;
+
+namespace {
+QStringList& Arguments()
+{
+    static QStringList arguments;
+    return arguments;
+}
+} // namespace
+
+QStringList ProcessArguments()
+{
+    return Arguments();
+}
+
+void SetProcessArguments(const QStringList& arguments)
+{
+    Arguments() = arguments;
+}
+
+TApp::TApp()
+{
+    AppName = QFileInfo(ApplicationFilePath()).fileName();
+    const qsizetype exe = AppName.indexOf(QStringLiteral(".exe"));
+    if (exe >= 0)
+        AppName.remove(exe, 4);
+}
+
+TApp::~TApp() = default;
+
+bool TApp::IsCommandLine()
+{
+    return !ProcessArguments().isEmpty();
+}
+
+TApp* TApp::Instance()
+{
+    if (!AppInstance)
+        throw Exception(QStringLiteral("TApp not create."));
+    return AppInstance;
+}
+
+bool TApp::IsGuiMode()
+{
+    return AppInstance && AppInstance->GuiMode;
+}
+
+int TApp::Run()
+{
+    TLogger* global = TLog::GetGlobalLogger();
+    global->LogDebug(QStringLiteral("Start ") + AppName);
+    if (IsCommandLine()) {
+        try {
+            return RunCommandLine() == 0 ? 1 : 0;
+        } catch (const std::exception& e) {
+            const QString message = ExceptionMessage(e);
+            global->LogDebug(message);
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+    StartUpdateNotice();
+    GuiMode = true;
+    StartErrorLogging();
+    RunGui();
+    StopErrorLogging();
+    return 0;
+}
+
+QString TApp::SystemInfo()
+{
+    return GetOSVersionText() + QStringLiteral("\r\nSystem Language: ") + GetSystemLanguageName() +
+           QStringLiteral("\r\nSystem Decimal Separator: ") + GetSystemDecimalSeparator();
+}
+
+void TApp::HandleException(QObject* sender, const std::exception& e)
+{
+    const QString message = ExceptionMessage(e);
+    TLog::GetGlobalLogger()->LogError(message);
+    if (GuiMode)
+        ShowExceptionReport(message);
+    TExceptionStat::Clear();
+}
+
+void TApp::AttachErrorLog()
+{
+    ErrorLogAppender = std::make_unique<TFileLogAppender>(GetExceptionLogPath(AppName));
+    ErrorLogAppender->SetErrorLevel();
+    TLog::GetGlobalLogger()->AddAppender(ErrorLogAppender.get());
+}
+
+void TApp::StartErrorLogging()
+{
+    AttachErrorLog();
+    TExceptionStat::Start();
+}
+
+void TApp::StopErrorLogging()
+{
+    if (ErrorLogAppender) {
+        TLog::GetGlobalLogger()->RemoveAppender(ErrorLogAppender.get());
+        ErrorLogAppender.reset();
+    }
+    TExceptionStat::Stop();
+}
+
+bool TExceptionHookApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        if (AppInstance)
+            AppInstance->HandleException(receiver, e);
+        else
+            TLog::GetGlobalLogger()->LogError(ExceptionMessage(e));
+    }
+    return false;
+}

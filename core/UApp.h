@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/UFileLogAppender.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <exception>
+#include <memory>
+
+// The root of the application classes: the single application object, the
+// choice between the command-line and the window mode, the hook for every
+// exception that reaches the message loop, and the error log of a window run.
+class TApp {
+public:
+    TApp();
+    virtual ~TApp();
+    TApp(const TApp&) = delete;
+    TApp& operator=(const TApp&) = delete;
+
+    bool GuiMode = false;
+    std::unique_ptr<TFileLogAppender> ErrorLogAppender;
+    // The executable's file name without folder and without ".exe".
+    QString AppName;
+
+    // True when the process was started with at least one argument.
+    static bool IsCommandLine();
+    // The single application object; raises "TApp not create." before it exists.
+    static TApp* Instance();
+    static bool IsGuiMode();
+
+    // Logs "Start <name>", then runs the command-line or the window mode.
+    // Returns the process exit code: 1 when the command-line run failed (it
+    // raised, or reported failure), else 0, so a scheduled run that fails
+    // never looks like success.
+    virtual int Run();
+    // 1 when the run succeeded, 0 when it failed.
+    virtual int RunCommandLine() { return 0; }
+    virtual void RunGui() = 0;
+    virtual QString SystemInfo();
+
+    // Logs the message at error level, shows the exception report in window
+    // mode, and empties the error collection (the error has been reported).
+    virtual void HandleException(QObject* sender, const std::exception& e);
+
+    void AttachErrorLog();
+    void StartErrorLogging();
+    void StopErrorLogging();
+
+protected:
+    // Starts the background update notice of the window mode.
+    virtual void StartUpdateNotice() {}
+};
+
+// The single application object; set and cleared by the product's
+// application class.
+extern TApp* AppInstance;
+
+// The arguments the process was started with, without the program itself.
+QStringList ProcessArguments();
+// Set by the program entry (and by tests).
+void SetProcessArguments(const QStringList& arguments);
+
+// The window mode's application object: passes every exception that
+// escapes an event handler to TApp::HandleException instead of letting it
+// cross the event loop.
+class TExceptionHookApplication : public QApplication {
+public:
+    TExceptionHookApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};

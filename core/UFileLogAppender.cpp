@@ -1,0 +1,8 @@
+#include "core/UFileLogAppender.h"
+
+#include "core/ULogUtil.h"
+
+void TFileLogAppender::Append(const QString& line)
+{
+    WriteLogLine(FileName, line);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Decodes the bytes of a text file: by its byte-order mark (UTF-8, UTF-16 LE
+// or BE), else as UTF-8, else as Windows-1252 (files made on Windows).
+QString DecodeTextBytes(const QByteArray& bytes);
+QString DecodeWindows1252(const QByteArray& bytes);
+// The decoded content of a file; raises when it cannot be read.
+QString ReadTextFileContent(const QString& path);
+// Creates or truncates the file and writes the bytes; raises on failure.
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
+
+// Creates or truncates the file and writes the text and one line break
+// (UTF-8, CR LF); nothing when the path is empty.
+void WriteTextFile(const QString& text, const QString& path);
+// Empty when the path can be written (a missing file is created holding one
+// line break, an existing one is left unchanged), else the error message.
+QString CanWriteFile(const QString& path);
+// The file read as lines and joined with CR LF, a line break after the last.
+QString ReadTextFile(const QString& path);
+// "report" for ".../report.csv": the name without folder, the first
+// occurrence of its extension (case-sensitive) removed.
+QString FileNameWithoutExt(const QString& path);
+// Creates every missing folder of the path, one level at a time; a folder
+// that cannot be created is passed over.
+void ForceDirectoryPath(const QString& path);
+// Makes a name that comes from data safe as one part of a path: no folder
+// separators, no "..", no control characters.
+QString CleanPathPart(const QString& name);

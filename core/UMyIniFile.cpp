@@ -1,0 +1,6 @@
+#include "core/UMyIniFile.h"
+
+QString TMyIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
+{
+    return ReadValue(section, ident, defaultValue, MaxValueLength);
+}

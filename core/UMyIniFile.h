@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/UIniFile.h"
+
+// The INI reader of session files: reads values of up to 307200 characters
+// (field maps, SQL texts, lists of tables), where the plain INI file keeps 2047.
+class TMyIniFile : public TIniFile {
+public:
+    static constexpr int MaxValueLength = 307200;
+
+    using TIniFile::TIniFile;
+
+    QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const override;
+};

@@ -1,0 +1,110 @@
+#include "core/UStringUtil.h"
+
+#include "core/UStringList.h"
+
+#include <QStringList>
+
+void SplitText(const QString& text, QChar delimiter, TStringList& list)
+{
+    list.Clear();
+    const QString t = text.trimmed();
+    qsizetype start = 0;
+    qsizetype pos;
+    while ((pos = t.indexOf(delimiter, start)) >= 0) {
+        list.Add(t.mid(start, pos - start));
+        start = pos + 1;
+    }
+    list.Add(t.mid(start));
+}
+
+QString DequoteText(const QString& text, QChar quote)
+{
+    QString result;
+    if (text.startsWith(quote)) {
+        qsizetype i = 1;
+        bool closed = false;
+        while (i < text.size()) {
+            if (text[i] == quote) {
+                if (i + 1 < text.size() && text[i + 1] == quote) {
+                    result += quote;
+                    i += 2;
+                    continue;
+                }
+                closed = true;
+                break;
+            }
+            result += text[i++];
+        }
+        Q_UNUSED(closed);
+    } else if (text.endsWith(quote)) {
+        result = text.left(text.size() - 1);
+    } else {
+        result = text;
+    }
+    if (result == QStringLiteral("\"\"") || result == QStringLiteral("''"))
+        result.clear();
+    return result;
+}
+
+QString BytesToHex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+QString TextAfter(const QString& text, const QString& marker)
+{
+    const qsizetype pos = text.indexOf(marker);
+    return pos < 0 ? QString() : text.mid(pos + marker.size());
+}
+
+QString TextBefore(const QString& text, const QString& marker)
+{
+    const qsizetype pos = text.indexOf(marker);
+    return pos < 0 ? QString() : text.left(pos);
+}
+
+QString TextBetween(const QString& text, const QString& startMarker, const QString& endMarker)
+{
+    return TextBefore(TextAfter(text, startMarker), endMarker);
+}
+
+QString DropLastChars(const QString& text, int n)
+{
+    return n <= 0 ? text : text.left(std::max<qsizetype>(0, text.size() - n));
+}
+
+QString DropTrailingChar(const QString& text, QChar c)
+{
+    return text.endsWith(c) ? text.left(text.size() - 1) : text;
+}
+
+bool TextToBool(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const long long n = t.toLongLong(&ok);
+    return ok && n != 0;
+}
+
+QStringList SplitTextLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TStringList;
+
+// Clears the list, trims the text once, then adds each piece before the next
+// delimiter and the remainder; at least one item (an empty text gives one
+// empty item).
+void SplitText(const QString& text, QChar delimiter, TStringList& list);
+// The text inside its quotes with doubled quotes collapsed; see the tests
+// for the treatment of unbalanced quotes.
+QString DequoteText(const QString& text, QChar quote);
+// Two upper-case hexadecimal digits a byte.
+QString BytesToHex(const QByteArray& bytes);
+// Marker searches are case-sensitive; a missing marker gives an empty text.
+QString TextAfter(const QString& text, const QString& marker);
+QString TextBefore(const QString& text, const QString& marker);
+QString TextBetween(const QString& text, const QString& startMarker, const QString& endMarker);
+QString DropLastChars(const QString& text, int n);
+QString DropTrailingChar(const QString& text, QChar c);
+
+// Delphi's lenient text-to-boolean of flags kept as texts: "-1", "1" and
+// "True" (any case) are true, anything else is false.
+bool TextToBool(const QString& text);
+
+// Splits a text at CR LF, CR or LF as a string list takes a text: a final
+// line break adds no empty entry.
+QStringList SplitTextLines(const QString& text);
