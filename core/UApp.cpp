@@ -30,12 +30,15 @@ void SetProcessArguments(const QStringList& arguments)
     Arguments() = arguments;
 }
 
-TApp::TApp()
+TApp::TApp() : AppName(AppNameFromPath(ApplicationFilePath())) {}
+
+QString TApp::AppNameFromPath(const QString& filePath)
 {
-    AppName = QFileInfo(ApplicationFilePath()).fileName();
-    const qsizetype exe = AppName.indexOf(QStringLiteral(".exe"));
+    QString name = QFileInfo(filePath).fileName();
+    const qsizetype exe = name.indexOf(QStringLiteral(".exe"));
     if (exe >= 0)
-        AppName.remove(exe, 4);
+        name.remove(exe, 4);
+    return name;
 }
 
 TApp::~TApp() = default;
@@ -74,8 +77,11 @@ int TApp::Run()
     StartUpdateNotice();
     GuiMode = true;
     StartErrorLogging();
+    struct StopOnExit {
+        TApp* app;
+        ~StopOnExit() { app->StopErrorLogging(); }
+    } stop{this};
     RunGui();
-    StopErrorLogging();
     return 0;
 }
 

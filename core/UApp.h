@@ -22,6 +22,8 @@ public:
     // The executable's file name without folder and without ".exe".
     QString AppName;
 
+    // The file name without folder and with the first ".exe" (exact case) removed.
+    static QString AppNameFromPath(const QString& filePath);
     // True when the process was started with at least one argument.
     static bool IsCommandLine();
     // The single application object; raises "TApp not create." before it exists.

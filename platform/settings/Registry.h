@@ -8,8 +8,9 @@
 // HKEY_CURRENT_USER. A key path is written as on Windows,
 // "Software\Quillmar\Lantrovex\TableSessions": "Software\<organisation>\<application>"
 // chooses the settings file (~/.config/<organisation>/<application>.conf),
-// deeper parts are groups in it. As in the registry, key and value names are
-// found without regard to case and may hold any character ("/" and "\" are
+// deeper parts are groups in it. As in the registry, the deeper key names and
+// the value names are found without regard to case (the organisation and
+// application parts name a file and are taken as written) and may hold any character ("/" and "\" are
 // escaped, since QSettings would take them for separators). Settings files
 // are readable by the user only.
 namespace Registry {

@@ -1,6 +1,8 @@
 // The main of every test program: each run gets its own home, settings and
 // data folders, so tests never touch the user's files and never see each
 // other's.
+#include "core/UApp.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +25,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<QCoreApplication> app;
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<TExceptionHookApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
 

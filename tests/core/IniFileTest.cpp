@@ -1,0 +1,114 @@
+#include "core/UMyIniFile.h"
+#include "core/UStringList.h"
+#include "platform/Exception.h"
+#include "TestUtil.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    TestDir dir;
+    QString file = dir.File(QStringLiteral("session.uld"));
+};
+
+TEST_F(IniFileTest, WritesInPlaceKeepingEveryOtherSectionKeyAndComment)
+{
+    WriteBytes(file, "; made by hand\r\n[Load]\r\nSourceType=Table\r\nOther=keep me\r\n\r\n[SourceDB]\r\nServer=db1\r\n");
+    TMyIniFile ini(file);
+    ini.WriteString(QStringLiteral("LOAD"), QStringLiteral("sourcetype"), QStringLiteral("Query"));
+    ini.WriteString(QStringLiteral("Load"), QStringLiteral("New"), QStringLiteral("1"));
+    ini.WriteString(QStringLiteral("Target"), QStringLiteral("Table"), QStringLiteral("T1"));
+    EXPECT_EQ(ReadFileBytes(file),
+              QByteArray("; made by hand\r\n[Load]\r\nSourceType=Query\r\nOther=keep me\r\nNew=1\r\n\r\n"
+                         "[SourceDB]\r\nServer=db1\r\n[Target]\r\nTable=T1\r\n"));
+}
+
+TEST_F(IniFileTest, ReadsLikeThePrivateProfileFunctions)
+{
+    WriteBytes(file, "[Load]\r\n  Key One = spaced value  \r\nQuoted=\"  inner  \"\r\nSingle='x'\r\nHalf=\"open\r\n"
+                     "Num=0x1F\r\nBad=12a\r\nFlag=1\r\n[load]\r\nKey One=second section is ignored\r\n");
+    TMyIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LOAD"), QStringLiteral("key one"), QString()), QStringLiteral("spaced value"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Quoted"), QString()), QStringLiteral("  inner  "));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Single"), QString()), QStringLiteral("x"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Half"), QString()), QStringLiteral("\"open"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Missing"), QStringLiteral("dflt")), QStringLiteral("dflt"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("Key One"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Load"), QStringLiteral("Num"), 0), 31);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Load"), QStringLiteral("Bad"), 50), 50);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Load"), QStringLiteral("Missing"), 50), 50);
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Load"), QStringLiteral("Flag"), false));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("load")));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Nope")));
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Load"), QStringLiteral("FLAG")));
+
+    TStringList values;
+    ini.ReadSectionValues(QStringLiteral("Load"), values);
+    EXPECT_EQ(values.Count(), 7);
+    EXPECT_EQ(values[0], QStringLiteral("Key One=spaced value"));
+    TStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.Items(), (QStringList{"Load", "load"}));
+}
+
+TEST_F(IniFileTest, MissingFileReadsDefaultsAndNewFileIsPrivate)
+{
+    TMyIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("A"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    ini.WriteBool(QStringLiteral("Load"), QStringLiteral("A"), true);
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("[Load]\r\nA=1\r\n"));
+    EXPECT_EQ(QFileInfo(file).permissions() & 0x0077, 0);
+}
+
+TEST_F(IniFileTest, LongValuesUpTo307200Characters)
+{
+    TMyIniFile ini(file);
+    const QString exact(307200, u'x');
+    ini.WriteString(QStringLiteral("Load"), QStringLiteral("Exact"), exact);
+    ini.WriteString(QStringLiteral("Load"), QStringLiteral("Longer"), exact + u'y');
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Exact"), QString()), exact);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Longer"), QString()), exact);
+
+    // The plain INI file keeps at most 2047 characters.
+    TIniFile plain(file);
+    EXPECT_EQ(plain.ReadString(QStringLiteral("Load"), QStringLiteral("Exact"), QString()).size(), 2047);
+}
+
+TEST_F(IniFileTest, EraseAndDeleteKeepTheRest)
+{
+    WriteBytes(file, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n[C]\r\nw=4\r\n");
+    TMyIniFile ini(file);
+    ini.DeleteKey(QStringLiteral("a"), QStringLiteral("X"));
+    ini.EraseSection(QStringLiteral("b"));
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("[A]\r\ny=2\r\n[C]\r\nw=4\r\n"));
+}
+
+TEST_F(IniFileTest, KeepsTheEncodingOfAnExistingFile)
+{
+    // A UTF-16 file with byte-order mark, as Windows writes Unicode INI files.
+    WriteBytes(file, QByteArray("\xFF\xFE[\0L\0]\0\r\0\n\0k\0=\0\xE9\0\r\0\n\0", 22));
+    TMyIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("L"), QStringLiteral("k"), QString()), QStringLiteral("é"));
+    ini.WriteString(QStringLiteral("L"), QStringLiteral("k2"), QStringLiteral("ü"));
+    EXPECT_TRUE(ReadFileBytes(file).startsWith("\xFF\xFE[\0L\0]\0"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("L"), QStringLiteral("k2"), QString()), QStringLiteral("ü"));
+
+    // A file in Windows-1252 without byte-order mark reads back too.
+    const QString ansi = dir.File(QStringLiteral("ansi.ini"));
+    WriteBytes(ansi, "[L]\r\nk=caf\xE9\r\n");
+    EXPECT_EQ(TMyIniFile(ansi).ReadString(QStringLiteral("L"), QStringLiteral("k"), QString()), QStringLiteral("café"));
+}
+
+TEST_F(IniFileTest, ValueWithLineBreakIsRefusedNotSplit)
+{
+    TMyIniFile ini(file);
+    ini.WriteString(QStringLiteral("Load"), QStringLiteral("Sql"), QStringLiteral("select 1"));
+    EXPECT_THROW(ini.WriteString(QStringLiteral("Load"), QStringLiteral("Sql"), QStringLiteral("select\n2")), Exception);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Sql"), QString()), QStringLiteral("select 1"));
+}
+
+} // namespace
