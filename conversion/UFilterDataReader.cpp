@@ -1,0 +1,7 @@
+#include "conversion/UFilterDataReader.h"
+
+QString TFilterDataReader::GetDescription()
+{
+    return QStringLiteral("FilterDataReader class ") + ClassName() + QStringLiteral("\r\n ") +
+           Inner->GetDescription();
+}
