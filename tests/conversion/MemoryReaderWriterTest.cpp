@@ -2,8 +2,8 @@
 // rows out, and failures exactly on the chosen cells and records.
 #include "platform/Exception.h"
 
-#include "tests/support/MemoryDataReader.h"
-#include "tests/support/MemoryDataWriter.h"
+#include "MemoryDataReader.h"
+#include "MemoryDataWriter.h"
 
 #include <gtest/gtest.h>
 

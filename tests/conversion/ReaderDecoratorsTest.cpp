@@ -5,7 +5,7 @@
 #include "core/UStringList.h"
 #include "platform/Exception.h"
 
-#include "tests/support/MemoryDataReader.h"
+#include "MemoryDataReader.h"
 
 #include <gtest/gtest.h>
 

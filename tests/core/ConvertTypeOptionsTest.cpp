@@ -2,7 +2,7 @@
 #include "core/UConvertTypes.h"
 #include "platform/Exception.h"
 
-#include "tests/support/TestUtil.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 

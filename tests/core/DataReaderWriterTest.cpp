@@ -3,7 +3,7 @@
 #include "core/ULobConvertOptions.h"
 #include "core/UStringList.h"
 
-#include "tests/support/TestUtil.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/settings/MruList.h"
 #include "platform/settings/Registry.h"
 
-#include "tests/support/TestUtil.h"
+#include "TestUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
