@@ -46,6 +46,37 @@ QString DequoteText(const QString& text, QChar quote)
     return result;
 }
 
+QString DequoteEnclosedText(const QString& text, QChar quote)
+{
+    if (!text.startsWith(quote))
+        return text;
+    QString result;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] != quote) {
+            result += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == quote) {
+            result += quote;
+            ++i;
+            continue;
+        }
+        return result;
+    }
+    return text;
+}
+
+QString TrimControls(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start].unicode() <= 32)
+        ++start;
+    while (end > start && text[end - 1].unicode() <= 32)
+        --end;
+    return start == 0 && end == text.size() ? text : text.mid(start, end - start);
+}
+
 QString BytesToHex(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex().toUpper());

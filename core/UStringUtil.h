@@ -13,6 +13,14 @@ void SplitText(const QString& text, QChar delimiter, TStringList& list);
 // The text inside its quotes with doubled quotes collapsed; see the tests
 // for the treatment of unbalanced quotes.
 QString DequoteText(const QString& text, QChar quote);
+// Stricter: only a text that begins with the quote and has its matching
+// closing quote becomes the text between them (doubled quotes collapsed,
+// anything after the closing quote dropped); every other text stays as it
+// is. Values read from data are unwrapped with this one.
+QString DequoteEnclosedText(const QString& text, QChar quote);
+// Delphi's Trim: removes blanks and control characters (up to U+0020) at
+// both ends, and nothing else.
+QString TrimControls(const QString& text);
 // Two upper-case hexadecimal digits a byte.
 QString BytesToHex(const QByteArray& bytes);
 // Marker searches are case-sensitive; a missing marker gives an empty text.
