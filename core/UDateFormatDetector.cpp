@@ -5,8 +5,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -146,29 +144,31 @@ QString ExpandPattern(const char* source)
 // The table, built once per process. Every row is tried as its own anchored
 // pattern in table order; to keep that cheap per value, the rows are also
 // joined into one alternation whose branches PCRE tries in the same order,
-// so one match call finds the first matching row. Each branch is wrapped in
-// a capturing group, whose number tells the row.
+// so one match call finds the first matching row. In the alternation each
+// row's own groups do not capture (nothing reads them) and each branch is
+// one capturing group, so the number of the group that captured is the row.
 class TDetectionTable {
 public:
     TDetectionTable()
     {
         QString all = QStringLiteral("\\A(?:");
-        int group = 1;
         for (const TRowSource& row : kRows) {
             const QString name = QString::fromLatin1(row.FormatName);
             const QString pattern = ExpandPattern(row.Pattern);
             const bool startOnly = name == QLatin1String(kStartAnchoredFormat);
-            if (group > 1)
+            if (!m_names.isEmpty())
                 all += u'|';
-            all += u'(' + pattern + u')' + (startOnly ? QString() : QStringLiteral("\\z"));
+            // The patterns hold no literal "(" and no "(?" construct.
+            QString branch = pattern;
+            branch.replace(u'(', QStringLiteral("(?:"));
+            all += u'(' + branch + u')' + (startOnly ? QString() : QStringLiteral("\\z"));
             m_names << name;
             m_patterns << pattern;
-            m_branchGroups.push_back(group);
-            group += 1 + QRegularExpression(pattern).captureCount();
         }
         all += u')';
         m_all.setPattern(all);
         m_all.optimize();
+        Q_ASSERT(m_all.captureCount() == m_names.size());
     }
 
     int Count() const { return static_cast<int>(m_names.size()); }
@@ -179,20 +179,12 @@ public:
     int Match(const QString& text) const
     {
         const QRegularExpressionMatch match = m_all.match(text);
-        if (!match.hasMatch())
-            return -1;
-        // Groups of branches that failed hold nothing, and no later branch
-        // was tried, so the last group that captured lies in the winning
-        // branch: the branch is the last one starting at or before it.
-        const int last = match.lastCapturedIndex();
-        const auto it = std::upper_bound(m_branchGroups.cbegin(), m_branchGroups.cend(), last);
-        return it == m_branchGroups.cbegin() ? -1 : static_cast<int>(it - m_branchGroups.cbegin()) - 1;
+        return match.hasMatch() ? match.lastCapturedIndex() - 1 : -1;
     }
 
 private:
     QStringList m_names;
     QStringList m_patterns;
-    std::vector<int> m_branchGroups; // the group number of each row's branch
     QRegularExpression m_all;
 };
 

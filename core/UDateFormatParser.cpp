@@ -8,7 +8,9 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -31,31 +33,71 @@ bool IsUsableSampleValue(const QString& text)
     return !text.isEmpty() && text.compare(u"N/A", Qt::CaseInsensitive) != 0;
 }
 
-// A value read from data is never read in the user's locale here: the
-// detection table hands over serials written with ".".
+// The serial as the detection table hands it over: written with ".",
+// never in the user's locale.
+bool ReadInvariantDouble(const QString& value, double& number)
+{
+    const QString text = TrimControls(value);
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() >= 128)
+            return false;
+        bytes += char(c.unicode());
+    }
+    const char* first = bytes.data();
+    const char* last = first + bytes.size();
+    // from_chars takes no "+"; a sign after it is no number either.
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '-')
+        ++first;
+    const auto [end, error] = std::from_chars(first, last, number);
+    return first != last && error == std::errc() && end == last && std::isfinite(number);
+}
+
 double ReadExcelSerial(const QString& value)
 {
-    bool ok = false;
-    const double number = TrimControls(value).toDouble(&ok);
-    if (!ok || !std::isfinite(number))
+    double number = 0;
+    if (!ReadInvariantDouble(value, number))
         throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(value));
     if (number <= kMinSerial || number >= kMaxSerial)
         throw Exception(QStringLiteral("'%1' is not a valid date and time").arg(value));
     return number;
 }
 
-// "hh:nn:ss" of the time of day, the date as "yyyy-mm-dd". Texts bound to
-// a database use ":" and "-" whatever the user's locale.
-QString FormatTimeOfDay(qint64 msOfDay)
+void AppendDigits(QString& text, qint64 number, int width)
 {
-    const qint64 seconds = msOfDay / 1000;
-    return QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    for (int i = n; i < width; ++i)
+        text += u'0';
+    while (n > 0)
+        text += QLatin1Char(digits[--n]);
 }
 
-QString FormatSerialDate(qint64 days)
+// "hh:nn:ss" of the time of day and "yyyy-mm-dd" of the day. Texts bound
+// to a database use ":" and "-" whatever the user's locale.
+void AppendTimeOfDay(QString& text, qint64 msOfDay)
+{
+    const qint64 seconds = msOfDay / 1000;
+    AppendDigits(text, seconds / 3600, 2);
+    text += u':';
+    AppendDigits(text, seconds / 60 % 60, 2);
+    text += u':';
+    AppendDigits(text, seconds % 60, 2);
+}
+
+void AppendSerialDate(QString& text, qint64 days)
 {
     const QDate date = QDate(1899, 12, 30).addDays(days);
-    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+    AppendDigits(text, date.year(), 4);
+    text += u'-';
+    AppendDigits(text, date.month(), 2);
+    text += u'-';
+    AppendDigits(text, date.day(), 2);
 }
 
 const QRegularExpression& TrailingZonePattern()
@@ -249,15 +291,18 @@ void TDateFormatParser::ConvertExcelSerial()
     // Rounded to the millisecond first, as the date type stores it, so
     // 0.99999999 is the next midnight rather than 23:59:59.
     const qint64 ms = std::llround(serial * kMsPerDay);
+    QString text;
+    text.reserve(19);
     if (serial < 1) {
-        Value = FormatTimeOfDay(std::abs(ms) % kMsPerDay);
-        return;
+        AppendTimeOfDay(text, std::abs(ms) % kMsPerDay);
+    } else {
+        AppendSerialDate(text, ms / kMsPerDay);
+        if (Value.contains(u'.')) {
+            text += u' ';
+            AppendTimeOfDay(text, ms % kMsPerDay);
+        }
     }
-    const qint64 days = ms / kMsPerDay;
-    if (Value.contains(u'.'))
-        Value = FormatSerialDate(days) + u' ' + FormatTimeOfDay(ms % kMsPerDay);
-    else
-        Value = FormatSerialDate(days);
+    Value = text;
 }
 
 bool TDateFormatParser::IsIsoDate() const

@@ -83,6 +83,7 @@ TEST(DateFormatParser, ParsesValuesUnderFixedAndDetectedFormats)
         {"0.25", "Excel Time", "06:00:00"},
         {"0.999999999", "Excel Time", "00:00:00"},       // rounds to the next midnight
         {"1", "Excel Date", "1899-12-31"},
+        {" +45000 ", "Excel Date", "2023-03-15"},
         {"45000", "detect per record", "2023-03-15"},
         {"45000.75", "detect per record", "2023-03-15 18:00:00"},
         // Time zones leave only where a zone ends the value.
@@ -132,7 +133,8 @@ TEST(DateFormatParser, ValueThatIsNoSerialRaisesUnderExcelFormats)
         EXPECT_EQ(e.Message(), u"'2024-03-15' is not a valid floating point value");
     }
     EXPECT_THROW(parser->ParseDate(QStringLiteral("45000,5"), QStringLiteral("Excel DateTime")), Exception);
-    EXPECT_THROW(parser->ParseDate(QStringLiteral("nan"), QStringLiteral("Excel Time")), Exception);
+    for (const char* value : {"nan", "inf", "45000abc", "+-1", "４５０００"})
+        EXPECT_THROW(parser->ParseDate(QString::fromUtf8(value), QStringLiteral("Excel Time")), Exception) << value;
     EXPECT_THROW(parser->ParseDate(QStringLiteral("3000000"), QStringLiteral("Excel Date")), Exception); // after 9999
 }
 
