@@ -24,35 +24,25 @@ void BM_Detect(benchmark::State& state)
 }
 BENCHMARK(BM_Detect)->DenseRange(0, 3);
 
-void BM_ParseDateFixedFormat(benchmark::State& state)
-{
-    const auto parser = TDateFormatParser::New();
-    const QString value = QStringLiteral("2024-03-15 10:30:00");
-    const QString format = QStringLiteral("yyyy-mm-dd hh24:mi:ss");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parser->ParseDate(value, format));
-}
-BENCHMARK(BM_ParseDateFixedFormat);
+// A fixed format, an Excel serial, and detection of every value.
+const struct {
+    const char* Value;
+    const char* Format;
+} kParseCases[] = {
+    {"2024-03-15 10:30:00", "yyyy-mm-dd hh24:mi:ss"},
+    {"45000.25", "Excel DateTime"},
+    {"2024-03-15T10:30:00.123Z", "detect per record"},
+};
 
-void BM_ParseDateExcel(benchmark::State& state)
+void BM_ParseDate(benchmark::State& state)
 {
     const auto parser = TDateFormatParser::New();
-    const QString value = QStringLiteral("45000.25");
-    const QString format = QStringLiteral("Excel DateTime");
+    const QString value = QString::fromLatin1(kParseCases[state.range(0)].Value);
+    const QString format = QString::fromLatin1(kParseCases[state.range(0)].Format);
     for (auto _ : state)
         benchmark::DoNotOptimize(parser->ParseDate(value, format));
 }
-BENCHMARK(BM_ParseDateExcel);
-
-void BM_ParseDatePerRecord(benchmark::State& state)
-{
-    const auto parser = TDateFormatParser::New();
-    const QString value = QStringLiteral("2024-03-15T10:30:00.123Z");
-    const QString format = QStringLiteral("detect per record");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parser->ParseDate(value, format));
-}
-BENCHMARK(BM_ParseDatePerRecord);
+BENCHMARK(BM_ParseDate)->DenseRange(0, 2);
 
 void BM_NewParser(benchmark::State& state)
 {
