@@ -10,11 +10,11 @@
 // AM, TZR) plus "ISODate" and the three Excel serial forms. Detect names
 // the format of one value: the first row whose pattern matches decides.
 class TDateFormatDetector : public TObject {
+    LVX_CLASS(TDateFormatDetector)
 public:
     static const QString CannotDetect; // "Cannot Detect"
 
     TDateFormatDetector();
-    QString ClassName() const override { return QStringLiteral("TDateFormatDetector"); }
 
     // The format name of the first matching row, or "Cannot Detect". The
     // value is examined trimmed, upper-cased (a to z only) and dequoted

@@ -26,9 +26,11 @@ class TDateLocaleTranslator;
 // format lists: the constructor sets up nothing that calls a virtual
 // operation, and Initialize() then fills DBFormats through ToDBFormat, calls
 // InitNativeFormats and fills FormatNames. Create parsers with New<T>(),
-// which runs both; a parser used before Initialize() initialises itself on
-// its first use, so a forgotten call cannot give empty lists.
+// which runs both. A parser made by class name through the class registry
+// gets only the constructor; it runs the second phase on its first use, so
+// its lists are never seen empty.
 class TDateFormatParser : public TObject {
+    LVX_CLASS(TDateFormatParser)
 public:
     static const QString AutoDetect;      // "Auto Detect", first of FormatNames
     static const QString DetectPerRecord; // "detect per record", any case
@@ -48,8 +50,6 @@ public:
     }
     // The second phase; runs once, later calls do nothing.
     void Initialize();
-
-    QString ClassName() const override { return QStringLiteral("TDateFormatParser"); }
 
     void ClearLocaleFormatCache();
     // A format name of the detection table, or "Cannot Detect".

@@ -9,9 +9,9 @@
 // into the English forms the date format names assume. The locale is the
 // user's by default; tests and callers may pass any other.
 class TDateLocaleTranslator : public TObject {
+    LVX_CLASS(TDateLocaleTranslator)
 public:
     explicit TDateLocaleTranslator(const QLocale& locale = QLocale());
-    QString ClassName() const override { return QStringLiteral("TDateLocaleTranslator"); }
 
     // The designators of 11:00 and 13:00.
     const QStringList& LocalAmPm() const { return m_localAmPm; }

@@ -26,11 +26,11 @@ QString NumberFormatName(TNumberFormat format);
 // whatever the user's locale. The user's decimal separator only helps to
 // tell a decimal comma from a thousands comma.
 class TNumberFormatParser : public TObject {
+    LVX_CLASS(TNumberFormatParser)
 public:
     static const QString DBTarget; // "DB"
 
     explicit TNumberFormatParser(QChar decimalSeparator = GetSystemDecimalSeparator());
-    QString ClassName() const override { return QStringLiteral("TNumberFormatParser"); }
 
     QChar DecimalSeparator() const { return m_decimalSeparator; }
 

@@ -19,6 +19,7 @@
 // detection. Name lists find names without regard to case; FieldTypes
 // keys compare exactly.
 class TTableStruct : public TObject {
+    LVX_CLASS(TTableStruct)
 public:
     static const QString AutoDetectDateFormat; // "auto detect", any case
 
@@ -26,7 +27,6 @@ public:
     ~TTableStruct() override;
     TTableStruct(const TTableStruct&) = delete;
     TTableStruct& operator=(const TTableStruct&) = delete;
-    QString ClassName() const override { return QStringLiteral("TTableStruct"); }
 
     QString SchemaName;
     QString TableName;

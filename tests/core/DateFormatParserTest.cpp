@@ -1,4 +1,5 @@
 #include "core/UDateFormatParser.h"
+#include "core/URttiUtil.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,9 @@ namespace {
 // A database kind whose notation is the upper-cased table notation and whose
 // values go through every preparation step, as a database subclass does.
 class TUpperCaseParser : public TDateFormatParser {
+    LVX_CLASS(TUpperCaseParser)
 public:
     using TDateFormatParser::TDateFormatParser;
-    QString ClassName() const override { return QStringLiteral("TUpperCaseParser"); }
     QString ToDBFormat(const QString& formatName) const override { return formatName.toUpper(); }
 
 protected:
@@ -51,10 +52,15 @@ TEST(DateFormatParser, SecondPhaseFillsTheListsThroughTheSubclass)
     EXPECT_EQ(parser->DefaultDBFormat(), u"YYYY-MM-DD HH24:MI:SS");
     EXPECT_TRUE(parser->IsNativeFormat(QStringLiteral("native")));
 
-    // Made without New: the first use runs the second phase.
-    TUpperCaseParser plain(kEnglish);
-    EXPECT_EQ(plain.FormatNames().size(), 89);
-    EXPECT_EQ(plain.FormatNames()[1], u"DD/MON/YYYY:HH24:MI:SS TZR");
+    // Made by class name, as the convert object factory makes a kind's
+    // parser: the first use runs the second phase.
+    TRttiUtil::GetType<TUpperCaseParser>();
+    const auto byName = TRttiUtil::CreateObjectAs<TDateFormatParser>(QStringLiteral("UUpperCaseParser.TUpperCaseParser"));
+    EXPECT_EQ(byName->ClassName(), u"TUpperCaseParser");
+    EXPECT_EQ(byName->FormatNames().size(), 89);
+    EXPECT_EQ(byName->FormatNames()[1], u"DD/MON/YYYY:HH24:MI:SS TZR");
+    EXPECT_EQ(byName->ParseDate(QStringLiteral("2024-03-15T10:30:00"), QStringLiteral("YYYY-MM-DDTHH24:MI:SS")),
+              u"2024-03-15 10:30:00");
 
     const auto generic = TDateFormatParser::New();
     EXPECT_EQ(generic->FormatNames()[41], u"yyyy-mm-dd");
