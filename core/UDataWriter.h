@@ -1,15 +1,10 @@
 #pragma once
 
 #include "core/UObject.h"
-
-#include <QList>
-#include <QStringList>
+#include "core/USampleRows.h"
 
 class TStringList;
 class TTableStruct;
-
-// Sample rows of a source: one list of values a row, by column position.
-using TSampleRows = QList<QStringList>;
 
 // A row sink that takes column values as text (a null QString is SQL NULL).
 //
