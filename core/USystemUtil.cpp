@@ -129,6 +129,13 @@ QString GetAppDataDir(const QString& name)
     return dir + u'/';
 }
 
+QString GetProductDocumentsDir()
+{
+    const QString dir = GetDocumentsDir() + QStringLiteral("/" LVX_PRODUCT_NAME);
+    QDir().mkpath(dir);
+    return dir + u'/';
+}
+
 QString GetExceptionLogPath(const QString& name)
 {
     return GetAppDataDir(name) + QStringLiteral("exception.log");

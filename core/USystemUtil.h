@@ -32,6 +32,10 @@ QString GetDocumentsDir();
 // GetAppDataRoot + "/" + name + "/", created when missing; raises
 // "Cannot create \"folder\"" when it cannot be.
 QString GetAppDataDir(const QString& name);
+// The product's folder in the user's documents folder (rejected-row files,
+// sessions saved under a bare name), ending in "/". Created when missing;
+// a folder that cannot be created shows when a file is written into it.
+QString GetProductDocumentsDir();
 QString GetExceptionLogPath(const QString& name);
 
 // Runs a program with its arguments (no shell) in the working folder and

@@ -121,3 +121,21 @@ bool IsDateTimeFieldType(TFieldType type)
         return false;
     }
 }
+
+bool IsNumericFieldType(TFieldType type)
+{
+    switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftShortint:
+        return true;
+    default:
+        return false;
+    }
+}

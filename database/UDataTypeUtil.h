@@ -25,3 +25,6 @@ bool IsLongTextColumn(const TSampleRows& rows, int column);
 
 // ftDate, ftTime, ftDateTime, ftTimeStamp and ftTimeStampOffset.
 bool IsDateTimeFieldType(TFieldType type);
+// ftSmallint, ftInteger, ftWord, ftFloat, ftCurrency, ftBCD, ftAutoInc,
+// ftLargeint and ftShortint: values written as plain numbers.
+bool IsNumericFieldType(TFieldType type);

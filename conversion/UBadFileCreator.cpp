@@ -1,0 +1,118 @@
+#include "conversion/UBadFileCreator.h"
+
+#include "core/UDataReader.h"
+#include "core/UFileUtil.h"
+#include "core/ULog.h"
+#include "core/USystemUtil.h"
+#include "platform/Exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+void LogFailure(const QString& what, const std::exception& e)
+{
+    TLog::GetGlobalLogger()->LogDebug(what + ExceptionMessage(e));
+}
+
+// Whether the file can be written, tested without changing anything: an
+// existing file keeps its content (it becomes the ".bak" copy) and a probe
+// file is removed again, so no empty file is left to be kept as ".bak".
+bool CanWriteBadFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    ForceDirectoryPath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.exists())
+        return file.open(QIODevice::ReadWrite);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    file.close();
+    file.remove();
+    return true;
+}
+
+} // namespace
+
+TBadFileCreator::TBadFileCreator() : m_writer(std::make_unique<TTxtWriter>())
+{
+    m_writer->SetEncoding(QStringLiteral("UTF-8 + BOM"));
+}
+
+TBadFileCreator::~TBadFileCreator()
+{
+    Close();
+}
+
+void TBadFileCreator::Bind(TDataReader& reader)
+{
+    Close();
+    m_reader = &reader;
+    m_fileName = reader.GetBadFileName();
+    m_writer->SetDelimiter(QStringLiteral(","));
+    m_writer->SetQuoteChar(u'"');
+    m_writer->SetWriteHeader(reader.HasFieldNames());
+    m_columnCount = reader.GetColumnCount();
+    TStringList names;
+    for (int i = 0; i < m_columnCount; ++i)
+        names.Add(reader.GetColumnName(i));
+    m_writer->SetFieldNames(names);
+}
+
+void TBadFileCreator::Create()
+{
+    m_hasRows = false;
+    try {
+        if (!CanWriteBadFile(m_fileName))
+            m_fileName = GetProductDocumentsDir() + QFileInfo(m_fileName).fileName();
+        m_writer->SetFileName(m_fileName);
+        m_fileName = m_writer->FileName;
+        m_writer->BeforeWork();
+        m_opened = true;
+    } catch (const std::exception& e) {
+        LogFailure(QStringLiteral("Create bad file error: "), e);
+    }
+}
+
+void TBadFileCreator::WriteRow()
+{
+    if (!m_opened)
+        Create();
+    try {
+        if (!m_reader)
+            throw Exception(QStringLiteral("No reader bound."));
+        m_writer->BeginRecord();
+        for (int i = 0; i < m_columnCount; ++i)
+            m_writer->SetValue(i, m_reader->GetValue(i));
+        m_writer->Write();
+        m_hasRows = true;
+    } catch (const std::exception& e) {
+        LogFailure(QStringLiteral("Write bad file error: "), e);
+    }
+}
+
+void TBadFileCreator::Finish()
+{
+    Close();
+    DeleteIfEmpty();
+}
+
+void TBadFileCreator::Close()
+{
+    if (!m_opened)
+        return;
+    m_opened = false;
+    try {
+        m_writer->AfterWork();
+    } catch (const std::exception& e) {
+        LogFailure(QStringLiteral("Close bad file error: "), e);
+    }
+}
+
+void TBadFileCreator::DeleteIfEmpty()
+{
+    if (!m_hasRows && !m_fileName.isEmpty())
+        QFile::remove(m_fileName);
+}

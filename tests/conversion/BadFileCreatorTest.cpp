@@ -1,0 +1,152 @@
+#include "conversion/UBadFileCreator.h"
+#include "conversion/UPartColumnDataReader.h"
+#include "core/UBadFileUtil.h"
+#include "core/ULog.h"
+#include "core/UMemoryLogAppender.h"
+#include "core/USystemUtil.h"
+
+#include "MemoryDataReader.h"
+#include "TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Bom = "\xEF\xBB\xBF";
+
+// Debug lines of the "Global" logger while the test runs.
+class CapturedLog {
+public:
+    CapturedLog() { TLog::GetGlobalLogger()->AddAppender(&m_appender); }
+    ~CapturedLog() { TLog::GetGlobalLogger()->RemoveAppender(&m_appender); }
+    QString Text() const { return m_appender.GetText(); }
+
+private:
+    TMemoryLogAppender m_appender;
+};
+
+// One item as the engine runs it: bind to the open reader, start, write
+// the rows the writer refused (1-based), finish.
+void RunItem(TBadFileCreator& creator, TMemoryDataReader& reader, const QList<int>& rejected)
+{
+    reader.Open();
+    creator.Bind(reader);
+    creator.StartCreate();
+    reader.GotoIndex(1);
+    for (int row = 1; reader.HasNext(); ++row, reader.Next())
+        if (rejected.contains(row))
+            creator.WriteRow();
+    creator.Finish();
+    reader.Close();
+}
+
+class BadFileCreatorTest : public ::testing::Test {
+protected:
+    TestDir dir;
+    QString file = dir.File(QStringLiteral("orders_bad.csv"));
+    TMemoryDataReader reader{{"ID", "NOTE"},
+                             {{"1", "say \"hi\""},
+                              {"2", "two\r\nlines"},
+                              {"3", "lone\nfeed"},
+                              {"4", QString()}}};
+    TBadFileCreator creator;
+
+    void SetUp() override { reader.BadFileName = file; }
+};
+
+TEST_F(BadFileCreatorTest, RejectedRowsAreQuotedCsvInUtf8WithBom)
+{
+    RunItem(creator, reader, {1, 2, 3, 4});
+    EXPECT_TRUE(creator.HasRows());
+    EXPECT_FALSE(creator.IsOpened());
+    EXPECT_EQ(ReadFileBytes(file), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n"
+                                         "\"2\",\"two lines\"\r\n"
+                                         "\"3\",\"lonefeed\"\r\n"
+                                         "\"4\",\"\"\r\n");
+}
+
+TEST_F(BadFileCreatorTest, AHeaderOnlyWhenTheReaderHasFieldNames)
+{
+    reader.SetHasFieldNames(true);
+    RunItem(creator, reader, {2});
+    EXPECT_EQ(ReadFileBytes(file), Bom + "\"ID\",\"NOTE\"\r\n\"2\",\"two lines\"\r\n");
+}
+
+TEST_F(BadFileCreatorTest, AnItemWithoutRejectedRowsLeavesNoFile)
+{
+    WriteBytes(file, "left by an earlier run\r\n");
+    RunItem(creator, reader, {});
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".bak")));
+}
+
+TEST_F(BadFileCreatorTest, AnOlderFileIsKeptAsBakAtTheFirstRejectedRow)
+{
+    WriteBytes(file, "older\r\n");
+    RunItem(creator, reader, {1, 4});
+    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), QByteArray("older\r\n"));
+    EXPECT_EQ(ReadFileBytes(file), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n\"4\",\"\"\r\n");
+
+    // The next item of the run starts afresh: the file of two rows becomes the ".bak".
+    RunItem(creator, reader, {3});
+    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n\"4\",\"\"\r\n");
+    EXPECT_EQ(ReadFileBytes(file), Bom + "\"3\",\"lonefeed\"\r\n");
+}
+
+TEST_F(BadFileCreatorTest, ARowHoldsOnlyTheSelectedColumnsInSelectionOrder)
+{
+    const TStringList columns{QStringLiteral("1"), QStringLiteral("0")};
+    TPartColumnDataReader selection(reader, columns);
+    reader.Open();
+    selection.GotoIndex(2);
+    creator.Bind(selection);
+    creator.StartCreate();
+    creator.WriteRow();
+    creator.Finish();
+    EXPECT_EQ(ReadFileBytes(file), Bom + "\"two lines\",\"2\"\r\n");
+}
+
+TEST_F(BadFileCreatorTest, APathThatCannotBeWrittenMovesToTheDocumentsFolder)
+{
+    WriteBytes(dir.File(QStringLiteral("plain")), "a file, not a folder");
+    reader.BadFileName = dir.File(QStringLiteral("plain/orders_bad.csv"));
+    RunItem(creator, reader, {1});
+    const QString moved = GetProductDocumentsDir() + QStringLiteral("orders_bad.csv");
+    EXPECT_EQ(creator.FileName(), moved);
+    EXPECT_EQ(ReadFileBytes(moved), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n");
+    QFile::remove(moved);
+}
+
+TEST_F(BadFileCreatorTest, FailuresAreLoggedAndNeverRaised)
+{
+    CapturedLog log;
+    reader.FailRead(1, 1, QStringLiteral("cannot read NOTE"));
+    RunItem(creator, reader, {1});
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("[debug]\tWrite bad file error: cannot read NOTE")));
+    // The row never reached the file, so the item leaves none.
+    EXPECT_FALSE(creator.HasRows());
+    EXPECT_FALSE(QFile::exists(file));
+
+    // Neither path can be written: the creation error is logged, then the row's.
+    reader.BadFileName = GetProductDocumentsDir();
+    RunItem(creator, reader, {2});
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("[debug]\tCreate bad file error: ")));
+}
+
+TEST(BadFileNameTest, TheTableNameIsLowerCasedAndCannotLeaveTheFolder)
+{
+    const QString folder = GetProductDocumentsDir();
+    EXPECT_EQ(folder, QDir::homePath() + QStringLiteral("/Documents/Lantrovex/"));
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_EQ(GetTableBadFileName(QStringLiteral("Orders")), folder + QStringLiteral("orders_bad.csv"));
+    EXPECT_EQ(GetTableBadFileName(QString()), folder + QStringLiteral("_bad.csv"));
+    for (const char* name : {"../../etc/passwd", "a/b", "..\\x", ".."}) {
+        const QString path = GetTableBadFileName(QString::fromLatin1(name));
+        EXPECT_EQ(QFileInfo(path).absolutePath() + u'/', folder) << name;
+        EXPECT_FALSE(path.mid(folder.size()).contains(u'/')) << name;
+    }
+}
+
+} // namespace
