@@ -1,0 +1,8 @@
+#include "conversion/UItemMapOptions.h"
+
+#include "conversion/USourceSetOptions.h"
+
+int TItemMapOptions::GetItemCount()
+{
+    return SourceSet ? SourceSet->GetItemCount() : 0;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/UDataConvertModel.h"
+#include "core/USampleRows.h"
+#include "core/UStringList.h"
+
+#include <memory>
+
+class TDataReader;
+class TPartColumnDataReaderAdapter;
+class TTableStruct;
+
+// One source item (a table or a query): which of its columns are read and
+// in what order, its column names and up to 10 sample rows from the last
+// sample read, the structure of the selected columns and the reader.
+//
+// Column numbers are 0-based and kept as decimal texts; the session key
+// Columns stores them 1-based, joined by "|". An empty selection means all
+// columns.
+//
+// The table structure and the reader are made by the subclass's
+// NewTableStruct and NewDataReader on first use (Initialize), so an object
+// made by class name needs no further step.
+class TSourceOptions : public TDataConvertModel {
+    LVX_CLASS(TSourceOptions)
+public:
+    static constexpr int SampleRowCount = 10;
+
+    TSourceOptions();
+    ~TSourceOptions() override;
+    TSourceOptions(const TSourceOptions&) = delete;
+    TSourceOptions& operator=(const TSourceOptions&) = delete;
+
+    // "SetType1To1"; a many-item source set sets "SetTypeNTo1" or "SetTypeNToN".
+    QString SetType;
+    // The columns to read, in reading order.
+    TStringList SelectedColumns;
+    // Names of all source columns.
+    TStringList ColumnNames;
+    // The raw values of all columns of up to 10 rows.
+    TSampleRows SampleRows;
+    // Base name of the source item; file destinations name their file after it.
+    QString BaseName;
+
+    // Makes the table structure and the reader; runs once.
+    void Initialize();
+    // The reader of the whole source; owned.
+    TDataReader& Reader();
+    // The structure of the selected columns; owned.
+    TTableStruct& TableStruct();
+
+    // --- Virtual operations
+    // A plain structure; table sources make a database table structure.
+    virtual std::unique_ptr<TTableStruct> NewTableStruct();
+    // The reader a run reads: Reader itself when as many columns are
+    // selected as the source has (also in another order), else a column
+    // selection over it. The wrapper belongs to these options and lives
+    // until the next call.
+    virtual TDataReader* DataReader();
+    virtual std::unique_ptr<TDataReader> NewDataReader() = 0;
+    // Gives the reader its full source (table, query).
+    virtual void ConfigDataReader() = 0;
+    virtual void ConfigDataReaderForSample() { ConfigDataReader(); }
+    // The names of the selected columns, in selection order, into the structure.
+    virtual void FillTableStruct();
+    // Clears the whole selection when an entry is not a column of the
+    // source (below 0, beyond the last column, or not a number), so that
+    // all columns are read.
+    virtual void CheckSelectedColumns();
+    virtual bool CanConvertSource() { return true; }
+    virtual void BeforePrepareConvert() {}
+    virtual void RefreshTableStruct() { FillTableStruct(); }
+    virtual QString GetSourceDesc() const = 0;
+    virtual QString GetItemName() const = 0;
+    // Chooses the source item (many-item sets).
+    virtual void SetItemName(const QString& name) = 0;
+    virtual void SetParam(const QString& name, const QString& value) = 0;
+    virtual QString GetParam(const QString& name) const = 0;
+
+    // --- Option model
+    // Columns: the selection 1-based, joined by "|".
+    void SaveToFile(const QString& fileName, const QString& section) override;
+    // An empty or missing Columns leaves the selection as it is.
+    void LoadFromFile(const QString& fileName, const QString& section) override;
+    // The selections are equal.
+    bool IsSame(const TDataConvertModel& other) const override;
+    // Reads the column names and up to 10 sample rows through Reader (not
+    // the column selection); the reader's errors pass to the caller.
+    void AfterLoad() override;
+    // The base description + CR LF + "Source:" + GetSourceDesc.
+    QString GetDescription() const override;
+
+    // Before a run of the item: BeforePrepareConvert, AfterLoad,
+    // CheckSelectedColumns, all columns when none is selected,
+    // FillTableStruct, ConfigDataReader.
+    void PrepareConvert();
+    int SelectedColumnCount() const { return SelectedColumns.Count(); }
+    int OriginColumnCount() const { return ColumnNames.Count(); }
+    void SelectAllColumns();
+    void ClearSelectedColumns() { SelectedColumns.Clear(); }
+    void SelectColumn(int column);
+    bool IsColumnSelected(int column) const { return IndexOfSelectedColumn(column) >= 0; }
+    // Position of the column in the selection, or -1.
+    int IndexOfSelectedColumn(int column) const;
+    // Names of the selected columns in selection order; entries that are
+    // not columns of the source are passed over.
+    TStringList GetSelectedColumnNames() const;
+    // name=field type name of every column of the structure.
+    TStringList GetFieldTypeList();
+    // Empties ColumnNames, SampleRows and the structure.
+    void ClearSamples();
+
+private:
+    std::unique_ptr<TTableStruct> m_tableStruct;
+    std::unique_ptr<TDataReader> m_reader;
+    // Declared after the reader, so the column wrapper is freed first.
+    std::unique_ptr<TPartColumnDataReaderAdapter> m_columnAdapter;
+};
