@@ -1,0 +1,126 @@
+#include "platform/cli/OdbcApi.h"
+
+#include "platform/Exception.h"
+
+#include <utility>
+#include <vector>
+
+namespace odbc {
+
+SQLHENV Environment()
+{
+    // Allocated once and kept for the life of the process: the driver
+    // manager tears its drivers down at exit itself.
+    static const SQLHENV env = [] {
+        SQLHENV h = SQL_NULL_HENV;
+        if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+            throw Exception(QStringLiteral("Can not allocate the ODBC environment"));
+        Check(SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+              SQL_HANDLE_ENV, h, "Can not set the ODBC version");
+        return h;
+    }();
+    return env;
+}
+
+THandle::THandle(SQLSMALLINT type, SQLHANDLE parent) : m_type(type)
+{
+    const SQLSMALLINT parentType = type == SQL_HANDLE_DBC ? SQL_HANDLE_ENV : SQL_HANDLE_DBC;
+    const SQLRETURN ret = SQLAllocHandle(type, parent, &m_handle);
+    if (!Succeeded(ret)) {
+        m_handle = SQL_NULL_HANDLE;
+        Check(SQL_ERROR, parentType, parent, "Can not allocate an ODBC handle");
+    }
+}
+
+THandle::~THandle()
+{
+    Reset();
+}
+
+THandle::THandle(THandle&& other) noexcept
+    : m_type(other.m_type), m_handle(std::exchange(other.m_handle, SQLHANDLE{}))
+{
+}
+
+THandle& THandle::operator=(THandle&& other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        m_type = other.m_type;
+        m_handle = std::exchange(other.m_handle, SQLHANDLE{});
+    }
+    return *this;
+}
+
+void THandle::Reset()
+{
+    if (m_handle != SQL_NULL_HANDLE)
+        SQLFreeHandle(m_type, m_handle);
+    m_handle = SQL_NULL_HANDLE;
+}
+
+QString DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    QStringList lines;
+    if (handle == SQL_NULL_HANDLE)
+        return {};
+    for (SQLSMALLINT rec = 1;; ++rec) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        std::vector<SQLWCHAR> message(1024);
+        SQLRETURN ret = SQLGetDiagRecW(handleType, handle, rec, state, &native, message.data(),
+                                       static_cast<SQLSMALLINT>(message.size()), &length);
+        if (ret == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
+            message.resize(length + 1);
+            ret = SQLGetDiagRecW(handleType, handle, rec, state, &native, message.data(),
+                                 static_cast<SQLSMALLINT>(message.size()), &length);
+        }
+        if (!Succeeded(ret))
+            break;
+        const QString text = FromW(message.data(), qMin<qsizetype>(length, message.size() - 1)).trimmed();
+        if (!text.isEmpty() && !lines.contains(text))
+            lines.append(text);
+    }
+    return lines.join(u'\n');
+}
+
+QString DiagnosticState(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLWCHAR message[2];
+    if (handle == SQL_NULL_HANDLE
+        || SQLGetDiagRecW(handleType, handle, 1, state, &native, message, 2, &length) == SQL_NO_DATA)
+        return {};
+    return FromW(state, 5);
+}
+
+void Check(SQLRETURN ret, SQLSMALLINT handleType, SQLHANDLE handle, const char* context)
+{
+    if (ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO || ret == SQL_NO_DATA || ret == SQL_NEED_DATA)
+        return;
+    QString text = DiagnosticText(handleType, handle);
+    if (text.isEmpty())
+        text = QString::fromLatin1(context);
+    throw Exception(text);
+}
+
+QStringList DataSourceNames()
+{
+    QStringList names;
+    SQLWCHAR name[SQL_MAX_DSN_LENGTH + 1];
+    SQLWCHAR description[512];
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT descriptionLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (Succeeded(SQLDataSourcesW(Environment(), direction, name, SQL_MAX_DSN_LENGTH + 1, &nameLength,
+                                     description, 512, &descriptionLength))) {
+        names.append(FromW(name, qMin<int>(nameLength, SQL_MAX_DSN_LENGTH)));
+        direction = SQL_FETCH_NEXT;
+    }
+    return names;
+}
+
+}  // namespace odbc

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the classes of this folder share of the ODBC API: the process-wide
+// environment, owned handles, and errors that carry the driver's message.
+// Not for use outside platform/cli.
+
+#include <QString>
+#include <QStringList>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use UTF-16 SQLWCHAR");
+
+namespace odbc {
+
+// The one ODBC environment of the process (ODBC 3 behaviour), made on first use.
+SQLHENV Environment();
+
+// An owned ODBC handle, freed with the object.
+class THandle {
+public:
+    THandle() = default;
+    THandle(SQLSMALLINT type, SQLHANDLE parent);  // allocates; raises on failure
+    ~THandle();
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    THandle(THandle&& other) noexcept;
+    THandle& operator=(THandle&& other) noexcept;
+
+    SQLHANDLE Get() const { return m_handle; }
+    SQLSMALLINT Type() const { return m_type; }
+    explicit operator bool() const { return m_handle != SQL_NULL_HANDLE; }
+    void Reset();
+
+private:
+    SQLSMALLINT m_type = 0;
+    SQLHANDLE m_handle = SQL_NULL_HANDLE;
+};
+
+// The diagnostic records of a handle: each record's message text (the
+// driver's own words), one line each.
+QString DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle);
+// The SQLSTATE of the first diagnostic record, empty when there is none.
+QString DiagnosticState(SQLSMALLINT handleType, SQLHANDLE handle);
+
+// Raises an Exception with the driver's message when `ret` is an error.
+// SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_NO_DATA and SQL_NEED_DATA pass.
+// `context` stands in for a missing driver message.
+void Check(SQLRETURN ret, SQLSMALLINT handleType, SQLHANDLE handle, const char* context);
+inline bool Succeeded(SQLRETURN ret) { return ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO; }
+
+inline SQLWCHAR* W(const QString& text) { return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(text.utf16()))); }
+inline QString FromW(const SQLWCHAR* text, qsizetype length) { return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length); }
+
+// The names of the data sources the driver manager knows (odbc.ini).
+QStringList DataSourceNames();
+
+}  // namespace odbc

@@ -1,0 +1,204 @@
+#include "platform/cli/UniConnection.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/OdbcApi.h"
+#include "platform/cli/UniDataSet.h"
+#include "platform/cli/UniProvider.h"
+
+#include <algorithm>
+
+struct TUniConnection::TOdbc {
+    odbc::THandle dbc;
+};
+
+TUniConnection::TUniConnection() = default;
+
+TUniConnection::~TUniConnection()
+{
+    try {
+        Disconnect();
+    } catch (const std::exception&) {
+        // A failing disconnect at destruction has no one left to tell.
+    }
+    // Results still attached lose their connection, never their memory.
+    for (TUniDataSet* dataSet : std::vector<TUniDataSet*>(m_dataSets))
+        dataSet->ConnectionDestroyed();
+}
+
+QString TUniConnection::SpecificOption(const QString& name) const
+{
+    for (const auto& [key, value] : m_specificOptions)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+void TUniConnection::SetSpecificOption(const QString& name, const QString& value)
+{
+    auto it = std::find_if(m_specificOptions.begin(), m_specificOptions.end(),
+                           [&](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
+    if (value.isEmpty()) {
+        if (it != m_specificOptions.end())
+            m_specificOptions.erase(it);
+        return;
+    }
+    if (it != m_specificOptions.end())
+        it->second = value;
+    else
+        m_specificOptions.append({name, value});
+}
+
+QStringList TUniConnection::SpecificOptionNames() const
+{
+    QStringList names;
+    for (const auto& entry : m_specificOptions)
+        names.append(entry.first);
+    return names;
+}
+
+bool TUniConnection::UseUnicode() const
+{
+    const QString value = SpecificOption(QStringLiteral("UseUnicode")).trimmed();
+    if (value.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const long long n = value.toLongLong(&ok);
+    return ok && n != 0;
+}
+
+const TUniProvider& TUniConnection::Provider() const
+{
+    return TUniProvider::Find(m_providerName);
+}
+
+bool TUniConnection::IsDataSourceName(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    const QStringList names = odbc::DataSourceNames();
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& n) { return n.compare(name.trimmed(), Qt::CaseInsensitive) == 0; });
+}
+
+void TUniConnection::Connect()
+{
+    if (m_connected)
+        return;
+    const TUniProvider& provider = Provider();
+    const QString connectionString = provider.MakeConnectionString(*this, IsDataSourceName(m_database));
+
+    auto state = std::make_unique<TOdbc>();
+    state->dbc = odbc::THandle(SQL_HANDLE_DBC, odbc::Environment());
+    SQLHDBC dbc = state->dbc.Get();
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN ret = SQLDriverConnectW(dbc, nullptr, odbc::W(connectionString),
+                                            static_cast<SQLSMALLINT>(connectionString.size()), nullptr, 0,
+                                            &outLength, SQL_DRIVER_NOPROMPT);
+    odbc::Check(ret, SQL_HANDLE_DBC, dbc, "Can not connect to the database");
+
+    SQLWCHAR text[256] = {};
+    SQLSMALLINT length = 0;
+    if (odbc::Succeeded(SQLGetInfoW(dbc, SQL_DBMS_NAME, text, sizeof(text), &length)))
+        m_dbmsName = odbc::FromW(text, length / 2);
+    if (odbc::Succeeded(SQLGetInfoW(dbc, SQL_DBMS_VER, text, sizeof(text), &length)))
+        m_serverVersion = odbc::FromW(text, length / 2);
+
+    m_odbc = std::move(state);
+    m_connected = true;
+    m_inTransaction = false;
+}
+
+void TUniConnection::Disconnect()
+{
+    if (!m_connected)
+        return;
+    for (TUniDataSet* dataSet : std::vector<TUniDataSet*>(m_dataSets))
+        dataSet->ConnectionClosing();
+    SQLHDBC dbc = m_odbc->dbc.Get();
+    if (m_inTransaction)
+        SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+    m_inTransaction = false;
+    m_connected = false;
+    const SQLRETURN ret = SQLDisconnect(dbc);
+    const QString message = odbc::Succeeded(ret) ? QString() : odbc::DiagnosticText(SQL_HANDLE_DBC, dbc);
+    m_odbc.reset();
+    if (!odbc::Succeeded(ret) && !message.isEmpty())
+        throw Exception(message);
+}
+
+void TUniConnection::CheckConnected() const
+{
+    if (!m_connected)
+        throw Exception(QStringLiteral("Connection is not connected"));
+}
+
+void* TUniConnection::Handle() const
+{
+    CheckConnected();
+    return m_odbc->dbc.Get();
+}
+
+void TUniConnection::StartTransaction()
+{
+    CheckConnected();
+    if (m_inTransaction)
+        throw Exception(QStringLiteral("Transaction is already active"));
+    SQLHDBC dbc = m_odbc->dbc.Get();
+    odbc::Check(SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+                SQL_HANDLE_DBC, dbc, "Can not start a transaction");
+    m_inTransaction = true;
+}
+
+void TUniConnection::Commit()
+{
+    EndTransaction(true);
+}
+
+void TUniConnection::Rollback()
+{
+    EndTransaction(false);
+}
+
+void TUniConnection::EndTransaction(bool commit)
+{
+    CheckConnected();
+    SQLHDBC dbc = m_odbc->dbc.Get();
+    if (!m_inTransaction)
+        return;  // autocommit already committed every statement
+    const SQLRETURN ret = SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    const QString message = odbc::Succeeded(ret) ? QString() : odbc::DiagnosticText(SQL_HANDLE_DBC, dbc);
+    // Back to autocommit whatever the outcome, so a failed commit does not
+    // leave later statements in a transaction nobody ends.
+    SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    m_inTransaction = false;
+    if (!odbc::Succeeded(ret))
+        throw Exception(message.isEmpty() ? QStringLiteral("Can not end the transaction") : message);
+}
+
+QString TUniConnection::ServerVersion() const
+{
+    CheckConnected();
+    return m_serverVersion;
+}
+
+QString TUniConnection::DBMSName() const
+{
+    CheckConnected();
+    return m_dbmsName;
+}
+
+bool TUniConnection::IsDB2Server() const
+{
+    return m_connected && m_dbmsName.startsWith(u"DB2", Qt::CaseInsensitive);
+}
+
+void TUniConnection::AttachDataSet(TUniDataSet* dataSet)
+{
+    if (std::find(m_dataSets.begin(), m_dataSets.end(), dataSet) == m_dataSets.end())
+        m_dataSets.push_back(dataSet);
+}
+
+void TUniConnection::DetachDataSet(TUniDataSet* dataSet)
+{
+    m_dataSets.erase(std::remove(m_dataSets.begin(), m_dataSets.end(), dataSet), m_dataSets.end());
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TUniDataSet;
+class TUniProvider;
+
+// One connection to a database over ODBC, the API the DB2 CLI itself
+// offers, so the same code drives IBM's DB2 driver in production and
+// psqlODBC in the tests.
+//
+// Connecting: when Database names an ODBC data source (odbc.ini), the
+// connection goes through it; otherwise DSN-less through Driver. The
+// provider (TUniProvider::Find(ProviderName)) builds the connection
+// string; errors carry the driver's message text.
+//
+// Transactions: without StartTransaction every statement commits by itself
+// (autocommit). StartTransaction turns autocommit off until Commit or
+// Rollback. A failing statement inside a transaction undoes only itself.
+//
+// Queries, scripts and metadata (TUniDataSet and its kin) run on a
+// connection they do not own; disconnecting closes their results.
+class TUniConnection {
+public:
+    TUniConnection();
+    ~TUniConnection();
+    TUniConnection(const TUniConnection&) = delete;
+    TUniConnection& operator=(const TUniConnection&) = delete;
+
+    // ---- What to connect to: the logon options set these. ----------------
+    // Changing one while connected takes effect at the next Connect.
+    QString ProviderName() const { return m_providerName; }  // "DB2"
+    void SetProviderName(const QString& name) { m_providerName = name; }
+    QString Server() const { return m_server; }              // host name or address; may be empty
+    void SetServer(const QString& server) { m_server = server; }
+    int Port() const { return m_port; }                      // 0: the driver's default
+    void SetPort(int port) { m_port = port; }
+    QString Database() const { return m_database; }          // data source name or database name
+    void SetDatabase(const QString& database) { m_database = database; }
+    QString Username() const { return m_username; }
+    void SetUsername(const QString& username) { m_username = username; }
+    QString Password() const { return m_password; }          // never logged or shown
+    void SetPassword(const QString& password) { m_password = password; }
+    // The ODBC driver of a DSN-less connection: an odbcinst.ini driver name
+    // or the path of a driver library (the DB2 CLI's libdb2o.so). Empty:
+    // the provider's default driver name.
+    QString Driver() const { return m_driver; }
+    void SetDriver(const QString& driver) { m_driver = driver; }
+    // Kept for the logon code; the connection never prompts (the value is
+    // stored and reported, nothing more).
+    bool LoginPrompt() const { return m_loginPrompt; }
+    void SetLoginPrompt(bool prompt) { m_loginPrompt = prompt; }
+    // Provider-specific options by name, without regard to case: "UseUnicode"
+    // ("True"/"False": character columns are reported with the wide field
+    // types). An empty value removes the option.
+    QString SpecificOption(const QString& name) const;
+    void SetSpecificOption(const QString& name, const QString& value);
+    QStringList SpecificOptionNames() const;
+    // "UseUnicode" read leniently ("True", "-1", "1": true).
+    bool UseUnicode() const;
+
+    // ---- State --------------------------------------------------------------
+    // Connects with the settings above; does nothing when connected.
+    void Connect();
+    void Open() { Connect(); }
+    // Closes every open result on the connection, rolls back an open
+    // transaction and disconnects; does nothing when not connected.
+    void Disconnect();
+    void Close() { Disconnect(); }
+    bool Connected() const { return m_connected; }
+
+    // ---- Transactions ----------------------------------------------------
+    void StartTransaction();       // raises when one is active or not connected
+    void Commit();                 // commits and returns to autocommit
+    void Rollback();               // rolls back and returns to autocommit
+    bool InTransaction() const { return m_inTransaction; }
+
+    // ---- The server ---------------------------------------------------------
+    // The server's version text as the driver reports it ("11.05.0800",
+    // "15.0.18").
+    QString ServerVersion() const;
+    // The product name of the server ("DB2/LINUXX8664", "PostgreSQL").
+    QString DBMSName() const;
+    // Whether the server is a DB2 server (decides DB2's own type codes for
+    // large-object parameters).
+    bool IsDB2Server() const;
+
+    // Whether `name` is an ODBC data source name, without regard to case.
+    static bool IsDataSourceName(const QString& name);
+
+    // ---- For the classes of this layer ------------------------------------
+    // The ODBC connection handle (SQLHDBC); raises "Connection is not
+    // connected" when not connected.
+    void* Handle() const;
+    const TUniProvider& Provider() const;
+    void AttachDataSet(TUniDataSet* dataSet);
+    void DetachDataSet(TUniDataSet* dataSet);
+
+private:
+    void CheckConnected() const;
+    void EndTransaction(bool commit);
+
+    QString m_providerName;
+    QString m_server;
+    int m_port = 0;
+    QString m_database;
+    QString m_username;
+    QString m_password;
+    QString m_driver;
+    bool m_loginPrompt = false;
+    QList<QPair<QString, QString>> m_specificOptions;  // (name, value) in the order set
+
+    struct TOdbc;
+    std::unique_ptr<TOdbc> m_odbc;
+    bool m_connected = false;
+    bool m_inTransaction = false;
+    QString m_dbmsName;
+    QString m_serverVersion;
+    std::vector<TUniDataSet*> m_dataSets;  // not owned; they detach themselves
+};

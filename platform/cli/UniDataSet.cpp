@@ -1,0 +1,219 @@
+#include "platform/cli/UniDataSet.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniResultSet.h"
+
+TUniDataSet::TUniDataSet(TUniConnection* connection)
+{
+    SetConnection(connection);
+}
+
+TUniDataSet::~TUniDataSet()
+{
+    if (m_connection)
+        m_connection->DetachDataSet(this);
+}
+
+void TUniDataSet::SetConnection(TUniConnection* connection)
+{
+    if (connection == m_connection)
+        return;
+    Close();
+    ReleaseStatements();
+    if (m_connection)
+        m_connection->DetachDataSet(this);
+    m_connection = connection;
+    if (m_connection)
+        m_connection->AttachDataSet(this);
+}
+
+TUniConnection& TUniDataSet::CheckedConnection() const
+{
+    if (!m_connection)
+        throw Exception(ClassName() + QStringLiteral(": Connection is not defined"));
+    if (!m_connection->Connected())
+        throw Exception(QStringLiteral("Connection is not connected"));
+    return *m_connection;
+}
+
+void TUniDataSet::ConnectionClosing()
+{
+    Close();
+    ReleaseStatements();
+}
+
+void TUniDataSet::ConnectionDestroyed()
+{
+    ConnectionClosing();
+    m_connection = nullptr;
+}
+
+void TUniDataSet::OpenResult(void* statement)
+{
+    Close();
+    TUniResultSet::TOptions options;
+    options.FetchRows = m_fetchRows;
+    options.TrimFixedChar = m_trimFixedChar;
+    options.UseUnicode = m_connection && m_connection->UseUnicode();
+    m_result = std::make_unique<TUniResultSet>(statement, options);
+    const auto& columns = m_result->Columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        m_fields.push_back(std::make_unique<TUniField>(this, i, columns[i]));
+    m_active = true;
+    m_bof = true;
+    m_eof = !FetchNext();
+    m_recNo = m_eof ? 0 : 1;
+}
+
+void TUniDataSet::Close()
+{
+    if (m_result)
+        m_result.reset();
+    if (m_active)
+        CloseCursor();
+    m_active = false;
+    m_fields.clear();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_current.clear();
+    m_eof = true;
+    m_bof = true;
+    m_recNo = 0;
+    m_fetched = 0;
+}
+
+bool TUniDataSet::FetchNext()
+{
+    if (!m_result)
+        return false;
+    TUniRow row;
+    if (!m_result->Fetch(row)) {
+        m_result.reset();  // the whole result is read; the cursor can go
+        CloseCursor();
+        return false;
+    }
+    ++m_fetched;
+    if (m_uniDirectional)
+        m_current = std::move(row);
+    else
+        m_rows.push_back(std::move(row));
+    return true;
+}
+
+void TUniDataSet::Next()
+{
+    if (!m_active || m_eof)
+        return;
+    m_bof = false;
+    if (!m_uniDirectional && m_recNo < static_cast<int>(m_rows.size())) {
+        ++m_recNo;
+        return;
+    }
+    if (FetchNext())
+        ++m_recNo;
+    else
+        m_eof = true;
+}
+
+void TUniDataSet::CheckBidirectional(const char* operation) const
+{
+    if (m_uniDirectional)
+        throw Exception(QStringLiteral("Operation is not allowed in unidirectional mode: ") + QLatin1String(operation));
+}
+
+void TUniDataSet::Prior()
+{
+    if (!m_active)
+        return;
+    CheckBidirectional("Prior");
+    m_eof = false;
+    if (m_recNo > 1)
+        --m_recNo;
+    else
+        m_bof = true;
+    m_eof = m_recNo == 0;
+}
+
+void TUniDataSet::First()
+{
+    if (!m_active)
+        return;
+    if (m_recNo > 1)
+        CheckBidirectional("First");
+    m_bof = true;
+    m_recNo = m_fetched > 0 ? 1 : 0;
+    m_eof = m_recNo == 0;
+}
+
+void TUniDataSet::Last()
+{
+    if (!m_active)
+        return;
+    while (FetchNext())
+        if (m_uniDirectional)
+            ++m_recNo;
+    if (!m_uniDirectional)
+        m_recNo = static_cast<int>(m_rows.size());
+    m_bof = m_recNo <= 1;
+    m_eof = true;
+}
+
+void TUniDataSet::SetRecNo(int recNo)
+{
+    if (!m_active || recNo == m_recNo)
+        return;
+    if (recNo < m_recNo)
+        CheckBidirectional("RecNo");
+    while (m_recNo < recNo && !m_eof)
+        Next();
+    if (!m_uniDirectional && recNo >= 1 && recNo < m_recNo) {
+        m_recNo = recNo;
+        m_eof = false;
+        m_bof = recNo == 1;
+    }
+}
+
+int TUniDataSet::RecordCount()
+{
+    return m_fetched;
+}
+
+TUniField& TUniDataSet::Fields(int index)
+{
+    if (index < 0 || index >= FieldCount())
+        throw Exception(QStringLiteral("Field index out of range: ") + QString::number(index));
+    return *m_fields[index];
+}
+
+TUniField* TUniDataSet::FindField(const QString& name)
+{
+    for (const auto& field : m_fields)
+        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    return nullptr;
+}
+
+TUniField& TUniDataSet::FieldByName(const QString& name)
+{
+    if (TUniField* field = FindField(name))
+        return *field;
+    throw Exception(QStringLiteral("Field '") + name + QStringLiteral("' not found"));
+}
+
+QStringList TUniDataSet::FieldNames() const
+{
+    QStringList names;
+    for (const auto& field : m_fields)
+        names.append(field->FieldName());
+    return names;
+}
+
+const TUniCell& TUniDataSet::CurrentCell(int index) const
+{
+    static const TUniCell kNull;
+    if (m_recNo == 0)
+        return kNull;
+    const TUniRow& row = m_uniDirectional ? m_current : m_rows[m_recNo - 1];
+    return index < static_cast<int>(row.size()) ? row[index] : kNull;
+}

@@ -1,0 +1,107 @@
+#include "platform/cli/UniMetaData.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniParams.h"
+#include "platform/cli/UniProvider.h"
+#include "platform/cli/UniStatement.h"
+
+#include <algorithm>
+
+namespace {
+
+// "\"My \"\"Table\"\"\"" -> "My \"Table\""; a plain name stays as it is.
+QString Undelimit(const QString& name)
+{
+    const QString text = name.trimmed();
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"')) {
+        QString inner = text.mid(1, text.size() - 2);
+        inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return inner;
+    }
+    return name;
+}
+
+}  // namespace
+
+TUniMetaData::TUniMetaData(TUniConnection* connection) : TUniDataSet(connection)
+{
+}
+
+TUniMetaData::~TUniMetaData()
+{
+    Close();
+    ReleaseStatements();
+}
+
+void TUniMetaData::SetMetaDataKind(const QString& kind)
+{
+    Close();
+    m_kind = kind;
+}
+
+QString TUniMetaData::Restriction(const QString& name) const
+{
+    for (const auto& [key, value] : m_restrictions)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+void TUniMetaData::SetRestriction(const QString& name, const QString& value)
+{
+    Close();
+    auto it = std::find_if(m_restrictions.begin(), m_restrictions.end(),
+                           [&](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
+    if (it != m_restrictions.end())
+        it->second = value;
+    else
+        m_restrictions.append({name, value});
+}
+
+void TUniMetaData::ClearRestrictions()
+{
+    Close();
+    m_restrictions.clear();
+}
+
+QStringList TUniMetaData::MetaDataKinds() const
+{
+    return CheckedConnection().Provider().MetaDataKinds();
+}
+
+void TUniMetaData::ReleaseStatements()
+{
+    m_statement.reset();
+}
+
+void TUniMetaData::CloseCursor()
+{
+    if (m_statement)
+        m_statement->CloseCursor();
+}
+
+void TUniMetaData::Open()
+{
+    if (Active())
+        return;
+    TUniConnection& connection = CheckedConnection();
+    QList<QPair<QString, QString>> plain;
+    for (const auto& [name, value] : m_restrictions)
+        plain.append({name, Undelimit(value)});
+    const TUniProvider::TMetaDataSql sql = connection.Provider().MakeMetaDataSql(m_kind, plain, connection);
+
+    TUniParams params;
+    QStringList names;
+    for (int i = 0; i < sql.Values.size(); ++i)
+        names.append(QStringLiteral("p") + QString::number(i));
+    params.Assign(names);
+    for (int i = 0; i < sql.Values.size(); ++i)
+        params[i].SetAsString(sql.Values[i]);
+
+    if (!m_statement)
+        m_statement = std::make_unique<TUniStatement>(connection);
+    if (!m_statement->Execute(sql.Sql, names, params))
+        throw Exception(QStringLiteral("Metadata query returns no rows: ") + m_kind);
+    OpenResult(m_statement->Handle());
+}

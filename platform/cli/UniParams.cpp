@@ -1,0 +1,276 @@
+#include "platform/cli/UniParams.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/FieldTypeMap.h"
+
+#include <charconv>
+
+namespace {
+
+QString ShortestFloatText(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+}  // namespace
+
+void TUniValue::SetKind(TKind kind)
+{
+    m_kind = kind;
+    m_text.clear();
+    m_bytes.clear();
+    m_stream.reset();
+}
+
+void TUniValue::Clear()
+{
+    SetKind(TKind::Null);
+}
+
+void TUniValue::SetNull(TFieldType type)
+{
+    SetKind(TKind::Null);
+    m_dataType = type;
+}
+
+void TUniValue::SetAsString(const QString& value)
+{
+    if (!IsCharacterFieldType(m_dataType))
+        m_dataType = ftString;
+    SetKind(TKind::Text);
+    m_text = value;
+}
+
+void TUniValue::SetAsWideString(const QString& value)
+{
+    SetValueAs(ftWideString, value);
+}
+
+void TUniValue::SetAsMemo(const QString& value)
+{
+    SetValueAs(ftMemo, value);
+}
+
+void TUniValue::SetAsWideMemo(const QString& value)
+{
+    SetValueAs(ftWideMemo, value);
+}
+
+void TUniValue::SetValueAs(TFieldType type, const QString& text)
+{
+    SetKind(TKind::Text);
+    m_dataType = type;
+    m_text = text;
+}
+
+void TUniValue::SetAsSmallInt(int value)
+{
+    SetKind(TKind::Integer);
+    m_dataType = ftSmallint;
+    m_integer = value;
+}
+
+void TUniValue::SetAsInteger(int value)
+{
+    SetKind(TKind::Integer);
+    m_dataType = ftInteger;
+    m_integer = value;
+}
+
+void TUniValue::SetAsLargeInt(qint64 value)
+{
+    SetKind(TKind::Integer);
+    m_dataType = ftLargeint;
+    m_integer = value;
+}
+
+void TUniValue::SetAsFloat(double value)
+{
+    SetKind(TKind::Float);
+    m_dataType = ftFloat;
+    m_float = value;
+}
+
+void TUniValue::SetAsBoolean(bool value)
+{
+    SetKind(TKind::Boolean);
+    m_dataType = ftBoolean;
+    m_integer = value ? 1 : 0;
+}
+
+void TUniValue::SetAsDate(const QDate& value)
+{
+    SetKind(TKind::TimeStamp);
+    m_dataType = ftDate;
+    m_stamp = {value.year(), value.month(), value.day(), 0, 0, 0, 0};
+}
+
+void TUniValue::SetAsTime(const QTime& value)
+{
+    SetKind(TKind::TimeStamp);
+    m_dataType = ftTime;
+    m_stamp = {1970, 1, 1, value.hour(), value.minute(), value.second(),
+               static_cast<std::uint32_t>(value.msec()) * 1000000u};
+}
+
+void TUniValue::SetAsDateTime(const QDateTime& value)
+{
+    SetKind(TKind::TimeStamp);
+    m_dataType = ftDateTime;
+    const QDate d = value.date();
+    const QTime t = value.time();
+    m_stamp = {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(),
+               static_cast<std::uint32_t>(t.msec()) * 1000000u};
+}
+
+void TUniValue::SetAsSQLTimeStamp(const TSQLTimeStamp& value)
+{
+    SetKind(TKind::TimeStamp);
+    m_dataType = ftTimeStamp;
+    m_stamp = {value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
+               value.Fractions * 1000000u};
+}
+
+void TUniValue::SetAsBytes(const QByteArray& value)
+{
+    SetKind(TKind::Bytes);
+    m_dataType = ftVarBytes;
+    m_bytes = value;
+}
+
+void TUniValue::SetAsBlob(const QByteArray& value)
+{
+    SetKind(TKind::Bytes);
+    m_dataType = ftBlob;
+    m_bytes = value;
+}
+
+void TUniValue::LoadFromStream(QIODevice& stream, TFieldType type)
+{
+    const QByteArray bytes = stream.readAll();
+    if (IsBinaryFieldType(type) || !IsCharacterFieldType(type)) {
+        SetKind(TKind::Bytes);
+        m_dataType = type;
+        m_bytes = bytes;
+        return;
+    }
+    const QString text = type == ftWideMemo || type == ftWideString || type == ftFixedWideChar
+                             ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                                  bytes.size() / 2)
+                             : QString::fromUtf8(bytes);
+    SetValueAs(type, text);
+}
+
+void TUniValue::SetStream(std::shared_ptr<QIODevice> stream, TFieldType type)
+{
+    if (!IsBinaryFieldType(type))
+        throw Exception(QStringLiteral("Only binary values can be streamed: ") + FieldTypeName(type));
+    if (!stream || !stream->isReadable())
+        throw Exception(QStringLiteral("The stream of a parameter is not readable"));
+    SetKind(TKind::Stream);
+    m_dataType = type;
+    m_stream = std::move(stream);
+}
+
+QString TUniValue::AsString() const
+{
+    switch (m_kind) {
+    case TKind::Null:
+    case TKind::Stream: return {};
+    case TKind::Text: return m_text;
+    case TKind::Integer:
+    case TKind::Boolean: return QString::number(m_integer);
+    case TKind::Float: return ShortestFloatText(m_float);
+    case TKind::Bytes: return QString::fromLatin1(m_bytes);
+    case TKind::TimeStamp: {
+        const TStamp& s = m_stamp;
+        if (m_dataType == ftDate)
+            return QString::asprintf("%04d-%02d-%02d", s.Year, s.Month, s.Day);
+        if (m_dataType == ftTime)
+            return QString::asprintf("%02d:%02d:%02d", s.Hour, s.Minute, s.Second);
+        QString text = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", s.Year, s.Month, s.Day, s.Hour,
+                                         s.Minute, s.Second);
+        if (s.Nanoseconds % 1000 == 0)
+            text += QString::asprintf(".%06u", s.Nanoseconds / 1000);
+        else
+            text += QString::asprintf(".%09u", s.Nanoseconds);
+        return text;
+    }
+    }
+    return {};
+}
+
+TUniValue& TUniParam::Values(int index)
+{
+    if (index == 0)
+        return *this;
+    return m_more.at(index - 1);
+}
+
+const TUniValue& TUniParam::Values(int index) const
+{
+    if (index == 0)
+        return *this;
+    return m_more.at(index - 1);
+}
+
+void TUniParam::SetValueCount(int count)
+{
+    m_more.resize(count > 1 ? count - 1 : 0);
+    for (TUniValue& value : m_more)
+        if (value.DataType() == ftUnknown)
+            value.SetDataType(DataType());
+}
+
+TUniParam& TUniParams::ParamByName(const QString& name)
+{
+    if (TUniParam* param = FindParam(name))
+        return *param;
+    throw Exception(QStringLiteral("Parameter '") + name + QStringLiteral("' not found"));
+}
+
+TUniParam* TUniParams::FindParam(const QString& name)
+{
+    for (const auto& param : m_params)
+        if (param->Name() == name)
+            return param.get();
+    return nullptr;
+}
+
+QStringList TUniParams::Names() const
+{
+    QStringList names;
+    for (const auto& param : m_params)
+        names.append(param->Name());
+    return names;
+}
+
+void TUniParams::SetValueCount(int count)
+{
+    m_valueCount = count < 1 ? 1 : count;
+    for (const auto& param : m_params)
+        param->SetValueCount(m_valueCount);
+}
+
+void TUniParams::Assign(const QStringList& names)
+{
+    std::vector<std::unique_ptr<TUniParam>> params;
+    for (const QString& name : names) {
+        bool seen = false;
+        for (const auto& p : params)
+            seen = seen || p->Name() == name;
+        if (seen)
+            continue;
+        std::unique_ptr<TUniParam> param;
+        for (auto& old : m_params)
+            if (old && old->Name() == name)
+                param = std::move(old);
+        if (!param)
+            param = std::make_unique<TUniParam>(name);
+        param->SetValueCount(m_valueCount);
+        params.push_back(std::move(param));
+    }
+    m_params = std::move(params);
+}

@@ -1,0 +1,137 @@
+#include "platform/cli/UniQuery.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/SqlScanner.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniStatement.h"
+
+#include <algorithm>
+
+TUniQuery::TUniQuery(TUniConnection* connection) : TUniDataSet(connection)
+{
+}
+
+TUniQuery::~TUniQuery()
+{
+    Close();
+    ReleaseStatements();
+}
+
+void TUniQuery::SetSQL(const QString& sql)
+{
+    Close();
+    UnPrepare();
+    m_sql = sql;
+    const TParsedParams parsed = ParseParamMarkers(sql);
+    m_odbcSql = parsed.Sql;
+    m_markerNames = parsed.MarkerNames;
+    m_params.Assign(parsed.MarkerNames);
+}
+
+QString TUniQuery::SpecificOption(const QString& name) const
+{
+    for (const auto& [key, value] : m_specificOptions)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+void TUniQuery::SetSpecificOption(const QString& name, const QString& value)
+{
+    auto it = std::find_if(m_specificOptions.begin(), m_specificOptions.end(),
+                           [&](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
+    if (it != m_specificOptions.end())
+        it->second = value;
+    else
+        m_specificOptions.append({name, value});
+}
+
+TUniStatement& TUniQuery::Statement()
+{
+    if (!m_statement)
+        m_statement = std::make_unique<TUniStatement>(CheckedConnection());
+    return *m_statement;
+}
+
+void TUniQuery::ReleaseStatements()
+{
+    m_statement.reset();
+}
+
+void TUniQuery::CloseCursor()
+{
+    if (m_statement)
+        m_statement->CloseCursor();
+}
+
+void TUniQuery::Prepare()
+{
+    CheckedConnection();
+    if (Prepared())
+        return;
+    Close();
+    Statement().Prepare(m_odbcSql);
+}
+
+void TUniQuery::UnPrepare()
+{
+    if (m_statement)
+        m_statement->Unprepare();
+}
+
+bool TUniQuery::Prepared() const
+{
+    return m_statement && m_statement->Prepared();
+}
+
+void TUniQuery::Execute(int iterations)
+{
+    CheckedConnection();
+    Close();
+    m_recordCount = -1;
+    m_rowsAffected = -1;
+    if (m_sql.trimmed().isEmpty())
+        throw Exception(QStringLiteral("SQL statement is empty"));
+    if (iterations != m_params.ValueCount())
+        m_params.SetValueCount(iterations);
+    TUniStatement& statement = Statement();
+    const bool hasResult = statement.Execute(m_odbcSql, m_markerNames, m_params);
+    m_rowsAffected = statement.RowsAffected();
+    if (hasResult)
+        OpenResult(statement.Handle());
+}
+
+void TUniQuery::Open()
+{
+    if (Active())
+        return;
+    Execute();
+    if (!Active())
+        throw Exception(QStringLiteral("Query does not return rows"));
+}
+
+QString TUniQuery::CountSql() const
+{
+    QString sql = m_sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql = sql.chopped(1).trimmed();
+    return QStringLiteral("select count(*) from (") + sql + QStringLiteral("\n) t_record_count");
+}
+
+int TUniQuery::RecordCount()
+{
+    if (!m_queryRecCount || !Active())
+        return TUniDataSet::RecordCount();
+    if (m_recordCount >= 0)
+        return m_recordCount;
+    // A statement of its own, so the open cursor reads on undisturbed.
+    TUniQuery count(Connection());
+    count.SetSQL(CountSql());
+    for (int i = 0; i < count.Params().Count(); ++i) {
+        TUniParam& target = count.Params()[i];
+        static_cast<TUniValue&>(target) = m_params.ParamByName(target.Name());
+    }
+    count.Open();
+    m_recordCount = count.Fields(0).AsInteger();
+    return m_recordCount;
+}

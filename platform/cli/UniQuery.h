@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/cli/UniDataSet.h"
+#include "platform/cli/UniParams.h"
+
+#include <QList>
+#include <QPair>
+
+class TUniStatement;
+
+// An SQL statement on a connection: parameters by name, preparation,
+// execution, and its result set read as a TUniDataSet.
+//
+// Parameters: each ":name" in the text (outside literals, delimited
+// identifiers and comments) is a parameter; a name used twice is one
+// parameter bound to both places. Set values with ParamByName("name")
+// .SetAsString(...) and friends; a cleared parameter with a data type is a
+// typed NULL.
+//
+// Execute runs the statement once (or once per row of a parameter array:
+// Params().SetValueCount(n), fill Values(0..n-1), Execute(n)); a statement
+// that returns rows leaves the query open on them, like Open.
+//
+// Writing many rows fast: Prepare once, then set the values and Execute
+// per row (or per array of rows) inside a transaction.
+class TUniQuery : public TUniDataSet {
+public:
+    explicit TUniQuery(TUniConnection* connection = nullptr);
+    ~TUniQuery() override;
+
+    QString ClassName() const override { return QStringLiteral("TUniQuery"); }
+
+    // ---- The statement ------------------------------------------------------
+    QString SQL() const { return m_sql; }
+    // Closes and unprepares; the parameters follow the new text, keeping
+    // the values of names that stay.
+    void SetSQL(const QString& sql);
+    TUniParams& Params() { return m_params; }
+    TUniParam& ParamByName(const QString& name) { return m_params.ParamByName(name); }
+
+    // ---- Options ----------------------------------------------------------------
+    // RecordCount counts the whole result with "select count(*) from (SQL)".
+    bool QueryRecCount() const { return m_queryRecCount; }
+    void SetQueryRecCount(bool value) { m_queryRecCount = value; }
+    // Provider-specific options by name, without regard to case ("FetchAll":
+    // stored; rows are always fetched as they are read).
+    QString SpecificOption(const QString& name) const;
+    void SetSpecificOption(const QString& name, const QString& value);
+
+    // ---- Running ------------------------------------------------------------------
+    void Prepare();
+    void UnPrepare();
+    bool Prepared() const;
+    // Runs the statement with the parameters' values; `iterations` > 1 runs
+    // it once per row of the parameters' value arrays in one call.
+    void Execute(int iterations = 1);
+    void ExecSQL() { Execute(); }
+    // Runs a statement that returns rows and opens the query on them;
+    // raises "Query does not return rows" for any other statement.
+    void Open() override;
+    // Rows changed by the last Execute; -1 when the driver cannot tell.
+    qint64 RowsAffected() const { return m_rowsAffected; }
+    // With QueryRecCount: the rows of the whole result, counted by the
+    // server once per open (raises the driver's message when the count
+    // query fails). Without: the rows read so far.
+    int RecordCount() override;
+
+protected:
+    void ReleaseStatements() override;
+    void CloseCursor() override;
+
+private:
+    TUniStatement& Statement();
+    QString CountSql() const;
+
+    QString m_sql;
+    QString m_odbcSql;
+    QStringList m_markerNames;
+    TUniParams m_params;
+    bool m_queryRecCount = false;
+    QList<QPair<QString, QString>> m_specificOptions;
+    std::unique_ptr<TUniStatement> m_statement;
+    qint64 m_rowsAffected = -1;
+    int m_recordCount = -1;  // the counted rows of the open result; -1 until counted
+};

@@ -1,0 +1,375 @@
+#include "platform/cli/UniResultSet.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/FieldTypeMap.h"
+#include "platform/cli/OdbcApi.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+// Columns wider than this are read with SQLGetData instead of a buffer.
+constexpr SQLULEN kMaxBoundCharacters = 4000;
+// The bound buffers of one block stay below this.
+constexpr qsizetype kMaxBlockBytes = 16 * 1024 * 1024;
+
+enum class TRead { Integer, Decimal, Real, Double, Bit, Date, Time, TimeStamp, Text, Binary };
+
+TRead ReadKindOf(SQLSMALLINT sqlType, TFieldType type)
+{
+    switch (sqlType) {
+    case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT: return TRead::Integer;
+    case SQL_DECIMAL: case SQL_NUMERIC: return TRead::Decimal;
+    case SQL_REAL: return TRead::Real;
+    case SQL_FLOAT: case SQL_DOUBLE: return TRead::Double;
+    case SQL_BIT: case SQL_DB2_BOOLEAN: return TRead::Bit;
+    case SQL_TYPE_DATE: case SQL_DATE: return TRead::Date;
+    case SQL_TYPE_TIME: case SQL_TIME: return TRead::Time;
+    case SQL_TYPE_TIMESTAMP: case SQL_TIMESTAMP: return TRead::TimeStamp;
+    default: return IsBinaryFieldType(type) ? TRead::Binary : TRead::Text;
+    }
+}
+
+SQLSMALLINT CTypeOf(TRead read)
+{
+    switch (read) {
+    case TRead::Integer: return SQL_C_SBIGINT;
+    case TRead::Real: return SQL_C_FLOAT;
+    case TRead::Double: return SQL_C_DOUBLE;
+    case TRead::Bit: return SQL_C_BIT;
+    case TRead::Date: return SQL_C_TYPE_DATE;
+    case TRead::Time: return SQL_C_TYPE_TIME;
+    case TRead::TimeStamp: return SQL_C_TYPE_TIMESTAMP;
+    case TRead::Binary: return SQL_C_BINARY;
+    default: return SQL_C_WCHAR;
+    }
+}
+
+bool IsFixedCharSqlType(SQLSMALLINT t)
+{
+    return t == SQL_CHAR || t == SQL_WCHAR || t == SQL_DB2_GRAPHIC;
+}
+
+template <class T>
+QString ShortestText(T value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+// A decimal as the driver gives it, with a digit before the point
+// (".5" -> "0.5", "-.5" -> "-0.5").
+QString NormalizeDecimal(QString text)
+{
+    text = text.trimmed();
+    if (text.startsWith(u'.'))
+        text.prepend(u'0');
+    else if (text.startsWith(QStringLiteral("-.")))
+        text.insert(1, u'0');
+    else if (text.startsWith(u'+'))
+        text.remove(0, 1);
+    return text;
+}
+
+QString StampText(const SQL_TIMESTAMP_STRUCT& t, int fractionDigits)
+{
+    QString text = QString::asprintf("%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour, t.minute,
+                                     t.second);
+    int digits = qBound(0, fractionDigits, 9);
+    if (digits == 0 && t.fraction != 0)
+        digits = t.fraction % 1000 ? 9 : 6;
+    if (digits > 0) {
+        const QString nine = QString::asprintf("%09u", static_cast<unsigned>(t.fraction));
+        text += u'.' + nine.left(digits);
+    }
+    return text;
+}
+
+}  // namespace
+
+struct TUniResultSet::TColumn {
+    int index = 0;          // 0-based result column
+    TRead read = TRead::Text;
+    SQLSMALLINT cType = SQL_C_WCHAR;
+    SQLLEN width = 0;       // bytes of one row's buffer
+    QByteArray buffer;
+    std::vector<SQLLEN> indicators;
+};
+
+TUniResultSet::TUniResultSet(void* statement, const TOptions& options) : m_statement(statement), m_options(options)
+{
+    SQLHSTMT stmt = m_statement;
+    SQLSMALLINT count = 0;
+    odbc::Check(SQLNumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt, "Can not describe the result");
+    bool hasLong = false;
+    std::vector<SQLULEN> sizes;
+    for (SQLUSMALLINT c = 1; c <= count; ++c) {
+        SQLWCHAR name[512];
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
+        odbc::Check(SQLDescribeColW(stmt, c, name, 512, &nameLength, &sqlType, &size, &digits, &nullable),
+                    SQL_HANDLE_STMT, stmt, "Can not describe the result");
+        TUniColumnInfo info;
+        info.Name = odbc::FromW(name, qMin<int>(nameLength, 511));
+        info.SqlType = sqlType;
+        info.DataType = FieldTypeFromSqlType(sqlType, m_options.UseUnicode);
+        info.Size = static_cast<int>(qMin<SQLULEN>(size, 2147483647));
+        info.Scale = digits;
+        info.Nullable = nullable != SQL_NO_NULLS;
+        const TRead read = ReadKindOf(sqlType, info.DataType);
+        if ((read == TRead::Text || read == TRead::Binary) && (size == 0 || size > kMaxBoundCharacters))
+            hasLong = true;
+        if (info.DataType == ftMemo || info.DataType == ftWideMemo || info.DataType == ftBlob
+            || info.DataType == ftUnknown)
+            hasLong = true;
+        m_columns.push_back(info);
+        sizes.push_back(size);
+    }
+
+    m_blockMode = !hasLong;
+    if (!m_blockMode)
+        return;  // read with SQLGetData, one row at a time
+
+    // Bind every column to a buffer of a block of rows (column-wise).
+    qsizetype rowBytes = 0;
+    for (int i = 0; i < count; ++i) {
+        auto column = std::make_unique<TColumn>();
+        column->index = i;
+        column->read = ReadKindOf(static_cast<SQLSMALLINT>(m_columns[i].SqlType), m_columns[i].DataType);
+        column->cType = CTypeOf(column->read);
+        switch (column->read) {
+        case TRead::Integer: column->width = sizeof(SQLBIGINT); break;
+        case TRead::Real: column->width = sizeof(SQLREAL); break;
+        case TRead::Double: column->width = sizeof(SQLDOUBLE); break;
+        case TRead::Bit: column->width = sizeof(SQLCHAR); break;
+        case TRead::Date: column->width = sizeof(SQL_DATE_STRUCT); break;
+        case TRead::Time: column->width = sizeof(SQL_TIME_STRUCT); break;
+        case TRead::TimeStamp: column->width = sizeof(SQL_TIMESTAMP_STRUCT); break;
+        case TRead::Binary: column->width = static_cast<SQLLEN>(sizes[i] + 1); break;
+        // A character may take two UTF-16 units; decimals add sign and point.
+        default: column->width = static_cast<SQLLEN>((2 * sizes[i] + 4) * sizeof(SQLWCHAR)); break;
+        }
+        rowBytes += column->width + static_cast<qsizetype>(sizeof(SQLLEN));
+        m_bound.push_back(std::move(column));
+    }
+    int rows = qMax(1, m_options.FetchRows);
+    rows = static_cast<int>(qMin<qsizetype>(rows, qMax<qsizetype>(1, kMaxBlockBytes / qMax<qsizetype>(1, rowBytes))));
+    m_rowStatus.assign(rows, 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+    if (!odbc::Succeeded(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE,
+                                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), 0))) {
+        rows = 1;  // a driver without block cursors
+        m_rowStatus.assign(1, 0);
+    }
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_rowsInBlock, 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0);
+    for (auto& column : m_bound) {
+        column->buffer = QByteArray(static_cast<qsizetype>(column->width) * rows, '\0');
+        column->indicators.assign(rows, SQL_NULL_DATA);
+        odbc::Check(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(column->index + 1), column->cType,
+                               column->buffer.data(), column->width, column->indicators.data()),
+                    SQL_HANDLE_STMT, stmt, "Can not bind a result column");
+    }
+}
+
+TUniResultSet::~TUniResultSet()
+{
+    // The statement may outlive this reader: leave it without pointers into
+    // our buffers.
+    SQLHSTMT stmt = m_statement;
+    if (m_blockMode && stmt) {
+        SQLFreeStmt(stmt, SQL_UNBIND);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    }
+}
+
+bool TUniResultSet::FetchBlock()
+{
+    SQLHSTMT stmt = m_statement;
+    m_rowsInBlock = 0;
+    m_nextInBlock = 0;
+    const SQLRETURN ret = SQLFetch(stmt);
+    if (ret == SQL_NO_DATA) {
+        m_end = true;
+        return false;
+    }
+    odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not fetch the result");
+    if (!m_blockMode)
+        m_rowsInBlock = 1;
+    return m_rowsInBlock > 0;
+}
+
+bool TUniResultSet::Fetch(TUniRow& row)
+{
+    if (m_end)
+        return false;
+    if (m_nextInBlock >= m_rowsInBlock && !FetchBlock())
+        return false;
+    row.assign(m_columns.size(), TUniCell());
+    if (m_blockMode)
+        ReadBound(row, static_cast<qsizetype>(m_nextInBlock));
+    else
+        ReadUnbound(row);
+    ++m_nextInBlock;
+    return true;
+}
+
+void TUniResultSet::ReadBound(TUniRow& row, qsizetype r)
+{
+    for (const auto& column : m_bound) {
+        TUniCell& cell = row[column->index];
+        const SQLLEN indicator = column->indicators[r];
+        if (indicator == SQL_NULL_DATA)
+            continue;
+        cell.Null = false;
+        const char* at = column->buffer.constData() + column->width * r;
+        const TUniColumnInfo& info = m_columns[column->index];
+        switch (column->read) {
+        case TRead::Integer: {
+            SQLBIGINT n;
+            std::memcpy(&n, at, sizeof n);
+            cell.Text = QString::number(n);
+            break;
+        }
+        case TRead::Real: {
+            SQLREAL f;
+            std::memcpy(&f, at, sizeof f);
+            cell.Text = ShortestText(f);
+            break;
+        }
+        case TRead::Double: {
+            SQLDOUBLE d;
+            std::memcpy(&d, at, sizeof d);
+            cell.Text = ShortestText(d);
+            break;
+        }
+        case TRead::Bit:
+            cell.Text = *at ? QStringLiteral("True") : QStringLiteral("False");
+            break;
+        case TRead::Date: {
+            SQL_DATE_STRUCT d;
+            std::memcpy(&d, at, sizeof d);
+            cell.Text = QString::asprintf("%04d-%02u-%02u", d.year, d.month, d.day);
+            break;
+        }
+        case TRead::Time: {
+            SQL_TIME_STRUCT t;
+            std::memcpy(&t, at, sizeof t);
+            cell.Text = QString::asprintf("%02u:%02u:%02u", t.hour, t.minute, t.second);
+            break;
+        }
+        case TRead::TimeStamp: {
+            SQL_TIMESTAMP_STRUCT t;
+            std::memcpy(&t, at, sizeof t);
+            cell.Text = StampText(t, info.Scale);
+            break;
+        }
+        case TRead::Binary:
+            if (indicator > column->width)
+                throw Exception(QStringLiteral("The value of column ") + info.Name + QStringLiteral(" is too long"));
+            cell.Bytes = QByteArray(at, indicator);
+            break;
+        default: {
+            if (indicator >= column->width)
+                throw Exception(QStringLiteral("The value of column ") + info.Name + QStringLiteral(" is too long"));
+            QString text = odbc::FromW(reinterpret_cast<const SQLWCHAR*>(at), indicator / 2);
+            if (column->read == TRead::Decimal)
+                text = NormalizeDecimal(text);
+            else if (m_options.TrimFixedChar && IsFixedCharSqlType(static_cast<SQLSMALLINT>(info.SqlType)))
+                while (text.endsWith(u' '))
+                    text.chop(1);
+            if (text.isNull())
+                text = QStringLiteral("");
+            cell.Text = text;
+            break;
+        }
+        }
+    }
+}
+
+void TUniResultSet::ReadUnbound(TUniRow& row)
+{
+    SQLHSTMT stmt = m_statement;
+    for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) {
+        const TUniColumnInfo& info = m_columns[i];
+        TUniCell& cell = row[i];
+        const TRead read = ReadKindOf(static_cast<SQLSMALLINT>(info.SqlType), info.DataType);
+        const SQLUSMALLINT column = static_cast<SQLUSMALLINT>(i + 1);
+        SQLLEN indicator = 0;
+        if (read == TRead::Text || read == TRead::Decimal || read == TRead::Binary) {
+            // In pieces until the driver has given it all.
+            const bool binary = read == TRead::Binary;
+            const SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_WCHAR;
+            QByteArray all;
+            QByteArray piece(64 * 1024, '\0');
+            for (;;) {
+                const SQLRETURN ret = SQLGetData(stmt, column, cType, piece.data(), piece.size(), &indicator);
+                if (ret == SQL_NO_DATA)
+                    break;
+                odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not read a value");
+                if (indicator == SQL_NULL_DATA)
+                    break;
+                // A text piece that did not fit ends in a terminating zero.
+                const qsizetype room = binary ? piece.size() : piece.size() - 2;
+                const bool more = ret == SQL_SUCCESS_WITH_INFO
+                                  && (indicator == SQL_NO_TOTAL || indicator > room)
+                                  && odbc::DiagnosticState(SQL_HANDLE_STMT, stmt) == u"01004";
+                const qsizetype got = more ? room : qMin<qsizetype>(indicator, room);
+                all.append(piece.constData(), got);
+                if (!more)
+                    break;
+                if (indicator != SQL_NO_TOTAL && indicator - got > piece.size())
+                    piece.resize(qMin<qsizetype>(indicator - got + 2, 16 * 1024 * 1024));
+            }
+            if (indicator == SQL_NULL_DATA)
+                continue;
+            cell.Null = false;
+            if (binary) {
+                cell.Bytes = all;
+            } else {
+                QString text = odbc::FromW(reinterpret_cast<const SQLWCHAR*>(all.constData()), all.size() / 2);
+                if (read == TRead::Decimal)
+                    text = NormalizeDecimal(text);
+                else if (m_options.TrimFixedChar && IsFixedCharSqlType(static_cast<SQLSMALLINT>(info.SqlType)))
+                    while (text.endsWith(u' '))
+                        text.chop(1);
+                cell.Text = text.isNull() ? QStringLiteral("") : text;
+            }
+            continue;
+        }
+        union {
+            SQLBIGINT n;
+            SQLREAL f;
+            SQLDOUBLE d;
+            SQLCHAR bit;
+            SQL_DATE_STRUCT date;
+            SQL_TIME_STRUCT time;
+            SQL_TIMESTAMP_STRUCT stamp;
+        } value{};
+        odbc::Check(SQLGetData(stmt, column, CTypeOf(read), &value, sizeof value, &indicator), SQL_HANDLE_STMT, stmt,
+                    "Can not read a value");
+        if (indicator == SQL_NULL_DATA)
+            continue;
+        cell.Null = false;
+        switch (read) {
+        case TRead::Integer: cell.Text = QString::number(value.n); break;
+        case TRead::Real: cell.Text = ShortestText(value.f); break;
+        case TRead::Double: cell.Text = ShortestText(value.d); break;
+        case TRead::Bit: cell.Text = value.bit ? QStringLiteral("True") : QStringLiteral("False"); break;
+        case TRead::Date:
+            cell.Text = QString::asprintf("%04d-%02u-%02u", value.date.year, value.date.month, value.date.day);
+            break;
+        case TRead::Time:
+            cell.Text = QString::asprintf("%02u:%02u:%02u", value.time.hour, value.time.minute, value.time.second);
+            break;
+        default: cell.Text = StampText(value.stamp, info.Scale); break;
+        }
+    }
+}

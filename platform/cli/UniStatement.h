@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TUniConnection;
+class TUniParams;
+
+// One ODBC statement on a connection: prepares, binds the parameters by
+// their markers' names, executes (once, or once per row of a parameter
+// array) and leaves a result set for TUniResultSet to read. Used by the
+// query and metadata classes; not for use outside platform/cli.
+class TUniStatement {
+public:
+    explicit TUniStatement(TUniConnection& connection);
+    ~TUniStatement();
+    TUniStatement(const TUniStatement&) = delete;
+    TUniStatement& operator=(const TUniStatement&) = delete;
+
+    // `sql` holds "?" markers.
+    void Prepare(const QString& sql);
+    bool Prepared() const { return m_prepared; }
+    // Forgets the preparation (the next Execute runs the text directly).
+    void Unprepare();
+
+    // Runs the prepared statement, or `sql` directly when not prepared,
+    // with the parameters' values (params.ValueCount() rows of them); each
+    // marker takes the parameter its name in `markerNames` names. Returns
+    // whether it produced a result set, which stays open on the statement
+    // until CloseCursor.
+    bool Execute(const QString& sql, const QStringList& markerNames, TUniParams& params);
+    // Rows inserted, updated or deleted by the last Execute; -1 when the
+    // driver cannot tell.
+    qint64 RowsAffected() const { return m_rowsAffected; }
+    void CloseCursor();
+
+    void* Handle() const;  // SQLHSTMT
+    TUniConnection& Connection() const { return m_connection; }
+
+private:
+    struct TState;
+    TUniConnection& m_connection;
+    std::unique_ptr<TState> m_state;
+    bool m_prepared = false;
+    qint64 m_rowsAffected = -1;
+};

@@ -1,0 +1,346 @@
+// Queries against the real test database: values arrive exactly as they
+// were written, NULL stays apart from empty, parameters bind by name.
+#include "TestDatabase.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/FieldTypeMap.h"
+#include "platform/cli/UniQuery.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UniQueryDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        table = UniqueName(QStringLiteral("TYPES"));
+        ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer not null primary key, \"SI\" smallint,"
+                               " \"I\" integer, \"BI\" bigint, \"DEC\" decimal(31,6), \"R\" real, \"D\" double,"
+                               " \"CH\" char(10), \"VC\" varchar(100), \"CL\" clob, \"BL\" blob, \"DT\" date,"
+                               " \"TM\" time, \"TS\" timestamp)")
+                    .arg(table));
+    }
+    void TearDown() override
+    {
+        if (!table.isEmpty() && !HasFatalFailure())
+            ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+    }
+
+    QString InsertSql() const
+    {
+        return QStringLiteral("insert into \"%1\" values (:ID, :SI, :I, :BI, :DEC, :R, :D, :CH, :VC, :CL, :BL,"
+                              " :DT, :TM, :TS)")
+            .arg(table);
+    }
+
+    QString table;
+};
+
+struct TypedValue {
+    const char* column;
+    TFieldType type;
+    QString written;   // as SetValueAs gets it
+    QString readBack;  // the field's text
+};
+
+QByteArray AllBytes()
+{
+    QByteArray bytes;
+    for (int round = 0; round < 3; ++round)
+        for (int b = 0; b < 256; ++b)
+            bytes.append(static_cast<char>(b));
+    return bytes;
+}
+
+QString LongText()
+{
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("line %1 äöü €\r\n").arg(i);
+    return text;
+}
+
+TEST_F(UniQueryDbTest, EveryCommonTypeReadsBackExactlyWhatWasWritten)
+{
+    const std::vector<TypedValue> values = {
+        {"SI", ftSmallint, "-32768", "-32768"},
+        {"I", ftInteger, "2147483647", "2147483647"},
+        {"BI", ftLargeint, "-9223372036854775808", "-9223372036854775808"},
+        {"DEC", ftBCD, "-1234567890123456789012345.000050", "-1234567890123456789012345.000050"},
+        {"R", ftFloat, "0.1", "0.1"},
+        {"D", ftFloat, "1.0000000000000002", "1.0000000000000002"},
+        {"CH", ftFixedChar, "abc", "abc       "},
+        {"VC", ftString, "Grüße 😀 'quoted' \"double\" ; : &", "Grüße 😀 'quoted' \"double\" ; : &"},
+        {"DT", ftDate, "2024-02-29", "2024-02-29"},
+        {"TM", ftTime, "23:59:58", "23:59:58"},
+        {"TS", ftTimeStamp, "2024-01-02 10:11:12.050000", "2024-01-02 10:11:12.050000"},
+    };
+    TUniQuery insert(&Db());
+    insert.SetSQL(InsertSql());
+    insert.Prepare();
+    insert.ParamByName("ID").SetAsInteger(1);
+    for (const TypedValue& v : values)
+        insert.ParamByName(v.column).SetValueAs(v.type, v.written);
+    insert.ParamByName("CL").SetAsMemo(LongText());
+    insert.ParamByName("BL").SetAsBlob(AllBytes());
+    insert.Execute();
+    EXPECT_EQ(insert.RowsAffected(), 1);
+
+    TUniQuery select(&Db());
+    select.SetTrimFixedChar(false);
+    select.SetSQL(QStringLiteral("select * from \"%1\"").arg(table));
+    select.Open();
+    ASSERT_FALSE(select.Eof());
+    for (const TypedValue& v : values)
+        EXPECT_EQ(select.FieldByName(v.column).AsString(), v.readBack) << v.column;
+    EXPECT_EQ(select.FieldByName("CL").AsString(), LongText());
+    EXPECT_EQ(select.FieldByName("BL").AsBytes(), AllBytes());
+    EXPECT_EQ(select.FieldByName("BL").AsString().toLatin1(), AllBytes());
+    select.Next();
+    EXPECT_TRUE(select.Eof());
+}
+
+TEST_F(UniQueryDbTest, FieldTypesFollowTheColumnTypes)
+{
+    ExecSql(QStringLiteral("insert into \"%1\" (\"ID\") values (1)").arg(table));
+    TUniQuery select(&Db());
+    select.SetSQL(QStringLiteral("select * from \"%1\"").arg(table));
+    select.Open();
+    const std::vector<std::pair<const char*, TFieldType>> expected = {
+        {"ID", ftInteger}, {"SI", ftSmallint}, {"BI", ftLargeint}, {"DEC", ftBCD}, {"R", ftFloat},
+        {"D", ftFloat}, {"BL", ftBlob}, {"DT", ftDate}, {"TM", ftTime}, {"TS", ftTimeStamp}};
+    for (const auto& [column, type] : expected)
+        EXPECT_EQ(FieldTypeName(select.FieldByName(column).DataType()), FieldTypeName(type)) << column;
+    // psqlODBC's Unicode driver reports its text types wide (the DB2 CLI
+    // gives CLOB as SQL_CLOB, ftMemo).
+    EXPECT_TRUE(IsCharacterFieldType(select.FieldByName("VC").DataType()));
+    const TFieldType clob = select.FieldByName("CL").DataType();
+    EXPECT_TRUE(clob == ftMemo || clob == ftWideMemo) << FieldTypeName(clob).toStdString();
+    EXPECT_EQ(select.FieldByName("DEC").Precision(), 31);
+    EXPECT_EQ(select.FieldByName("DEC").Scale(), 6);
+    EXPECT_TRUE(select.FieldByName("ID").Required());
+}
+
+TEST_F(UniQueryDbTest, NullStaysApartFromEmptyText)
+{
+    TUniQuery insert(&Db());
+    insert.SetSQL(InsertSql());
+    insert.Prepare();
+    // Row 1: every value a typed NULL. Row 2: empty texts and empty bytes.
+    for (int id = 1; id <= 2; ++id) {
+        for (int i = 0; i < insert.Params().Count(); ++i)
+            insert.Params()[i].Clear();
+        insert.ParamByName("ID").SetAsInteger(id);
+        const std::vector<std::pair<const char*, TFieldType>> types = {
+            {"SI", ftSmallint}, {"I", ftInteger}, {"BI", ftLargeint}, {"DEC", ftBCD}, {"R", ftFloat},
+            {"D", ftFloat}, {"CH", ftFixedChar}, {"VC", ftString}, {"CL", ftMemo}, {"BL", ftBlob},
+            {"DT", ftDate}, {"TM", ftTime}, {"TS", ftTimeStamp}};
+        for (const auto& [column, type] : types)
+            insert.ParamByName(column).SetNull(type);
+        if (id == 2) {
+            insert.ParamByName("VC").SetAsString(QStringLiteral(""));
+            insert.ParamByName("CL").SetAsMemo(QStringLiteral(""));
+            insert.ParamByName("BL").SetAsBlob(QByteArray(""));
+        }
+        insert.Execute();
+    }
+
+    TUniQuery select(&Db());
+    select.SetSQL(QStringLiteral("select * from \"%1\" order by \"ID\"").arg(table));
+    select.Open();
+    for (int i = 1; i < select.FieldCount(); ++i) {
+        EXPECT_TRUE(select.Fields(i).IsNull()) << select.Fields(i).FieldName().toStdString();
+        EXPECT_TRUE(select.Fields(i).AsString().isNull());
+    }
+    select.Next();
+    for (const char* column : {"VC", "CL", "BL"}) {
+        EXPECT_FALSE(select.FieldByName(column).IsNull()) << column;
+        EXPECT_FALSE(select.FieldByName(column).AsString().isNull()) << column;
+        EXPECT_TRUE(select.FieldByName(column).AsString().isEmpty()) << column;
+    }
+    EXPECT_TRUE(select.FieldByName("SI").IsNull());
+}
+
+TEST_F(UniQueryDbTest, NativeValuesKeepTheirMeaning)
+{
+    TUniQuery insert(&Db());
+    insert.SetSQL(InsertSql());
+    insert.ParamByName("ID").SetAsInteger(7);
+    insert.ParamByName("BI").SetAsLargeInt(9007199254740993LL);  // not representable as a double
+    insert.ParamByName("D").SetAsFloat(-2.5e-300);
+    insert.ParamByName("TS").SetAsSQLTimeStamp(TSQLTimeStamp{1999, 12, 31, 23, 59, 59, 7});
+    insert.ParamByName("DT").SetAsDate(QDate(1, 1, 1));
+    insert.ParamByName("TM").SetAsTime(QTime(0, 0, 1));
+    insert.ParamByName("CH").SetAsString(QStringLiteral("x"));
+    insert.Execute();
+
+    TUniQuery select(&Db());
+    select.SetSQL(QStringLiteral("select \"BI\", \"D\", \"TS\", \"DT\", \"TM\", \"CH\" from \"%1\"").arg(table));
+    select.Open();
+    EXPECT_EQ(select.FieldByName("BI").AsString(), "9007199254740993");
+    EXPECT_EQ(select.FieldByName("BI").AsLargeInt(), 9007199254740993LL);
+    EXPECT_EQ(select.FieldByName("D").AsFloat(), -2.5e-300);
+    EXPECT_EQ(select.FieldByName("TS").AsString(), "1999-12-31 23:59:59.007000");
+    EXPECT_EQ(select.FieldByName("TS").AsSQLTimeStamp().Fractions, 7u);
+    EXPECT_EQ(select.FieldByName("DT").AsString(), "0001-01-01");
+    EXPECT_EQ(select.FieldByName("TM").AsString(), "00:00:01");
+    EXPECT_EQ(select.FieldByName("CH").AsString(), "x");  // TrimFixedChar is on at first
+}
+
+TEST_F(UniQueryDbTest, ParametersBindByExactNameAndSkipLiterals)
+{
+    ExecSql(QStringLiteral("insert into \"%1\" (\"ID\", \"VC\") values (1, ':ID'), (2, 'b'), (3, 'B')").arg(table));
+    TUniQuery select(&Db());
+    select.SetSQL(QStringLiteral("select \"ID\", ':v' as \"LIT\" from \"%1\" /* :x */ where \"VC\" = :v"
+                                 " or \"VC\" = :V -- :y\n or \"ID\" = :v_2 order by \"ID\"")
+                      .arg(table));
+    EXPECT_EQ(select.Params().Names(), (QStringList{"v", "V", "v_2"}));
+    select.ParamByName("v").SetAsString("b");
+    select.ParamByName("V").SetAsString("B");
+    select.ParamByName("v_2").SetAsInteger(1);
+    select.Open();
+    QStringList ids;
+    for (; !select.Eof(); select.Next())
+        ids.append(select.FieldByName("ID").AsString());
+    EXPECT_EQ(ids, (QStringList{"1", "2", "3"}));
+    EXPECT_THROW(select.ParamByName("x"), Exception);
+}
+
+TEST_F(UniQueryDbTest, LargeObjectsStreamFromADevice)
+{
+    QByteArray bytes(3 * 1024 * 1024 + 17, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7919) % 251);
+    auto stream = std::make_shared<QBuffer>();
+    stream->setData(bytes);
+    stream->open(QIODevice::ReadOnly);
+
+    TUniQuery insert(&Db());
+    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\", \"BL\") values (:id, :bl)").arg(table));
+    insert.Prepare();
+    insert.ParamByName("bl").SetStream(stream, ftBlob);
+    for (int id = 1; id <= 2; ++id) {  // the stream starts again for the second row
+        insert.ParamByName("id").SetAsInteger(id);
+        insert.Execute();
+    }
+
+    TUniQuery select(&Db());
+    select.SetSQL(QStringLiteral("select \"BL\" from \"%1\" order by \"ID\"").arg(table));
+    select.Open();
+    EXPECT_EQ(select.FieldByName("BL").AsBytes(), bytes);
+    select.Next();
+    EXPECT_EQ(select.FieldByName("BL").AsBytes(), bytes);
+}
+
+TEST_F(UniQueryDbTest, ParameterArraysInsertManyRowsInOneExecution)
+{
+    TUniQuery insert(&Db());
+    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\", \"VC\", \"DEC\", \"TS\") values (:id, :vc, :dec, :ts)")
+                      .arg(table));
+    insert.Prepare();
+    const int rows = 2500;
+    insert.Params().SetValueCount(rows);
+    for (int r = 0; r < rows; ++r) {
+        insert.ParamByName("id").Values(r).SetAsInteger(r + 1);
+        if (r % 10 == 0)
+            insert.ParamByName("vc").Values(r).SetNull(ftString);
+        else
+            insert.ParamByName("vc").Values(r).SetAsString(QStringLiteral("row %1").arg(r + 1));
+        insert.ParamByName("dec").Values(r).SetValueAs(ftBCD, QStringLiteral("%1.000001").arg(r));
+        insert.ParamByName("ts").Values(r).SetValueAs(ftTimeStamp, QStringLiteral("2024-01-01 00:00:00.%1")
+                                                                         .arg(r % 1000, 6, 10, QLatin1Char('0')));
+    }
+    insert.Execute(rows);
+    EXPECT_EQ(insert.RowsAffected(), rows);
+
+    TUniQuery select(&Db());
+    select.SetSQL(QStringLiteral("select * from \"%1\" where \"ID\" in (1, 2, 2500) order by \"ID\"").arg(table));
+    select.Open();
+    EXPECT_TRUE(select.FieldByName("VC").IsNull());
+    EXPECT_EQ(select.FieldByName("TS").AsString(), "2024-01-01 00:00:00.000000");
+    select.Next();
+    EXPECT_EQ(select.FieldByName("VC").AsString(), "row 2");
+    EXPECT_EQ(select.FieldByName("DEC").AsString(), "1.000001");
+    select.Next();
+    EXPECT_EQ(select.FieldByName("TS").AsString(), "2024-01-01 00:00:00.000499");
+}
+
+TEST_F(UniQueryDbTest, RecordCountCountsTheWholeResult)
+{
+    ExecSql(QStringLiteral("insert into \"%1\" (\"ID\") select g from generate_series(1, 120) g").arg(table));
+    TUniQuery select(&Db());
+    select.SetFetchRows(50);
+    select.SetQueryRecCount(true);
+    select.SetSQL(QStringLiteral("select * from \"%1\" where \"ID\" > :min;").arg(table));
+    select.ParamByName("min").SetAsInteger(20);
+    select.Open();
+    EXPECT_EQ(select.RecordCount(), 100);
+    select.SetQueryRecCount(false);
+    EXPECT_EQ(select.RecordCount(), 1);  // rows read so far
+}
+
+TEST_F(UniQueryDbTest, ABidirectionalResultMovesBackUnidirectionalDoesNot)
+{
+    ExecSql(QStringLiteral("insert into \"%1\" (\"ID\") select g from generate_series(1, 5) g").arg(table));
+    TUniQuery select(&Db());
+    select.SetFetchRows(2);
+    select.SetSQL(QStringLiteral("select \"ID\" from \"%1\" order by \"ID\"").arg(table));
+    select.Open();
+    select.Last();
+    EXPECT_EQ(select.RecNo(), 5);
+    EXPECT_TRUE(select.Eof());
+    select.Prior();
+    EXPECT_EQ(select.FieldByName("ID").AsInteger(), 4);
+    select.SetRecNo(2);
+    EXPECT_EQ(select.FieldByName("ID").AsInteger(), 2);
+    select.First();
+    EXPECT_EQ(select.FieldByName("ID").AsInteger(), 1);
+
+    select.Close();
+    select.SetUniDirectional(true);
+    select.Open();
+    select.Next();
+    select.Next();
+    EXPECT_EQ(select.FieldByName("ID").AsInteger(), 3);
+    EXPECT_EQ(select.RecNo(), 3);
+    EXPECT_THROW(select.Prior(), Exception);
+    EXPECT_THROW(select.First(), Exception);
+}
+
+TEST_F(UniQueryDbTest, AnEmptyResultIsAtItsEnd)
+{
+    TUniQuery select(&Db());
+    select.SetSQL(QStringLiteral("select * from \"%1\"").arg(table));
+    select.Open();
+    EXPECT_TRUE(select.Active());
+    EXPECT_TRUE(select.Eof());
+    EXPECT_TRUE(select.IsEmpty());
+    EXPECT_EQ(select.RecNo(), 0);
+    EXPECT_TRUE(select.FieldByName("VC").IsNull());
+    EXPECT_EQ(select.FieldCount(), 14);
+}
+
+TEST_F(UniQueryDbTest, ErrorsCarryTheDriversMessage)
+{
+    TUniQuery select(&Db());
+    select.SetSQL(QStringLiteral("select * from \"NO_SUCH_TABLE_X\""));
+    try {
+        select.Open();
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains("NO_SUCH_TABLE_X")) << e.Message().toStdString();
+    }
+    TUniQuery insert(&Db());
+    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\") values (1)").arg(table));
+    EXPECT_THROW(insert.Open(), Exception);  // ran, but returns no rows
+    EXPECT_EQ(insert.RowsAffected(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "TestDatabase.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/UniQuery.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString Env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+}  // namespace
+
+const TestDatabaseConfig& TestDatabaseConfig::Get()
+{
+    static const TestDatabaseConfig config = [] {
+        TestDatabaseConfig c;
+        c.Host = Env("LVX_TESTDB_HOST");
+        c.Port = Env("LVX_TESTDB_PORT").toInt();
+        c.User = Env("LVX_TESTDB_USER");
+        c.Password = Env("LVX_TESTDB_PASSWORD");
+        c.SourceDsn = Env("LVX_TESTDB_SOURCE_DSN");
+        c.TargetDsn = Env("LVX_TESTDB_TARGET_DSN");
+        c.SourceDb = Env("LVX_TESTDB_SOURCE_DB");
+        c.TargetDb = Env("LVX_TESTDB_TARGET_DB");
+        c.OdbcDriver = Env("LVX_TESTDB_ODBC_DRIVER");
+        c.Psql = Env("LVX_TESTDB_PSQL");
+        return c;
+    }();
+    if (config.Port == 0 || config.SourceDsn.isEmpty() || qEnvironmentVariableIsEmpty("ODBCINI"))
+        throw Exception(QStringLiteral(
+            "The test database is not set up: LVX_TESTDB_* and ODBCINI are missing. Run scripts/test, which "
+            "starts it, or start it yourself with scripts/testdb start and eval \"$(scripts/testdb env)\"."));
+    return config;
+}
+
+std::unique_ptr<TUniConnection> MakeTestConnection(TestSide side)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    auto connection = std::make_unique<TUniConnection>();
+    connection->SetProviderName(QStringLiteral("DB2"));
+    connection->SetLoginPrompt(false);
+    connection->SetDatabase(side == TestSide::Source ? config.SourceDsn : config.TargetDsn);
+    connection->SetUsername(config.User);
+    connection->SetPassword(config.Password);
+    return connection;
+}
+
+std::unique_ptr<TUniConnection> ConnectTestDatabase(TestSide side)
+{
+    auto connection = MakeTestConnection(side);
+    connection->Connect();
+    return connection;
+}
+
+void DbTest::SetUp()
+{
+    try {
+        m_connection = ConnectTestDatabase(TestSide::Source);
+    } catch (const Exception& e) {
+        GTEST_FAIL() << e.Message().toStdString();
+    }
+}
+
+void DbTest::ExecSql(const QString& sql)
+{
+    TUniQuery query(m_connection.get());
+    query.SetSQL(sql);
+    query.Execute();
+}
+
+QString DbTest::UniqueName(const QString& name)
+{
+    return QStringLiteral("T_") + name.toUpper() + u'_' + QString::number(QCoreApplication::applicationPid());
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/cli/UniConnection.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// How the database tests find the PostgreSQL test database: from the
+// environment that `scripts/testdb env` prints (scripts/test sets it up).
+// A database test run without it fails, telling to run scripts/test; it
+// never passes silently.
+struct TestDatabaseConfig {
+    QString Host;
+    int Port = 0;
+    QString User;
+    QString Password;
+    QString SourceDsn;   // data source names of odbc.ini ("LVXSRC")
+    QString TargetDsn;
+    QString SourceDb;    // the databases behind them
+    QString TargetDb;
+    QString OdbcDriver;  // the psqlODBC driver's name in odbcinst.ini
+    QString Psql;        // path of the psql program
+
+    // Raises Exception with the advice to run scripts/test when the
+    // environment lacks the test database.
+    static const TestDatabaseConfig& Get();
+};
+
+enum class TestSide { Source, Target };
+
+// A connection of provider "DB2" through the side's data source, not yet connected.
+std::unique_ptr<TUniConnection> MakeTestConnection(TestSide side = TestSide::Source);
+// The same, connected.
+std::unique_ptr<TUniConnection> ConnectTestDatabase(TestSide side = TestSide::Source);
+
+// Base of the database tests: fails the test in SetUp when the test
+// database is missing, and gives a connected source connection.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    TUniConnection& Db() { return *m_connection; }
+    // Runs one statement on the source connection; raises on failure.
+    void ExecSql(const QString& sql);
+    // A table name of this test process, unique among the tests that run
+    // at the same time ("T_<name>_<pid>"), in upper case as DB2 keeps names.
+    static QString UniqueName(const QString& name);
+
+private:
+    std::unique_ptr<TUniConnection> m_connection;
+};
