@@ -152,8 +152,10 @@ QStringList SplitSqlStatements(const QString& script)
         },
         [&](qsizetype start, qsizetype length) {
             const QChar c = script[start];
-            if (c == u'\'' || c == u'"')
-                hasCode = true;
+            const bool comment = c != u'\'' && c != u'"';
+            if (comment && !hasCode)
+                return;  // comments before a statement are not part of it
+            hasCode = true;
             current += QStringView(script).mid(start, length);
         });
     finish();

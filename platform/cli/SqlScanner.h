@@ -32,7 +32,8 @@ struct TParsedParams {
 TParsedParams ParseParamMarkers(const QString& sql);
 
 // Splits a script into its statements at each ";" in plain SQL. Statements
-// are trimmed; those holding nothing but blanks and comments are dropped.
+// are trimmed and lose the comments before them; those holding nothing but
+// blanks and comments are dropped.
 QStringList SplitSqlStatements(const QString& script);
 
 // The names of the macros "&name" in plain SQL, each once, in the order

@@ -67,6 +67,8 @@ void DbTest::SetUp()
 
 void DbTest::ExecSql(const QString& sql)
 {
+    if (!m_connection->Connected())
+        m_connection->Connect();  // a test may have disconnected
     TUniQuery query(m_connection.get());
     query.SetSQL(sql);
     query.Execute();

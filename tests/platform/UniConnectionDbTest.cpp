@@ -1,0 +1,151 @@
+// Connections and transactions against the real test database.
+#include "TestDatabase.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/UniQuery.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UniConnectionDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        table = UniqueName(QStringLiteral("TRANS"));
+        ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer not null primary key)").arg(table));
+    }
+    void TearDown() override
+    {
+        if (!table.isEmpty() && !HasFatalFailure())
+            ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+    }
+
+    QStringList Ids(TUniConnection& connection)
+    {
+        TUniQuery query(&connection);
+        query.SetSQL(QStringLiteral("select \"ID\" from \"%1\" order by \"ID\"").arg(table));
+        QStringList ids;
+        for (query.Open(); !query.Eof(); query.Next())
+            ids.append(query.Fields(0).AsString());
+        return ids;
+    }
+
+    void Insert(int id)
+    {
+        TUniQuery insert(&Db());
+        insert.SetSQL(QStringLiteral("insert into \"%1\" values (:id)").arg(table));
+        insert.ParamByName("id").SetAsInteger(id);
+        insert.Execute();
+    }
+
+    QString table;
+};
+
+TEST_F(UniConnectionDbTest, ConnectsThroughTheDataSourceTheDatabaseNames)
+{
+    EXPECT_TRUE(Db().Connected());
+    EXPECT_TRUE(TUniConnection::IsDataSourceName(TestDatabaseConfig::Get().SourceDsn.toLower()));
+    EXPECT_FALSE(TUniConnection::IsDataSourceName(QStringLiteral("NO_SUCH_DSN")));
+    EXPECT_EQ(Db().DBMSName(), "PostgreSQL");
+    EXPECT_FALSE(Db().ServerVersion().isEmpty());
+    EXPECT_FALSE(Db().IsDB2Server());
+    Db().Disconnect();
+    EXPECT_FALSE(Db().Connected());
+    EXPECT_THROW(Db().ServerVersion(), Exception);
+}
+
+TEST_F(UniConnectionDbTest, AWrongPasswordFailsWithTheDriversMessage)
+{
+    auto connection = MakeTestConnection();
+    connection->SetPassword(QStringLiteral("not the password"));
+    try {
+        connection->Connect();
+        FAIL() << "connected with a wrong password";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("password authentication failed"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(connection->Connected());
+}
+
+TEST_F(UniConnectionDbTest, ConnectsWithoutADataSourceThroughTheDriver)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    TUniConnection connection;
+    connection.SetProviderName(QStringLiteral("DB2"));
+    connection.SetDatabase(config.SourceDb);
+    connection.SetServer(config.Host);
+    connection.SetPort(config.Port);
+    connection.SetUsername(config.User);
+    connection.SetPassword(config.Password);
+    connection.SetDriver(config.OdbcDriver);
+    connection.Connect();
+    EXPECT_EQ(Ids(connection), QStringList());
+}
+
+TEST_F(UniConnectionDbTest, AFailingStatementLeavesTheRestOfTheTransaction)
+{
+    Db().StartTransaction();
+    EXPECT_TRUE(Db().InTransaction());
+    Insert(1);
+    EXPECT_THROW(Insert(1), Exception);  // duplicate key
+    Insert(3);
+    Db().Commit();
+    EXPECT_FALSE(Db().InTransaction());
+
+    auto other = ConnectTestDatabase();
+    EXPECT_EQ(Ids(*other), (QStringList{"1", "3"}));
+}
+
+TEST_F(UniConnectionDbTest, RowsOfATransactionAreSeenByOthersOnlyAfterCommit)
+{
+    auto other = ConnectTestDatabase();
+    Db().StartTransaction();
+    Insert(1);
+    EXPECT_EQ(Ids(*other), QStringList());
+    Db().Rollback();
+    EXPECT_EQ(Ids(*other), QStringList());
+
+    Insert(2);  // autocommit again
+    EXPECT_EQ(Ids(*other), (QStringList{"2"}));
+    Db().StartTransaction();
+    EXPECT_THROW(Db().StartTransaction(), Exception);
+    Insert(5);
+    Db().Disconnect();  // an open transaction is rolled back
+    EXPECT_EQ(Ids(*other), (QStringList{"2"}));
+}
+
+TEST_F(UniConnectionDbTest, DisconnectClosesOpenResultsAndTheyOpenAgainLater)
+{
+    Insert(1);
+    TUniQuery query(&Db());
+    query.SetSQL(QStringLiteral("select \"ID\" from \"%1\"").arg(table));
+    query.Prepare();
+    query.Open();
+    EXPECT_TRUE(query.Active());
+    Db().Disconnect();
+    EXPECT_FALSE(query.Active());
+    EXPECT_FALSE(query.Prepared());
+    EXPECT_THROW(query.Open(), Exception);
+    Db().Connect();
+    query.Open();
+    EXPECT_EQ(query.Fields(0).AsString(), "1");
+}
+
+TEST_F(UniConnectionDbTest, AQueryOutlivingItsConnectionFailsCleanly)
+{
+    auto connection = ConnectTestDatabase();
+    TUniQuery query(connection.get());
+    query.SetSQL(QStringLiteral("select 1 as one"));
+    query.Open();
+    connection.reset();
+    EXPECT_FALSE(query.Active());
+    EXPECT_EQ(query.Connection(), nullptr);
+    EXPECT_THROW(query.Open(), Exception);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Scripts against the real test database.
+#include "TestDatabase.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/UniQuery.h"
+#include "platform/cli/UniScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UniScriptDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        table = UniqueName(QStringLiteral("SCRIPT"));
+        ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer not null primary key, \"T\" varchar(20))")
+                    .arg(table));
+    }
+    void TearDown() override
+    {
+        if (!table.isEmpty() && !HasFatalFailure())
+            ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+    }
+
+    QString Insert(int id) const
+    {
+        return QStringLiteral("insert into \"%1\" values (%2, 'a;b')").arg(table).arg(id);
+    }
+
+    QStringList Ids()
+    {
+        TUniQuery query(&Db());
+        query.SetSQL(QStringLiteral("select \"ID\" from \"%1\" order by \"ID\"").arg(table));
+        QStringList ids;
+        for (query.Open(); !query.Eof(); query.Next())
+            ids.append(query.Fields(0).AsString());
+        return ids;
+    }
+
+    QString table;
+};
+
+TEST_F(UniScriptDbTest, StopsAtTheFailingStatementAfterRunningThoseBefore)
+{
+    TUniScript script(&Db());
+    script.SetSQL(Insert(1) + ";\n" + Insert(2) + "; -- two\n" + Insert(1) + ";\n" + Insert(4));
+    QStringList events;
+    script.BeforeExecute = [&](const QString&, bool&) { events.append("before"); };
+    script.AfterExecute = [&](const TUniScript::TStatementResult& r) {
+        events.append(QStringLiteral("after %1").arg(r.RowsAffected));
+    };
+    QString failed;
+    script.OnError = [&](const QString& sql, const QString& message, TErrorAction&) {
+        failed = sql;
+        events.append(QStringLiteral("error"));
+        EXPECT_FALSE(message.isEmpty());
+    };
+    EXPECT_THROW(script.Execute(), Exception);
+    EXPECT_EQ(events, (QStringList{"before", "after 1", "before", "after 1", "before", "error"}));
+    EXPECT_EQ(failed, Insert(1));
+    EXPECT_EQ(Ids(), (QStringList{"1", "2"}));
+}
+
+TEST_F(UniScriptDbTest, TheErrorCallbackChoosesToStopQuietlyOrGoOn)
+{
+    const QString sql = Insert(1) + ";" + Insert(1) + ";" + Insert(3);
+    TUniScript script(&Db());
+    script.SetSQL(sql);
+    script.OnError = [](const QString&, const QString&, TErrorAction& action) { action = eaAbort; };
+    EXPECT_NO_THROW(script.Execute());
+    EXPECT_EQ(Ids(), (QStringList{"1"}));
+
+    script.SetSQL(Insert(2) + ";" + Insert(2) + ";" + Insert(3));
+    script.OnError = [](const QString&, const QString&, TErrorAction& action) { action = eaContinue; };
+    script.Execute();
+    EXPECT_EQ(Ids(), (QStringList{"1", "2", "3"}));
+}
+
+TEST_F(UniScriptDbTest, TheLastResultSetOpensInTheDataSet)
+{
+    TUniQuery query(&Db());
+    query.SetUniDirectional(true);
+    TUniScript script(&Db());
+    script.SetDataSet(&query);
+    std::vector<TUniScript::TStatementResult> results;
+    script.AfterExecute = [&](const TUniScript::TStatementResult& r) { results.push_back(r); };
+    script.SetSQL(QStringLiteral("select 1 as a; %1; %2;\nselect \"ID\", \"T\" from \"%3\" order by \"ID\";")
+                      .arg(Insert(1), Insert(2), table));
+    script.Execute();
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_TRUE(results[0].ReturnsRows);
+    EXPECT_FALSE(results[1].ReturnsRows);
+    EXPECT_EQ(results[1].RowsAffected, 1);
+    ASSERT_TRUE(query.Active());
+    EXPECT_EQ(query.FieldNames(), (QStringList{"ID", "T"}));
+    EXPECT_EQ(query.FieldByName("T").AsString(), "a;b");
+    query.Next();
+    EXPECT_EQ(query.FieldByName("ID").AsString(), "2");
+}
+
+TEST_F(UniScriptDbTest, MacrosAreReplacedBeforeTheStatementsRun)
+{
+    TUniScript script(&Db());
+    script.SetSQL(QStringLiteral("insert into \"%1\" values (&id, '&text'); insert into \"%1\" values (&other, &txt)")
+                      .arg(table));
+    EXPECT_EQ(script.MacroNames(), (QStringList{"id", "other", "txt"}));  // not inside the literal
+    script.SetMacroValue("id", "7");
+    script.SetMacroValue("other", "8");
+    script.SetMacroValue("txt", "'x'");
+    script.Execute();
+    EXPECT_EQ(Ids(), (QStringList{"7", "8"}));
+}
+
+}  // namespace
