@@ -11,12 +11,12 @@
 // Metadata: read from the DB2 catalog views SYSCAT.TABLES, SYSCAT.COLUMNS,
 // SYSCAT.INDEXES and SYSCAT.INDEXCOLUSE, so type names are DB2's.
 class TDB2UniProvider : public TUniProvider {
+    LVX_CLASS(TDB2UniProvider)
 public:
     static constexpr const char* kProviderName = "DB2";
     // The name IBM's driver package registers in odbcinst.ini.
     static constexpr const char* kDefaultDriverName = "IBM DB2 ODBC DRIVER";
 
-    QString ClassName() const override { return QStringLiteral("TDB2UniProvider"); }
     QString GetProviderName() const override { return QString::fromLatin1(kProviderName); }
     QString MakeConnectionString(const TUniConnection& connection, bool viaDataSource) const override;
     TMetaDataSql MakeMetaDataSql(const QString& kind, const QList<QPair<QString, QString>>& restrictions,

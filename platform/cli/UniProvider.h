@@ -1,5 +1,9 @@
 #pragma once
 
+// The one header of core/ this layer includes: the root of the classes
+// created by name, which the provider is (header-only; no call goes upward).
+#include "core/UObject.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -10,12 +14,12 @@ class TUniConnection;
 // What differs per kind of database behind the connection, query and
 // metadata classes: how a connection string is made and how the catalog
 // is read. A connection finds its provider by its ProviderName; the one
-// provider of this program is TDB2UniProvider ("DB2").
-class TUniProvider {
+// provider of this program is TDB2UniProvider ("DB2"), which the database
+// layer also registers for creation by name
+// ("DB2UniProvider.TDB2UniProvider", checked as TUniProvider).
+class TUniProvider : public TObject {
+    LVX_CLASS(TUniProvider)
 public:
-    virtual ~TUniProvider() = default;
-
-    virtual QString ClassName() const = 0;
     // The provider name a connection carries ("DB2").
     virtual QString GetProviderName() const = 0;
 

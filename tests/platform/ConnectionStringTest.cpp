@@ -67,3 +67,19 @@ TEST(ConnectionStringTest, SettingsOfTheConnection)
 }
 
 }  // namespace
+
+#include "core/URttiUtil.h"
+
+namespace {
+
+TEST(ConnectionStringTest, TheProviderIsCreatedByItsQualifiedName)
+{
+    TRttiUtil::GetType<TDB2UniProvider>(QStringLiteral("DB2UniProvider.TDB2UniProvider"));
+    const std::unique_ptr<TUniProvider> provider =
+        TRttiUtil::CreateObjectAs<TUniProvider>(QStringLiteral("DB2UniProvider.TDB2UniProvider"));
+    EXPECT_EQ(provider->ClassName(), "TDB2UniProvider");
+    EXPECT_EQ(provider->GetProviderName(), "DB2");
+    EXPECT_EQ(&TUniProvider::Find(QStringLiteral("db2")), &TUniProvider::Find(QStringLiteral("DB2")));
+}
+
+}  // namespace

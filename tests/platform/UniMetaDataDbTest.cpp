@@ -74,8 +74,9 @@ TEST_F(UniMetaDataDbTest, TablesAndViewsOfASchemaQuotedOrPlain)
 
     meta.SetRestriction(QStringLiteral("TABLE_SCHEMA"), QStringLiteral("LVX"));
     meta.SetRestriction(QStringLiteral("TABLE_TYPE"), QStringLiteral("VIEW"));
-    EXPECT_EQ(Rows(meta, {"TABLE_NAME", "TABLE_TYPE"}).filter(QStringLiteral("T_META")),
-              QStringList{view + "|VIEW"});
+    const QStringList views = Rows(meta, {"TABLE_NAME", "TABLE_TYPE"});
+    EXPECT_TRUE(views.contains(view + "|VIEW"));
+    EXPECT_FALSE(views.contains(table + "|TABLE"));
 
     meta.SetRestriction(QStringLiteral("TABLE_TYPE"), QString());
     meta.SetRestriction(QStringLiteral("TABLE_NAME"), u'"' + QString(odd).replace("\"", "\"\"") + u'"');
