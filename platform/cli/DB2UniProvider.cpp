@@ -81,6 +81,14 @@ public:
         }
     }
 
+    // The restrictions of both index kinds, over SYSCAT.INDEXES as "i".
+    void Index()
+    {
+        Equal("TABLE_SCHEMA", "i.tabschema");
+        Equal("TABLE_NAME", "i.tabname");
+        Equal("INDEX_NAME", "i.indname");
+    }
+
     QString Text() const { return m_text; }
 
 private:
@@ -90,6 +98,8 @@ private:
 };
 
 const char* const kCatalog = "cast(? as varchar(128)) as \"TABLE_CATALOG\"";
+const char* const kIndexColumns = ", i.tabschema as \"TABLE_SCHEMA\", i.tabname as \"TABLE_NAME\","
+                                  " i.indschema as \"INDEX_SCHEMA\", i.indname as \"INDEX_NAME\"";
 
 }  // namespace
 
@@ -130,25 +140,17 @@ TUniProvider::TMetaDataSql TDB2UniProvider::MakeMetaDataSql(const QString& kind,
                       " from syscat.columns c where 1 = 1")
                   + where.Text() + QStringLiteral(" order by c.tabschema, c.tabname, c.colno");
     } else if (kind.compare(u"Indexes", Qt::CaseInsensitive) == 0) {
-        where.Equal("TABLE_SCHEMA", "i.tabschema");
-        where.Equal("TABLE_NAME", "i.tabname");
-        where.Equal("INDEX_NAME", "i.indname");
-        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog)
+        where.Index();
+        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog) + QLatin1String(kIndexColumns)
                   + QStringLiteral(
-                      ", i.tabschema as \"TABLE_SCHEMA\", i.tabname as \"TABLE_NAME\","
-                      " i.indschema as \"INDEX_SCHEMA\", i.indname as \"INDEX_NAME\","
-                      " case when i.uniquerule in ('P', 'U') then 1 else 0 end as \"UNIQUE\""
+                      ", case when i.uniquerule in ('P', 'U') then 1 else 0 end as \"UNIQUE\""
                       " from syscat.indexes i where 1 = 1")
                   + where.Text() + QStringLiteral(" order by i.tabschema, i.tabname, i.indname");
     } else if (kind.compare(u"IndexColumns", Qt::CaseInsensitive) == 0) {
-        where.Equal("TABLE_SCHEMA", "i.tabschema");
-        where.Equal("TABLE_NAME", "i.tabname");
-        where.Equal("INDEX_NAME", "i.indname");
-        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog)
+        where.Index();
+        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog) + QLatin1String(kIndexColumns)
                   + QStringLiteral(
-                      ", i.tabschema as \"TABLE_SCHEMA\", i.tabname as \"TABLE_NAME\","
-                      " i.indschema as \"INDEX_SCHEMA\", i.indname as \"INDEX_NAME\","
-                      " u.colname as \"COLUMN_NAME\", u.colseq as \"COLUMN_POSITION\","
+                      ", u.colname as \"COLUMN_NAME\", u.colseq as \"COLUMN_POSITION\","
                       " cast(case u.colorder when 'D' then 'DESC' else 'ASC' end as varchar(4)) as \"SORT_ORDER\""
                       " from syscat.indexes i join syscat.indexcoluse u"
                       " on u.indschema = i.indschema and u.indname = i.indname where 1 = 1")

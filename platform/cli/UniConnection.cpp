@@ -25,37 +25,6 @@ TUniConnection::~TUniConnection()
         dataSet->ConnectionDestroyed();
 }
 
-QString TUniConnection::SpecificOption(const QString& name) const
-{
-    for (const auto& [key, value] : m_specificOptions)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
-}
-
-void TUniConnection::SetSpecificOption(const QString& name, const QString& value)
-{
-    auto it = std::find_if(m_specificOptions.begin(), m_specificOptions.end(),
-                           [&](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
-    if (value.isEmpty()) {
-        if (it != m_specificOptions.end())
-            m_specificOptions.erase(it);
-        return;
-    }
-    if (it != m_specificOptions.end())
-        it->second = value;
-    else
-        m_specificOptions.append({name, value});
-}
-
-QStringList TUniConnection::SpecificOptionNames() const
-{
-    QStringList names;
-    for (const auto& entry : m_specificOptions)
-        names.append(entry.first);
-    return names;
-}
-
 bool TUniConnection::UseUnicode() const
 {
     const QString value = SpecificOption(QStringLiteral("UseUnicode")).trimmed();

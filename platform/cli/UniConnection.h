@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
-#include <QPair>
+#include "platform/cli/UniOptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +11,25 @@
 class TUniDataSet;
 class TUniProvider;
 
+// The database-access layer (platform/cli), in place of the components the
+// rest of the program was designed against. One class a file:
+//
+//   TUniConnection  UniConnection.h  settings, connect, transactions, server version
+//   TUniQuery       UniQuery.h       SQL with :named parameters; Prepare, Execute, Open;
+//                                    parameter arrays; RecordCount by a count query
+//   TUniDataSet     UniDataSet.h     an open result: Eof/Next/RecNo, fields by index or name
+//   TUniField       UniField.h       a field's name, TFieldType and value (text, bytes, NULL)
+//   TUniParam(s)    UniParams.h      typed parameter values, typed NULLs, streamed large objects
+//   TUniScript      UniScript.h      statements split at ";", callbacks, macros, last result
+//   TUniMetaData    UniMetaData.h    the catalog kinds "Tables", "Columns", "Indexes", "IndexColumns"
+//   TUniProvider    UniProvider.h    per database kind: connection string, catalog SQL
+//                   DB2UniProvider.h the DB2 one
+//   TFieldType      FieldType.h      the field types; FieldTypeMap.h maps SQL type codes and DB2 names
+//   SqlScanner.h    reading SQL text past literals and comments (parameters, statements, macros)
+//
+// Internal: OdbcApi.h (handles, errors), UniStatement.h (one ODBC statement),
+// UniResultSet.h (fetching), ConnectionString.h, UniOptions.h.
+//
 // One connection to a database over ODBC, the API the DB2 CLI itself
 // offers, so the same code drives IBM's DB2 driver in production and
 // psqlODBC in the tests.
@@ -59,9 +78,9 @@ public:
     // Provider-specific options by name, without regard to case: "UseUnicode"
     // ("True"/"False": character columns are reported with the wide field
     // types). An empty value removes the option.
-    QString SpecificOption(const QString& name) const;
-    void SetSpecificOption(const QString& name, const QString& value);
-    QStringList SpecificOptionNames() const;
+    QString SpecificOption(const QString& name) const { return m_specificOptions.Value(name); }
+    void SetSpecificOption(const QString& name, const QString& value) { m_specificOptions.SetValue(name, value); }
+    QStringList SpecificOptionNames() const { return m_specificOptions.Names(); }
     // "UseUnicode" read leniently ("True", "-1", "1": true).
     bool UseUnicode() const;
 
@@ -114,7 +133,7 @@ private:
     QString m_password;
     QString m_driver;
     bool m_loginPrompt = false;
-    QList<QPair<QString, QString>> m_specificOptions;  // (name, value) in the order set
+    TUniOptions m_specificOptions;
 
     struct TOdbc;
     std::unique_ptr<TOdbc> m_odbc;

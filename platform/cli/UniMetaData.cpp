@@ -6,7 +6,6 @@
 #include "platform/cli/UniProvider.h"
 #include "platform/cli/UniStatement.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -40,29 +39,16 @@ void TUniMetaData::SetMetaDataKind(const QString& kind)
     m_kind = kind;
 }
 
-QString TUniMetaData::Restriction(const QString& name) const
-{
-    for (const auto& [key, value] : m_restrictions)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
-}
-
 void TUniMetaData::SetRestriction(const QString& name, const QString& value)
 {
     Close();
-    auto it = std::find_if(m_restrictions.begin(), m_restrictions.end(),
-                           [&](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
-    if (it != m_restrictions.end())
-        it->second = value;
-    else
-        m_restrictions.append({name, value});
+    m_restrictions.SetValue(name, value, false);
 }
 
 void TUniMetaData::ClearRestrictions()
 {
     Close();
-    m_restrictions.clear();
+    m_restrictions.Clear();
 }
 
 QStringList TUniMetaData::MetaDataKinds() const
@@ -87,7 +73,7 @@ void TUniMetaData::Open()
         return;
     TUniConnection& connection = CheckedConnection();
     QList<QPair<QString, QString>> plain;
-    for (const auto& [name, value] : m_restrictions)
+    for (const auto& [name, value] : m_restrictions.Entries())
         plain.append({name, Undelimit(value)});
     const TUniProvider::TMetaDataSql sql = connection.Provider().MakeMetaDataSql(m_kind, plain, connection);
 

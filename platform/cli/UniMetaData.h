@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/cli/UniDataSet.h"
-
-#include <QList>
-#include <QPair>
+#include "platform/cli/UniOptions.h"
 
 class TUniStatement;
 
@@ -39,7 +37,7 @@ public:
     QString MetaDataKind() const { return m_kind; }
     void SetMetaDataKind(const QString& kind);
     // Restrictions by name, without regard to case.
-    QString Restriction(const QString& name) const;
+    QString Restriction(const QString& name) const { return m_restrictions.Value(name); }
     void SetRestriction(const QString& name, const QString& value);
     void ClearRestrictions();
     // The kinds the connection's provider answers.
@@ -53,6 +51,6 @@ protected:
 
 private:
     QString m_kind;
-    QList<QPair<QString, QString>> m_restrictions;
+    TUniOptions m_restrictions;
     std::unique_ptr<TUniStatement> m_statement;
 };

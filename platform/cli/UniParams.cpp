@@ -65,25 +65,26 @@ void TUniValue::SetValueAs(TFieldType type, const QString& text)
     m_text = text;
 }
 
-void TUniValue::SetAsSmallInt(int value)
+void TUniValue::SetInteger(TFieldType type, qint64 value)
 {
     SetKind(TKind::Integer);
-    m_dataType = ftSmallint;
+    m_dataType = type;
     m_integer = value;
+}
+
+void TUniValue::SetAsSmallInt(int value)
+{
+    SetInteger(ftSmallint, value);
 }
 
 void TUniValue::SetAsInteger(int value)
 {
-    SetKind(TKind::Integer);
-    m_dataType = ftInteger;
-    m_integer = value;
+    SetInteger(ftInteger, value);
 }
 
 void TUniValue::SetAsLargeInt(qint64 value)
 {
-    SetKind(TKind::Integer);
-    m_dataType = ftLargeint;
-    m_integer = value;
+    SetInteger(ftLargeint, value);
 }
 
 void TUniValue::SetAsFloat(double value)
@@ -95,65 +96,64 @@ void TUniValue::SetAsFloat(double value)
 
 void TUniValue::SetAsBoolean(bool value)
 {
-    SetKind(TKind::Boolean);
-    m_dataType = ftBoolean;
-    m_integer = value ? 1 : 0;
+    SetInteger(ftBoolean, value ? 1 : 0);
+    m_kind = TKind::Boolean;
+}
+
+void TUniValue::SetStamp(TFieldType type, const TStamp& stamp)
+{
+    SetKind(TKind::TimeStamp);
+    m_dataType = type;
+    m_stamp = stamp;
 }
 
 void TUniValue::SetAsDate(const QDate& value)
 {
-    SetKind(TKind::TimeStamp);
-    m_dataType = ftDate;
-    m_stamp = {value.year(), value.month(), value.day(), 0, 0, 0, 0};
+    SetStamp(ftDate, {value.year(), value.month(), value.day(), 0, 0, 0, 0});
 }
 
 void TUniValue::SetAsTime(const QTime& value)
 {
-    SetKind(TKind::TimeStamp);
-    m_dataType = ftTime;
-    m_stamp = {1970, 1, 1, value.hour(), value.minute(), value.second(),
-               static_cast<std::uint32_t>(value.msec()) * 1000000u};
+    SetStamp(ftTime, {1970, 1, 1, value.hour(), value.minute(), value.second(),
+                      static_cast<std::uint32_t>(value.msec()) * 1000000u});
 }
 
 void TUniValue::SetAsDateTime(const QDateTime& value)
 {
-    SetKind(TKind::TimeStamp);
-    m_dataType = ftDateTime;
     const QDate d = value.date();
     const QTime t = value.time();
-    m_stamp = {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(),
-               static_cast<std::uint32_t>(t.msec()) * 1000000u};
+    SetStamp(ftDateTime, {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(),
+                          static_cast<std::uint32_t>(t.msec()) * 1000000u});
 }
 
 void TUniValue::SetAsSQLTimeStamp(const TSQLTimeStamp& value)
 {
-    SetKind(TKind::TimeStamp);
-    m_dataType = ftTimeStamp;
-    m_stamp = {value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
-               value.Fractions * 1000000u};
+    SetStamp(ftTimeStamp, {value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
+                           value.Fractions * 1000000u});
+}
+
+void TUniValue::SetBytes(TFieldType type, const QByteArray& value)
+{
+    SetKind(TKind::Bytes);
+    m_dataType = type;
+    m_bytes = value;
 }
 
 void TUniValue::SetAsBytes(const QByteArray& value)
 {
-    SetKind(TKind::Bytes);
-    m_dataType = ftVarBytes;
-    m_bytes = value;
+    SetBytes(ftVarBytes, value);
 }
 
 void TUniValue::SetAsBlob(const QByteArray& value)
 {
-    SetKind(TKind::Bytes);
-    m_dataType = ftBlob;
-    m_bytes = value;
+    SetBytes(ftBlob, value);
 }
 
 void TUniValue::LoadFromStream(QIODevice& stream, TFieldType type)
 {
     const QByteArray bytes = stream.readAll();
     if (IsBinaryFieldType(type) || !IsCharacterFieldType(type)) {
-        SetKind(TKind::Bytes);
-        m_dataType = type;
-        m_bytes = bytes;
+        SetBytes(type, bytes);
         return;
     }
     const QString text = type == ftWideMemo || type == ftWideString || type == ftFixedWideChar

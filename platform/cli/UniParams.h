@@ -86,6 +86,9 @@ public:
 
 private:
     void SetKind(TKind kind);
+    void SetInteger(TFieldType type, qint64 value);
+    void SetStamp(TFieldType type, const TStamp& stamp);
+    void SetBytes(TFieldType type, const QByteArray& value);
 
     TFieldType m_dataType = ftUnknown;
     TKind m_kind = TKind::Null;

@@ -5,7 +5,6 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniStatement.h"
 
-#include <algorithm>
 
 TUniQuery::TUniQuery(TUniConnection* connection) : TUniDataSet(connection)
 {
@@ -26,24 +25,6 @@ void TUniQuery::SetSQL(const QString& sql)
     m_odbcSql = parsed.Sql;
     m_markerNames = parsed.MarkerNames;
     m_params.Assign(parsed.MarkerNames);
-}
-
-QString TUniQuery::SpecificOption(const QString& name) const
-{
-    for (const auto& [key, value] : m_specificOptions)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
-}
-
-void TUniQuery::SetSpecificOption(const QString& name, const QString& value)
-{
-    auto it = std::find_if(m_specificOptions.begin(), m_specificOptions.end(),
-                           [&](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
-    if (it != m_specificOptions.end())
-        it->second = value;
-    else
-        m_specificOptions.append({name, value});
 }
 
 TUniStatement& TUniQuery::Statement()

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "platform/cli/UniDataSet.h"
+#include "platform/cli/UniOptions.h"
 #include "platform/cli/UniParams.h"
-
-#include <QList>
-#include <QPair>
 
 class TUniStatement;
 
@@ -44,8 +42,8 @@ public:
     void SetQueryRecCount(bool value) { m_queryRecCount = value; }
     // Provider-specific options by name, without regard to case ("FetchAll":
     // stored; rows are always fetched as they are read).
-    QString SpecificOption(const QString& name) const;
-    void SetSpecificOption(const QString& name, const QString& value);
+    QString SpecificOption(const QString& name) const { return m_specificOptions.Value(name); }
+    void SetSpecificOption(const QString& name, const QString& value) { m_specificOptions.SetValue(name, value); }
 
     // ---- Running ------------------------------------------------------------------
     void Prepare();
@@ -78,7 +76,7 @@ private:
     QStringList m_markerNames;
     TUniParams m_params;
     bool m_queryRecCount = false;
-    QList<QPair<QString, QString>> m_specificOptions;
+    TUniOptions m_specificOptions;
     std::unique_ptr<TUniStatement> m_statement;
     qint64 m_rowsAffected = -1;
     int m_recordCount = -1;  // the counted rows of the open result; -1 until counted

@@ -96,6 +96,14 @@ int FractionDigits(const QString& text)
     return digits;
 }
 
+// Puts a fixed-size value into a bound buffer; returns its length.
+template <class T>
+SQLLEN Store(char* at, const T& value)
+{
+    std::memcpy(at, &value, sizeof value);
+    return sizeof value;
+}
+
 TBinding MakeBinding(const TUniParam& param, int rows, bool db2)
 {
     TBinding b;
@@ -190,6 +198,12 @@ TBinding MakeBinding(const TUniParam& param, int rows, bool db2)
     case SQL_C_BINARY: b.elementSize = static_cast<SQLLEN>(maxLength); break;
     default: b.elementSize = static_cast<SQLLEN>((maxLength + 1) * sizeof(SQLWCHAR)); break;
     }
+    // Every row of an array gets the widest value's room: large objects go
+    // row by row (or streamed), not in arrays of a thousand.
+    constexpr qint64 kMaxArrayBytes = 512LL * 1024 * 1024;
+    if (rows > 1 && static_cast<qint64>(b.elementSize) * rows > kMaxArrayBytes)
+        throw Exception(QStringLiteral("Parameter '") + param.Name()
+                        + QStringLiteral("': the parameter array is too large; execute fewer rows at a time"));
     b.buffer = QByteArray(static_cast<qsizetype>(b.elementSize) * rows, '\0');
     b.indicators.assign(rows, SQL_NULL_DATA);
     for (int r = 0; r < rows; ++r) {
@@ -199,41 +213,26 @@ TBinding MakeBinding(const TUniParam& param, int rows, bool db2)
         char* at = b.buffer.data() + static_cast<qsizetype>(b.elementSize) * r;
         const TUniValue::TStamp& s = v.Stamp();
         switch (b.cType) {
-        case SQL_C_SBIGINT: {
-            const SQLBIGINT n = v.Integer();
-            std::memcpy(at, &n, sizeof n);
-            b.indicators[r] = sizeof n;
+        case SQL_C_SBIGINT: b.indicators[r] = Store(at, SQLBIGINT{v.Integer()}); break;
+        case SQL_C_DOUBLE: b.indicators[r] = Store(at, SQLDOUBLE{v.Float()}); break;
+        case SQL_C_TYPE_DATE:
+            b.indicators[r] = Store(at, SQL_DATE_STRUCT{static_cast<SQLSMALLINT>(s.Year),
+                                                        static_cast<SQLUSMALLINT>(s.Month),
+                                                        static_cast<SQLUSMALLINT>(s.Day)});
             break;
-        }
-        case SQL_C_DOUBLE: {
-            const SQLDOUBLE d = v.Float();
-            std::memcpy(at, &d, sizeof d);
-            b.indicators[r] = sizeof d;
+        case SQL_C_TYPE_TIME:
+            b.indicators[r] = Store(at, SQL_TIME_STRUCT{static_cast<SQLUSMALLINT>(s.Hour),
+                                                        static_cast<SQLUSMALLINT>(s.Minute),
+                                                        static_cast<SQLUSMALLINT>(s.Second)});
             break;
-        }
-        case SQL_C_TYPE_DATE: {
-            SQL_DATE_STRUCT d{static_cast<SQLSMALLINT>(s.Year), static_cast<SQLUSMALLINT>(s.Month),
-                              static_cast<SQLUSMALLINT>(s.Day)};
-            std::memcpy(at, &d, sizeof d);
-            b.indicators[r] = sizeof d;
+        case SQL_C_TYPE_TIMESTAMP:
+            b.indicators[r] = Store(at, SQL_TIMESTAMP_STRUCT{static_cast<SQLSMALLINT>(s.Year),
+                                                             static_cast<SQLUSMALLINT>(s.Month),
+                                                             static_cast<SQLUSMALLINT>(s.Day),
+                                                             static_cast<SQLUSMALLINT>(s.Hour),
+                                                             static_cast<SQLUSMALLINT>(s.Minute),
+                                                             static_cast<SQLUSMALLINT>(s.Second), s.Nanoseconds});
             break;
-        }
-        case SQL_C_TYPE_TIME: {
-            SQL_TIME_STRUCT t{static_cast<SQLUSMALLINT>(s.Hour), static_cast<SQLUSMALLINT>(s.Minute),
-                              static_cast<SQLUSMALLINT>(s.Second)};
-            std::memcpy(at, &t, sizeof t);
-            b.indicators[r] = sizeof t;
-            break;
-        }
-        case SQL_C_TYPE_TIMESTAMP: {
-            SQL_TIMESTAMP_STRUCT t{static_cast<SQLSMALLINT>(s.Year), static_cast<SQLUSMALLINT>(s.Month),
-                                   static_cast<SQLUSMALLINT>(s.Day), static_cast<SQLUSMALLINT>(s.Hour),
-                                   static_cast<SQLUSMALLINT>(s.Minute), static_cast<SQLUSMALLINT>(s.Second),
-                                   s.Nanoseconds};
-            std::memcpy(at, &t, sizeof t);
-            b.indicators[r] = sizeof t;
-            break;
-        }
         case SQL_C_BINARY:
             std::memcpy(at, v.Bytes().constData(), v.Bytes().size());
             b.indicators[r] = v.Bytes().size();

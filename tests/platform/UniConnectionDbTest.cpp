@@ -13,16 +13,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        table = UniqueName(QStringLiteral("TRANS"));
-        ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
-        ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer not null primary key)").arg(table));
-    }
-    void TearDown() override
-    {
-        if (!table.isEmpty() && !HasFatalFailure())
-            ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        if (!HasFatalFailure())
+            table = CreateTable(QStringLiteral("TRANS"), QStringLiteral("\"ID\" integer not null primary key"));
     }
 
     QStringList Ids(TUniConnection& connection)

@@ -17,30 +17,18 @@ protected:
         DbTest::SetUp();
         if (HasFatalFailure())
             return;
-        table = UniqueName(QStringLiteral("META"));
-        odd = UniqueName(QStringLiteral("My \"Odd\" Name"));
+        table = CreateTable(QStringLiteral("META"),
+                            QStringLiteral("\"ID\" integer not null primary key, \"SI\" smallint, \"BI\" bigint,"
+                                           " \"AMOUNT\" decimal(31,6) default 0, \"R\" real, \"D\" double,"
+                                           " \"CODE\" char(10) not null, \"NAME\" varchar(50) default 'ABC',"
+                                           " \"NOTE\" clob, \"DATA\" blob, \"DT\" date, \"TM\" time,"
+                                           " \"TS\" timestamp default current_timestamp"));
         view = UniqueName(QStringLiteral("META_V"));
-        Drop();
-        ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer not null primary key, \"SI\" smallint,"
-                               " \"BI\" bigint, \"AMOUNT\" decimal(31,6) default 0, \"R\" real, \"D\" double,"
-                               " \"CODE\" char(10) not null, \"NAME\" varchar(50) default 'ABC', \"NOTE\" clob,"
-                               " \"DATA\" blob, \"DT\" date, \"TM\" time, \"TS\" timestamp default current_timestamp)")
-                    .arg(table));
         ExecSql(QStringLiteral("create unique index \"%1_UX\" on \"%1\" (\"CODE\", \"NAME\" desc)").arg(table));
         ExecSql(QStringLiteral("create index \"%1_IX\" on \"%1\" (\"DT\")").arg(table));
         ExecSql(QStringLiteral("create view \"%1\" as select \"ID\", \"NAME\" from \"%2\"").arg(view, table));
-        ExecSql(QStringLiteral("create table \"%1\" (\"a\" integer)").arg(QString(odd).replace("\"", "\"\"")));
-    }
-    void TearDown() override
-    {
-        if (!table.isEmpty() && !HasFatalFailure())
-            Drop();
-    }
-    void Drop()
-    {
-        ExecSql(QStringLiteral("drop view if exists \"%1\"").arg(view));
-        ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
-        ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(QString(odd).replace("\"", "\"\"")));
+        odd = CreateTable(QStringLiteral("My \"\"Odd\"\" Name"), QStringLiteral("\"a\" integer"));
+        odd.replace(QStringLiteral("\"\""), QStringLiteral("\""));
     }
 
     // Rows of a kind: each row's fields joined by "|".

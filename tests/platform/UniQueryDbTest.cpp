@@ -17,20 +17,12 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        table = UniqueName(QStringLiteral("TYPES"));
-        ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
-        ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer not null primary key, \"SI\" smallint,"
-                               " \"I\" integer, \"BI\" bigint, \"DEC\" decimal(31,6), \"R\" real, \"D\" double,"
-                               " \"CH\" char(10), \"VC\" varchar(100), \"CL\" clob, \"BL\" blob, \"DT\" date,"
-                               " \"TM\" time, \"TS\" timestamp)")
-                    .arg(table));
-    }
-    void TearDown() override
-    {
-        if (!table.isEmpty() && !HasFatalFailure())
-            ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        if (!HasFatalFailure())
+            table = CreateTable(QStringLiteral("TYPES"),
+                                QStringLiteral("\"ID\" integer not null primary key, \"SI\" smallint, \"I\" integer,"
+                                               " \"BI\" bigint, \"DEC\" decimal(31,6), \"R\" real, \"D\" double,"
+                                               " \"CH\" char(10), \"VC\" varchar(100), \"CL\" clob, \"BL\" blob,"
+                                               " \"DT\" date, \"TM\" time, \"TS\" timestamp"));
     }
 
     QString InsertSql() const

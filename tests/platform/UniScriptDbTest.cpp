@@ -14,17 +14,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        table = UniqueName(QStringLiteral("SCRIPT"));
-        ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
-        ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer not null primary key, \"T\" varchar(20))")
-                    .arg(table));
-    }
-    void TearDown() override
-    {
-        if (!table.isEmpty() && !HasFatalFailure())
-            ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        if (!HasFatalFailure())
+            table = CreateTable(QStringLiteral("SCRIPT"),
+                                QStringLiteral("\"ID\" integer not null primary key, \"T\" varchar(20)"));
     }
 
     QString Insert(int id) const
@@ -32,15 +24,7 @@ protected:
         return QStringLiteral("insert into \"%1\" values (%2, 'a;b')").arg(table).arg(id);
     }
 
-    QStringList Ids()
-    {
-        TUniQuery query(&Db());
-        query.SetSQL(QStringLiteral("select \"ID\" from \"%1\" order by \"ID\"").arg(table));
-        QStringList ids;
-        for (query.Open(); !query.Eof(); query.Next())
-            ids.append(query.Fields(0).AsString());
-        return ids;
-    }
+    QStringList Ids() { return FirstColumn(QStringLiteral("select \"ID\" from \"%1\" order by \"ID\"").arg(table)); }
 
     QString table;
 };

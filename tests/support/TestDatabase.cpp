@@ -74,6 +74,33 @@ void DbTest::ExecSql(const QString& sql)
     query.Execute();
 }
 
+void DbTest::TearDown()
+{
+    if (!m_connection)
+        return;
+    for (const QString& table : m_tables)
+        ExecSql(QStringLiteral("drop table if exists \"%1\" cascade").arg(table));
+}
+
+QString DbTest::CreateTable(const QString& name, const QString& columns)
+{
+    const QString table = UniqueName(name);
+    ExecSql(QStringLiteral("drop table if exists \"%1\" cascade").arg(table));
+    ExecSql(QStringLiteral("create table \"%1\" (%2)").arg(table, columns));
+    m_tables.append(table);
+    return table;
+}
+
+QStringList DbTest::FirstColumn(const QString& sql)
+{
+    TUniQuery query(m_connection.get());
+    query.SetSQL(sql);
+    QStringList values;
+    for (query.Open(); !query.Eof(); query.Next())
+        values.append(query.Fields(0).AsString());
+    return values;
+}
+
 QString DbTest::UniqueName(const QString& name)
 {
     return QStringLiteral("T_") + name.toUpper() + u'_' + QString::number(QCoreApplication::applicationPid());

@@ -40,13 +40,21 @@ std::unique_ptr<TUniConnection> ConnectTestDatabase(TestSide side = TestSide::So
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // Drops the tables made by CreateTable.
+    void TearDown() override;
     TUniConnection& Db() { return *m_connection; }
     // Runs one statement on the source connection; raises on failure.
     void ExecSql(const QString& sql);
+    // The first column of every row of a query, as texts.
+    QStringList FirstColumn(const QString& sql);
     // A table name of this test process, unique among the tests that run
     // at the same time ("T_<name>_<pid>"), in upper case as DB2 keeps names.
     static QString UniqueName(const QString& name);
+    // Creates the table UniqueName(name) with the columns (SQL text), anew,
+    // dropped again after the test; returns its name.
+    QString CreateTable(const QString& name, const QString& columns);
 
 private:
     std::unique_ptr<TUniConnection> m_connection;
+    QStringList m_tables;
 };
