@@ -88,15 +88,14 @@ bool TUniDataSet::FetchNext()
     if (!m_result)
         return false;
     TUniRow row;
-    if (!m_result->Fetch(row)) {
+    TUniRow& target = m_uniDirectional ? m_current : row;
+    if (!m_result->Fetch(target)) {
         m_result.reset();  // the whole result is read; the cursor can go
         CloseCursor();
         return false;
     }
     ++m_fetched;
-    if (m_uniDirectional)
-        m_current = std::move(row);
-    else
+    if (!m_uniDirectional)
         m_rows.push_back(std::move(row));
     return true;
 }

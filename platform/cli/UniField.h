@@ -12,7 +12,8 @@
 class TUniDataSet;
 
 // One value of a result row: NULL, text (every type but the binary ones,
-// in a fixed form that never depends on the locale) or bytes.
+// in a fixed form that never depends on the locale) or bytes. When Null is
+// set, Text and Bytes mean nothing (cells are reused from row to row).
 struct TUniCell {
     bool Null = true;
     QString Text;

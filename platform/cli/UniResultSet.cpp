@@ -73,16 +73,66 @@ QString NormalizeDecimal(QString text)
     return text;
 }
 
+// Writes `value` as exactly `width` digits (leading zeros) and moves on.
+void PutDigits(QChar*& at, unsigned value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+    at += width;
+}
+
+// "yyyy-mm-dd", written by hand: this runs for every date of every row.
+QString DateText(int year, unsigned month, unsigned day)
+{
+    QString text(10, Qt::Uninitialized);
+    QChar* at = text.data();
+    PutDigits(at, static_cast<unsigned>(year), 4);
+    *at++ = u'-';
+    PutDigits(at, month, 2);
+    *at++ = u'-';
+    PutDigits(at, day, 2);
+    return text;
+}
+
+QString TimeText(unsigned hour, unsigned minute, unsigned second)
+{
+    QString text(8, Qt::Uninitialized);
+    QChar* at = text.data();
+    PutDigits(at, hour, 2);
+    *at++ = u':';
+    PutDigits(at, minute, 2);
+    *at++ = u':';
+    PutDigits(at, second, 2);
+    return text;
+}
+
+// "yyyy-mm-dd hh:mm:ss" and as many fraction digits as the column has.
 QString StampText(const SQL_TIMESTAMP_STRUCT& t, int fractionDigits)
 {
-    QString text = QString::asprintf("%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour, t.minute,
-                                     t.second);
     int digits = qBound(0, fractionDigits, 9);
     if (digits == 0 && t.fraction != 0)
         digits = t.fraction % 1000 ? 9 : 6;
+    QString text(19 + (digits > 0 ? digits + 1 : 0), Qt::Uninitialized);
+    QChar* at = text.data();
+    PutDigits(at, static_cast<unsigned>(t.year), 4);
+    *at++ = u'-';
+    PutDigits(at, t.month, 2);
+    *at++ = u'-';
+    PutDigits(at, t.day, 2);
+    *at++ = u' ';
+    PutDigits(at, t.hour, 2);
+    *at++ = u':';
+    PutDigits(at, t.minute, 2);
+    *at++ = u':';
+    PutDigits(at, t.second, 2);
     if (digits > 0) {
-        const QString nine = QString::asprintf("%09u", static_cast<unsigned>(t.fraction));
-        text += u'.' + nine.left(digits);
+        *at++ = u'.';
+        unsigned fraction = static_cast<unsigned>(t.fraction);
+        for (int i = digits; i < 9; ++i)
+            fraction /= 10;
+        PutDigits(at, fraction, digits);
     }
     return text;
 }
@@ -212,7 +262,11 @@ bool TUniResultSet::Fetch(TUniRow& row)
         return false;
     if (m_nextInBlock >= m_rowsInBlock && !FetchBlock())
         return false;
-    row.assign(m_columns.size(), TUniCell());
+    // The row's cells are reused: a unidirectional data set reads every row
+    // into the same one, keeping the texts' buffers.
+    row.resize(m_columns.size());
+    for (TUniCell& cell : row)
+        cell.Null = true;
     if (m_blockMode)
         ReadBound(row, static_cast<qsizetype>(m_nextInBlock));
     else
@@ -256,13 +310,13 @@ void TUniResultSet::ReadBound(TUniRow& row, qsizetype r)
         case TRead::Date: {
             SQL_DATE_STRUCT d;
             std::memcpy(&d, at, sizeof d);
-            cell.Text = QString::asprintf("%04d-%02u-%02u", d.year, d.month, d.day);
+            cell.Text = DateText(d.year, d.month, d.day);
             break;
         }
         case TRead::Time: {
             SQL_TIME_STRUCT t;
             std::memcpy(&t, at, sizeof t);
-            cell.Text = QString::asprintf("%02u:%02u:%02u", t.hour, t.minute, t.second);
+            cell.Text = TimeText(t.hour, t.minute, t.second);
             break;
         }
         case TRead::TimeStamp: {
@@ -279,15 +333,16 @@ void TUniResultSet::ReadBound(TUniRow& row, qsizetype r)
         default: {
             if (indicator >= column->width)
                 throw Exception(QStringLiteral("The value of column ") + info.Name + QStringLiteral(" is too long"));
-            QString text = odbc::FromW(reinterpret_cast<const SQLWCHAR*>(at), indicator / 2);
+            qsizetype length = indicator / 2;
+            const auto* units = reinterpret_cast<const QChar*>(at);
+            if (m_options.TrimFixedChar && IsFixedCharSqlType(static_cast<SQLSMALLINT>(info.SqlType)))
+                while (length > 0 && units[length - 1] == u' ')
+                    --length;
+            cell.Text.setUnicode(units, length);
             if (column->read == TRead::Decimal)
-                text = NormalizeDecimal(text);
-            else if (m_options.TrimFixedChar && IsFixedCharSqlType(static_cast<SQLSMALLINT>(info.SqlType)))
-                while (text.endsWith(u' '))
-                    text.chop(1);
-            if (text.isNull())
-                text = QStringLiteral("");
-            cell.Text = text;
+                cell.Text = NormalizeDecimal(cell.Text);
+            else if (cell.Text.isNull())
+                cell.Text = QStringLiteral("");
             break;
         }
         }
@@ -308,7 +363,9 @@ void TUniResultSet::ReadUnbound(TUniRow& row)
             const bool binary = read == TRead::Binary;
             const SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_WCHAR;
             QByteArray all;
-            QByteArray piece(64 * 1024, '\0');
+            QByteArray& piece = m_piece;  // kept from value to value: no allocation per call
+            if (piece.size() < 64 * 1024)
+                piece.resize(64 * 1024);
             for (;;) {
                 const SQLRETURN ret = SQLGetData(stmt, column, cType, piece.data(), piece.size(), &indicator);
                 if (ret == SQL_NO_DATA)
@@ -322,6 +379,10 @@ void TUniResultSet::ReadUnbound(TUniRow& row)
                                   && (indicator == SQL_NO_TOTAL || indicator > room)
                                   && odbc::DiagnosticState(SQL_HANDLE_STMT, stmt) == u"01004";
                 const qsizetype got = more ? room : qMin<qsizetype>(indicator, room);
+                if (!more && all.isEmpty()) {
+                    all = QByteArray::fromRawData(piece.constData(), got);  // all of it in one piece
+                    break;
+                }
                 all.append(piece.constData(), got);
                 if (!more)
                     break;
@@ -332,7 +393,7 @@ void TUniResultSet::ReadUnbound(TUniRow& row)
                 continue;
             cell.Null = false;
             if (binary) {
-                cell.Bytes = all;
+                cell.Bytes = QByteArray(all.constData(), all.size());  // a copy of its own
             } else {
                 QString text = odbc::FromW(reinterpret_cast<const SQLWCHAR*>(all.constData()), all.size() / 2);
                 if (read == TRead::Decimal)
@@ -364,10 +425,10 @@ void TUniResultSet::ReadUnbound(TUniRow& row)
         case TRead::Double: cell.Text = ShortestText(value.d); break;
         case TRead::Bit: cell.Text = value.bit ? QStringLiteral("True") : QStringLiteral("False"); break;
         case TRead::Date:
-            cell.Text = QString::asprintf("%04d-%02u-%02u", value.date.year, value.date.month, value.date.day);
+            cell.Text = DateText(value.date.year, value.date.month, value.date.day);
             break;
         case TRead::Time:
-            cell.Text = QString::asprintf("%02u:%02u:%02u", value.time.hour, value.time.minute, value.time.second);
+            cell.Text = TimeText(value.time.hour, value.time.minute, value.time.second);
             break;
         default: cell.Text = StampText(value.stamp, info.Scale); break;
         }

@@ -2,6 +2,8 @@
 
 #include "platform/cli/UniField.h"
 
+#include <QByteArray>
+
 #include <memory>
 #include <vector>
 
@@ -41,5 +43,6 @@ private:
     unsigned long m_rowsInBlock = 0;   // SQLULEN
     unsigned long m_nextInBlock = 0;
     std::vector<unsigned short> m_rowStatus;
+    QByteArray m_piece;  // SQLGetData's buffer
     bool m_end = false;
 };
