@@ -50,13 +50,18 @@ public:
     void UnPrepare();
     bool Prepared() const;
     // Runs the statement with the parameters' values; `iterations` > 1 runs
-    // it once per row of the parameters' value arrays in one call.
+    // it once per row of the parameters' value arrays in one call. When rows
+    // of an array fail it raises the driver's message and the failing rows'
+    // numbers; which other rows were kept is the server's choice (DB2 runs
+    // an array as one atomic statement by default), so a caller that must
+    // go on past a bad row runs that array again row by row.
     void Execute(int iterations = 1);
     void ExecSQL() { Execute(); }
     // Runs a statement that returns rows and opens the query on them;
     // raises "Query does not return rows" for any other statement.
     void Open() override;
-    // Rows changed by the last Execute; -1 when the driver cannot tell.
+    // Rows changed by the last Execute; -1 when the driver cannot tell. For
+    // an array: the rows of the array that ran without error.
     qint64 RowsAffected() const { return m_rowsAffected; }
     // With QueryRecCount: the rows of the whole result, counted by the
     // server once per open (raises the driver's message when the count

@@ -7,7 +7,6 @@
 #include "platform/cli/UniQuery.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
