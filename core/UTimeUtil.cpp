@@ -2,6 +2,7 @@
 
 #include "core/StrUtilsEx.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -27,6 +28,16 @@ QString FormatLocaleDateTime(const QDateTime& time, const QString& format)
     if (sep != u':')
         text.replace(u':', sep);
     return text;
+}
+
+double GetTickCountMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 QString FormatElapsedTime(double ms)

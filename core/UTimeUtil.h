@@ -11,6 +11,9 @@ QChar LocaleTimeSeparator();
 // locale's time separator; digits are never localised.
 QString FormatLocaleDateTime(const QDateTime& time, const QString& format);
 
+// Milliseconds of a monotonic clock (the system tick counter): differences
+// give durations that never jump with the wall clock.
+double GetTickCountMs();
 // "hh:mm:ss" of a duration; seconds round half to even, so 59.5 s and more
 // print as 60 in the seconds field.
 QString FormatElapsedTime(double milliseconds);

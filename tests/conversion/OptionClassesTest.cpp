@@ -55,14 +55,7 @@ private:
 
 QList<QStringList> NumberedRows(int count, int columns = 1)
 {
-    QList<QStringList> rows;
-    for (int i = 1; i <= count; ++i) {
-        QStringList row;
-        for (int c = 0; c < columns; ++c)
-            row << QStringLiteral("%1.%2").arg(i).arg(c);
-        rows << row;
-    }
-    return rows;
+    return TMemoryDataReader::NumberedRows(count, columns);
 }
 
 TMemorySourceOptions ThreeColumns(int rows = 2)

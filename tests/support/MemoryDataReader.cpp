@@ -14,6 +14,18 @@ TMemoryDataReader::TMemoryDataReader(QStringList columnNames, QList<QStringList>
     }
 }
 
+QList<QStringList> TMemoryDataReader::NumberedRows(int count, int columns)
+{
+    QList<QStringList> rows;
+    for (int i = 1; i <= count; ++i) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << QStringLiteral("%1.%2").arg(i).arg(c);
+        rows << row;
+    }
+    return rows;
+}
+
 void TMemoryDataReader::FailRead(int row, int column, const QString& message)
 {
     m_readFailures.insert({row, column}, message);

@@ -25,6 +25,9 @@ class TMemoryDataReader : public TDataReader {
 public:
     TMemoryDataReader(QStringList columnNames, QList<QStringList> rows);
 
+    // Rows "1.0", "1.1", ...: the row number, a dot, the column number.
+    static QList<QStringList> NumberedRows(int count, int columns = 1);
+
     // --- Settings
     bool RowCountKnown = true;
     QString Desc = QStringLiteral("From Memory");

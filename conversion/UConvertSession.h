@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/UTaskSession.h"
+
+#include <memory>
+#include <vector>
+
+class TConvertItem;
+class TConvertMiscOptions;
+class TConvertRowsSelectOptions;
+class TConvertSession;
+class TConvertTypeOptions;
+class TDataConvertModel;
+class TDestOptions;
+class TDestSetOptions;
+class TItemMapOptions;
+class TSourceOptions;
+class TSourceSetOptions;
+
+// What a conversion session asks of the session object factory: the set and
+// item-map models of its convert type, a new session of a type, and the
+// convert type registered for a file extension. The factory of the
+// conversion framework implements it.
+class IConvertSessionFactory {
+public:
+    virtual ~IConvertSessionFactory() = default;
+    virtual std::unique_ptr<TSourceSetOptions> NewSourceSetOptions(const TConvertTypeOptions& options) = 0;
+    virtual std::unique_ptr<TDestSetOptions> NewDestSetOptions(const TConvertTypeOptions& options) = 0;
+    virtual std::unique_ptr<TItemMapOptions> NewItemMapOptions(const TConvertTypeOptions& options) = 0;
+    // A new session of the options' convert type, with its file setting.
+    virtual std::unique_ptr<TConvertSession> NewConvertSession(std::unique_ptr<TConvertTypeOptions> options) = 0;
+    // The convert type of a session-file extension (with its dot, ".uld"); empty when none.
+    virtual QString GetConvertTypeByExt(const QString& extension) = 0;
+};
+
+// One copy job: its convert type and five option models in a fixed order,
+// and the item through which the engine converts one item at a time. The
+// session file holds all six models in one section ("Convert" when the
+// file setting names none); saving never empties the file, so sections and
+// keys no model writes (the logons of a batch file) keep their content.
+//
+//     auto session = std::make_unique<TConvertSession>(std::move(typeOptions), factory);
+//     session->SetSessionFileSetting(setting);
+//     session->Open(fileName);           // or filled by a wizard
+//     session->ConfigOne(i);             // the executor, per item
+class TConvertSession : public TTaskSession {
+    LVX_CLASS(TConvertSession)
+public:
+    // Asks the factory for the source set, the destination set and the item
+    // map of the convert type and binds the map to both sets. The factory
+    // is not owned and must outlive the session.
+    TConvertSession(std::unique_ptr<TConvertTypeOptions> convertTypeOptions, IConvertSessionFactory& factory);
+    ~TConvertSession() override;
+    TConvertSession(const TConvertSession&) = delete;
+    TConvertSession& operator=(const TConvertSession&) = delete;
+
+    TConvertTypeOptions& ConvertTypeOptions() const { return *m_convertTypeOptions; }
+    TSourceSetOptions& SourceSet() const { return *m_sourceSet; }
+    TDestSetOptions& DestSet() const { return *m_destSet; }
+    TItemMapOptions& ItemMap() const { return *m_itemMap; }
+    TConvertRowsSelectOptions& RowsSelect() const { return *m_rowsSelect; }
+    TConvertMiscOptions& Misc() const { return *m_misc; }
+    TConvertItem& ConvertItem() const { return *m_convertItem; }
+    // The six models in saving order.
+    const std::vector<TDataConvertModel*>& Models() const { return m_models; }
+
+    // The base's ".bak" copy and recent entry, then SaveModels.
+    void SaveAs(const QString& fileName) override;
+    // Every model into the section, in order, keeping what else the file holds.
+    void SaveModels(const QString& fileName) override;
+    // Every model read and, at once, its AfterLoad; an empty ConvertType
+    // is then taken from the file's extension.
+    void Open(const QString& fileName) override;
+    bool IsSame(const TTaskSession& other) const override;
+    bool IsEmpty() const override;
+    std::unique_ptr<TTaskSession> NewEmptySession() const override;
+    // "From : " + source + CR LF + "To : " + destination.
+    QString GetDescription() const override;
+
+    int GetItemCount() const;
+    // Makes the convert item describe item i of the run.
+    void ConfigOne(int index);
+    bool NeedConvert() const;
+    void AfterConvertOne(int index);
+    void LogModelDescriptions() const;
+    QString GetSourceItemName() const;
+    QString GetDestItemName() const;
+    TSourceOptions* SourceOptions() const;
+    TDestOptions* DestOptions() const;
+
+private:
+    void EnsureSection();
+
+    IConvertSessionFactory& m_factory;
+    std::unique_ptr<TConvertTypeOptions> m_convertTypeOptions;
+    std::unique_ptr<TSourceSetOptions> m_sourceSet;
+    std::unique_ptr<TDestSetOptions> m_destSet;
+    std::unique_ptr<TItemMapOptions> m_itemMap;
+    std::unique_ptr<TConvertRowsSelectOptions> m_rowsSelect;
+    std::unique_ptr<TConvertMiscOptions> m_misc;
+    std::vector<TDataConvertModel*> m_models;
+    // Declared last: freed before the models it points into.
+    std::unique_ptr<TConvertItem> m_convertItem;
+};

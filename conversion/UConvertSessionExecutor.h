@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/USessionExecutor.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TBatchOutputer;
+class TConvertOutputer;
+class TConvertSession;
+class TGridDataConverter;
+
+// Runs a conversion session item by item through its one converter,
+// prints the run's lines to the outputer, reports each item "Success",
+// "Partly" or "Failed" and ends with the totals. In window mode it first
+// saves a copy of the session as the recent session.
+//
+//     TConvertSessionExecutor executor;
+//     executor.SetSession(&session);
+//     executor.SetOutputer(&outputer);          // a TConvertOutputer
+//     executor.SetBatchOutputer(&batch);        // optional, set runs
+//     executor.SetProcessMessages([] { QCoreApplication::processEvents(); });  // window mode
+//     outputer.Start();
+//     bool ok = executor.Execute();
+class TConvertSessionExecutor : public TSessionExecutor {
+    LVX_CLASS(TConvertSessionExecutor)
+public:
+    TConvertSessionExecutor();
+    ~TConvertSessionExecutor() override;
+    TConvertSessionExecutor(const TConvertSessionExecutor&) = delete;
+    TConvertSessionExecutor& operator=(const TConvertSessionExecutor&) = delete;
+
+    static inline const QString ResultSuccess = QStringLiteral("Success");
+    static inline const QString ResultPartly = QStringLiteral("Partly");
+    static inline const QString ResultFailed = QStringLiteral("Failed");
+
+    bool Stopped = false;
+    qint32 ItemCount = 0;
+    // Records converted in the whole run.
+    qint32 TotalRecords = 0;
+    // The session as its class; not owned.
+    TConvertSession* ConvertSession = nullptr;
+    const std::unique_ptr<TGridDataConverter> Converter;
+    // Not owned.
+    TConvertOutputer* ConvertOutputer = nullptr;
+    TBatchOutputer* BatchOutputer = nullptr;
+
+    // Raises the cast error for a session of another class.
+    void SetSession(TTaskSession* session) override;
+    void SetBatchOutputer(TBatchOutputer* batchOutputer) { BatchOutputer = batchOutputer; }
+    // Called after every record so the window can process its events
+    // (a Stop button among them); empty runs straight through.
+    void SetProcessMessages(std::function<void()> processMessages);
+    // True when no error left the item loop; false at once when called
+    // while a run of this executor is going on.
+    bool Execute() override;
+    // From a Stop button while Execute runs: the running item stops before
+    // its next record, no further item starts.
+    void Stop() override;
+    void PrintLine(const QString& text);
+
+    // The names of the items of the last run that failed or partly failed,
+    // and of those that succeeded, in run order.
+    const QStringList& FailedItems() const { return m_failedItems; }
+    const QStringList& SucceededItems() const { return m_succeededItems; }
+
+protected:
+    virtual void Convert();
+
+private:
+    void DumpSession();
+    // Runs item i; its result.
+    QString ConvertOne(int index);
+    void FinishSharedWriter(QString* result);
+    void ReportFailure(const QString& message, const QString& step);
+    void OutputItemResult(const QString& result);
+    QString CurrentItemName(int index) const;
+
+    QStringList m_failedItems;
+    QStringList m_succeededItems;
+    bool m_running = false;
+};

@@ -1,0 +1,194 @@
+#include "conversion/UConvertStatus.h"
+#include "conversion/UGUIProgressMonitor.h"
+#include "conversion/ULogConvertOutputer.h"
+#include "conversion/UProgressBatchOutputer.h"
+#include "conversion/UProgressConvertOutputer.h"
+#include "core/UTimeUtil.h"
+
+#include "ConvertTestKit.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+using namespace convert_test;
+
+namespace {
+
+// A status at its end, as the engine leaves it.
+TConvertStatus EndedStatus(int converted, int errors, const QString& message = QString())
+{
+    TConvertStatus status;
+    status.TotalRows = converted + errors;
+    status.ConvertedRows = converted;
+    status.ErrorCount = errors;
+    status.Message = message;
+    status.ErrorMessage = errors > 0 ? QStringLiteral("some error") : QString();
+    status.SourceName = QStringLiteral("From Table: A");
+    status.DestName = QStringLiteral("To Table: B");
+    status.StartTick = GetTickCountMs();
+    return status;
+}
+
+TEST(ProgressConvertOutputerTest, TheRefreshStepGivesAboutAHundredUpdatesAnItem)
+{
+    const QList<QPair<int, int>> cases{{-1, 1},   {0, 1},     {99, 1},     {100, 1},   {250, 3},
+                                       {101, 2},  {10000, 100}, {10001, 100}, {20000, 100}};
+    for (const auto& [total, step] : cases)
+        EXPECT_EQ(TProgressConvertOutputer::RefreshStep(total), step) << total;
+}
+
+TEST(ProgressConvertOutputerTest, TheEndOfItemLineAndNotice)
+{
+    const TConvertStatus failed = EndedStatus(7, 3, QStringLiteral("Maxinum error count (2) exceeded. "));
+    EXPECT_EQ(TProgressConvertOutputer::EndOfItemLine(failed),
+              QStringLiteral("7 records,    Elapsed: 00:00:00.    From Table: A,    To Table: B.    3 rows can not convert."));
+    EXPECT_EQ(TProgressConvertOutputer::NoticeText(failed),
+              QStringLiteral("Error, please see log.    Maxinum error count (2) exceeded. "));
+
+    TConvertStatus clean = EndedStatus(5, 0);
+    clean.DestName.clear();
+    EXPECT_EQ(TProgressConvertOutputer::EndOfItemLine(clean), QStringLiteral("5 records,    Elapsed: 00:00:00.    "));
+    EXPECT_EQ(TProgressConvertOutputer::NoticeText(clean), QString());
+}
+
+TEST(LogConvertOutputerTest, TheEndOfItemLines)
+{
+    EXPECT_EQ(TLogConvertOutputer::EndOfItemLines(EndedStatus(7, 3)),
+              (QStringList{"From Table: A", "To Table: B", "7 records    Elapsed: 00:00:00.  3 rows can not convert."}));
+    TConvertStatus unnamed = EndedStatus(2, 0);
+    unnamed.SourceName.clear();
+    EXPECT_EQ(TLogConvertOutputer::EndOfItemLines(unnamed), QStringList{"2 records    Elapsed: 00:00:00"});
+}
+
+TEST(LogConvertOutputerTest, ErrorsAndMessagesGoToTheLogFileAsTheyHappen)
+{
+    TestDir dir;
+    TLogConvertOutputer outputer;
+    outputer.SetLogFile(dir.File(QStringLiteral("run.log")));
+    TConvertStatus status;
+    outputer.Bind(&status);
+    status.Start();
+    status.DoRecord();
+    status.ErrorMessage = QStringLiteral("Read Data Error");
+    status.DoError();
+    status.Message = QStringLiteral("limit");
+    status.DoMessage();
+    const QByteArray log = ReadFileBytes(dir.File(QStringLiteral("run.log")));
+    EXPECT_EQ(log.count("\r\n"), 2);
+    EXPECT_TRUE(log.contains("] Read Data Error\r\n"));
+    EXPECT_TRUE(log.contains("] limit\r\n"));
+}
+
+TEST(GUIProgressMonitorTest, ProgressMovesOnlyEveryStepAndShowsCountsAndTimes)
+{
+    TGUIProgressMonitor monitor;
+    monitor.SetControls(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(monitor.UnitWord, QStringLiteral("records"));
+    monitor.StartTick = GetTickCountMs();
+    monitor.SetTotal(250);
+    monitor.SetStep(TProgressConvertOutputer::RefreshStep(250));
+
+    monitor.Progress(0);
+    EXPECT_EQ(monitor.MessageText(),
+              QStringLiteral("0 records / 250 records    Elapsed: 00:00:00    Remaining: 00:00:00"));
+    monitor.Progress(2);
+    EXPECT_EQ(monitor.BarPosition(), 0); // not a multiple of 3
+    monitor.Progress(125);
+    EXPECT_EQ(monitor.BarPosition(), 0);
+    monitor.Progress(126);
+    EXPECT_EQ(monitor.BarPosition(), 126);
+    EXPECT_EQ(monitor.BarMaximum(), 250);
+    EXPECT_EQ(monitor.PercentLabelText(), QStringLiteral("50 %"));
+    EXPECT_TRUE(monitor.MessageText().startsWith(u"126 records / 250 records    Elapsed: "));
+
+    monitor.SetStep(0);
+    EXPECT_EQ(monitor.Step, 1);
+}
+
+TEST(GUIProgressMonitorTest, AnUnknownTotalLetsTheBarFollowThePosition)
+{
+    TGUIProgressMonitor monitor;
+    monitor.SetTotal(-1);
+    EXPECT_TRUE(monitor.UnknownTotal);
+    EXPECT_EQ(monitor.BarMaximum(), 0);
+    monitor.UnitWord = QStringLiteral("records");
+    monitor.StartTick = GetTickCountMs();
+    monitor.Progress(5);
+    EXPECT_EQ(monitor.BarMaximum(), 6);
+    EXPECT_EQ(monitor.BarPosition(), 5);
+    EXPECT_EQ(monitor.MessageText(), QStringLiteral("5 records / > 5 records    Elapsed: 00:00:00    Remaining: 00:00:00"));
+    EXPECT_EQ(monitor.PercentLabelText(), QString());
+    monitor.SetPosition(7); // the end: a full bar
+    EXPECT_EQ(monitor.BarMaximum(), 7);
+    EXPECT_EQ(monitor.BarPosition(), 7);
+
+    monitor.AppendMessage(QStringLiteral("Total Records: 7"));
+    EXPECT_TRUE(monitor.MessageText().endsWith(u"Remaining: 00:00:00    Total Records: 7"));
+    monitor.Reset();
+    EXPECT_EQ(monitor.BarPosition(), 0);
+    EXPECT_EQ(monitor.MessageText(), QString());
+}
+
+TEST(ProgressConvertOutputerTest, FollowsAnItemAndEndsItWithItsLineAndNotice)
+{
+    TestDir dir;
+    TProgressConvertOutputer outputer;
+    outputer.SetControls(nullptr, nullptr, nullptr, nullptr, nullptr);
+    outputer.SetLogFile(dir.File(QStringLiteral("run.log")));
+    TConvertStatus status;
+    status.TotalRows = 20000;
+    outputer.Bind(&status);
+    status.Start();
+    EXPECT_EQ(outputer.Monitor->Step, 100);
+    EXPECT_EQ(outputer.Monitor->Total, 20000);
+
+    status.ConvertedRows = 150;
+    status.DoRecord();
+    EXPECT_EQ(outputer.Monitor->BarPosition(), 0);
+    status.ConvertedRows = 200;
+    status.DoRecord();
+    EXPECT_EQ(outputer.Monitor->BarPosition(), 200);
+
+    status.ErrorCount = 1;
+    status.ErrorMessage = QStringLiteral("Write Data Error");
+    status.DoError();
+    status.Message = QStringLiteral("Maxinum error count (0) exceeded. ");
+    status.SourceName = QStringLiteral("From Table: A");
+    status.DestName = QStringLiteral("To Table: B");
+    status.Finish();
+    EXPECT_EQ(outputer.Monitor->BarPosition(), 200);
+    EXPECT_TRUE(outputer.Monitor->MessageText().endsWith(u"1 rows can not convert."));
+    EXPECT_EQ(outputer.Monitor->NotifyText(), QStringLiteral("Error, please see log.    Maxinum error count (0) exceeded. "));
+    const QByteArray log = ReadFileBytes(dir.File(QStringLiteral("run.log")));
+    EXPECT_TRUE(log.contains("] Write Data Error\r\n"));
+    EXPECT_TRUE(log.contains(".    From Table: A,    To Table: B.    1 rows can not convert.\r\n"));
+}
+
+TEST(ProgressBatchOutputerTest, MovesOncePerItemThatDidNotFailAndEndsWithTheTotal)
+{
+    TProgressBatchOutputer batch;
+    batch.SetControls(nullptr, nullptr, nullptr, nullptr, QStringLiteral("tables"));
+    batch.Start();
+    batch.SetItemCount(3);
+    EXPECT_EQ(batch.ItemTotal, 3);
+
+    const QStringList results{"Success", "Failed", "Partly"};
+    QList<int> positions;
+    for (int i = 0; i < 3; ++i) {
+        batch.AddItem(QStringLiteral("T%1").arg(i));
+        batch.SetItemStatus(results[i]);
+        if (results[i] != u"Failed")
+            batch.SetItemRows(10);
+        batch.SetItemDest(QStringLiteral("D%1").arg(i));
+        positions << batch.Monitor->BarPosition();
+    }
+    EXPECT_EQ(positions, (QList<int>{1, 1, 2}));
+    EXPECT_EQ(batch.DoneCount, 2);
+    EXPECT_TRUE(batch.Monitor->MessageText().startsWith(u"2 tables / 3 tables    Elapsed: "));
+    batch.SetTotalRows(20);
+    EXPECT_TRUE(batch.Monitor->MessageText().endsWith(u"    Total Records: 20"));
+    batch.ShowNotice(QStringLiteral("done"));
+    EXPECT_EQ(batch.Monitor->NotifyText(), QStringLiteral("done"));
+}
+
+} // namespace
