@@ -33,8 +33,10 @@ TConvertSession::TConvertSession(std::unique_ptr<TConvertTypeOptions> convertTyp
     m_misc = std::make_unique<TConvertMiscOptions>();
     m_itemMap->SetSourceSet(m_sourceSet.get());
     m_itemMap->SetDestSet(m_destSet.get());
+    // clang-format off
     m_models = {m_convertTypeOptions.get(), m_sourceSet.get(), m_destSet.get(),
-                m_itemMap.get(),            m_rowsSelect.get(), m_misc.get()};
+                m_itemMap.get(), m_rowsSelect.get(), m_misc.get()};
+    // clang-format on
     m_convertItem = std::make_unique<TConvertItem>();
 }
 

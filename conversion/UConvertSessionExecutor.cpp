@@ -62,7 +62,8 @@ bool TConvertSessionExecutor::Execute()
     // The window processes its events between records: a second Execute
     // from there would run the one converter inside itself.
     if (m_running) {
-        TLog::GetGlobalLogger()->LogError(QStringLiteral("TConvertSessionExecutor.Execute: a run is already going on."));
+        TLog::GetGlobalLogger()->LogError(
+            QStringLiteral("TConvertSessionExecutor.Execute: a run is already going on."));
         return false;
     }
     m_running = true;
@@ -209,7 +210,8 @@ QString TConvertSessionExecutor::ConvertOne(int index)
         } catch (const std::exception& e) {
             const QString message = ExceptionMessage(e);
             const QString reason = Converter->Step.isEmpty() ? message : Converter->Step;
-            LogDebug(QStringLiteral("MaybeExceptReason: %1 , DataIndex: %2. ").arg(reason).arg(Converter->RecordCounter));
+            LogDebug(
+                QStringLiteral("MaybeExceptReason: %1 , DataIndex: %2. ").arg(reason).arg(Converter->RecordCounter));
             ReportFailure(message, QStringLiteral("GridDataConverter.Execute"));
             return fail(name);
         }

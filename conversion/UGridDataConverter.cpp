@@ -123,8 +123,8 @@ void TGridDataConverter::ConvertOneRecord()
 
 void TGridDataConverter::ReportReadFailure(int column, const QString& message)
 {
-    LogDebug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") +
-             QString::number(column) + u')');
+    LogDebug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") + QString::number(column) +
+             u')');
     ++Status->ErrorCount;
     ReportError(QStringLiteral("Read Data Error, at: ") + Reader->GetPositionText(), message);
 }

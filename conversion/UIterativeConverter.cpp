@@ -70,8 +70,8 @@ void TIterativeConverter::ConvertRecords()
 
 void TIterativeConverter::ReportRecordError(const QString& message)
 {
-    Status->ErrorMessage = QStringLiteral("On record index ") + QString::number(GetRecordIndex()) +
-                           QStringLiteral(", ") + message;
+    Status->ErrorMessage =
+        QStringLiteral("On record index ") + QString::number(GetRecordIndex()) + QStringLiteral(", ") + message;
     Status->DoError();
     TLog::GetGlobalLogger()->LogError(message);
 }
@@ -95,8 +95,8 @@ bool TIterativeConverter::CheckErrorLimit()
 {
     if (MaxErrors <= 0 || Status->ErrorCount <= MaxErrors)
         return false;
-    Status->Message = QStringLiteral("Maxinum error count (") + QString::number(MaxErrors) +
-                      QStringLiteral(") exceeded. ");
+    Status->Message =
+        QStringLiteral("Maxinum error count (") + QString::number(MaxErrors) + QStringLiteral(") exceeded. ");
     TLog::GetGlobalLogger()->LogInfo(Status->Message);
     Status->DoMessage();
     return true;

@@ -13,8 +13,7 @@ QString TProgressMonitor::PercentText(int position, int total)
 
 QString TProgressMonitor::ProgressText(int position, const QString& unitWord, int total, double elapsedMs)
 {
-    const QString totalText =
-        total <= 0 ? QStringLiteral("> ") + QString::number(position) : QString::number(total);
+    const QString totalText = total <= 0 ? QStringLiteral("> ") + QString::number(position) : QString::number(total);
     const double remaining = total <= 0 ? 0 : EstimateRemainingTime(elapsedMs, position, total);
     return QString::number(position) + u' ' + unitWord + QStringLiteral(" / ") + totalText + u' ' + unitWord +
            QStringLiteral("    Elapsed: ") + FormatElapsedTime(elapsedMs) + QStringLiteral("    Remaining: ") +

@@ -90,24 +90,17 @@ TEST_F(EngineTest, ACleanItemCopiesEveryRowWithItsEventsInOrder)
             text.startsWith(u"DestOptions.") || text.startsWith(u"CalcTotalRows"))
             steps << text;
     }
-    EXPECT_EQ(steps, (QStringList{"TGridDataConverter.Init ConvertItem.Prepare",
-                                  "SourceOptions.PrepareConvert",
-                                  "SourceOptions.DataReader",
-                                  "DestOptions.PrepareConvert",
-                                  "DestOptions.DataWriter",
-                                  "TGridDataConverter.Init DataReader",
-                                  "TGridDataConverter.Init DataWriter",
-                                  "TGridDataConverter.Init BadFileCreator",
-                                  "TGridDataConverter.SetupNeedDebugOnRecordLevel: -1",
-                                  "TGridDataConverter.Init DataReader.Open",
-                                  "TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen",
-                                  "TGridDataConverter.Init BadFileCreator.StartCreate",
-                                  "CalcTotalRows: 3",
-                                  "TGridDataConverter.StartConvert DataWriter.BeforeWork",
-                                  "TGridDataConverter.StartConvert DataReader.GotoIndex",
-                                  "TGridDataConverter.StartConvert Done",
-                                  "TGridDataConverter.EndConvert DataWriter.AfterWork",
-                                  "TGridDataConverter.EndConvert Done"}));
+    EXPECT_EQ(steps, (QStringList{
+                         "TGridDataConverter.Init ConvertItem.Prepare", "SourceOptions.PrepareConvert",
+                         "SourceOptions.DataReader", "DestOptions.PrepareConvert", "DestOptions.DataWriter",
+                         "TGridDataConverter.Init DataReader", "TGridDataConverter.Init DataWriter",
+                         "TGridDataConverter.Init BadFileCreator", "TGridDataConverter.SetupNeedDebugOnRecordLevel: -1",
+                         "TGridDataConverter.Init DataReader.Open",
+                         "TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen",
+                         "TGridDataConverter.Init BadFileCreator.StartCreate", "CalcTotalRows: 3",
+                         "TGridDataConverter.StartConvert DataWriter.BeforeWork",
+                         "TGridDataConverter.StartConvert DataReader.GotoIndex", "TGridDataConverter.StartConvert Done",
+                         "TGridDataConverter.EndConvert DataWriter.AfterWork", "TGridDataConverter.EndConvert Done"}));
 }
 
 TEST_F(EngineTest, AnUnknownOrEmptyCountBecomesTheRealCountOfACleanRun)
@@ -191,8 +184,7 @@ TEST_F(EngineTest, RecordFailuresEndTheRecordWithTheirTextsAndRejectedRows)
         EXPECT_EQ(Status().TotalRows, 3); // not fixed: a record failed
 
         const QString badFile = caseDir.File(QStringLiteral("orders_bad.csv"));
-        QStringList expected{"Start 3", "Record 1", QStringLiteral("Error: ") + c.errorMessage, "Record 1",
-                             "Record 2"};
+        QStringList expected{"Start 3", "Record 1", QStringLiteral("Error: ") + c.errorMessage, "Record 1", "Record 2"};
         if (c.badRows.isEmpty()) {
             EXPECT_FALSE(QFile::exists(badFile)); // a read failure rejects no row
             EXPECT_EQ(Status().ErrorMessage, c.errorMessage);
@@ -311,8 +303,7 @@ TEST_F(EngineTest, ARowsSelectionLoadsARangeAfterTheSkippedRows)
         SCOPED_TRACE((c.loadRowsType + QStringLiteral(" %1/%2").arg(c.loadRows).arg(c.skipRows)).toStdString());
         TTestSourceOptions caseSource;
         caseSource.BadFileFolder = dir.Path();
-        caseSource.AddTable(QStringLiteral("ORDERS"), {"A"}, NumberedRows(10, 1)).Reader->RowCountKnown =
-            c.countKnown;
+        caseSource.AddTable(QStringLiteral("ORDERS"), {"A"}, NumberedRows(10, 1)).Reader->RowCountKnown = c.countKnown;
         dest.SetFields({"A"});
         dest.SetupWriter = nullptr;
         item.SourceOptions = &caseSource;

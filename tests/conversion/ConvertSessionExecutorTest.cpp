@@ -61,13 +61,17 @@ public:
         executor.SetSession(session.get());
         executor.SetOutputer(&outputer);
     }
-    TTestTable& Add(const QString& name, int rows) { return TestSource(*session).AddTable(name, {"A", "B"}, NumberedRows(rows, 2)); }
+    TTestTable& Add(const QString& name, int rows)
+    {
+        return TestSource(*session).AddTable(name, {"A", "B"}, NumberedRows(rows, 2));
+    }
 
     // The texts of the run log, without their time stamps.
     QStringList LogLines() const
     {
         QStringList lines;
-        for (const QString& line : QString::fromUtf8(ReadFileBytes(dir.File(QStringLiteral("run.log")))).split(QStringLiteral("\r\n"))) {
+        for (const QString& line :
+             QString::fromUtf8(ReadFileBytes(dir.File(QStringLiteral("run.log")))).split(QStringLiteral("\r\n"))) {
             if (!line.isEmpty())
                 lines << line.mid(line.indexOf(QStringLiteral("] ")) + 2);
         }
@@ -140,21 +144,22 @@ TEST_F(ExecutorTest, SeveralItemsAreReportedOneByOneAndCountedInTheTotals)
     const QStringList lines = RunLines();
     EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("Total Convert Records: 8"))),
               (QStringList{"Total Convert Records: 8", "End Convert", "Total 5 tables", "Converted 5 tables",
-                           "Succeeded 2 tables", "Failed (partly) 3 tables", "Failed (partly) tables:",
-                           "DB: SRC, Table: B", "Item on index: 2", "DB: SRC, Table: E"}));
+                           "Succeeded 2 tables", "Failed (partly) 3 tables",
+                           "Failed (partly) tables:", "DB: SRC, Table: B", "Item on index: 2", "DB: SRC, Table: E"}));
     EXPECT_TRUE(lines.contains(QStringLiteral("ConvertSessionExecutor.Convert ConvertSession.ConfigOne(2) Exception")));
-    const qsizetype failed = lines.indexOf(QStringLiteral("ConvertSessionExecutor.Convert GridDataConverter.Execute Exception"));
+    const qsizetype failed =
+        lines.indexOf(QStringLiteral("ConvertSessionExecutor.Convert GridDataConverter.Execute Exception"));
     ASSERT_GT(failed, 0);
-    EXPECT_EQ(lines.mid(failed - 1, 4), (QStringList{"Convert Failed",
-                                                     "ConvertSessionExecutor.Convert GridDataConverter.Execute Exception",
-                                                     "I/O error 32 ",
-                                                     "Please close data file if it is opened in other application."}));
-    EXPECT_EQ(log.Texts(QStringLiteral("error")).filter(QStringLiteral("In ")),
-              (QStringList{"In ConvertSession.ConfigOne(2), no such table", "In GridDataConverter.Execute, I/O error 32 "}));
+    EXPECT_EQ(lines.mid(failed - 1, 4),
+              (QStringList{"Convert Failed", "ConvertSessionExecutor.Convert GridDataConverter.Execute Exception",
+                           "I/O error 32 ", "Please close data file if it is opened in other application."}));
+    EXPECT_EQ(
+        log.Texts(QStringLiteral("error")).filter(QStringLiteral("In ")),
+        (QStringList{"In ConvertSession.ConfigOne(2), no such table", "In GridDataConverter.Execute, I/O error 32 "}));
 
     EXPECT_EQ(batch.Calls, (QStringList{"Start", "ItemCount 5", "TotalRows 8"}));
-    EXPECT_EQ(batch.Items, (QStringList{"A Success 2 rows -> TARGET", "B Partly 2 rows -> TARGET",
-                                        " Failed -> TARGET", "D Success 4 rows -> TARGET", "E Failed -> TARGET"}));
+    EXPECT_EQ(batch.Items, (QStringList{"A Success 2 rows -> TARGET", "B Partly 2 rows -> TARGET", " Failed -> TARGET",
+                                        "D Success 4 rows -> TARGET", "E Failed -> TARGET"}));
     EXPECT_EQ(TestSourceSet(*session).ConvertedItems, (QStringList{"DB: SRC, Table: A", "DB: SRC, Table: D"}));
     EXPECT_EQ(TestItemMap(*session).AfterConvertCalls, (QList<int>{0, 1, 3}));
 }
@@ -194,7 +199,8 @@ TEST_F(ExecutorTest, ARunStartedFromInsideARunIsRefused)
 // AfterWork, and later items never write into a writer that did not start.
 TEST_F(ExecutorTest, ASharedWriterIsAlwaysEndedAndNeverUsedUnstarted)
 {
-    const QString notOpen = QStringLiteral("The shared data writer is not open: the first item failed before its writer started.");
+    const QString notOpen =
+        QStringLiteral("The shared data writer is not open: the first item failed before its writer started.");
     struct Case {
         const char* name;
         std::function<void(ExecutorTest&)> setup;
@@ -202,7 +208,9 @@ TEST_F(ExecutorTest, ASharedWriterIsAlwaysEndedAndNeverUsedUnstarted)
         QStringList results;
     };
     const Case cases[] = {
-        {"clean", [](ExecutorTest&) {}, {"BeforeWork #1", "AfterWork #1"},
+        {"clean",
+         [](ExecutorTest&) {},
+         {"BeforeWork #1", "AfterWork #1"},
          {"T1 Success 2 rows -> TARGET", "T2 Success 2 rows -> TARGET", "T3 Success 2 rows -> TARGET"}},
         {"stopped in the second item",
          [](ExecutorTest& t) {
@@ -231,7 +239,9 @@ TEST_F(ExecutorTest, ASharedWriterIsAlwaysEndedAndNeverUsedUnstarted)
          {"T1 Failed -> TARGET", "T2 Failed -> TARGET", "T3 Failed -> TARGET"}},
         {"final commit fails",
          [](ExecutorTest& t) {
-             TestDest(*t.session).SetupWriter = [](TTestWriter& w) { w.AfterWorkError = QStringLiteral("commit failed"); };
+             TestDest(*t.session).SetupWriter = [](TTestWriter& w) {
+                 w.AfterWorkError = QStringLiteral("commit failed");
+             };
          },
          {"BeforeWork #1", "AfterWork #1"},
          {"T1 Success 2 rows -> TARGET", "T2 Success 2 rows -> TARGET", "T3 Failed -> TARGET"}},
@@ -252,11 +262,13 @@ TEST_F(ExecutorTest, ASharedWriterIsAlwaysEndedAndNeverUsedUnstarted)
         EXPECT_EQ(batch.Items, c.results);
         const QStringList errors = caseLog.Texts(QStringLiteral("error"));
         if (QString::fromLatin1(c.name).startsWith(u"first item")) {
-            EXPECT_TRUE(errors.contains(QStringLiteral("In GridDataConverter.Execute, ") + notOpen)) << errors.join(u'\n').toStdString();
+            EXPECT_TRUE(errors.contains(QStringLiteral("In GridDataConverter.Execute, ") + notOpen))
+                << errors.join(u'\n').toStdString();
         }
         if (QString::fromLatin1(c.name) == u"final commit fails") {
-            EXPECT_TRUE(errors.contains(QStringLiteral("In GridDataConverter.Execute, DataWriter.AfterWork failed, the rows "
-                                                       "since the last commit were not written: commit failed")));
+            EXPECT_TRUE(
+                errors.contains(QStringLiteral("In GridDataConverter.Execute, DataWriter.AfterWork failed, the rows "
+                                               "since the last commit were not written: commit failed")));
             EXPECT_EQ(executor.TotalRecords, 4);
         }
         executor.SetProcessMessages(nullptr);
@@ -315,7 +327,8 @@ TEST_F(ExecutorTest, AnErrorOutsideTheItemsEndsTheRunWithFalse)
     EXPECT_FALSE(executor.Execute());
     const QString cast = QStringLiteral("Cast Error: TOutputer to TConvertOutputer, Real type: TPlainOutputer");
     EXPECT_EQ(plain.Lines, QStringList{cast});
-    EXPECT_EQ(log.Texts(QStringLiteral("error")), QStringList{QStringLiteral("In TConvertSessionExecutor.Execute, ") + cast});
+    EXPECT_EQ(log.Texts(QStringLiteral("error")),
+              QStringList{QStringLiteral("In TConvertSessionExecutor.Execute, ") + cast});
 }
 
 } // namespace

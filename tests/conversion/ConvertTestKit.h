@@ -228,7 +228,10 @@ public:
 
     TTestSourceOptions& Source() { return static_cast<TTestSourceOptions&>(*SourceOptions); }
 
-    void SaveToFile(const QString& fileName, const QString& section) override { SourceOptions->SaveToFile(fileName, section); }
+    void SaveToFile(const QString& fileName, const QString& section) override
+    {
+        SourceOptions->SaveToFile(fileName, section);
+    }
     void LoadFromFile(const QString& fileName, const QString& section) override
     {
         SourceOptions->LoadFromFile(fileName, section);
@@ -249,7 +252,10 @@ public:
     }
     int GetItemCount() override { return int(Source().Tables.size()); }
     // The schema of a set, the table of a single item.
-    QString GetItemName() override { return GetItemCount() > 1 ? QStringLiteral("SRC") : SourceOptions->GetSourceDesc(); }
+    QString GetItemName() override
+    {
+        return GetItemCount() > 1 ? QStringLiteral("SRC") : SourceOptions->GetSourceDesc();
+    }
 };
 
 class TTestDestSet : public TDestSetOptions {
@@ -259,8 +265,14 @@ public:
 
     TTestDestOptions& Dest() { return static_cast<TTestDestOptions&>(*DestOptions); }
 
-    void SaveToFile(const QString& fileName, const QString& section) override { DestOptions->SaveToFile(fileName, section); }
-    void LoadFromFile(const QString& fileName, const QString& section) override { DestOptions->LoadFromFile(fileName, section); }
+    void SaveToFile(const QString& fileName, const QString& section) override
+    {
+        DestOptions->SaveToFile(fileName, section);
+    }
+    void LoadFromFile(const QString& fileName, const QString& section) override
+    {
+        DestOptions->LoadFromFile(fileName, section);
+    }
     bool IsSame(const TDataConvertModel& other) const override
     {
         return static_cast<const TTestDestSet&>(other).DestOptions->GetDestDesc() == DestOptions->GetDestDesc();
@@ -306,7 +318,7 @@ public:
     std::unique_ptr<TSourceSetOptions> NewSourceSetOptions(const TConvertTypeOptions& options) override
     {
         auto set = std::make_unique<TTestSourceSet>(IsSetType(options.SourceType) ? GetItemType(options.SourceType)
-                                                                                   : options.SourceType);
+                                                                                  : options.SourceType);
         auto source = std::make_unique<TTestSourceOptions>();
         source->BadFileFolder = BadFileFolder;
         set->SourceOptions = std::move(source);

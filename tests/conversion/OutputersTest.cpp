@@ -31,8 +31,8 @@ TConvertStatus EndedStatus(int converted, int errors, const QString& message = Q
 
 TEST(ProgressConvertOutputerTest, TheRefreshStepGivesAboutAHundredUpdatesAnItem)
 {
-    const QList<QPair<int, int>> cases{{-1, 1},   {0, 1},     {99, 1},     {100, 1},   {250, 3},
-                                       {101, 2},  {10000, 100}, {10001, 100}, {20000, 100}};
+    const QList<QPair<int, int>> cases{{-1, 1},  {0, 1},       {99, 1},      {100, 1},    {250, 3},
+                                       {101, 2}, {10000, 100}, {10001, 100}, {20000, 100}};
     for (const auto& [total, step] : cases)
         EXPECT_EQ(TProgressConvertOutputer::RefreshStep(total), step) << total;
 }
@@ -41,7 +41,8 @@ TEST(ProgressConvertOutputerTest, TheEndOfItemLineAndNotice)
 {
     const TConvertStatus failed = EndedStatus(7, 3, QStringLiteral("Maxinum error count (2) exceeded. "));
     EXPECT_EQ(TProgressConvertOutputer::EndOfItemLine(failed),
-              QStringLiteral("7 records,    Elapsed: 00:00:00.    From Table: A,    To Table: B.    3 rows can not convert."));
+              QStringLiteral(
+                  "7 records,    Elapsed: 00:00:00.    From Table: A,    To Table: B.    3 rows can not convert."));
     EXPECT_EQ(TProgressConvertOutputer::NoticeText(failed),
               QStringLiteral("Error, please see log.    Maxinum error count (2) exceeded. "));
 
@@ -53,8 +54,9 @@ TEST(ProgressConvertOutputerTest, TheEndOfItemLineAndNotice)
 
 TEST(LogConvertOutputerTest, TheEndOfItemLines)
 {
-    EXPECT_EQ(TLogConvertOutputer::EndOfItemLines(EndedStatus(7, 3)),
-              (QStringList{"From Table: A", "To Table: B", "7 records    Elapsed: 00:00:00.  3 rows can not convert."}));
+    EXPECT_EQ(
+        TLogConvertOutputer::EndOfItemLines(EndedStatus(7, 3)),
+        (QStringList{"From Table: A", "To Table: B", "7 records    Elapsed: 00:00:00.  3 rows can not convert."}));
     TConvertStatus unnamed = EndedStatus(2, 0);
     unnamed.SourceName.clear();
     EXPECT_EQ(TLogConvertOutputer::EndOfItemLines(unnamed), QStringList{"2 records    Elapsed: 00:00:00"});
@@ -116,7 +118,8 @@ TEST(GUIProgressMonitorTest, AnUnknownTotalLetsTheBarFollowThePosition)
     monitor.Progress(5);
     EXPECT_EQ(monitor.BarMaximum(), 6);
     EXPECT_EQ(monitor.BarPosition(), 5);
-    EXPECT_EQ(monitor.MessageText(), QStringLiteral("5 records / > 5 records    Elapsed: 00:00:00    Remaining: 00:00:00"));
+    EXPECT_EQ(monitor.MessageText(),
+              QStringLiteral("5 records / > 5 records    Elapsed: 00:00:00    Remaining: 00:00:00"));
     EXPECT_EQ(monitor.PercentLabelText(), QString());
     monitor.SetPosition(7); // the end: a full bar
     EXPECT_EQ(monitor.BarMaximum(), 7);
@@ -158,7 +161,8 @@ TEST(ProgressConvertOutputerTest, FollowsAnItemAndEndsItWithItsLineAndNotice)
     status.Finish();
     EXPECT_EQ(outputer.Monitor->BarPosition(), 200);
     EXPECT_TRUE(outputer.Monitor->MessageText().endsWith(u"1 rows can not convert."));
-    EXPECT_EQ(outputer.Monitor->NotifyText(), QStringLiteral("Error, please see log.    Maxinum error count (0) exceeded. "));
+    EXPECT_EQ(outputer.Monitor->NotifyText(),
+              QStringLiteral("Error, please see log.    Maxinum error count (0) exceeded. "));
     const QByteArray log = ReadFileBytes(dir.File(QStringLiteral("run.log")));
     EXPECT_TRUE(log.contains("] Write Data Error\r\n"));
     EXPECT_TRUE(log.contains(".    From Table: A,    To Table: B.    1 rows can not convert.\r\n"));
