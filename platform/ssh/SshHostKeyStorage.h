@@ -19,9 +19,9 @@ public:
     // Stores the key under the name, replacing an older one. Raises when the
     // file cannot be written.
     void Add(const QString& name, const SshHostKey& key);
-
-private:
+    // The file that holds (or would hold) the key of that name.
     QString FileName(const QString& name) const;
 
+private:
     QString m_folder;
 };

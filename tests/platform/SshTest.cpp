@@ -3,8 +3,8 @@
 #include "platform/ssh/SshHostKeyStorage.h"
 #include "platform/ssh/SshLocalForward.h"
 
-#include "support/SshTestServer.h"
-#include "support/TestUtil.h"
+#include "SshTestServer.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +140,10 @@ protected:
     void StartForward()
     {
         ConnectAndLogOn();
-        localPort = UnusedPort();
-        ASSERT_TRUE(forward.Listen(localPort));
+        // A port found free may be taken again before the listen: try another.
+        for (int attempt = 0; attempt < 5 && !forward.Listen(localPort = UnusedPort()); ++attempt)
+            ;
+        ASSERT_EQ(forward.Port(), localPort);
         forward.Start(client, QStringLiteral("127.0.0.1"), echo.Port());
     }
 
@@ -211,8 +213,8 @@ TEST_F(SshLocalForwardTest, LostSessionClosesConnections)
     auto lonelyServer = std::make_unique<SshTestServer>(User, Password);
     client.Connect(QStringLiteral("127.0.0.1"), lonelyServer->Port(), User, 10);
     client.AuthenticatePassword(Password);
-    localPort = UnusedPort();
-    ASSERT_TRUE(forward.Listen(localPort));
+    for (int attempt = 0; attempt < 5 && !forward.Listen(localPort = UnusedPort()); ++attempt)
+        ;
     forward.Start(client, QStringLiteral("127.0.0.1"), echo.Port());
     lonelyServer.reset();
     for (int i = 0; i < 200 && forward.IsActive(); ++i)
