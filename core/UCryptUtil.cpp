@@ -33,3 +33,8 @@ QString DecryptPassword(const QString& scrambled)
         throw Exception(QStringLiteral("Error: the saved password has a wrong length."));
     return DesDecryptFromHex(scrambled, GetMD5HexText(GetPassPhrase()));
 }
+
+QString DecryptStoredPassword(const QString& stored, bool encrypted)
+{
+    return encrypted && !stored.isEmpty() ? DecryptPassword(stored) : stored;
+}

@@ -23,3 +23,7 @@ QString EncryptPassword(const QString& password);
 // raises for a text that is not a whole number of scrambled blocks instead
 // of reading it as a different password.
 QString DecryptPassword(const QString& scrambled);
+// The password a stored text stands for: unscrambled when the store marks
+// it scrambled and it is not empty, else the text as it stands (entries
+// written before passwords were scrambled).
+QString DecryptStoredPassword(const QString& stored, bool encrypted);

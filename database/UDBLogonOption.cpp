@@ -1,0 +1,90 @@
+#include "database/UDBLogonOption.h"
+
+#include "core/UCryptUtil.h"
+#include "core/UIniFile.h"
+#include "core/UMyIniFile.h"
+#include "core/URegistryUtil.h"
+#include "core/UStringUtil.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString UnicodeText(bool useUnicode)
+{
+    return useUnicode ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+TDBLogonOption::TDBLogonOption() : SSHOption(std::make_unique<TSSHConnectionOption>())
+{
+}
+
+TDBLogonOption::~TDBLogonOption() = default;
+
+void TDBLogonOption::CheckPasswordsStorable(bool sessionFile) const
+{
+    TLogonOption::CheckPasswordsStorable(sessionFile);
+    if (UseSSH && (sessionFile || SSHOption->SSHSavePassword) && !SSHOption->SSHPassword.isEmpty())
+        EncryptPassword(SSHOption->SSHPassword);
+}
+
+QString TDBLogonOption::GetListKey() const
+{
+    QString kind = GetDBType();
+    if (kind == u"PostgreSQL")
+        kind = QStringLiteral("Postgres");
+    else if (kind == u"SQL Server")
+        kind = QStringLiteral("SqlServer");
+    return QStringLiteral("Software\\Quillmar\\") + kind + QStringLiteral("List");
+}
+
+void TDBLogonOption::LoadFromRegistry(const QString& connectionName)
+{
+    TLogonOption::LoadFromRegistry(connectionName);
+    const QString key = GetKeyPath(connectionName);
+    UseUnicode = UnicodeText(ReadRegistryBool(key, QStringLiteral("UseUnicode"), false));
+    UseSSH = ReadRegistryBool(key, QStringLiteral("UseSSH"), false);
+    if (UseSSH)
+        SSHOption->LoadFromRegistry(key);
+}
+
+void TDBLogonOption::SaveToRegistry(const QString& connectionName)
+{
+    TLogonOption::SaveToRegistry(connectionName);
+    const QString key = GetKeyPath(connectionName);
+    WriteRegistryBool(key, QStringLiteral("UseUnicode"), TextToBool(UseUnicode));
+    WriteRegistryBool(key, QStringLiteral("UseSSH"), UseSSH);
+    if (UseSSH)
+        SSHOption->SaveToRegistry(key);
+}
+
+void TDBLogonOption::LoadFromIni(const QString& fileName, const QString& section)
+{
+    TLogonOption::LoadFromIni(fileName, section);
+    const TMyIniFile ini(QFileInfo(fileName).absoluteFilePath());
+    UseUnicode = UnicodeText(ini.ReadBool(section, QStringLiteral("UseUnicode"), false));
+    UseSSH = ini.ReadBool(section, QStringLiteral("UseSSH"), false);
+    if (UseSSH)
+        SSHOption->LoadFromIni(fileName, section);
+}
+
+void TDBLogonOption::SaveToIni(const QString& fileName, const QString& section)
+{
+    TLogonOption::SaveToIni(fileName, section);
+    {
+        TIniFile ini(fileName);
+        ini.WriteBool(section, QStringLiteral("UseUnicode"), TextToBool(UseUnicode));
+        ini.WriteBool(section, QStringLiteral("UseSSH"), UseSSH);
+        ini.WriteString(section, QStringLiteral("DBType"), GetDBType());
+    }
+    if (UseSSH)
+        SSHOption->SaveToIni(fileName, section);
+}
+
+QString TDBLogonOption::GetDescription() const
+{
+    return QStringLiteral("DBType: %1, UseSSH: %2, UseUnicode: %3")
+        .arg(GetDBType(), UseSSH ? QStringLiteral("-1") : QStringLiteral("0"), UseUnicode);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "database/ULogonOption.h"
+#include "database/USSHConnectionOption.h"
+
+#include <memory>
+
+class TSSHConnection;
+
+// A logon to a database of some kind: adds the Unicode switch of the
+// connection and the optional SSH tunnel.
+class TDBLogonOption : public TLogonOption {
+    LVX_CLASS(TDBLogonOption)
+public:
+    TDBLogonOption();
+    ~TDBLogonOption() override;
+
+    // "True" or "False" (lower case from the command line), passed on to
+    // the connection as it stands.
+    QString UseUnicode = QStringLiteral("False");
+    bool UseSSH = false;
+    const std::unique_ptr<TSSHConnectionOption> SSHOption;
+
+    // "Software\Quillmar\" + kind + "List".
+    QString GetListKey() const override;
+    // The SSH values are written and read only when UseSSH is set; otherwise
+    // the SSH settings of the object stay as they were.
+    void LoadFromRegistry(const QString& connectionName) override;
+    void SaveToRegistry(const QString& connectionName) override;
+    void LoadFromIni(const QString& fileName, const QString& section) override;
+    void SaveToIni(const QString& fileName, const QString& section) override;
+    QString GetKindName() const override { return GetDBType(); }
+    // "DBType: <kind>, UseSSH: -1|0, UseUnicode: <text>".
+    QString GetDescription() const override;
+
+    virtual QString GetDBType() const = 0;
+
+protected:
+    void CheckPasswordsStorable(bool sessionFile) const override;
+};

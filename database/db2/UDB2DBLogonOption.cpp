@@ -1,0 +1,122 @@
+#include "database/db2/UDB2DBLogonOption.h"
+
+#include "core/UIniFile.h"
+#include "core/UMyIniFile.h"
+#include "core/URegistryUtil.h"
+#include "core/UStringList.h"
+#include "platform/settings/Registry.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The command-line names of the logon values, in the order of the text.
+struct ParamName {
+    const char16_t* prefixed;
+    const char16_t* plain;
+    QString TDB2DBLogonOption::*field;
+};
+
+constexpr ParamName ParamNames[] = {
+    {u"db2_username", u"username", &TDB2DBLogonOption::Username},
+    {u"db2_password", u"password", &TDB2DBLogonOption::Password},
+    {u"db2_server", u"server", &TDB2DBLogonOption::Database},
+    {u"db2_protocol", u"protocol", &TDB2DBLogonOption::Protocol},
+    {u"db2_hostname", u"hostname", &TDB2DBLogonOption::Hostname},
+    {u"db2_port", u"port", &TDB2DBLogonOption::Port},
+    {u"db2_unicode", nullptr, &TDB2DBLogonOption::UseUnicode},
+};
+
+QString ReadText(const QString& key, const QString& name)
+{
+    return Registry::ReadString(key, name).value_or(QString());
+}
+
+} // namespace
+
+bool TDB2DBLogonOption::Validate()
+{
+    if (Username.isEmpty())
+        ErrorText = QStringLiteral("Please enter Username.");
+    else if (Password.isEmpty())
+        ErrorText = QStringLiteral("Please enter Password.");
+    else if (Database.isEmpty())
+        ErrorText = QStringLiteral("Please choose/enter Server.");
+    else
+        return true;
+    return false;
+}
+
+void TDB2DBLogonOption::LoadFromRegistry(const QString& connectionName)
+{
+    TDBLogonOption::LoadFromRegistry(connectionName);
+    const QString key = GetKeyPath(connectionName);
+    Hostname = ReadText(key, QStringLiteral("Hostname"));
+    Port = ReadText(key, QStringLiteral("Port"));
+    Username = ReadText(key, QStringLiteral("Username"));
+    Database = ReadText(key, QStringLiteral("Database"));
+    if (Database.isEmpty())
+        Database = ReadText(key, QStringLiteral("Server"));
+    Protocol = ReadText(key, QStringLiteral("Protocol"));
+}
+
+void TDB2DBLogonOption::SaveToRegistry(const QString& connectionName)
+{
+    TDBLogonOption::SaveToRegistry(connectionName);
+    const QString key = GetKeyPath(connectionName);
+    WriteRegistryString(key, QStringLiteral("Hostname"), Hostname);
+    WriteRegistryString(key, QStringLiteral("Port"), Port);
+    WriteRegistryString(key, QStringLiteral("Username"), Username);
+    WriteRegistryString(key, QStringLiteral("Database"), Database);
+    WriteRegistryString(key, QStringLiteral("Protocol"), Protocol);
+}
+
+void TDB2DBLogonOption::LoadFromIni(const QString& fileName, const QString& section)
+{
+    TDBLogonOption::LoadFromIni(fileName, section);
+    const TMyIniFile ini(QFileInfo(fileName).absoluteFilePath());
+    Hostname = ini.ReadString(section, QStringLiteral("Hostname"), QString());
+    Port = ini.ReadString(section, QStringLiteral("Port"), QString::number(DefaultPort));
+    Username = ini.ReadString(section, QStringLiteral("Username"), QString());
+    Database = ini.ReadString(section, QStringLiteral("Database"), QString());
+    Protocol = ini.ReadString(section, QStringLiteral("Protocol"), QString());
+}
+
+void TDB2DBLogonOption::SaveToIni(const QString& fileName, const QString& section)
+{
+    TDBLogonOption::SaveToIni(fileName, section);
+    TIniFile ini(fileName);
+    ini.WriteString(section, QStringLiteral("Hostname"), Hostname);
+    ini.WriteString(section, QStringLiteral("Port"), Port);
+    ini.WriteString(section, QStringLiteral("Username"), Username);
+    ini.WriteString(section, QStringLiteral("Database"), Database);
+    ini.WriteString(section, QStringLiteral("Protocol"), Protocol);
+}
+
+void TDB2DBLogonOption::LoadFromParams(const TStringList& params)
+{
+    for (const ParamName& p : ParamNames) {
+        QString value = params.Values(QString::fromUtf16(p.prefixed)).trimmed();
+        if (value.isEmpty() && p.plain)
+            value = params.Values(QString::fromUtf16(p.plain)).trimmed();
+        this->*p.field = value;
+    }
+    if (Protocol.isEmpty())
+        Protocol = QStringLiteral("Standard");
+    UseUnicode = UseUnicode.isEmpty() ? QStringLiteral("False") : UseUnicode.toLower();
+}
+
+QString TDB2DBLogonOption::GetCmdLineText() const
+{
+    QString text;
+    for (const ParamName& p : ParamNames)
+        text += u' ' + QString::fromUtf16(p.prefixed) + QStringLiteral("=\"") + this->*p.field + u'"';
+    return text;
+}
+
+QString TDB2DBLogonOption::GetConnectionDescription() const
+{
+    if (Protocol == u"Standard")
+        return Username + u'@' + Database;
+    return Username + u'@' + Hostname + u':' + Port + u':' + Database;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "database/UDBLogonOption.h"
+
+// The logon of a DB2 database: user, the database name or catalogued
+// alias, and for protocol "TCPIP" the host and port of the server.
+class TDB2DBLogonOption : public TDBLogonOption {
+    LVX_CLASS(TDB2DBLogonOption)
+public:
+    QString Username;
+    // The database name or catalogued alias (the "server" of the forms and
+    // the command line).
+    QString Database;
+    // "TCPIP" or "Standard".
+    QString Protocol;
+    QString Hostname;
+    // A decimal number as text.
+    QString Port;
+
+    QString GetDBType() const override { return QStringLiteral("DB2"); }
+    // In order: "Please enter Username.", "Please enter Password.",
+    // "Please choose/enter Server."; ErrorText is left alone on success.
+    bool Validate() override;
+    void LoadFromRegistry(const QString& connectionName) override;
+    void SaveToRegistry(const QString& connectionName) override;
+    // A section without "Port" reads the DB2 port 50000.
+    void LoadFromIni(const QString& fileName, const QString& section) override;
+    void SaveToIni(const QString& fileName, const QString& section) override;
+    // db2_username, db2_password, db2_server, db2_protocol, db2_hostname,
+    // db2_port (each also without "db2_"; the prefixed one wins when not
+    // blank) and db2_unicode. A missing protocol is "Standard", a missing
+    // unicode switch "False". The SSH and save settings stay as they are.
+    void LoadFromParams(const TStringList& params) override;
+    // ' db2_username="..." db2_password="..." ...', values as they stand.
+    QString GetCmdLineText() const override;
+
+    // The name of the connection in the recent list: user@database for
+    // protocol "Standard", else user@host:port:database.
+    QString GetConnectionDescription() const;
+
+    static constexpr int DefaultPort = 50000;
+};
