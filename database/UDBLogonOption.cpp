@@ -43,7 +43,7 @@ QString TDBLogonOption::GetListKey() const
 void TDBLogonOption::LoadFromRegistry(const QString& connectionName)
 {
     TLogonOption::LoadFromRegistry(connectionName);
-    const QString key = GetKeyPath(connectionName);
+    const QString key = StoredKeyPath(connectionName);
     UseUnicode = UnicodeText(ReadRegistryBool(key, QStringLiteral("UseUnicode"), false));
     UseSSH = ReadRegistryBool(key, QStringLiteral("UseSSH"), false);
     if (UseSSH)

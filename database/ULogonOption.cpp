@@ -18,7 +18,7 @@ void TLogonOption::CheckPasswordsStorable(bool sessionFile) const
 
 void TLogonOption::LoadFromRegistry(const QString& connectionName)
 {
-    const QString key = GetKeyPath(connectionName);
+    const QString key = StoredKeyPath(connectionName);
     SavePassword = ReadRegistryBool(key, QStringLiteral("Save Password"), false);
     PasswordEncrypted = ReadRegistryBool(key, QStringLiteral("PasswordEncrypted"), false);
     Password = DecryptStoredPassword(Registry::ReadString(key, QStringLiteral("Password")).value_or(QString()), PasswordEncrypted);
@@ -56,6 +56,15 @@ void TLogonOption::SaveToIni(const QString& fileName, const QString& section)
 QString TLogonOption::GetKeyPath(const QString& connectionName) const
 {
     return GetListKey() + u'\\' + EscapeKeyName(connectionName);
+}
+
+QString TLogonOption::StoredKeyPath(const QString& connectionName) const
+{
+    const QString key = GetKeyPath(connectionName);
+    if (!connectionName.contains(u'\\') || Registry::KeyExists(key))
+        return key;
+    const QString older = GetListKey() + u'\\' + QString(connectionName).replace(u'\\', QStringLiteral("_$slash$_"));
+    return Registry::KeyExists(older) ? older : key;
 }
 
 QString TLogonOption::EscapeKeyName(const QString& name)

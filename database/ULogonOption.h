@@ -50,6 +50,9 @@ public:
     void SetLastServer(const QString& connectionName, const QString& side);
 
 protected:
+    // The key a saved connection is read from: GetKeyPath, or the subkey an
+    // older version wrote with "_$slash$_" for "\" when only that exists.
+    QString StoredKeyPath(const QString& connectionName) const;
     // Raises, before anything is written, when a password that would be
     // stored cannot be scrambled, so that no entry is left half written.
     virtual void CheckPasswordsStorable(bool sessionFile) const;

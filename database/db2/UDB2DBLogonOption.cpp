@@ -50,7 +50,7 @@ bool TDB2DBLogonOption::Validate()
 void TDB2DBLogonOption::LoadFromRegistry(const QString& connectionName)
 {
     TDBLogonOption::LoadFromRegistry(connectionName);
-    const QString key = GetKeyPath(connectionName);
+    const QString key = StoredKeyPath(connectionName);
     Hostname = ReadText(key, QStringLiteral("Hostname"));
     Port = ReadText(key, QStringLiteral("Port"));
     Username = ReadText(key, QStringLiteral("Username"));

@@ -176,6 +176,9 @@ TEST_F(LogonOptionRegistryTest, ConnectionNamesWithBackslashesAndTheRecentList)
     loaded.LoadFromRegistry(loaded.GetLastServer(QStringLiteral("Source")));
     ExpectSameLogon(loaded, o);
     EXPECT_EQ(loaded.GetLastServer(QStringLiteral("Dest")), QString());
+    // The entry listed from the older escape reads back too.
+    loaded.LoadFromRegistry(QStringLiteral("v@A\\B"));
+    EXPECT_EQ(loaded.Database, QStringLiteral("B"));
     EXPECT_EQ(loaded.GetLastServer(QString()), QString());
 }
 
