@@ -5,6 +5,7 @@
 #include "core/UMyIniFile.h"
 #include "core/URegistryUtil.h"
 #include "core/UStringUtil.h"
+#include "database/USSHConnection.h"
 
 #include <QFileInfo>
 
@@ -87,4 +88,17 @@ QString TDBLogonOption::GetDescription() const
 {
     return QStringLiteral("DBType: %1, UseSSH: %2, UseUnicode: %3")
         .arg(GetDBType(), UseSSH ? QStringLiteral("-1") : QStringLiteral("0"), UseUnicode);
+}
+
+void TDBLogonOption::ReadFrom(const TUniConnection& connection, const TSSHConnection& tunnel)
+{
+    UseSSH = tunnel.Connected();
+    SSHOption->ReadFrom(tunnel);
+    ReadFromConnection(connection);
+}
+
+void TDBLogonOption::ApplyTo(TUniConnection& connection, TSSHConnection& tunnel)
+{
+    SSHOption->ApplyTo(tunnel);
+    WriteToConnection(connection);
 }

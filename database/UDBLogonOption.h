@@ -6,6 +6,7 @@
 #include <memory>
 
 class TSSHConnection;
+class TUniConnection;
 
 // A logon to a database of some kind: adds the Unicode switch of the
 // connection and the optional SSH tunnel.
@@ -33,7 +34,20 @@ public:
     // "DBType: <kind>, UseSSH: -1|0, UseUnicode: <text>".
     QString GetDescription() const override;
 
+    // The kind's own values from and into the database connection.
+    virtual void ReadFromConnection(const TUniConnection& connection) = 0;
+    virtual void WriteToConnection(TUniConnection& connection) = 0;
     virtual QString GetDBType() const = 0;
+    // UseSSH := whether the tunnel is up; then the tunnel's and the
+    // connection's settings.
+    virtual void ReadFrom(const TUniConnection& connection, const TSSHConnection& tunnel);
+    // The tunnel settings into the tunnel, then WriteToConnection.
+    virtual void ApplyTo(TUniConnection& connection, TSSHConnection& tunnel);
+    // Steps around a logon that a kind may need; nothing by default.
+    virtual void Init(TUniConnection& connection) {}
+    virtual void AfterConnect(TUniConnection& connection) {}
+    // The name of the connection in the recent list and the log.
+    virtual QString GetConnectionDescription(const TUniConnection& connection) const = 0;
 
 protected:
     void CheckPasswordsStorable(bool sessionFile) const override;

@@ -4,6 +4,9 @@
 #include "core/UMyIniFile.h"
 #include "core/URegistryUtil.h"
 #include "core/UStringList.h"
+#include "core/UStringUtil.h"
+#include "platform/Exception.h"
+#include "platform/cli/UniConnection.h"
 #include "platform/settings/Registry.h"
 
 #include <QFileInfo>
@@ -114,7 +117,37 @@ QString TDB2DBLogonOption::GetCmdLineText() const
     return text;
 }
 
-QString TDB2DBLogonOption::GetConnectionDescription() const
+void TDB2DBLogonOption::WriteToConnection(TUniConnection& connection)
+{
+    int port = 0;
+    if (!Port.isEmpty()) {
+        bool isNumber = false;
+        port = Port.toInt(&isNumber, 10);
+        if (!isNumber)
+            throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(Port));
+    }
+    connection.SetServer(Hostname);
+    connection.SetPort(port);
+    connection.SetDatabase(Database);
+    connection.SetUsername(Username);
+    connection.SetPassword(Password);
+    connection.SetSpecificOption(QStringLiteral("UseUnicode"), UseUnicode);
+}
+
+void TDB2DBLogonOption::ReadFromConnection(const TUniConnection& connection)
+{
+    Username = connection.Username();
+    Password = connection.Password();
+    UseUnicode = connection.SpecificOption(QStringLiteral("UseUnicode"));
+    TStringList server;
+    SplitText(connection.Server(), u';', server);
+    Database = server.Values(QStringLiteral("Database"));
+    Protocol = server.Values(QStringLiteral("Protocol"));
+    Hostname = server.Values(QStringLiteral("Hostname"));
+    Port = server.Values(QStringLiteral("Port"));
+}
+
+QString TDB2DBLogonOption::GetConnectionDescription(const TUniConnection&) const
 {
     if (Protocol == u"Standard")
         return Username + u'@' + Database;

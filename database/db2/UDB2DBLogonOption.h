@@ -34,9 +34,17 @@ public:
     // ' db2_username="..." db2_password="..." ...', values as they stand.
     QString GetCmdLineText() const override;
 
-    // The name of the connection in the recent list: user@database for
-    // protocol "Standard", else user@host:port:database.
-    QString GetConnectionDescription() const;
+    // Server := Hostname, Port (empty means the driver's default; any other
+    // text that is not a decimal number raises), Database, user, password
+    // and the "UseUnicode" option. The protocol stays with the option.
+    void WriteToConnection(TUniConnection& connection) override;
+    // User, password and "UseUnicode" from the connection; database,
+    // protocol, host and port from its server text read as
+    // "Database=...;Protocol=...;Hostname=...;Port=...".
+    void ReadFromConnection(const TUniConnection& connection) override;
+    // From the option's own values, whatever the connection holds:
+    // user@database for protocol "Standard", else user@host:port:database.
+    QString GetConnectionDescription(const TUniConnection& connection) const override;
 
     static constexpr int DefaultPort = 50000;
 };

@@ -5,6 +5,7 @@
 #include "core/UStringList.h"
 #include "database/USSHConnection.h"
 #include "platform/Exception.h"
+#include "platform/cli/UniConnection.h"
 #include "platform/settings/Registry.h"
 
 #include "TestUtil.h"
@@ -83,7 +84,7 @@ TEST_F(LogonOptionRegistryTest, RoundTripWithScrambledPasswords)
     EXPECT_EQ(saved.ClassName(), QStringLiteral("TDB2DBLogonOption"));
     EXPECT_EQ(saved.GetListKey(), ListKey);
     EXPECT_EQ(saved.GetKindName(), QStringLiteral("DB2"));
-    const QString name = saved.GetConnectionDescription();
+    const QString name = saved.GetConnectionDescription(TUniConnection());
     EXPECT_EQ(name, QStringLiteral("db2inst1@db.example.com:50001:SAMPLE"));
     saved.SaveToRegistry(name);
 
@@ -327,7 +328,7 @@ TEST(DB2LogonOptionParams, CommandLineTextReadsBack)
 
     TDB2DBLogonOption standard;
     standard.LoadFromParams(TStringList{QStringLiteral("username=u"), QStringLiteral("server=PROD")});
-    EXPECT_EQ(standard.GetConnectionDescription(), QStringLiteral("u@PROD"));
+    EXPECT_EQ(standard.GetConnectionDescription(TUniConnection()), QStringLiteral("u@PROD"));
 }
 
 TEST(DB2LogonOption, ValidationTextsInOrder)
@@ -373,6 +374,55 @@ TEST(DB2LogonOption, DescriptionAndTunnelSettings)
     EXPECT_EQ(back.SSHHost, o.SSHOption->SSHHost);
     EXPECT_EQ(back.SSHPort, 2222);
     EXPECT_EQ(back.SSHPassword, o.SSHOption->SSHPassword);
+}
+
+TEST(DB2LogonOption, AppliesItselfToTheConnectionAndTheTunnel)
+{
+    TDB2DBLogonOption o;
+    Fill(o);
+    TUniConnection connection;
+    TSSHConnection tunnel;
+    o.ApplyTo(connection, tunnel);
+    EXPECT_EQ(connection.Server(), QStringLiteral("db.example.com"));
+    EXPECT_EQ(connection.Port(), 50001);
+    EXPECT_EQ(connection.Database(), QStringLiteral("SAMPLE"));
+    EXPECT_EQ(connection.Username(), QStringLiteral("db2inst1"));
+    EXPECT_EQ(connection.Password(), QStringLiteral("secret"));
+    EXPECT_EQ(connection.SpecificOption(QStringLiteral("UseUnicode")), QStringLiteral("True"));
+    EXPECT_EQ(tunnel.SSHHost, QStringLiteral("gate.example.com"));
+    EXPECT_EQ(tunnel.SSHPort, 2222);
+    EXPECT_EQ(tunnel.SSHPassword, QStringLiteral("ssh pass "));
+    // The description comes from the option, whatever the connection says.
+    connection.SetUsername(QStringLiteral("someone else"));
+    EXPECT_EQ(o.GetConnectionDescription(connection), QStringLiteral("db2inst1@db.example.com:50001:SAMPLE"));
+
+    // A logon by catalogued alias has no port: the driver's default.
+    o.Port = QString();
+    o.ApplyTo(connection, tunnel);
+    EXPECT_EQ(connection.Port(), 0);
+    o.Port = QStringLiteral("5x");
+    EXPECT_EQ(ErrorOf([&] { o.ApplyTo(connection, tunnel); }), QStringLiteral("'5x' is not a valid integer value"));
+
+    // Read back: the tunnel is down, the server text carries the DB2 values.
+    connection.SetServer(QStringLiteral("Database=PROD;Protocol=TCPIP;Hostname=h2;Port=50002"));
+    connection.SetSpecificOption(QStringLiteral("UseUnicode"), QStringLiteral("False"));
+    connection.SetUsername(QStringLiteral("reader"));
+    TDB2DBLogonOption read;
+    read.UseSSH = true;
+    read.ReadFrom(connection, tunnel);
+    EXPECT_FALSE(read.UseSSH);
+    EXPECT_EQ(read.SSHOption->SSHHost, QStringLiteral("gate.example.com"));
+    EXPECT_EQ(read.Username, QStringLiteral("reader"));
+    EXPECT_EQ(read.Password, QStringLiteral("secret"));
+    EXPECT_EQ(read.UseUnicode, QStringLiteral("False"));
+    EXPECT_EQ(read.Database, QStringLiteral("PROD"));
+    EXPECT_EQ(read.Protocol, QStringLiteral("TCPIP"));
+    EXPECT_EQ(read.Hostname, QStringLiteral("h2"));
+    EXPECT_EQ(read.Port, QStringLiteral("50002"));
+    connection.SetServer(QStringLiteral("db.example.com"));
+    read.ReadFromConnection(connection);
+    EXPECT_EQ(read.Database, QString());
+    EXPECT_EQ(read.Port, QString());
 }
 
 } // namespace
