@@ -4,22 +4,13 @@
 #include "core/URegistryUtil.h"
 #include "platform/Exception.h"
 #include "platform/settings/Registry.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-QString Message(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 class PassPhraseGuard {
 public:
@@ -65,11 +56,11 @@ TEST(DESUnit, DecryptIgnoresAnOddDigitAndAShortRest)
 
 TEST(DESUnit, ErrorTexts)
 {
-    EXPECT_EQ(Message([] { DesEncryptText(QStringLiteral("abc") + QChar(u'\0'), QStringLiteral("k")); }),
+    EXPECT_EQ(ErrorOf([] { DesEncryptText(QStringLiteral("abc") + QChar(u'\0'), QStringLiteral("k")); }),
               QStringLiteral("Error: the last char is NULL char."));
-    EXPECT_EQ(Message([] { DesDecryptFromHex(QStringLiteral("0123456789abcdeg"), QStringLiteral("k")); }),
+    EXPECT_EQ(ErrorOf([] { DesDecryptFromHex(QStringLiteral("0123456789abcdeg"), QStringLiteral("k")); }),
               QStringLiteral("Error: not a Hex String"));
-    EXPECT_EQ(Message([] { DesDecryptFromHex(QStringLiteral("01 3456789abcdef"), QStringLiteral("k")); }),
+    EXPECT_EQ(ErrorOf([] { DesDecryptFromHex(QStringLiteral("01 3456789abcdef"), QStringLiteral("k")); }),
               QStringLiteral("Error: not a Hex String"));
 }
 
@@ -113,16 +104,16 @@ TEST(UCryptUtil, RoundTripsEveryLengthClass)
 
 TEST(UCryptUtil, RefusesWhatItCannotKeep)
 {
-    EXPECT_EQ(Message([] { EncryptPassword(QStringLiteral("abc") + QChar(u'\0')); }),
+    EXPECT_EQ(ErrorOf([] { EncryptPassword(QStringLiteral("abc") + QChar(u'\0')); }),
               QStringLiteral("Error: the last char is NULL char."));
-    EXPECT_EQ(Message([] { EncryptPassword(QStringLiteral("\u0142\u00f3d\u017a")); }),
+    EXPECT_EQ(ErrorOf([] { EncryptPassword(QStringLiteral("\u0142\u00f3d\u017a")); }),
               QStringLiteral("Error: the password holds a character above U+00FF, which cannot be saved."));
-    EXPECT_EQ(Message([] { DecryptPassword(QStringLiteral("xyz0000000000000")); }),
+    EXPECT_EQ(ErrorOf([] { DecryptPassword(QStringLiteral("xyz0000000000000")); }),
               QStringLiteral("Error: not a Hex String"));
     // A cut or lengthened saved text is an error, never a different password.
     const QString scrambled = EncryptPassword(QStringLiteral("123456789"));
     for (const QString& wrong : {scrambled.left(31), scrambled.left(16) + QStringLiteral("00"), scrambled + QStringLiteral("0")})
-        EXPECT_EQ(Message([&] { DecryptPassword(wrong); }),
+        EXPECT_EQ(ErrorOf([&] { DecryptPassword(wrong); }),
                   QStringLiteral("Error: the saved password has a wrong length."));
 }
 

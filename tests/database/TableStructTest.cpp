@@ -1,5 +1,6 @@
 #include "database/UTableStruct.h"
 #include "platform/Exception.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,6 @@ namespace {
 TSampleRows Rows(std::initializer_list<QStringList> rows)
 {
     return TSampleRows(rows);
-}
-
-QString RaisedMessage(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
 }
 
 } // namespace
@@ -59,7 +50,7 @@ TEST(TableStruct, FieldTypesByName)
     EXPECT_EQ(table.GetFieldTypeList(), TStringList({QStringLiteral("ID=ftInteger"), QStringLiteral("Born=ftTimeStamp")}));
     EXPECT_TRUE(table.IsDateTimeField(QStringLiteral("Born")));
     EXPECT_FALSE(table.IsDateTimeField(QStringLiteral("ID")));
-    EXPECT_EQ(RaisedMessage([&] { table.IsDateTimeField(QStringLiteral("born")); }), u"Item not found");
+    EXPECT_EQ(ErrorOf([&] { table.IsDateTimeField(QStringLiteral("born")); }), u"Item not found");
 
     EXPECT_FALSE(table.HasAutoDetectDateFormat());
     table.DateFormats.Add(QStringLiteral("Born=yyyy-mm-dd"));
@@ -90,7 +81,7 @@ TEST(TableStruct, ReadSourceSampleDetectsColumnsMarkedAutoDetect)
 
     table.SetFieldNames(TStringList{QStringLiteral("ID"), QStringLiteral("D1")});
     table.DateFormats.SetText(QStringLiteral("D1=auto detect"));
-    EXPECT_EQ(RaisedMessage([&] { table.ReadSourceSample(Rows({{"1"}, {"2"}})); }),
+    EXPECT_EQ(ErrorOf([&] { table.ReadSourceSample(Rows({{"1"}, {"2"}})); }),
               u"TTableStruct.ReadSourceSample, FieldName: D1 FieldIndex: 1 >  Source Column Count: 1 - 1");
 }
 
@@ -119,7 +110,7 @@ TEST(TableStruct, ReadSourceSampleForNToNFindsDateAndNumericColumns)
     EXPECT_EQ(table.DateFormats.Text(), u"D=dd/mm/yyyy\r\nd=dd/mm/yyyy\r\n");
 
     table.SetFieldNames(TStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    EXPECT_EQ(RaisedMessage([&] { table.ReadSourceSampleForNToN(Rows({{"1", "2"}})); }),
+    EXPECT_EQ(ErrorOf([&] { table.ReadSourceSampleForNToN(Rows({{"1", "2"}})); }),
               u"TTableStruct.ReadSourceSampleForNToN, FieldName: C FieldIndex: 2 >  Source Column Count: 2 - 1");
 }
 
@@ -146,6 +137,6 @@ TEST(TableStruct, ReadSourceSampleForFieldTypesGuessesEachColumn)
               u"Note=ftMemo\r\nCode=ftString\r\nYm=ftInteger\r\n");
     EXPECT_FALSE(table.FieldTypes.contains(QStringLiteral("Old")));
 
-    EXPECT_EQ(RaisedMessage([&] { table.ReadSourceSampleForFieldTypes(Rows({{"1"}})); }),
+    EXPECT_EQ(ErrorOf([&] { table.ReadSourceSampleForFieldTypes(Rows({{"1"}})); }),
               u"TTableStruct.ReadSourceSampleForFieldTypes, FieldName: Count FieldIndex: 1 >  Source Column Count: 1 - 1");
 }

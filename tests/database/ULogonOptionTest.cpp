@@ -20,16 +20,6 @@ namespace {
 
 const QString ListKey = QStringLiteral("Software\\Quillmar\\DB2List");
 
-QString ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(no error)");
-}
-
 QFileDevice::Permissions OthersAndGroup(const QString& file)
 {
     return QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |

@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 
 #include "SshTestServer.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,6 @@ namespace {
 const QString Host = QStringLiteral("127.0.0.1");
 const QString User = QStringLiteral("dbtunnel");
 const QString Password = QStringLiteral("pa55 word");
-
-QString ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 // Answers every box with a chosen button and keeps the texts it was shown.
 class RecordingDialogs : public IDialogs {

@@ -22,16 +22,6 @@ namespace {
 const QString User = QStringLiteral("tunnel");
 const QString Password = QStringLiteral("s3cret pass");
 
-QString ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(no error)");
-}
-
 // A port that nothing listens on: bound once, then let go.
 int UnusedPort()
 {

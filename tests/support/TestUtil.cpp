@@ -1,5 +1,7 @@
 #include "TestUtil.h"
 
+#include "platform/Exception.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -22,4 +24,14 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+QString ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QStringLiteral("(no error)");
 }

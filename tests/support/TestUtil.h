@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // A fresh folder for one test, removed with it.
 class TestDir {
@@ -17,3 +18,7 @@ private:
 
 QByteArray ReadFileBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
+
+// The message of the Exception the action raises, "(no error)" when it
+// raises none.
+QString ErrorOf(const std::function<void()>& action);
