@@ -5,6 +5,7 @@
 #include "core/UMyIniFile.h"
 #include "core/URegistryUtil.h"
 #include "core/UStringUtil.h"
+#include "database/UDBUtil.h"
 #include "database/USSHConnection.h"
 
 #include <QFileInfo>
@@ -101,4 +102,9 @@ void TDBLogonOption::ApplyTo(TUniConnection& connection, TSSHConnection& tunnel)
 {
     SSHOption->ApplyTo(tunnel);
     WriteToConnection(connection);
+}
+
+QString TDBLogonOption::GetConnectionDescription(const TUniConnection& connection) const
+{
+    return MakeConnectionText(connection);
 }

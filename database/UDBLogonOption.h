@@ -46,8 +46,9 @@ public:
     // Steps around a logon that a kind may need; nothing by default.
     virtual void Init(TUniConnection& connection) {}
     virtual void AfterConnect(TUniConnection& connection) {}
-    // The name of the connection in the recent list and the log.
-    virtual QString GetConnectionDescription(const TUniConnection& connection) const = 0;
+    // The name of the connection in the recent list and the log:
+    // MakeConnectionText of the connection (user@server:port:database).
+    virtual QString GetConnectionDescription(const TUniConnection& connection) const;
 
 protected:
     void CheckPasswordsStorable(bool sessionFile) const override;

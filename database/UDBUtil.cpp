@@ -1,0 +1,140 @@
+#include "database/UDBUtil.h"
+
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniField.h"
+
+#include <QLocale>
+
+QString NormalizeDBKind(const QString& providerOrDriver)
+{
+    const QString text = providerOrDriver.toLower();
+    if (text.contains(u"postgres"))
+        return QStringLiteral("Postgres");
+    if (text.contains(u"sql server"))
+        return QStringLiteral("MsSql");
+    if (text.contains(u"mysql"))
+        return QStringLiteral("Mysql");
+    if (text.contains(u"sqlite"))
+        return QStringLiteral("Sqlite");
+    if (text.contains(u"dbf"))
+        return QStringLiteral("DBF");
+    return providerOrDriver;
+}
+
+QString GetDBDisplayName(const QString& kind)
+{
+    if (kind == u"MsSql")
+        return QStringLiteral("SQL Server");
+    if (kind == u"Mysql")
+        return QStringLiteral("MySQL");
+    if (kind == u"Postgres")
+        return QStringLiteral("PostgreSQL");
+    if (kind == u"Sqlite")
+        return QStringLiteral("SQLite");
+    return kind;
+}
+
+QString ExpandDBKindAbbreviation(const QString& code)
+{
+    if (code == u"My")
+        return QStringLiteral("Mysql");
+    if (code == u"Ora")
+        return QStringLiteral("Oracle");
+    if (code == u"PG")
+        return QStringLiteral("Postgres");
+    if (code == u"Sql")
+        return QStringLiteral("MsSql");
+    if (code == u"Mdb")
+        return QStringLiteral("Access");
+    return code;
+}
+
+QString GetKindClassName(const QString& kindOrProvider, const QString& role)
+{
+    const QString name = NormalizeDBKind(kindOrProvider) + role;
+    return u'U' + name + QStringLiteral(".T") + name;
+}
+
+bool IsBinaryLobFieldType(TFieldType type)
+{
+    return type == ftVarBytes || type == ftBlob || type == ftGraphic || type == ftOraBlob;
+}
+
+bool IsTextLobFieldType(TFieldType type)
+{
+    return type == ftMemo || type == ftFmtMemo || type == ftOraClob || type == ftWideMemo;
+}
+
+bool IsLobFieldType(TFieldType type)
+{
+    return IsBinaryLobFieldType(type) || IsTextLobFieldType(type);
+}
+
+bool IsVarcharWithLength(const QString& columnType)
+{
+    return columnType.contains(u"varchar") && columnType.contains(u'(') && columnType.contains(u')');
+}
+
+QString GetFieldValueText(const TUniField& field)
+{
+    if (field.IsNull())
+        return QString();
+    // The layer's field texts are already fixed forms (see TUniField); the
+    // date types are written out here so that no locale can reach a value
+    // that goes back into a database. Time stamps keep the field's text,
+    // which holds every fraction digit of the column.
+    const QLocale c = QLocale::c();
+    switch (field.DataType()) {
+    case ftDate:
+        return c.toString(field.AsDateTime(), QStringLiteral("yyyy-MM-dd"));
+    case ftTime:
+        return c.toString(field.AsDateTime(), QStringLiteral("HH:mm:ss"));
+    case ftDateTime:
+        return c.toString(field.AsDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return field.AsString();
+    }
+}
+
+QString MakeParamName(const QString& columnName)
+{
+    QString name = columnName;
+    name.remove(u'\n');
+    name.remove(u'\r');
+    const qsizetype slash = name.indexOf(u'/');
+    if (slash >= 0)
+        name.truncate(slash);
+    // Blanks, the punctuation of SQL (. - : " \ ? | ` ~ ! @ # $ % ^ & * ( ) [
+    // ] < > ') and whatever else the SQL scanner would not take as part of a
+    // parameter name (",", ";", "=", a tab) become "_": otherwise the marker
+    // would end early and leave the rest of the name as SQL text.
+    for (QChar& c : name) {
+        if (!c.isLetterOrNumber() && c != u'_')
+            c = u'_';
+    }
+    return (QStringLiteral("p_") + name).left(28) + QStringLiteral("_0");
+}
+
+QString MakeConnectionText(const TUniConnection& connection)
+{
+    QString text;
+    if (!connection.Username().isEmpty())
+        text += connection.Username() + u'@';
+    if (!connection.Server().isEmpty())
+        text += connection.Server() + u':';
+    if (connection.Port() > 0)
+        text += QString::number(connection.Port()) + u':';
+    if (!connection.Database().isEmpty())
+        text += connection.Database();
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text;
+}
+
+void ReopenIfDBF(TUniConnection& connection)
+{
+    if (connection.ProviderName() != u"DBF")
+        return;
+    connection.Close();
+    connection.Open();
+}
