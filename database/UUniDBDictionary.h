@@ -1,0 +1,24 @@
+#pragma once
+
+#include "database/UDBDictionary.h"
+
+#include <memory>
+
+class TUniQuery;
+
+// The catalog through the database-access layer's metadata: tables and
+// views of a schema, and the connection's text.
+class TUniDBDictionary : public TDBDictionary {
+    LVX_CLASS(TUniDBDictionary)
+public:
+    // user@server:port:database (MakeConnectionText).
+    QString GetConnectionText() const override;
+    TStringList GetTables(const QString& schema) override;
+    TStringList GetViews(const QString& schema) override;
+
+    // A new query on the connection; the caller owns it.
+    std::unique_ptr<TUniQuery> NewQuery() const;
+
+private:
+    TStringList GetTablesOfType(const QString& schema, const QString& type);
+};

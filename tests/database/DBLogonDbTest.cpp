@@ -1,0 +1,277 @@
+#include "core/UDialogs.h"
+#include "core/ULog.h"
+#include "core/UMemoryLogAppender.h"
+#include "core/UStringList.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USSHConnection.h"
+#include "database/UUniSqlExecutor.h"
+#include "database/db2/UDB2DBHelper.h"
+#include "database/db2/UDB2DBLogonOption.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniQuery.h"
+#include "platform/ssh/SshClient.h"
+
+#include "DB2TestClasses.h"
+#include "SshTestServer.h"
+#include "TestDatabase.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Shows nothing; keeps every message it was asked to show.
+class RecordingDialogs : public IDialogs {
+public:
+    explicit RecordingDialogs(QStringList* shown) : m_shown(shown) {}
+    TModalResult MessageBox(const QString& text, const QString&, TMsgButtons, TMsgDlgType) override
+    {
+        m_shown->append(text);
+        return mrOk;
+    }
+    void ShowExceptionReport(const QString& message) override { m_shown->append(message); }
+
+private:
+    QStringList* m_shown;
+};
+
+class DBLogonDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        RegisterDB2DatabaseClasses();
+        SetDialogs(std::make_unique<RecordingDialogs>(&shown));
+        factory = std::make_unique<TDBObjectFactory>(QStringLiteral("DB2"));
+    }
+    void TearDown() override
+    {
+        factory.reset();
+        SetDialogs(nullptr);
+        DbTest::TearDown();
+    }
+
+    TDBLogon& Logon() { return *factory->GetDBLogon(); }
+
+    // A [SourceDB] section of a session file as the program writes it.
+    QString WriteSession(const QString& database, const std::function<void(TDB2DBLogonOption&)>& more = {})
+    {
+        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+        TDB2DBLogonOption option;
+        option.Username = config.User;
+        option.Password = config.Password;
+        option.Database = database;
+        option.Protocol = QStringLiteral("Standard");
+        option.UseUnicode = QStringLiteral("True");
+        if (more)
+            more(option);
+        const QString file = dir.File(QStringLiteral("copy.uld"));
+        option.SaveToIni(file, QStringLiteral("SourceDB"));
+        return file;
+    }
+
+    TStringList CmdLine(const QString& server)
+    {
+        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+        return TStringList{QStringLiteral("session=copy.uld"), QStringLiteral("db2_server=") + server,
+                           QStringLiteral("db2_username=") + config.User,
+                           QStringLiteral("password=") + config.Password};
+    }
+
+    QString BackendPid(TUniConnection& connection)
+    {
+        TUniQuery query(&connection);
+        query.SetSQL(QStringLiteral("select pg_backend_pid()"));
+        query.Open();
+        return query.Fields(0).AsString();
+    }
+
+    // Ends the connection's session on the server, as a network failure or
+    // a restarted server would.
+    void DropOnServer(TUniConnection& connection)
+    {
+        const QString pid = BackendPid(connection);
+        EXPECT_EQ(FirstColumn(QStringLiteral("select pg_terminate_backend(%1)").arg(pid)),
+                  QStringList{QStringLiteral("True")});
+    }
+
+    TestDir dir;
+    QStringList shown;
+    std::unique_ptr<TDBObjectFactory> factory;
+};
+
+TEST_F(DBLogonDbTest, LogonFromASessionSection)
+{
+    const QString file = WriteSession(TestDatabaseConfig::Get().SourceDsn);
+    EXPECT_TRUE(Logon().LogonByIni(file, QStringLiteral("SourceDB")));
+    EXPECT_TRUE(Logon().IsConnected());
+    EXPECT_EQ(factory->GetConnection().SpecificOption(QStringLiteral("UseUnicode")), QStringLiteral("True"));
+    EXPECT_EQ(Logon().GetConnectionDescription(), QStringLiteral("LVX@LVXSRC"));
+    EXPECT_FALSE(BackendPid(factory->GetConnection()).isEmpty());
+
+    Logon().Disconnect();
+    EXPECT_FALSE(Logon().IsConnected());
+    Logon().Disconnect();
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(DBLogonDbTest, LogonErrorsNameTheDatabase)
+{
+    const QString file = WriteSession(QStringLiteral("NOSUCHDB"));
+    const QString iniError = ErrorOf([&] { Logon().LogonByIni(file, QStringLiteral("SourceDB")); });
+    EXPECT_TRUE(iniError.startsWith(QStringLiteral("Can not via ini login database NOSUCHDB. "))) << iniError.toStdString();
+    EXPECT_GT(iniError.size(), QStringLiteral("Can not via ini login database NOSUCHDB. ").size());
+    EXPECT_FALSE(Logon().IsConnected());
+
+    const QString cmdError = ErrorOf([&] { Logon().LogonByCmdLine(CmdLine(QStringLiteral("NOSUCHDB"))); });
+    EXPECT_TRUE(cmdError.startsWith(QStringLiteral("Can not via cmd login database NOSUCHDB. "))) << cmdError.toStdString();
+    EXPECT_FALSE(Logon().IsConnected());
+
+    // A tunnel that cannot be opened says so.
+    const QString sshFile = WriteSession(TestDatabaseConfig::Get().SourceDsn, [](TDB2DBLogonOption& o) {
+        o.UseSSH = true;
+        o.SSHOption->SSHHost = QStringLiteral("127.0.0.1");
+        o.SSHOption->SSHPort = 1;  // nothing listens there
+        o.SSHOption->SSHUserName = QStringLiteral("tunnel");
+        o.SSHOption->SSHPassword = QStringLiteral("secret");
+    });
+    const QString sshError = ErrorOf([&] { Logon().LogonByIni(sshFile, QStringLiteral("SourceDB")); });
+    EXPECT_TRUE(sshError.startsWith(QStringLiteral("Can not via ini login database LVXSRC. At SSH connect: ")))
+        << sshError.toStdString();
+    EXPECT_FALSE(Logon().SSHConnection().Connected());
+    EXPECT_FALSE(Logon().IsConnected());
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(DBLogonDbTest, LogonFromCommandLinePairsIgnoresTheTunnel)
+{
+    TDBLogonOption& option = Logon().GetDBLogonOption();
+    option.UseSSH = true;
+    option.SSHOption->SSHHost = QStringLiteral("127.0.0.1");
+    option.SSHOption->SSHPort = 1;
+    EXPECT_TRUE(Logon().LogonByCmdLine(CmdLine(TestDatabaseConfig::Get().SourceDsn)));
+    EXPECT_TRUE(Logon().IsConnected());
+    EXPECT_FALSE(Logon().SSHConnection().Connected());
+    EXPECT_EQ(factory->GetConnection().SpecificOption(QStringLiteral("UseUnicode")), QStringLiteral("False"));
+    EXPECT_EQ(Logon().GetConnectionDescription(), QStringLiteral("LVX@LVXSRC"));
+}
+
+TEST_F(DBLogonDbTest, LogonThroughTheTunnelGoesToTheLocalPort)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    const QString user = QStringLiteral("tunnel");
+    const QString password = QStringLiteral("tunnel pass");
+    SshTestServer server(user, password);
+    {
+        // The server's key is known from an earlier logon.
+        SshClient probe;
+        probe.Connect(QStringLiteral("127.0.0.1"), server.Port(), user, 10);
+        Logon().SSHConnection().KeyStorage().Add(QStringLiteral("127.0.0.1"), probe.ServerHostKey());
+    }
+    const QString file = WriteSession(config.SourceDsn, [&](TDB2DBLogonOption& o) {
+        o.Protocol = QStringLiteral("TCPIP");
+        o.Hostname = QStringLiteral("db.internal.example");  // reached from the SSH server, not from here
+        o.Port = QString::number(config.Port);
+        o.UseSSH = true;
+        o.SSHOption->SSHHost = QStringLiteral("127.0.0.1");
+        o.SSHOption->SSHPort = server.Port();
+        o.SSHOption->SSHUserName = user;
+        o.SSHOption->SSHPassword = password;
+    });
+
+    ASSERT_TRUE(Logon().LogonByIni(file, QStringLiteral("SourceDB")));
+    TUniConnection& connection = factory->GetConnection();
+    EXPECT_TRUE(Logon().SSHConnection().Connected());
+    EXPECT_EQ(connection.Server(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(connection.Port(), Logon().SSHConnection().LocalPort);
+    EXPECT_EQ(Logon().SSHConnection().DestPort, config.Port);
+    EXPECT_GE(server.ForwardedChannels(), 1);
+    EXPECT_TRUE(server.LastDestination().endsWith(u':' + QString::number(config.Port)))
+        << server.LastDestination().toStdString();
+    EXPECT_FALSE(BackendPid(connection).isEmpty());
+
+    Logon().Disconnect();
+    EXPECT_FALSE(Logon().IsConnected());
+    EXPECT_FALSE(Logon().SSHConnection().Connected());
+}
+
+TEST_F(DBLogonDbTest, CheckConnectionReconnectsWhatTheTestQueryFindsBroken)
+{
+    ASSERT_TRUE(Logon().LogonByCmdLine(CmdLine(TestDatabaseConfig::Get().SourceDsn)));
+    TUniConnection& connection = factory->GetConnection();
+
+    // DB2's test query; the test database cannot run it (no "current time"),
+    // so every check here takes the reconnecting way.
+    {
+        TUniQuery query(&connection);
+        query.SetSQL(TDB2DBHelper().GetTestQuery());
+        EXPECT_NE(ErrorOf([&] { query.Execute(); }), QStringLiteral("(no error)"));
+    }
+
+    // Live: the check holds, the connection still works.
+    EXPECT_TRUE(Logon().CheckConnection());
+    EXPECT_TRUE(Logon().IsConnected());
+    const QString pid = BackendPid(connection);
+
+    // Dropped on the server's side while it still counts as open: a real
+    // reconnect gives a new, working session.
+    DropOnServer(connection);
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_NE(ErrorOf([&] { BackendPid(connection); }), QStringLiteral("(no error)"));
+    EXPECT_TRUE(Logon().CheckConnection());
+    const QString newPid = BackendPid(connection);
+    EXPECT_NE(newPid, pid);
+    EXPECT_TRUE(shown.isEmpty());
+
+    // Dropped, and the database can no longer be reached: false, the reason
+    // shown once, nothing raised.
+    DropOnServer(connection);
+    connection.SetPassword(QStringLiteral("no longer valid"));
+    EXPECT_FALSE(Logon().CheckConnection());
+    EXPECT_FALSE(Logon().IsConnected());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown[0].isEmpty());
+
+    // Never connected and unreachable: the same.
+    shown.clear();
+    connection.SetDatabase(QStringLiteral("NOSUCHDB"));
+    EXPECT_FALSE(Logon().CheckConnection());
+    EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(DBLogonDbTest, ExecutorStopsAtTheFailingStatement)
+{
+    const QString table = CreateTable(QStringLiteral("exec"), QStringLiteral("\"ID\" integer"));
+    TUniSqlExecutor& executor = dynamic_cast<TUniSqlExecutor&>(*factory->GetSqlExecutor());
+    executor.SetConnection(&Db());
+
+    TMemoryLogAppender log;
+    TLog::GetGlobalLogger()->AddAppender(&log);
+    const QString script = QStringLiteral("insert into \"%1\" values (1);\n"
+                                          "insert into \"%1_MISSING\" values (2);\n"
+                                          "insert into \"%1\" values (3);")
+                               .arg(table);
+    const QString error = ErrorOf([&] { executor.Execute(script); });
+    TLog::GetGlobalLogger()->RemoveAppender(&log);
+
+    EXPECT_TRUE(error.contains(table + QStringLiteral("_MISSING"))) << error.toStdString();
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\"").arg(table)), QStringList{QStringLiteral("1")});
+    ASSERT_FALSE(log.Lines.isEmpty());
+    EXPECT_TRUE(log.Lines[0].contains(QStringLiteral("[debug]")));
+    EXPECT_TRUE(log.Lines[0].contains(QStringLiteral("_MISSING\" values (2)")));
+
+    // A script that runs through answers true; the executor is used again.
+    EXPECT_TRUE(executor.Execute(QStringLiteral("insert into \"%1\" values (4); delete from \"%1\" where \"ID\" = 1")
+                                     .arg(table)));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\"").arg(table)), QStringList{QStringLiteral("4")});
+
+    // DB2's MERGE with table-qualified SET targets: the test database cannot
+    // run it, and the executor reports that as the failure it is.
+    const QString merge = TDB2DBHelper().GetUpsertSql(QStringLiteral("LVX"), table, QStringLiteral("ID"),
+                                                      {QStringLiteral("ID")}, {QStringLiteral("4")});
+    EXPECT_NE(ErrorOf([&] { executor.Execute(merge); }), QStringLiteral("(no error)"));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\"").arg(table)), QStringList{QStringLiteral("4")});
+}
+
+}  // namespace
