@@ -13,6 +13,8 @@
 #include "platform/cli/UniProvider.h"
 #include "platform/cli/UniQuery.h"
 
+#include <QApplication>
+
 #include <exception>
 
 namespace {
@@ -65,6 +67,10 @@ void TDBLogon::CreateProvider()
 TDBLogonForm* TDBLogon::GetLogonForm()
 {
     if (!m_logonForm) {
+        // Widgets need the window mode's application object; without it Qt
+        // would end the process.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            throw Exception(QStringLiteral("The logon form is only available in the window mode"));
         std::unique_ptr<TDBLogonForm> form = TDBObjectFactory::CreateLogonForm(m_kind);
         form->SetSSHConnection(m_sshConnection.get());
         form->SetDBLogonOption(m_logonOption.get());

@@ -40,7 +40,8 @@ public:
     TUniProvider& Provider() const { return *m_provider; }
 
     // The kind's form bound to this logon's tunnel, option and connection;
-    // made on the first call. The logon keeps it; the caller shows it.
+    // made on the first call, in the window mode only (raises without a
+    // QApplication). The logon keeps it; the caller shows it.
     TDBLogonForm* GetLogonForm();
     TDBLogonOption& GetDBLogonOption() const { return *m_logonOption; }
 

@@ -194,6 +194,25 @@ TEST_F(DBLogonDbTest, LogonThroughTheTunnelGoesToTheLocalPort)
     Logon().Disconnect();
     EXPECT_FALSE(Logon().IsConnected());
     EXPECT_FALSE(Logon().SSHConnection().Connected());
+
+    // The database refuses the logon after the tunnel came up: the tunnel
+    // is closed again.
+    const QString refused = WriteSession(config.SourceDsn, [&](TDB2DBLogonOption& o) {
+        o.Password = QStringLiteral("not the password");
+        o.Port = QString::number(config.Port);
+        o.UseSSH = true;
+        o.SSHOption->SSHHost = QStringLiteral("127.0.0.1");
+        o.SSHOption->SSHPort = server.Port();
+        o.SSHOption->SSHUserName = user;
+        o.SSHOption->SSHPassword = password;
+    });
+    const int logons = server.Logons();
+    const QString error = ErrorOf([&] { Logon().LogonByIni(refused, QStringLiteral("SourceDB")); });
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Can not via ini login database LVXSRC. "))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("At SSH connect")));
+    EXPECT_EQ(server.Logons(), logons + 1);
+    EXPECT_FALSE(Logon().SSHConnection().Connected());
+    EXPECT_FALSE(Logon().IsConnected());
 }
 
 TEST_F(DBLogonDbTest, CheckConnectionReconnectsWhatTheTestQueryFindsBroken)

@@ -43,10 +43,10 @@ TEST(DBObjectFactory, MakesTheSideOfAKind)
     EXPECT_EQ(TDBLogon::ProviderClassName(QStringLiteral("SQL Server")),
               QStringLiteral("SQLServerUniProvider.TSQLServerUniProvider"));
 
-    // The command-line mode never asks for the form, and no form class is
-    // registered there: asking names the class.
+    // The command-line mode has no form to show: made on first request only,
+    // never without the window mode's application object.
     EXPECT_EQ(ErrorOf([&] { logon->GetLogonForm(); }),
-              QStringLiteral("Can not find class type: UDB2LogonForm.TDB2LogonForm"));
+              QStringLiteral("The logon form is only available in the window mode"));
 }
 
 TEST(DBObjectFactory, CreationOrderAndErrorTexts)
