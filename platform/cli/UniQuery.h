@@ -46,6 +46,8 @@ public:
     void SetSpecificOption(const QString& name, const QString& value) { m_specificOptions.SetValue(name, value); }
 
     // ---- Running ------------------------------------------------------------------
+    // Prepares the statement and has the server check it: a statement that
+    // cannot run (a missing table or column, a syntax error) raises here.
     void Prepare();
     void UnPrepare();
     bool Prepared() const;

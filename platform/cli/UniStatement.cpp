@@ -274,6 +274,12 @@ void TUniStatement::Prepare(const QString& sql)
     m_prepared = false;
     odbc::Check(SQLPrepareW(stmt, odbc::W(sql), static_cast<SQLINTEGER>(sql.size())), SQL_HANDLE_STMT, stmt,
                 "Can not prepare the statement");
+    // Both the DB2 CLI (deferred prepare) and psqlODBC send the statement to
+    // the server only when it runs, unless it is described: asking for the
+    // result columns has the server check it now, so a statement that
+    // cannot run fails here, before anything else is done for it.
+    SQLSMALLINT columns = 0;
+    odbc::Check(SQLNumResultCols(stmt, &columns), SQL_HANDLE_STMT, stmt, "Can not prepare the statement");
     m_prepared = true;
 }
 
@@ -349,6 +355,15 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
         if (!sent)  // an empty value is still a value
             odbc::Check(SQLPutData(stmt, piece.data(), 0), SQL_HANDLE_STMT, stmt, "Can not send a large value");
     }
+    // Every later call on the handle clears its diagnostics: the driver's
+    // message of a failed or warned execution is taken now.
+    const QString diagnostics =
+        ret == SQL_SUCCESS || ret == SQL_NO_DATA ? QString() : odbc::DiagnosticText(SQL_HANDLE_STMT, stmt);
+    auto checkExecuted = [&] {
+        if (ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO || ret == SQL_NO_DATA)
+            return;
+        throw Exception(diagnostics.isEmpty() ? QStringLiteral("Can not execute the statement") : diagnostics);
+    };
     if (rows > 1 || !markerNames.isEmpty()) {
         SQLSetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
         SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
@@ -370,14 +385,13 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
         }
         m_rowsAffected = succeeded;
         if (!failed.isEmpty() && odbc::Succeeded(ret)) {
-            QString message = odbc::DiagnosticText(SQL_HANDLE_STMT, stmt);
-            throw Exception((message.isEmpty() ? QString() : message + u'\n')
+            throw Exception((diagnostics.isEmpty() ? QString() : diagnostics + u'\n')
                             + QStringLiteral("Rows of the parameter array that failed: ") + failed.join(u','));
         }
-        odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not execute the statement");
+        checkExecuted();
         return false;
     }
-    odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not execute the statement");
+    checkExecuted();
 
     SQLLEN count = -1;
     if (ret != SQL_NO_DATA && odbc::Succeeded(SQLRowCount(stmt, &count)))

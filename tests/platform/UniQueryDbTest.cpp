@@ -332,6 +332,42 @@ TEST_F(UniQueryDbTest, ErrorsCarryTheDriversMessage)
     insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\") values (1)").arg(table));
     EXPECT_THROW(insert.Open(), Exception);  // ran, but returns no rows
     EXPECT_EQ(insert.RowsAffected(), 1);
+
+    // A statement with parameters that the server refuses, prepared or not.
+    for (const bool prepared : {false, true}) {
+        TUniQuery duplicate(&Db());
+        duplicate.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\") values (:id)").arg(table));
+        if (prepared)
+            duplicate.Prepare();
+        duplicate.ParamByName("id").SetAsInteger(1);
+        try {
+            duplicate.Execute();
+            FAIL() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains("duplicate key")) << e.Message().toStdString();
+        }
+    }
+}
+
+TEST_F(UniQueryDbTest, PrepareHasTheServerCheckTheStatement)
+{
+    TUniQuery insert(&Db());
+    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\", \"NO_SUCH_COLUMN\") values (:id, :x)").arg(table));
+    try {
+        insert.Prepare();
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains("NO_SUCH_COLUMN")) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(insert.Prepared());
+    // Checking runs nothing.
+    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\") values (:id)").arg(table));
+    insert.Prepare();
+    EXPECT_TRUE(insert.Prepared());
+    TUniQuery count(&Db());
+    count.SetSQL(QStringLiteral("select count(*) from \"%1\"").arg(table));
+    count.Open();
+    EXPECT_EQ(count.Fields(0).AsInteger(), 0);
 }
 
 }  // namespace
