@@ -349,9 +349,12 @@ void TDateFormatParser::UnwrapIsoDate()
 
 void TDateFormatParser::ReplaceDateTimeSeparator()
 {
-    const qsizetype pos = Value.indexOf(u'T');
-    if (pos >= 0)
-        Value[pos] = u' ';
+    for (qsizetype pos = Value.indexOf(u'T', 1); pos > 0 && pos + 1 < Value.size(); pos = Value.indexOf(u'T', pos + 1)) {
+        if (Value[pos - 1].isDigit() && Value[pos + 1].isDigit()) {
+            Value[pos] = u' ';
+            return;
+        }
+    }
 }
 
 void TDateFormatParser::TranslateAmPm()

@@ -108,7 +108,8 @@ protected:
     void StripTimeZone();
     // ISODate("...") (the marker in any case) becomes the text inside.
     void UnwrapIsoDate();
-    // The first upper-case "T" becomes a blank.
+    // The "T" between a date and a time (a digit on both sides) becomes a
+    // blank; a "T" inside a word ("Tue", "OCT") stays.
     void ReplaceDateTimeSeparator();
     // Local AM/PM designators become "AM"/"PM" for formats that carry them.
     void TranslateAmPm();

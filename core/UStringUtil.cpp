@@ -82,6 +82,33 @@ QString BytesToHex(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
+QByteArray HexToBytes(const QString& hex, bool* ok)
+{
+    auto digit = [](QChar c) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            return u - u'0';
+        if (u >= u'A' && u <= u'F')
+            return u - u'A' + 10;
+        if (u >= u'a' && u <= u'f')
+            return u - u'a' + 10;
+        return -1;
+    };
+    *ok = false;
+    if (hex.size() % 2 != 0)
+        return QByteArray();
+    QByteArray bytes(hex.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int high = digit(hex[2 * i]);
+        const int low = digit(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return QByteArray();
+        bytes[i] = static_cast<char>(high * 16 + low);
+    }
+    *ok = true;
+    return bytes;
+}
+
 QString TextAfter(const QString& text, const QString& marker)
 {
     const qsizetype pos = text.indexOf(marker);

@@ -23,6 +23,9 @@ QString DequoteEnclosedText(const QString& text, QChar quote);
 QString TrimControls(const QString& text);
 // Two upper-case hexadecimal digits a byte.
 QString BytesToHex(const QByteArray& bytes);
+// The bytes of a text of hexadecimal digits (either case, two a byte);
+// `ok` is false, and the result empty, for any other text.
+QByteArray HexToBytes(const QString& hex, bool* ok);
 // Marker searches are case-sensitive; a missing marker gives an empty text.
 QString TextAfter(const QString& text, const QString& marker);
 QString TextBefore(const QString& text, const QString& marker);

@@ -34,6 +34,7 @@
 #include "platform/Exception.h"
 
 #include "MemoryDataReader.h"
+#include "TestUtil.h"
 #include "MemoryDataWriter.h"
 
 #include <QMap>
@@ -42,12 +43,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace convert_test {
 

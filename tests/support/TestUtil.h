@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <ostream>
 
 // A fresh folder for one test, removed with it.
 class TestDir {
@@ -22,3 +23,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 // The message of the Exception the action raises, "(no error)" when it
 // raises none.
 QString ErrorOf(const std::function<void()>& action);
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
