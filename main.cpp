@@ -3,6 +3,8 @@
 #include "core/UApp.h"
 #include "core/UDebugHelper.h"
 #include "core/ULog.h"
+#include "database/UDBReadSettings.h"
+#include "database/db2/UDB2Classes.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -24,6 +26,8 @@ int main(int argc, char** argv)
 
     TLog::GetGlobalLogger();
     TDebugHelper::Initialize();
+    TDBReadSettings::Initialize();
+    RegisterDB2Classes();
 
     const int exitCode = 0;
 

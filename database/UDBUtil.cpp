@@ -1,7 +1,10 @@
 #include "database/UDBUtil.h"
 
+#include "core/ULog.h"
+#include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniField.h"
+#include "platform/cli/UniQuery.h"
 
 #include <QLocale>
 
@@ -113,6 +116,25 @@ QString MakeParamName(const QString& columnName)
             c = u'_';
     }
     return (QStringLiteral("p_") + name).left(28) + QStringLiteral("_0");
+}
+
+int CountQueryRows(TUniQuery& query, const QString& sql)
+{
+    // The correlation name is optional on DB2 and required elsewhere.
+    const QString countSql = QStringLiteral("select count(1) from (") + sql + QStringLiteral(") a");
+    int count = -1;
+    try {
+        query.SetSQL(countSql);
+        query.Open();
+        if (!query.Eof())
+            count = query.Fields(0).AsInteger();
+    } catch (const std::exception& e) {
+        count = -1;
+        TLog::GetGlobalLogger()->LogDebug(QStringLiteral("count query error: ") + countSql + QStringLiteral("\r\n") +
+                                          ExceptionMessage(e));
+    }
+    query.Close();
+    return count;
 }
 
 QString MakeConnectionText(const TUniConnection& connection)

@@ -9,6 +9,7 @@
 
 class TUniConnection;
 class TUniField;
+class TUniQuery;
 
 // ---- Database kinds ------------------------------------------------------
 // Kinds are plain texts; "DB2" is the kind, display name, provider name and
@@ -56,6 +57,12 @@ QString GetFieldValueText(const TUniField& field);
 // cannot stand in a parameter name becomes "_"; then "p_" in front, cut to
 // 28 characters, "_0" appended (at most 30 characters).
 QString MakeParamName(const QString& columnName);
+
+// The rows of the query `sql`, counted in `query` (on the connection it
+// has) by "select count(1) from (" + sql + ") a"; the query is closed
+// again. A count that fails is -1 (unknown), never 0, and is logged at
+// debug level as "count query error: " + the count SQL + CR LF + message.
+int CountQueryRows(TUniQuery& query, const QString& sql);
 
 // user@server:port:database, each part only when it is set (the port when
 // above 0), without a trailing ":". Names a connection to the user.

@@ -1,17 +1,19 @@
 #include "database/UTableStruct.h"
 
+#include "database/UDBConvertObjectFactory.h"
 #include "database/UDataTypeUtil.h"
 #include "platform/Exception.h"
 
 namespace {
 
-// The parser of a database kind. Kinds whose parser class is registered
-// get it from the convert object factory; the generic parser serves a
-// structure without a kind and every kind without a parser of its own.
+// The parser of a database kind, made by name through the convert object
+// factory (TDB2DateFormatParser for DB2); the generic parser serves a
+// structure without a kind.
 std::unique_ptr<TDateFormatParser> NewDateFormatParserForKind(const QString& kind)
 {
-    Q_UNUSED(kind);
-    return TDateFormatParser::New();
+    if (kind.isEmpty())
+        return TDateFormatParser::New();
+    return TDBConvertObjectFactory::NewDateFormatParser(kind);
 }
 
 // A detected format that names a date column: recognised, not a
@@ -51,8 +53,10 @@ void TTableStruct::SetDBType(const QString& kind)
 {
     if (kind == m_dbType)
         return;
+    // Made first, so a kind without a parser leaves the structure as it was.
+    auto parser = NewDateFormatParserForKind(kind);
     m_dbType = kind;
-    m_dateFormatParser = NewDateFormatParserForKind(kind);
+    m_dateFormatParser = std::move(parser);
 }
 
 void TTableStruct::Clear()

@@ -42,7 +42,9 @@ public:
 
     // The database kind ("DB2"); empty for a structure without one.
     const QString& DBType() const { return m_dbType; }
-    // A new kind replaces the parser by the kind's own.
+    // A new kind replaces the parser by the kind's own, made by name
+    // ("UDB2DateFormatParser.TDB2DateFormatParser"; an unregistered kind
+    // raises "Can not find class type: " + name); no kind: the generic one.
     void SetDBType(const QString& kind);
     // The parser of DBType, owned by the structure.
     TDateFormatParser& DateFormatParser() const { return *m_dateFormatParser; }

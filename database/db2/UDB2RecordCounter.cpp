@@ -1,5 +1,6 @@
 #include "database/db2/UDB2RecordCounter.h"
 
+#include "database/UDBUtil.h"
 #include "platform/cli/UniQuery.h"
 
 #include <exception>
@@ -34,4 +35,9 @@ bool TDB2RecordCounter::IsVersion6()
     if (Version.isEmpty())
         ReadVersion();
     return Version.startsWith(u'6');
+}
+
+int TDB2RecordCounter::CountRows(const QString& sql)
+{
+    return CountQueryRows(*m_query, sql);
 }

@@ -7,9 +7,9 @@
 class TUniConnection;
 class TUniQuery;
 
-// What a DB2 server tells about itself for counting rows: its version
-// (servers of version 6 cannot count a query's rows with a count query
-// around it). Readers add the count itself.
+// Counting the rows of a DB2 query: the server's version (servers of
+// version 6 cannot count a query's rows with the record-count option, so
+// readers count with CountRows there) and the count query itself.
 class TDB2RecordCounter {
 public:
     TDB2RecordCounter();
@@ -27,6 +27,10 @@ public:
     void ReadVersion();
     // Reads the version when it is empty; whether it begins with "6".
     bool IsVersion6();
+    // The rows of the query `sql`, by "select count(1) from (sql) a"; -1
+    // (unknown) when the count fails, never 0, so a run does not take an
+    // uncounted source for an empty one.
+    int CountRows(const QString& sql);
 
 private:
     std::unique_ptr<TUniQuery> m_query;

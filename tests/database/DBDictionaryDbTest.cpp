@@ -4,7 +4,8 @@
 #include "database/db2/UDB2DBDictionary.h"
 #include "platform/cli/UniConnection.h"
 
-#include "DB2TestClasses.h"
+#include "database/db2/UDB2Classes.h"
+#include "database/db2/UDB2DBHelper.h"
 #include "TestDatabase.h"
 #include "TestUtil.h"
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        RegisterDB2DatabaseClasses();
+        RegisterDB2Classes();
         dictionary = TDBObjectFactory::CreateDBDictionary(Db());
     }
     void TearDown() override

@@ -12,7 +12,7 @@
 #include "platform/cli/UniQuery.h"
 #include "platform/ssh/SshClient.h"
 
-#include "DB2TestClasses.h"
+#include "database/db2/UDB2Classes.h"
 #include "SshTestServer.h"
 #include "TestDatabase.h"
 #include "TestUtil.h"
@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        RegisterDB2DatabaseClasses();
+        RegisterDB2Classes();
         SetDialogs(std::make_unique<RecordingDialogs>(&shown));
         factory = std::make_unique<TDBObjectFactory>(QStringLiteral("DB2"));
     }

@@ -4,7 +4,7 @@
 #include "database/UDBLogonOption.h"
 #include "database/USSHConnection.h"
 
-#include "DB2TestClasses.h"
+#include "database/db2/UDB2Classes.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +28,7 @@ class DBLogonGuiTest : public ::testing::Test {
 protected:
     DBLogonGuiTest()
     {
-        RegisterDB2DatabaseClasses();
+        RegisterDB2Classes();
         TRttiUtil::GetType<TTestLogonForm>(QStringLiteral("UDB2LogonForm.TDB2LogonForm"));
     }
 };

@@ -8,7 +8,7 @@
 #include "platform/cli/DB2UniProvider.h"
 #include "platform/cli/UniConnection.h"
 
-#include "DB2TestClasses.h"
+#include "database/db2/UDB2Classes.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 
 TEST(DBObjectFactory, MakesTheSideOfAKind)
 {
-    RegisterDB2DatabaseClasses();
+    RegisterDB2Classes();
     TDBObjectFactory factory(QStringLiteral("DB2"));
     EXPECT_EQ(factory.GetDBType(), QStringLiteral("DB2"));
     TDBLogon* logon = factory.GetDBLogon();

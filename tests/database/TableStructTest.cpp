@@ -1,4 +1,5 @@
 #include "database/UTableStruct.h"
+#include "database/db2/UDB2Classes.h"
 #include "platform/Exception.h"
 #include "TestUtil.h"
 
@@ -20,7 +21,9 @@ TEST(TableStruct, ClearKeepsTheKindAndItsParser)
     EXPECT_TRUE(table.LoadType.isEmpty());
     EXPECT_EQ(table.DateFormatParser().ClassName(), u"TDateFormatParser");
 
+    RegisterDB2Classes();
     table.SetDBType(QStringLiteral("DB2"));
+    EXPECT_EQ(table.DateFormatParser().ClassName(), u"TDB2DateFormatParser");
     TDateFormatParser* parser = &table.DateFormatParser();
     table.SetDBType(QStringLiteral("DB2"));
     EXPECT_EQ(&table.DateFormatParser(), parser);

@@ -1,0 +1,42 @@
+#include "database/UDBWriter.h"
+
+#include "database/USqlCreator.h"
+#include "database/UTableStruct.h"
+#include "platform/Exception.h"
+
+TDBWriter::TDBWriter() : m_sqlCreator(std::make_unique<TSqlCreator>()) {}
+
+TDBWriter::~TDBWriter() = default;
+
+void TDBWriter::SetTableStruct(TTableStruct* tableStruct)
+{
+    m_tableStruct = tableStruct;
+    m_sqlCreator->SetTableStruct(tableStruct);
+}
+
+TTableStruct& TDBWriter::Struct() const
+{
+    if (!m_tableStruct)
+        throw Exception(ClassName() + QStringLiteral(": the table structure is not set."));
+    return *m_tableStruct;
+}
+
+QString TDBWriter::GetLoadType() const
+{
+    return Struct().LoadType;
+}
+
+const TStringList& TDBWriter::GetFieldNames()
+{
+    return Struct().FieldNames;
+}
+
+bool TDBWriter::NeedReadSourceSample()
+{
+    return Struct().HasAutoDetectDateFormat();
+}
+
+void TDBWriter::ReadSourceSample(const TSampleRows& rows)
+{
+    Struct().ReadSourceSample(rows);
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "database/UDBWriter.h"
+#include "platform/cli/FieldType.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TDBHelper;
+class TUniConnection;
+class TUniParam;
+class TUniQuery;
+
+// The database writer over the database-access layer: one statement per
+// item (TSqlCreator's INSERT, UPDATE or upsert by the load type), prepared
+// once, with one parameter per written column, executed once per row inside
+// transactions committed every GetCommitInterval rows.
+//
+// Values arrive as texts (a null QString is SQL NULL) and are bound by the
+// column's field type:
+// - NULL, and the column's NULLIF text, bind a typed NULL; an empty text
+//   stays an empty text in text columns; the texts "null" and "(null)" are
+//   ordinary texts;
+// - integers as integers; BIGINT and DECIMAL as their digits, never through
+//   a floating-point number; floats as doubles; numbers are normalised
+//   first ("(42)" is 42; "", "-", "--", "N/A" bind NULL);
+// - dates, times and time stamps as text through the column's date format
+//   (TSqlCreator::FormatDateValue); the zero dates bind NULL;
+// - binary columns from the hex text the database readers give, back to
+//   the same bytes;
+// - large objects and everything else as text.
+//
+// "Replace" has the statement prepared, so checked by the server, before
+// it deletes every row of the table, so a statement that cannot run fails
+// the item while the table is still whole. Each row runs on its own: a row
+// that fails raises its statement error (the SQL, CR LF, CR LF, the
+// database's message) and the rows around it are kept and committed.
+class TUniDBWriter : public TDBWriter {
+    LVX_CLASS(TUniDBWriter)
+public:
+    TUniDBWriter();
+    ~TUniDBWriter() override;
+
+    // The connection to write to (not owned) and the dialect of its provider.
+    void SetConnection(TUniConnection* connection);
+    TUniConnection* Connection() const;
+
+    void BeforeWork() override;
+    // Commit, then Finish.
+    void AfterWork() override;
+    void SetValue(int columnIndex, const QString& value) override;
+    void Write() override;
+    // "To Table: " + the qualified table name.
+    QString GetDesc() override;
+
+    TUniQuery& Query() const { return *m_query; }
+    // Rows passed to Write since BeforeWork, failed ones included.
+    int WrittenCount() const { return m_writtenCount; }
+
+protected:
+    // Rolls back and unprepares whatever an earlier run left, then prepares
+    // the statement (checked by the server), starts the transaction and
+    // looks the parameters up.
+    virtual void Prepare();
+    // Commits the open transaction; the statement is unprepared after.
+    virtual void Commit();
+    // Statements with large-object parameters run without preparation.
+    virtual bool CanPrepare();
+    virtual void BeforeDelete() {}
+    virtual void AfterDelete() {}
+    // Rolls back a transaction still open and unprepares.
+    virtual void Finish();
+
+    // Set in BeforeDelete to leave out the delete and the preparation.
+    bool SkipPrepare = false;
+
+private:
+    enum class TBindKind { Text, Integer, Boolean, Float, Decimal, LargeInt, Date, TextLob, Binary };
+    struct TBinding {
+        TUniParam* Param = nullptr;
+        TFieldType FieldType = ftUnknown;
+        TBindKind Kind = TBindKind::Text;
+        // The parameter is the text argument of the dialect's date function.
+        bool DateFunction = false;
+        QString FieldName;
+    };
+
+    TDBHelper& Helper() const;
+    TUniConnection& CheckedConnection() const;
+    void PrepareStatement();
+    void StartWriting();
+    void DeleteRows();
+    void BindValue(int columnIndex, const TBinding& binding, const QString& value);
+    QString NumberText(int columnIndex, const QString& trimmed);
+    // As a wide text on a connection with UseUnicode.
+    void BindText(TUniParam& param, const QString& text) const;
+    [[noreturn]] void RaiseStatementError(const QString& sql, const std::exception& error) const;
+
+    std::unique_ptr<TUniQuery> m_query;
+    std::unique_ptr<TDBHelper> m_dbHelper;
+    QString m_providerName;
+    // The date values of the row being built, for the error log of the
+    // first rows.
+    QString m_dateLog;
+    int m_writtenCount = 0;
+    int m_fieldCount = 0;
+    int m_commitInterval = 1000;
+    bool m_useTransaction = true;
+    bool m_useUnicode = false;
+    std::vector<TBinding> m_bindings;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/UDateFormatParser.h"
+
+// The DB2 form of the date formats: the format names of the detection table
+// in the notation of DB2's TIMESTAMP_FORMAT ("YYYY-MM-DD HH24:MI:SS.FF3"),
+// and values prepared for that call. Made by name for the kind "DB2"
+// ("UDB2DateFormatParser.TDB2DateFormatParser").
+class TDB2DateFormatParser : public TDateFormatParser {
+    LVX_CLASS(TDB2DateFormatParser)
+public:
+    using TDateFormatParser::TDateFormatParser;
+
+    // Runs of lower-case "f" become FF + their length (the longest run
+    // first, so twelve become FF12), then the whole text is upper-cased.
+    QString ToDBFormat(const QString& formatName) const override;
+    // The second argument of TIMESTAMP_FORMAT: the DB2 form of the name,
+    // the Excel names as plain ISO formats, without the time zone (TZR),
+    // and the "T" between the date and the time as a blank. A "T" inside a
+    // word ("UTC", "MONTH") stays.
+    QString GetFunctionFormat(const QString& formatName) const override;
+
+protected:
+    // AM/PM and month names into English, ISODate(...) unwrapped, a
+    // trailing time zone removed, the date-time "T" made a blank.
+    void PrepareValue() override;
+};

@@ -1,0 +1,254 @@
+// The database writer against the test database: how each value is bound,
+// the statement errors, Replace, the commits of a long run.
+#include "core/ULog.h"
+#include "core/UMemoryLogAppender.h"
+#include "database/UDBConvertObjectFactory.h"
+#include "database/USqlCreator.h"
+#include "database/UTableStruct.h"
+#include "database/UUniDBWriter.h"
+#include "database/db2/UDB2Classes.h"
+#include "platform/Exception.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniQuery.h"
+
+#include "TestDatabase.h"
+#include "TableStructColumns.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DBWriterDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterDB2Classes();
+        factory.SetConnection(&Db());
+        writer = factory.NewDataWriter();
+        table.SetDBType(QStringLiteral("DB2"));
+        table.SchemaName = QStringLiteral("LVX");
+        table.LoadType = QStringLiteral("Append");
+        writer->SetTableStruct(&table);
+    }
+
+    // The written columns and their field types.
+    void Columns(const QList<QPair<QString, TFieldType>>& columns) { SetColumns(table, columns); }
+
+    // Writes the rows (values by column) in one run.
+    void WriteRows(const QList<QStringList>& rows)
+    {
+        writer->BeforeWork();
+        for (const QStringList& row : rows) {
+            writer->BeginRecord();
+            for (int i = 0; i < row.size(); ++i)
+                writer->SetValue(i, row[i]);
+            writer->Write();
+        }
+        writer->AfterWork();
+    }
+
+    int Count(TUniConnection& connection, const QString& name)
+    {
+        TUniQuery query(&connection);
+        query.SetSQL(QStringLiteral("select count(*) from \"%1\"").arg(name));
+        query.Open();
+        return query.Fields(0).AsInteger();
+    }
+
+    TDBConvertObjectFactory factory;
+    TTableStruct table;
+    std::unique_ptr<TUniDBWriter> writer;
+};
+
+TEST_F(DBWriterDbTest, ValuesAreBoundByTheColumnsFieldType)
+{
+    table.TableName = CreateTable(QStringLiteral("BIND"),
+                                  QStringLiteral("\"ID\" integer primary key, \"I\" integer, \"BI\" bigint,"
+                                                 " \"DEC\" decimal(31,6), \"F\" double, \"VC\" varchar(20),"
+                                                 " \"DT\" date, \"TS\" timestamp, \"BY\" blob, \"BL\" blob"));
+    table.NullIfs.Add(QStringLiteral("VC=NONE"));
+    struct TCase {
+        const char* Column;
+        TFieldType Type;
+        QString Value;
+        QString Stored; // the column as text; a null QString is NULL
+    };
+    const TCase cases[] = {
+        {"I", ftInteger, "(42)", "42"},
+        {"I", ftInteger, " 7 ", "7"},
+        {"I", ftInteger, "N/A", QString()},
+        {"I", ftInteger, "--", QString()},
+        {"I", ftInteger, "", QString()},
+        {"BI", ftLargeint, "-9223372036854775808", "-9223372036854775808"},
+        {"BI", ftLargeint, "9007199254740993", "9007199254740993"},
+        {"DEC", ftBCD, "-1234567890123456789012345.000050", "-1234567890123456789012345.000050"},
+        {"DEC", ftBCD, "(1,234.50)", "1234.500000"},
+        {"DEC", ftBCD, "NA", QString()},
+        {"F", ftFloat, "1.0000000000000002", "1.0000000000000002"},
+        {"VC", ftWideString, "null", "null"},
+        {"VC", ftWideString, "(null)", "(null)"},
+        {"VC", ftWideString, "", ""},
+        {"VC", ftWideString, QString(), QString()},
+        {"VC", ftWideString, "none", QString()},
+        {"DT", ftDate, "1900-01-01", "1900-01-01"},
+        {"DT", ftDate, "1899-12-30", "1899-12-30"},
+        {"DT", ftDate, "null", QString()},
+        {"DT", ftDate, "", QString()},
+        {"DT", ftDate, "0000-00-00 00:00:00.0", QString()},
+        {"TS", ftTimeStamp, "2024-01-02 10:11:12.000001", "2024-01-02 10:11:12.000001"},
+        {"BY", ftVarBytes, "01AB", "\\x01ab"},
+        {"BL", ftBlob, "00FF", "\\x00ff"},
+        {"BL", ftBlob, "", "\\x"},
+    };
+    int id = 0;
+    for (const TCase& c : cases) {
+        const QString column = QString::fromLatin1(c.Column);
+        Columns({{"ID", ftInteger}, {column, c.Type}});
+        WriteRows({{QString::number(++id), c.Value}});
+        const QStringList stored =
+            FirstColumn(QStringLiteral("select \"%1\"::text from \"%2\" where \"ID\" = %3").arg(column, table.TableName).arg(id));
+        ASSERT_EQ(stored.size(), 1) << c.Column;
+        EXPECT_EQ(stored[0], c.Stored) << c.Column << " " << c.Value.toStdString();
+        EXPECT_EQ(stored[0].isNull(), c.Stored.isNull()) << c.Column << " " << c.Value.toStdString();
+    }
+}
+
+TEST_F(DBWriterDbTest, BindingAndStatementErrorsNameWhatFailed)
+{
+    table.TableName = CreateTable(QStringLiteral("ERRORS"), QStringLiteral("\"ID\" integer primary key, \"BY\" blob,"
+                                                                           " \"DEC\" decimal(10,2)"));
+    Columns({{"ID", ftInteger}, {"BY", ftVarBytes}, {"DEC", ftBCD}});
+    writer->BeforeWork();
+    EXPECT_EQ(ErrorOf([&] { writer->SetValue(0, QStringLiteral("abc")); }),
+              QStringLiteral("Set value to field ID\r\n'abc' is not a valid integer value"));
+    EXPECT_EQ(ErrorOf([&] { writer->SetValue(1, QStringLiteral("0G")); }),
+              QStringLiteral("Set value to field BY\r\nThe value of a binary column must be hexadecimal digits, two "
+                             "a byte."));
+    EXPECT_EQ(ErrorOf([&] { writer->SetValue(2, QStringLiteral("1.2.3")); }),
+              QStringLiteral("Set value to field DEC\r\n'1.2.3' is not a valid floating point value"));
+
+    // A row the table refuses: its statement, a blank line, the database's message.
+    for (const char* id : {"1", "1", "2"}) {
+        writer->SetValue(0, QString::fromLatin1(id));
+        writer->SetValue(1, QStringLiteral("01"));
+        writer->SetValue(2, QStringLiteral("1.5"));
+        const QString error = ErrorOf([&] { writer->Write(); });
+        if (QByteArray(id) == "1" && error != u"(no error)") {
+            EXPECT_TRUE(error.startsWith(QStringLiteral("insert into \"LVX\".\"%1\" (\"ID\",\"BY\",\"DEC\") \r\n"
+                                                        "  values (:p_ID_0,:p_BY_0,:p_DEC_0) \r\n\r\n")
+                                             .arg(table.TableName)))
+                << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("duplicate key"))) << error.toStdString();
+        }
+    }
+    writer->AfterWork();
+    // The rows around the failed one are kept.
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\" order by 1").arg(table.TableName)),
+              (QStringList{"1", "2"}));
+
+    table.FieldNames.Clear();
+    EXPECT_EQ(ErrorOf([&] { writer->BeforeWork(); }), QStringLiteral("FieldNames is not init."));
+}
+
+TEST_F(DBWriterDbTest, ReplaceChecksTheStatementBeforeItDeletesAndDeletesBeforeTheRows)
+{
+    table.TableName = CreateTable(QStringLiteral("REPLACE"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(10)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'a'), (2, 'b')").arg(table.TableName));
+    auto other = ConnectTestDatabase();
+
+    // A statement the table cannot take fails the item with the table whole.
+    Columns({{"ID", ftInteger}, {"MISSING", ftString}});
+    table.LoadType = QStringLiteral("Replace");
+    const QString error = ErrorOf([&] { writer->BeforeWork(); });
+    EXPECT_TRUE(error.startsWith(QStringLiteral("insert into \"LVX\".\"%1\" (\"ID\",\"MISSING\") \r\n")
+                                     .arg(table.TableName)))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("MISSING"))) << error.toStdString();
+    EXPECT_EQ(Count(*other, table.TableName), 2);
+
+    // "replace" in any case: every row is gone, committed on its own, before
+    // the first row of the run's transaction.
+    Columns({{"ID", ftInteger}, {"NAME", ftString}});
+    table.LoadType = QStringLiteral("REPLACE");
+    writer->BeforeWork();
+    EXPECT_EQ(Count(*other, table.TableName), 0);
+    writer->SetValue(0, QStringLiteral("7"));
+    writer->SetValue(1, QStringLiteral("x"));
+    writer->Write();
+    EXPECT_EQ(Count(*other, table.TableName), 0);
+    writer->AfterWork();
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\"").arg(table.TableName)), QStringList{"x"});
+
+    // Append deletes nothing.
+    table.LoadType = QStringLiteral("Append");
+    WriteRows({{"8", "y"}});
+    EXPECT_EQ(Count(*other, table.TableName), 2);
+}
+
+TEST_F(DBWriterDbTest, UpdateWithoutAUsableKeyUpdatesNothing)
+{
+    table.TableName = CreateTable(QStringLiteral("UPDATE"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(10)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'a'), (2, 'b')").arg(table.TableName));
+    Columns({{"ID", ftInteger}, {"NAME", ftString}});
+    table.LoadType = QStringLiteral("Update");
+    table.UpdateKey = QStringLiteral("CODE");
+    EXPECT_TRUE(ErrorOf([&] { writer->BeforeWork(); })
+                    .endsWith(QStringLiteral("Please check Update Key: CODE is not one of the written columns.")));
+
+    table.UpdateKey = QStringLiteral("id");
+    WriteRows({{"2", "B"}, {"3", "C"}});
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\" order by \"ID\"").arg(table.TableName)),
+              (QStringList{"a", "B"}));
+}
+
+TEST_F(DBWriterDbTest, TwoThousandFiveHundredRowsCommitAtEveryThousandAndAtTheEnd)
+{
+    table.TableName = CreateTable(QStringLiteral("COMMITS"), QStringLiteral("\"ID\" integer, \"AT\" timestamp"));
+    Columns({{"ID", ftInteger}, {"AT", ftTimeStamp}});
+    auto other = ConnectTestDatabase();
+    QList<QPair<int, int>> seen; // rows written -> rows the other connection sees
+    writer->BeforeWork();
+    for (int row = 1; row <= 2500; ++row) {
+        writer->SetValue(0, QString::number(row));
+        writer->SetValue(1, QStringLiteral("2024-01-01 00:00:00.000001"));
+        writer->Write();
+        if (row == 999 || row == 1000 || row == 1999 || row == 2000 || row == 2500)
+            seen.append({row, Count(*other, table.TableName)});
+    }
+    writer->AfterWork();
+    seen.append({-1, Count(*other, table.TableName)});
+    EXPECT_EQ(seen, (QList<QPair<int, int>>{{999, 0}, {1000, 1000}, {1999, 1000}, {2000, 2000}, {2500, 2000},
+                                            {-1, 2500}}));
+    EXPECT_FALSE(Db().InTransaction());
+}
+
+TEST_F(DBWriterDbTest, LargeObjectsRunUnpreparedAndDatesOfFailingRowsAreLoggedTwentyTimes)
+{
+    table.TableName =
+        CreateTable(QStringLiteral("LOBS"), QStringLiteral("\"ID\" integer primary key, \"CL\" clob, \"DT\" date"));
+    Columns({{"ID", ftInteger}, {"CL", ftMemo}, {"DT", ftDate}});
+    TMemoryLogAppender log;
+    TLog::GetGlobalLogger()->AddAppender(&log);
+    writer->BeforeWork();
+    EXPECT_FALSE(writer->Query().Prepared());
+    int failed = 0;
+    for (int row = 1; row <= 23; ++row) {
+        writer->SetValue(0, QStringLiteral("1")); // every row after the first is refused
+        writer->SetValue(1, QString(70000, u'x'));
+        writer->SetValue(2, QStringLiteral("2024-02-29"));
+        if (ErrorOf([&] { writer->Write(); }) != u"(no error)")
+            ++failed;
+    }
+    writer->AfterWork();
+    TLog::GetGlobalLogger()->RemoveAppender(&log);
+    EXPECT_EQ(failed, 22);
+    EXPECT_EQ(log.GetText().count(QStringLiteral("In TUniDBWriter.Write, All Date: DT=>\"2024-02-29\"    ")), 19);
+    EXPECT_EQ(FirstColumn(QStringLiteral("select length(\"CL\") from \"%1\"").arg(table.TableName)),
+              QStringList{"70000"});
+}
+
+} // namespace
