@@ -3,6 +3,7 @@
 // check that every copy holds exactly the source's rows.
 //
 //   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_layer_copy [rows]
+#include "BenchDb.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
@@ -17,31 +18,12 @@
 
 namespace {
 
+using bench::Digest;
+using bench::Exec;
+using bench::Timed;
+
 const char* const kColumns = "\"ID\" integer not null, \"NAME\" varchar(50), \"AMOUNT\" decimal(15,2),"
                              " \"CREATED\" timestamp";
-
-void Exec(TUniConnection& db, const QString& sql)
-{
-    TUniQuery query(&db);
-    query.SetSQL(sql);
-    query.Execute();
-}
-
-QString Scalar(TUniConnection& db, const QString& sql)
-{
-    TUniQuery query(&db);
-    query.SetSQL(sql);
-    query.Open();
-    return query.Fields(0).AsString();
-}
-
-// A digest of a table's content, to tell that a copy arrived intact.
-QString Digest(TUniConnection& db, const QString& table)
-{
-    return Scalar(db, QStringLiteral("select md5(string_agg(concat_ws('|', \"ID\", \"NAME\", \"AMOUNT\", \"CREATED\"),"
-                                     " ',' order by \"ID\")) from \"%1\"")
-                          .arg(table));
-}
 
 void Report(const char* what, qint64 rows, qint64 ms)
 {
@@ -50,25 +32,12 @@ void Report(const char* what, qint64 rows, qint64 ms)
     std::fflush(stdout);
 }
 
-qint64 Timed(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.elapsed();
-}
-
 // psql on the source database, as the test user.
 void Psql(const QString& command)
 {
     QProcess psql;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("LVX_TESTDB_PASSWORD"));
-    psql.setProcessEnvironment(env);
-    psql.start(qEnvironmentVariable("LVX_TESTDB_PSQL"),
-               {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", qEnvironmentVariable("LVX_TESTDB_HOST"), "-p",
-                qEnvironmentVariable("LVX_TESTDB_PORT"), "-U", qEnvironmentVariable("LVX_TESTDB_USER"), "-d",
-                qEnvironmentVariable("LVX_TESTDB_SOURCE_DB"), "-c", command});
+    psql.setProcessEnvironment(bench::PsqlEnvironment());
+    psql.start(qEnvironmentVariable("LVX_TESTDB_PSQL"), bench::PsqlArguments("LVX_TESTDB_SOURCE_DB", command));
     if (!psql.waitForFinished(-1) || psql.exitCode() != 0)
         throw Exception(QStringLiteral("psql failed: ") + QString::fromLocal8Bit(psql.readAllStandardError()));
 }
@@ -78,12 +47,9 @@ void Psql(const QString& command)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const qint64 rows = argc > 1 ? QString::fromLatin1(argv[1]).toLongLong() : 1000000;
-    if (qEnvironmentVariableIsEmpty("LVX_TESTDB_SOURCE_DSN")) {
-        std::fprintf(stderr, "The test database is not set up: run scripts/testdb start and "
-                             "eval \"$(scripts/testdb env)\" first.\n");
+    const qint64 rows = bench::RowsArgument(argc, argv);
+    if (!bench::TestDatabaseIsSetUp())
         return 2;
-    }
     try {
         TUniConnection db;
         db.SetProviderName(QStringLiteral("DB2"));

@@ -1,0 +1,170 @@
+// A whole copy through the conversion engine on the test database: rows of a
+// typical table (integer key, two varchars, a decimal, a time stamp) read by
+// the DB2 reader from the source database and written by the database
+// writer into the target database, one statement a row, committed every
+// 1000 rows; beside it PostgreSQL's own COPY TO piped into COPY FROM of the
+// same table. Prints rows per second and peak memory, and checks that both
+// copies hold exactly the source's rows.
+//
+//   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows]
+#include "core/ULog.h"
+#include "database/UDBReader.h"
+#include "database/db2/UDB2Classes.h"
+#include "platform/Exception.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniQuery.h"
+
+#include "BenchDb.h"
+#include "DbCopyKit.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using bench::Digest;
+using bench::Exec;
+using bench::PsqlArguments;
+using bench::Timed;
+
+const char* const kColumns = "\"ID\" integer not null, \"NAME\" varchar(50), \"CITY\" varchar(30),"
+                             " \"AMOUNT\" decimal(15,2), \"CREATED\" timestamp";
+
+std::unique_ptr<TUniConnection> Connect(const char* dsnVariable)
+{
+    auto db = std::make_unique<TUniConnection>();
+    db->SetProviderName(QStringLiteral("DB2"));
+    db->SetDatabase(qEnvironmentVariable(dsnVariable));
+    db->SetUsername(qEnvironmentVariable("LVX_TESTDB_USER"));
+    db->SetPassword(qEnvironmentVariable("LVX_TESTDB_PASSWORD"));
+    db->Connect();
+    return db;
+}
+
+long PeakKb(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_maxrss;
+}
+
+void Report(const char* what, qint64 rows, qint64 ms, long peakKb)
+{
+    std::printf("%-58s %9lld rows %8.2f s %10.0f rows/s  peak %7.1f MB\n", what, static_cast<long long>(rows),
+                ms / 1000.0, ms > 0 ? rows * 1000.0 / ms : 0.0, peakKb / 1024.0);
+    std::fflush(stdout);
+}
+
+// The peak memory of a finished process run under /usr/bin/time -f %M: the
+// last line of its error output, in KB; 0 when unknown.
+long TimedPeakKb(QProcess& process)
+{
+    const QList<QByteArray> lines = process.readAllStandardError().trimmed().split('\n');
+    return lines.isEmpty() ? 0 : lines.last().trimmed().toLong();
+}
+
+// psql's COPY TO of the source table piped into psql's COPY FROM of the
+// target; each psql runs under /usr/bin/time (when there is one) for its own
+// peak memory, since a child's count would include this process's memory
+// from before the child started psql. Returns the larger of the two peaks.
+long PipeCopy(const QString& from, const QString& to)
+{
+    const QProcessEnvironment env = bench::PsqlEnvironment();
+    QProcess out;
+    QProcess in;
+    out.setProcessEnvironment(env);
+    in.setProcessEnvironment(env);
+    out.setStandardOutputProcess(&in);
+    const QString psql = qEnvironmentVariable("LVX_TESTDB_PSQL");
+    const QString time = QStringLiteral("/usr/bin/time");
+    const bool timed = QFileInfo(time).isExecutable();
+    auto start = [&](QProcess& process, const QStringList& arguments) {
+        if (timed)
+            process.start(time, QStringList{QStringLiteral("-f"), QStringLiteral("%M"), psql} + arguments);
+        else
+            process.start(psql, arguments);
+    };
+    start(in, PsqlArguments("LVX_TESTDB_TARGET_DB", QStringLiteral("\\copy \"%1\" from stdin").arg(to)));
+    start(out, PsqlArguments("LVX_TESTDB_SOURCE_DB", QStringLiteral("\\copy \"%1\" to stdout").arg(from)));
+    if (!out.waitForFinished(-1) || out.exitCode() != 0)
+        throw Exception(QStringLiteral("COPY TO failed: ") + QString::fromLocal8Bit(out.readAllStandardError()));
+    if (!in.waitForFinished(-1) || in.exitCode() != 0)
+        throw Exception(QStringLiteral("COPY FROM failed: ") + QString::fromLocal8Bit(in.readAllStandardError()));
+    return timed ? qMax(TimedPeakKb(out), TimedPeakKb(in)) : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 rows = bench::RowsArgument(argc, argv);
+    if (!bench::TestDatabaseIsSetUp())
+        return 2;
+    try {
+        RegisterDB2Classes();
+        IsoDateTimeTextEnabled = true;
+        auto source = Connect("LVX_TESTDB_SOURCE_DSN");
+        auto target = Connect("LVX_TESTDB_TARGET_DSN");
+        Exec(*source, QStringLiteral("drop table if exists \"BENCH_SRC\""));
+        Exec(*source, QStringLiteral("create table \"BENCH_SRC\" (%1)").arg(QLatin1String(kColumns)));
+        for (const char* t : {"BENCH_ENGINE", "BENCH_COPY"}) {
+            Exec(*target, QStringLiteral("drop table if exists \"%1\"").arg(QLatin1String(t)));
+            Exec(*target, QStringLiteral("create table \"%1\" (%2)").arg(QLatin1String(t), QLatin1String(kColumns)));
+        }
+        Exec(*source, QStringLiteral("insert into \"BENCH_SRC\" select g, 'name ' || g || ' äöü', 'city ' || (g % 977),"
+                                     " (g * 7 % 100000) / 100.0, timestamp '2024-01-01' + g * interval '1.05 second'"
+                                     " from generate_series(1, %1) g")
+                              .arg(rows));
+        Exec(*source, QStringLiteral("vacuum analyze \"BENCH_SRC\""));
+        std::printf("%lld rows of (integer, varchar(50), varchar(30), decimal(15,2), timestamp); DBMS %s %s\n",
+                    static_cast<long long>(rows), qPrintable(source->DBMSName()), qPrintable(source->ServerVersion()));
+        const long before = PeakKb(RUSAGE_SELF);
+
+        TDBConvertObjectFactory sourceFactory;
+        sourceFactory.SetConnection(source.get());
+        TDBConvertObjectFactory targetFactory;
+        targetFactory.SetConnection(target.get());
+        db_copy::TTableSourceOptions sourceOptions(sourceFactory, QStringLiteral("LVX"), QStringLiteral("BENCH_SRC"));
+        db_copy::TTableDestOptions destOptions(targetFactory, QStringLiteral("LVX"), QStringLiteral("BENCH_ENGINE"));
+        destOptions.LoadType = QStringLiteral("Append");
+        // Time stamps bound as they are read: the test database's stand-in
+        // for DB2's TIMESTAMP_FORMAT is a SQL function far slower than DB2's.
+        destOptions.DateFormat.clear();
+        db_copy::TCopyRun run(sourceOptions, destOptions);
+        QString error;
+        const qint64 ms = Timed([&] { error = run.Run(); });
+        if (!error.isEmpty() || run.Status().ErrorCount != 0)
+            throw Exception(QStringLiteral("the engine copy failed: ") + error + run.Status().ErrorMessage);
+        std::printf("(peak memory before the copy: %.1f MB)\n", before / 1024.0);
+        Report("engine: DB2 reader -> database writer (row by row)", run.Status().ConvertedRows, ms,
+               PeakKb(RUSAGE_SELF));
+
+        long copyPeak = 0;
+        const qint64 copyMs =
+            Timed([&] { copyPeak = PipeCopy(QStringLiteral("BENCH_SRC"), QStringLiteral("BENCH_COPY")); });
+        Report("PostgreSQL: psql COPY TO | psql COPY FROM (peak of one psql)", rows, copyMs, copyPeak);
+
+        const QString expected = Digest(*source, QStringLiteral("BENCH_SRC"));
+        for (const char* t : {"BENCH_ENGINE", "BENCH_COPY"}) {
+            const bool same = Digest(*target, QLatin1String(t)) == expected;
+            std::printf("%-12s %s\n", t, same ? "identical to the source" : "DIFFERS from the source");
+            if (!same)
+                return 1;
+        }
+        Exec(*source, QStringLiteral("drop table \"BENCH_SRC\""));
+        for (const char* t : {"BENCH_ENGINE", "BENCH_COPY"})
+            Exec(*target, QStringLiteral("drop table \"%1\"").arg(QLatin1String(t)));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(ExceptionMessage(e)));
+        return 1;
+    }
+    return 0;
+}
