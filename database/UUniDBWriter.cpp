@@ -135,8 +135,11 @@ void TUniDBWriter::Prepare()
 void TUniDBWriter::PrepareStatement()
 {
     Finish();
+    // A statement that cannot be made (no usable update key, a date format
+    // refused) fails with its own message: there is no statement to show.
+    const QString sql = SqlCreator().GetSql();
     try {
-        m_query->SetSQL(SqlCreator().GetSql());
+        m_query->SetSQL(sql);
         // Preparing has the server check the statement; a statement with
         // large-object parameters is checked, then runs unprepared.
         m_query->Prepare();

@@ -205,8 +205,7 @@ TEST_F(DbCopyDbTest, WithoutAnUpdateKeyAnUpdateFailsBeforeItsFirstRow)
     ExecSql(QStringLiteral("insert into \"%1\" values (1, 'new')").arg(table));
     ExecTarget(QStringLiteral("insert into \"%1_COPY\" values (1, 'old'), (2, 'old')").arg(table));
     const QString error = Copy(table, QStringLiteral("Update"));
-    EXPECT_TRUE(error.endsWith(QStringLiteral("Please check Update Key: no update key is set for the load type Update.")))
-        << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("Please check Update Key: no update key is set for the load type Update."));
     TUniQuery names(target.get());
     names.SetSQL(QStringLiteral("select string_agg(\"NAME\", ',') from \"%1_COPY\"").arg(table));
     names.Open();

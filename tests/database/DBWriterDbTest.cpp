@@ -196,8 +196,8 @@ TEST_F(DBWriterDbTest, UpdateWithoutAUsableKeyUpdatesNothing)
     Columns({{"ID", ftInteger}, {"NAME", ftString}});
     table.LoadType = QStringLiteral("Update");
     table.UpdateKey = QStringLiteral("CODE");
-    EXPECT_TRUE(ErrorOf([&] { writer->BeforeWork(); })
-                    .endsWith(QStringLiteral("Please check Update Key: CODE is not one of the written columns.")));
+    EXPECT_EQ(ErrorOf([&] { writer->BeforeWork(); }),
+              QStringLiteral("Please check Update Key: CODE is not one of the written columns."));
 
     table.UpdateKey = QStringLiteral("id");
     WriteRows({{"2", "B"}, {"3", "C"}});
