@@ -121,8 +121,6 @@ public:
     QString UpdateKey;
     // The date format of the date and time columns; empty: none.
     QString DateFormat = TTableStruct::AutoDetectDateFormat;
-    // Field types to use instead of the probe's (name -> type).
-    QHash<QString, TFieldType> FieldTypeOverrides;
     TTableStruct Struct;
     TUniDBWriter* LastWriter = nullptr;
 
@@ -155,7 +153,7 @@ public:
         probe.Open();
         for (int i = 0; i < probe.FieldCount(); ++i) {
             const QString name = probe.Fields(i).FieldName();
-            const TFieldType type = FieldTypeOverrides.value(name, probe.Fields(i).DataType());
+            const TFieldType type = probe.Fields(i).DataType();
             Struct.FieldNames.Add(name);
             Struct.AllFieldNames.Add(name);
             Struct.FieldTypes.insert(name, type);
