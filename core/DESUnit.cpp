@@ -1,5 +1,7 @@
 #include "core/DESUnit.h"
 
+#include "core/UStringUtil.h"
+
 #include "platform/Exception.h"
 
 #include <nettle/des.h>
@@ -36,14 +38,10 @@ QString ByteChars(const QByteArray& bytes)
 
 int HexDigit(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    throw Exception(QStringLiteral("Error: not a Hex String"));
+    const int value = HexDigitValue(c);
+    if (value < 0)
+        throw Exception(QStringLiteral("Error: not a Hex String"));
+    return value;
 }
 
 } // namespace

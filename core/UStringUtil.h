@@ -26,6 +26,8 @@ QString BytesToHex(const QByteArray& bytes);
 // The bytes of a text of hexadecimal digits (either case, two a byte);
 // `ok` is false, and the result empty, for any other text.
 QByteArray HexToBytes(const QString& hex, bool* ok);
+// 0 to 15 for a hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(QChar c);
 // Marker searches are case-sensitive; a missing marker gives an empty text.
 QString TextAfter(const QString& text, const QString& marker);
 QString TextBefore(const QString& text, const QString& marker);
