@@ -1,0 +1,99 @@
+#include "conversion/wizard/UDataConvertController.h"
+
+#include "core/UDataConvertModel.h"
+#include "core/ULog.h"
+#include "platform/Exception.h"
+
+#include <functional>
+
+namespace {
+
+// Runs the step; a failure is logged as "Class: " + class + "." + step +
+// ", " + message and raised again as the given text.
+void RunLogged(const TDataConvertController& controller, const QString& step, const QString& failure,
+               const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        TLog::GetGlobalLogger()->LogError(QStringLiteral("Class: ") + controller.ClassName() + u'.' + step +
+                                          QStringLiteral(", ") + ExceptionMessage(e));
+        throw Exception(failure);
+    }
+}
+
+} // namespace
+
+TDataConvertController::~TDataConvertController() = default;
+
+void TDataConvertController::InitUIForSubControllers()
+{
+    if (!SubControllers.empty())
+        throw Exception(QStringLiteral("Should inherited InitUIForSubControllers for ") + ClassName());
+}
+
+void TDataConvertController::SetUIPackage(TPartUIPackage* package)
+{
+    UIPackage = package;
+    InitUI(package);
+    if (View)
+        View->OnChange = ViewChangedHandler();
+    InitUIForSubControllers();
+}
+
+void TDataConvertController::LoadSessionOptions()
+{
+    RunLogged(*this, QStringLiteral("LoadSessionOptions"), QStringLiteral("Can not load session"), [this] {
+        DoLoadSessionOptions();
+        for (TDataConvertController* child : SubControllers)
+            child->LoadSessionOptions();
+    });
+}
+
+void TDataConvertController::SaveSessionOptions()
+{
+    RunLogged(*this, QStringLiteral("SaveSessionOptions"), QStringLiteral("Can not save session"), [this] {
+        for (TDataConvertController* child : SubControllers)
+            child->SaveSessionOptions();
+        DoSaveSessionOptions();
+    });
+}
+
+bool TDataConvertController::Validate()
+{
+    if (View && !View->Validate())
+        return false;
+    if (!DoValidate())
+        return false;
+    for (TDataConvertController* child : SubControllers) {
+        if (!child->Validate())
+            return false;
+    }
+    return true;
+}
+
+void TDataConvertController::NotifyChange(QObject* sender)
+{
+    if (!OnChange)
+        return;
+    if (Model)
+        Model->AfterLoad();
+    OnChange(sender);
+}
+
+void TDataConvertController::ViewChanged(QObject* sender)
+{
+    DoSaveSessionOptions();
+    NotifyChange(sender);
+}
+
+void TDataConvertController::SaveSessionOptionsAndNotify()
+{
+    SaveSessionOptions();
+    NotifyChange(nullptr);
+}
+
+TNotifyEvent TDataConvertController::ViewChangedHandler()
+{
+    return [this](QObject* sender) { ViewChanged(sender); };
+}
