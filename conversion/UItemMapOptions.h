@@ -2,7 +2,13 @@
 
 #include "core/UDataConvertModel.h"
 
+#include <memory>
+#include <vector>
+
+class TConvertTypeOptions;
 class TDestSetOptions;
+class TItemMapDestColumnOptions;
+class TItemMapSourceColumnOptions;
 class TSourceSetOptions;
 
 // Pairs the source items with destination items and prepares the item a
@@ -21,4 +27,80 @@ public:
     // Prepares item i on both sides.
     virtual void SelectItem(int index) = 0;
     virtual void AfterConvertItem(int index) {}
+};
+
+// One row of a many-to-many item map.
+struct TItemMapItem {
+    // The row is included in the run.
+    bool Selected = false;
+    QString SourceItem;
+    // A destination item name, or "To Be Created".
+    QString DestItem;
+
+    // Texts compared with case.
+    bool operator==(const TItemMapItem& other) const = default;
+};
+
+using TItemMapItems = std::vector<TItemMapItem>;
+
+// One source item into one destination item: nothing to map.
+class T1To1ItemMapOptions : public TItemMapOptions {
+    LVX_CLASS(T1To1ItemMapOptions)
+public:
+    void SaveToFile(const QString&, const QString&) override {}
+    void LoadFromFile(const QString&, const QString&) override {}
+    bool IsSame(const TDataConvertModel&) const override { return true; }
+    void SelectItem(int) override {}
+};
+
+// A set into one destination item: every item writes through the one
+// writer, which the first item opens and the last one closes.
+class TNTo1ItemMapOptions : public TItemMapOptions {
+    LVX_CLASS(TNTo1ItemMapOptions)
+public:
+    void SaveToFile(const QString&, const QString&) override {}
+    void LoadFromFile(const QString&, const QString&) override {}
+    bool IsSame(const TDataConvertModel&) const override { return true; }
+    // The source set selects item i; the destination is shared, first for
+    // item 0 and last for the last item.
+    void SelectItem(int index) override;
+};
+
+// A set into a set: one entry per source item pairs it with a destination
+// item, or with "To Be Created" for one the run makes. The column models
+// of the convert type's source and destination types share the entries.
+class TNToNItemMapOptions : public TItemMapOptions {
+    LVX_CLASS(TNToNItemMapOptions)
+public:
+    static inline const QString ToBeCreated = QStringLiteral("To Be Created");
+
+    // Makes the column models through the session object factory.
+    explicit TNToNItemMapOptions(const TConvertTypeOptions& convertTypeOptions);
+    ~TNToNItemMapOptions() override;
+
+    TItemMapItems Items;
+    std::unique_ptr<TItemMapSourceColumnOptions> SourceColumnOptions;
+    std::unique_ptr<TItemMapDestColumnOptions> DestColumnOptions;
+
+    void SetSourceSet(TSourceSetOptions* sourceSet) override;
+    void SetDestSet(TDestSetOptions* destSet) override;
+    // The number of selected entries.
+    int GetItemCount() override;
+    // The list index of the n-th selected entry (from 0); raises
+    // "TNToNItemMapOptions.GetOriginIndex(n)" when there is none.
+    int GetOriginIndex(int n) const;
+    // Prepares the n-th selected entry: the source set selects its item;
+    // "To Be Created" (any case) becomes the choice's name for the
+    // destination; the name is cleaned by the destination container and
+    // prepared by the destination column (a failure there is logged and the
+    // item goes on); the entry keeps the final name, the destination set
+    // selects it and the destination column configures its fields.
+    void SelectItem(int n) override;
+    void AfterConvertItem(int n) override;
+    QString GetDestItemName(int listIndex);
+    // The source column model, then the destination column model.
+    void SaveToFile(const QString& fileName, const QString& section) override;
+    void LoadFromFile(const QString& fileName, const QString& section) override;
+    // The same entries in the same order, then the destination column models.
+    bool IsSame(const TDataConvertModel& other) const override;
 };

@@ -1,0 +1,87 @@
+#include "conversion/wizard/UDestSetController.h"
+
+#include "conversion/UConvertSessionObjectFactory.h"
+#include "conversion/UDestSetContainOptions.h"
+#include "conversion/UDestSetOptions.h"
+#include "conversion/USourceSetOptions.h"
+#include "conversion/wizard/UDestController.h"
+#include "conversion/wizard/UDestSetContainController.h"
+#include "conversion/wizard/UNItemDestSetUIPackage.h"
+#include "core/URttiUtil.h"
+
+void TDestSetController::SetModel(TDataConvertModel* model)
+{
+    TDataConvertController::SetModel(model);
+    DestSetOptions = TRttiUtil::CheckedCast<TDestSetOptions>(model);
+}
+
+T1ItemDestSetController::T1ItemDestSetController(const QString& itemType)
+    : TDestSetController(itemType), DestController(GetSessionObjectFactory().NewDestController(itemType))
+{
+    SubControllers.push_back(DestController.get());
+    DestController->OnChange = ViewChangedHandler();
+}
+
+T1ItemDestSetController::~T1ItemDestSetController() = default;
+
+void T1ItemDestSetController::SetModel(TDataConvertModel* model)
+{
+    TDestSetController::SetModel(model);
+    DestController->SetModel(DestSetOptions->DestOptions.get());
+}
+
+void T1ItemDestSetController::InitUIForSubControllers()
+{
+    DestController->SetUIPackage(UIPackage);
+}
+
+void T1ItemDestSetController::SetSourceSetOptions(TSourceSetOptions* sourceSetOptions)
+{
+    TDestSetController::SetSourceSetOptions(sourceSetOptions);
+    DestController->SetSourceOptions(sourceSetOptions ? sourceSetOptions->SourceOptions.get() : nullptr);
+}
+
+void T1ItemDestSetController::SourceSetChanged(QObject*)
+{
+    DestController->SourceChanged();
+}
+
+void T1ItemDestSetController::ShowDestData(QObject*)
+{
+    DestController->ShowDestData();
+}
+
+TNItemDestSetController::TNItemDestSetController(const QString& itemType)
+    : TDestSetController(itemType),
+      ContainController(GetSessionObjectFactory().NewDestSetContainController(itemType)),
+      DestController(GetSessionObjectFactory().NewDestController(itemType))
+{
+    SubControllers.push_back(ContainController.get());
+    ContainController->OnChange = ViewChangedHandler();
+}
+
+TNItemDestSetController::~TNItemDestSetController() = default;
+
+void TNItemDestSetController::SetModel(TDataConvertModel* model)
+{
+    TDestSetController::SetModel(model);
+    NItemDestSetOptions = TRttiUtil::CheckedCast<TNItemDestSetOptions>(model);
+    ContainController->SetModel(NItemDestSetOptions->ContainOptions.get());
+    DestController->SetModel(NItemDestSetOptions->DestOptions.get());
+}
+
+void TNItemDestSetController::InitUIForSubControllers()
+{
+    auto* package = TRttiUtil::CheckedCast<TNItemDestSetUIPackage>(UIPackage);
+    ContainController->SetUIPackage(package->ContainPackage.get());
+}
+
+void TNItemDestSetController::SourceSetChanged(QObject*)
+{
+    ContainController->SourceChanged(SourceSetOptions ? SourceSetOptions->SourceOptions.get() : nullptr);
+}
+
+void TNItemDestSetController::ShowDestData(QObject*)
+{
+    DestController->ShowDestData();
+}

@@ -1,0 +1,56 @@
+#include "conversion/wizard/UItemMapController.h"
+
+#include "conversion/UConvertSessionObjectFactory.h"
+#include "conversion/UItemMapOptions.h"
+#include "conversion/wizard/UItemMapColumnController.h"
+#include "conversion/wizard/UItemMapColumnView.h"
+#include "conversion/wizard/UItemMapUIPackage.h"
+#include "core/UConvertTypeOptions.h"
+#include "core/URttiUtil.h"
+
+TNToNItemMapController::TNToNItemMapController(const TConvertTypeOptions& convertTypeOptions)
+    : ConvertTypeOptions(convertTypeOptions),
+      SourceColumnController(GetSessionObjectFactory().NewItemMapSourceColumnController(convertTypeOptions.SourceType)),
+      DestColumnController(GetSessionObjectFactory().NewItemMapDestColumnController(convertTypeOptions.DestType)),
+      FieldsConfigColumnController(
+          GetSessionObjectFactory().NewItemMapFiledsConfigColumnController(convertTypeOptions.DestType))
+{
+    SubControllers = {SourceColumnController.get(), DestColumnController.get(), FieldsConfigColumnController.get()};
+}
+
+TNToNItemMapController::~TNToNItemMapController() = default;
+
+void TNToNItemMapController::SetModel(TDataConvertModel* model)
+{
+    TItemMapController::SetModel(model);
+    NToNItemMapOptions = TRttiUtil::CheckedCast<TNToNItemMapOptions>(model);
+    for (TDataConvertController* column : SubControllers)
+        column->SetModel(model);
+}
+
+void TNToNItemMapController::InitUIForSubControllers()
+{
+    ItemMapUIPackage = TRttiUtil::CheckedCast<TItemMapUIPackage>(UIPackage);
+    for (TDataConvertController* column : SubControllers)
+        column->SetUIPackage(ItemMapUIPackage);
+    using V = TItemMapDestColumnView;
+    *ItemMapUIPackage->ColumnConfig = {V::SourceItemColumn, V::ResultColumn, V::RowsColumn, V::DestItemColumn};
+}
+
+void TNToNItemMapController::SourceSetChanged(QObject*)
+{
+    SourceColumnController->SourceSetChanged();
+    DestColumnController->SourceSetChanged();
+    FieldsConfigColumnController->SourceSetChanged();
+}
+
+void TNToNItemMapController::DestSetChanged(QObject* sender)
+{
+    DestColumnController->DestSetChanged(sender);
+    FieldsConfigColumnController->SourceSetChanged();
+}
+
+void TNToNItemMapController::AfterConvert(QObject* sender)
+{
+    DestColumnController->AfterConvert(sender);
+}

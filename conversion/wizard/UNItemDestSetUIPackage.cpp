@@ -1,0 +1,15 @@
+#include "conversion/wizard/UNItemDestSetUIPackage.h"
+
+#include "conversion/UConvertSessionObjectFactory.h"
+
+TNItemDestSetUIPackage::TNItemDestSetUIPackage(const QString& itemType)
+    : ContainPackage(GetSessionObjectFactory().NewDestSetContainUIPackage(itemType))
+{
+}
+
+TNItemDestSetUIPackage::~TNItemDestSetUIPackage() = default;
+
+void TNItemDestSetUIPackage::InitByForm(QWidget* form)
+{
+    ContainPackage->InitByForm(form);
+}

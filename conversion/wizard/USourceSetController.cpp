@@ -1,0 +1,83 @@
+#include "conversion/wizard/USourceSetController.h"
+
+#include "conversion/UConvertSessionObjectFactory.h"
+#include "conversion/USourceSetChoiceOptions.h"
+#include "conversion/USourceSetOptions.h"
+#include "conversion/wizard/UNItemSourceSetUIPackage.h"
+#include "conversion/wizard/USourceController.h"
+#include "conversion/wizard/USourceUIPackage.h"
+#include "core/URttiUtil.h"
+
+void TSourceSetController::SetModel(TDataConvertModel* model)
+{
+    TDataConvertController::SetModel(model);
+    SourceSetOptions = TRttiUtil::CheckedCast<TSourceSetOptions>(model);
+}
+
+void TSourceSetController::SetSourceName(const QString& name)
+{
+    if (SourceController)
+        SourceController->SetSourceName(name);
+}
+
+T1ItemSourceSetController::T1ItemSourceSetController(const QString& itemType)
+    : TSourceSetController(itemType), m_sourceController(GetSessionObjectFactory().NewSourceController(itemType))
+{
+    SourceController = m_sourceController.get();
+    SubControllers.push_back(SourceController);
+    SourceController->OnChange = ViewChangedHandler();
+}
+
+T1ItemSourceSetController::~T1ItemSourceSetController() = default;
+
+void T1ItemSourceSetController::SetModel(TDataConvertModel* model)
+{
+    TSourceSetController::SetModel(model);
+    SourceController->SetModel(SourceSetOptions->SourceOptions.get());
+}
+
+void T1ItemSourceSetController::InitUIForSubControllers()
+{
+    SourceController->SetUIPackage(UIPackage);
+}
+
+TNItemSourceSetController::TNItemSourceSetController(const QString& itemType, const QString& setType)
+    : TSourceSetController(itemType),
+      SetType(setType),
+      ChoiceController(GetSessionObjectFactory().NewSourceSetChoiceController(itemType))
+{
+    SubControllers.push_back(ChoiceController.get());
+    ChoiceController->OnChange = ViewChangedHandler();
+    if (TConvertSessionObjectFactory::IsFileType(ItemType)) {
+        ChoiceController->OnChange = [this](QObject* sender) { ChoiceChanged(sender); };
+        m_sourceController = GetSessionObjectFactory().NewSourceController(itemType);
+        SourceController = m_sourceController.get();
+        SourceController->SetSetType(SetType);
+        SubControllers.push_back(SourceController);
+        SourceController->OnChange = ViewChangedHandler();
+    }
+}
+
+TNItemSourceSetController::~TNItemSourceSetController() = default;
+
+void TNItemSourceSetController::SetModel(TDataConvertModel* model)
+{
+    TSourceSetController::SetModel(model);
+    NItemSourceSetOptions = TRttiUtil::CheckedCast<TNItemSourceSetOptions>(model);
+    ChoiceController->SetModel(NItemSourceSetOptions->ChoiceOptions.get());
+    if (SourceController)
+        SourceController->SetModel(NItemSourceSetOptions->SourceOptions.get());
+}
+
+void TNItemSourceSetController::InitUIForSubControllers()
+{
+    auto* package = TRttiUtil::CheckedCast<TNItemSourceSetUIPackage>(UIPackage);
+    ChoiceController->SetUIPackage(package->ChoicePackage.get());
+    if (SourceController)
+        SourceController->SetUIPackage(package->SourcePackage.get());
+}
+
+void TNItemSourceSetController::ChoiceChanged(QObject*)
+{
+    SourceController->SetSourceName(NItemSourceSetOptions->ChoiceOptions->GetFirstItem());
+}
