@@ -3,6 +3,7 @@
 #include "core/UApp.h"
 #include "core/UDebugHelper.h"
 #include "core/ULog.h"
+#include "database/UDBImportSettings.h"
 #include "database/UDBReadSettings.h"
 #include "database/db2/UDB2Classes.h"
 
@@ -26,11 +27,13 @@ int main(int argc, char** argv)
 
     TLog::GetGlobalLogger();
     TDebugHelper::Initialize();
+    TDBImportSettings::Initialize();
     TDBReadSettings::Initialize();
     RegisterDB2Classes();
 
     const int exitCode = 0;
 
+    TDBImportSettings::Finalize();
     TDebugHelper::Finalize();
     TLog::Finalize();
     return exitCode;

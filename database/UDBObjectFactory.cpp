@@ -7,6 +7,7 @@
 #include "database/UDBLogonForm.h"
 #include "database/UDBLogonOption.h"
 #include "database/UDBUtil.h"
+#include "database/UTableCreator.h"
 #include "database/UUniSqlExecutor.h"
 #include "platform/cli/UniConnection.h"
 
@@ -73,4 +74,11 @@ std::unique_ptr<TDBLogonOption> TDBObjectFactory::CreateDBLogonOption(const QStr
 std::unique_ptr<TDBLogon> TDBObjectFactory::CreateDBLogon(const QString& kind)
 {
     return std::make_unique<TDBLogon>(kind);
+}
+
+std::unique_ptr<TTableCreator> TDBObjectFactory::CreateTableCreator(const QString& kind)
+{
+    auto creator = TRttiUtil::CreateObjectAs<TTableCreator>(GetKindClassName(kind, QStringLiteral("TableCreator")));
+    creator->Initialize();
+    return creator;
 }

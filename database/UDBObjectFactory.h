@@ -10,6 +10,7 @@ class TDBLogon;
 class TDBLogonForm;
 class TDBLogonOption;
 class TSqlExecutor;
+class TTableCreator;
 class TUniConnection;
 class TUniSqlExecutor;
 
@@ -52,6 +53,8 @@ public:
     // "U<kind>DBLogonOption.T<kind>DBLogonOption".
     static std::unique_ptr<TDBLogonOption> CreateDBLogonOption(const QString& kind);
     static std::unique_ptr<TDBLogon> CreateDBLogon(const QString& kind);
+    // "U<kind>TableCreator.T<kind>TableCreator", initialised; without executor.
+    static std::unique_ptr<TTableCreator> CreateTableCreator(const QString& kind);
 
 private:
     QString m_kind;

@@ -11,10 +11,15 @@ constexpr int DefaultReadBuffer = 50;
 
 int TDBReadSettings::ReadBuffer = DefaultReadBuffer;
 
+QString ConfigIniFileName()
+{
+    return GetAppDataDir(QStringLiteral("Lantrovex")) + QStringLiteral("config.ini");
+}
+
 void TDBReadSettings::Initialize()
 {
     ReadBuffer = DefaultReadBuffer;
-    const QString fileName = GetAppDataDir(QStringLiteral("Lantrovex")) + QStringLiteral("config.ini");
+    const QString fileName = ConfigIniFileName();
     if (!QFileInfo::exists(fileName))
         return;
     const TIniFile ini(fileName);

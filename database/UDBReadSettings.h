@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QString>
+
+// The path of config.ini, the user's settings of database reading and
+// table creation, in the product's application-data folder.
+QString ConfigIniFileName();
+
 // The read buffer of database readers (rows a fetch), from config.ini in
 // the product's application-data folder: [DBRead] ReadBuffer, and when
 // that gives 50, [Unload] ReadBuffer; 50 without the file. Read once at

@@ -6,14 +6,15 @@
 #include "database/db2/UDB2DBLogonOption.h"
 #include "database/db2/UDB2DateFormatParser.h"
 #include "database/db2/UDB2Reader.h"
+#include "database/db2/UDB2TableCreator.h"
 #include "platform/cli/DB2UniProvider.h"
 
 void RegisterDB2DatabaseClasses()
 {
     TRttiUtil::GetType<TDB2UniProvider>(QStringLiteral("DB2UniProvider.TDB2UniProvider"));
-    // The logon form (TDB2LogonForm) and the table creator (TDB2TableCreator)
-    // take their places here, after the provider and after the logon option.
+    // The logon form (TDB2LogonForm) takes its place here, after the provider.
     TRttiUtil::GetType<TDB2DBLogonOption>();
+    TRttiUtil::GetType<TDB2TableCreator>();
     TRttiUtil::GetType<TDB2DBHelper>();
     TRttiUtil::GetType<TDB2DBDictionary>();
 }

@@ -12,6 +12,7 @@ SET client_min_messages = warning;
 CREATE DOMAIN public.double AS double precision;
 CREATE DOMAIN public.clob AS text;
 CREATE DOMAIN public.dbclob AS text;
+CREATE DOMAIN public.nclob AS text;
 CREATE DOMAIN public.blob AS bytea;
 
 CREATE SCHEMA sysibm;
@@ -35,6 +36,8 @@ CREATE FUNCTION sysibm.db2_typename(oid) RETURNS varchar(128)
 LANGUAGE sql STABLE STRICT AS $$
   SELECT CASE
     WHEN n.nspname = 'public' AND t.typname IN ('double', 'clob', 'dbclob', 'blob') THEN upper(t.typname)
+    -- DB2 keeps NCLOB as its synonym DBCLOB.
+    WHEN n.nspname = 'public' AND t.typname = 'nclob' THEN 'DBCLOB'
     ELSE CASE coalesce(b.typname, t.typname)
       WHEN 'int2' THEN 'SMALLINT' WHEN 'int4' THEN 'INTEGER' WHEN 'int8' THEN 'BIGINT'
       WHEN 'numeric' THEN 'DECIMAL' WHEN 'float4' THEN 'REAL' WHEN 'float8' THEN 'DOUBLE'

@@ -1,0 +1,23 @@
+#include "database/UDBImportSettings.h"
+
+#include "core/UIniFile.h"
+#include "database/UDBReadSettings.h"
+
+#include <QFileInfo>
+
+QString TDBImportSettings::DefaultFieldType;
+
+void TDBImportSettings::Initialize()
+{
+    DefaultFieldType.clear();
+    const QString fileName = ConfigIniFileName();
+    if (!QFileInfo::exists(fileName))
+        return;
+    DefaultFieldType = TIniFile(fileName).ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"),
+                                                      QString());
+}
+
+void TDBImportSettings::Finalize()
+{
+    DefaultFieldType.clear();
+}
