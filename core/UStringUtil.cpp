@@ -46,6 +46,20 @@ QString DequoteText(const QString& text, QChar quote)
     return result;
 }
 
+bool IsEnclosedText(const QString& text, QChar quote)
+{
+    if (text.size() < 2 || !text.startsWith(quote) || !text.endsWith(quote))
+        return false;
+    for (qsizetype i = 1; i < text.size() - 1; ++i) {
+        if (text[i] != quote)
+            continue;
+        if (i + 1 >= text.size() - 1 || text[i + 1] != quote)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 QString DequoteEnclosedText(const QString& text, QChar quote)
 {
     if (!text.startsWith(quote))

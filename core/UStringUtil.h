@@ -18,6 +18,9 @@ QString DequoteText(const QString& text, QChar quote);
 // anything after the closing quote dropped); every other text stays as it
 // is. Values read from data are unwrapped with this one.
 QString DequoteEnclosedText(const QString& text, QChar quote);
+// Whether the text is one quoted item: it begins and ends with the quote
+// and every quote inside is doubled ('O''Brien', "A""B").
+bool IsEnclosedText(const QString& text, QChar quote);
 // Delphi's Trim: removes blanks and control characters (up to U+0020) at
 // both ends, and nothing else.
 QString TrimControls(const QString& text);

@@ -1,21 +1,12 @@
 #include "database/db2/UDB2DBHelper.h"
 
+#include "core/UStringUtil.h"
 #include "database/db2/UDB2RecordCounter.h"
 #include "platform/Exception.h"
 
 bool TDB2DBHelper::IsDelimitedIdentifier(const QString& name)
 {
-    if (name.size() < 2 || !name.startsWith(u'"') || !name.endsWith(u'"'))
-        return false;
-    const QString inner = name.mid(1, name.size() - 2);
-    for (qsizetype i = 0; i < inner.size(); ++i) {
-        if (inner[i] != u'"')
-            continue;
-        if (i + 1 >= inner.size() || inner[i + 1] != u'"')
-            return false;
-        ++i;
-    }
-    return true;
+    return IsEnclosedText(name, u'"');
 }
 
 QString TDB2DBHelper::QuoteName(const QString& name) const
