@@ -137,6 +137,154 @@ QString StampText(const SQL_TIMESTAMP_STRUCT& t, int fractionDigits)
     return text;
 }
 
+// One fixed-size value of the C type `read` reads, at `at`, as text.
+QString FixedText(TRead read, const char* at, int scale)
+{
+    switch (read) {
+    case TRead::Integer: {
+        SQLBIGINT n;
+        std::memcpy(&n, at, sizeof n);
+        return QString::number(n);
+    }
+    case TRead::Real: {
+        SQLREAL f;
+        std::memcpy(&f, at, sizeof f);
+        return ShortestText(f);
+    }
+    case TRead::Double: {
+        SQLDOUBLE d;
+        std::memcpy(&d, at, sizeof d);
+        return ShortestText(d);
+    }
+    case TRead::Bit: return *at ? QStringLiteral("True") : QStringLiteral("False");
+    case TRead::Date: {
+        SQL_DATE_STRUCT d;
+        std::memcpy(&d, at, sizeof d);
+        return DateText(d.year, d.month, d.day);
+    }
+    case TRead::Time: {
+        SQL_TIME_STRUCT t;
+        std::memcpy(&t, at, sizeof t);
+        return TimeText(t.hour, t.minute, t.second);
+    }
+    default: {
+        SQL_TIMESTAMP_STRUCT t;
+        std::memcpy(&t, at, sizeof t);
+        return StampText(t, scale);
+    }
+    }
+}
+
+// Reads the fixed-size value of column `column` (1-based) of the current
+// row with SQLGetData into `cell`.
+void ReadFixed(SQLHSTMT stmt, SQLUSMALLINT column, TRead read, int scale, TUniCell& cell)
+{
+    union {
+        SQLBIGINT n;
+        SQLREAL f;
+        SQLDOUBLE d;
+        SQLCHAR bit;
+        SQL_DATE_STRUCT date;
+        SQL_TIME_STRUCT time;
+        SQL_TIMESTAMP_STRUCT stamp;
+    } value{};
+    SQLLEN indicator = 0;
+    odbc::Check(SQLGetData(stmt, column, CTypeOf(read), &value, sizeof value, &indicator), SQL_HANDLE_STMT, stmt,
+                "Can not read a value");
+    if (indicator == SQL_NULL_DATA)
+        return;
+    cell.Null = false;
+    cell.Text = FixedText(read, reinterpret_cast<const char*>(&value), scale);
+}
+
+bool IsReadInPieces(TRead read)
+{
+    return read == TRead::Text || read == TRead::Decimal || read == TRead::Binary;
+}
+
+// Describes result column `c` (1-based); `size` is the size the driver gives.
+TUniColumnInfo DescribeColumn(SQLHSTMT stmt, SQLUSMALLINT c, bool useUnicode, SQLULEN& size)
+{
+    SQLWCHAR name[512];
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT sqlType = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
+    size = 0;
+    odbc::Check(SQLDescribeColW(stmt, c, name, 512, &nameLength, &sqlType, &size, &digits, &nullable),
+                SQL_HANDLE_STMT, stmt, "Can not describe the result");
+    TUniColumnInfo info;
+    info.Name = odbc::FromW(name, qMin<int>(nameLength, 511));
+    info.SqlType = sqlType;
+    info.DataType = FieldTypeFromSqlType(sqlType, useUnicode);
+    info.Size = static_cast<int>(qMin<SQLULEN>(size, 2147483647));
+    info.Scale = digits;
+    info.Nullable = nullable != SQL_NO_NULLS;
+    return info;
+}
+
+// Whether a column's values may be too large for a buffer of a block of rows.
+bool IsLongColumn(const TUniColumnInfo& info, SQLULEN size)
+{
+    const TRead read = ReadKindOf(static_cast<SQLSMALLINT>(info.SqlType), info.DataType);
+    if ((read == TRead::Text || read == TRead::Binary) && (size == 0 || size > kMaxBoundCharacters))
+        return true;
+    return info.DataType == ftMemo || info.DataType == ftWideMemo || info.DataType == ftBlob
+           || info.DataType == ftUnknown;
+}
+
+// Bytes of one row's buffer of a bound column.
+SQLLEN BoundWidth(TRead read, SQLULEN size)
+{
+    switch (read) {
+    case TRead::Integer: return sizeof(SQLBIGINT);
+    case TRead::Real: return sizeof(SQLREAL);
+    case TRead::Double: return sizeof(SQLDOUBLE);
+    case TRead::Bit: return sizeof(SQLCHAR);
+    case TRead::Date: return sizeof(SQL_DATE_STRUCT);
+    case TRead::Time: return sizeof(SQL_TIME_STRUCT);
+    case TRead::TimeStamp: return sizeof(SQL_TIMESTAMP_STRUCT);
+    case TRead::Binary: return static_cast<SQLLEN>(size + 1);
+    // A character may take two UTF-16 units; decimals add sign and point.
+    default: return static_cast<SQLLEN>((2 * size + 4) * sizeof(SQLWCHAR));
+    }
+}
+
+// Reads column `column` (1-based) of the current row with SQLGetData, in
+// pieces until the driver has given it all, into `all`; false when it is
+// NULL. `piece` is the buffer kept from value to value, so no call
+// allocates; `all` may point into it until the next call.
+bool ReadInPieces(SQLHSTMT stmt, SQLUSMALLINT column, bool binary, QByteArray& piece, QByteArray& all)
+{
+    const SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_WCHAR;
+    SQLLEN indicator = 0;
+    if (piece.size() < 64 * 1024)
+        piece.resize(64 * 1024);
+    for (;;) {
+        const SQLRETURN ret = SQLGetData(stmt, column, cType, piece.data(), piece.size(), &indicator);
+        if (ret == SQL_NO_DATA)
+            break;
+        odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not read a value");
+        if (indicator == SQL_NULL_DATA)
+            break;
+        // A text piece that did not fit ends in a terminating zero.
+        const qsizetype room = binary ? piece.size() : piece.size() - 2;
+        const bool more = ret == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator > room)
+                          && odbc::DiagnosticState(SQL_HANDLE_STMT, stmt) == u"01004";
+        const qsizetype got = more ? room : qMin<qsizetype>(indicator, room);
+        if (!more && all.isEmpty()) {
+            all = QByteArray::fromRawData(piece.constData(), got);  // all of it in one piece
+            break;
+        }
+        all.append(piece.constData(), got);
+        if (!more)
+            break;
+        if (indicator != SQL_NO_TOTAL && indicator - got > piece.size())
+            piece.resize(qMin<qsizetype>(indicator - got + 2, 16 * 1024 * 1024));
+    }
+    return indicator != SQL_NULL_DATA;
+}
+
 }  // namespace
 
 struct TUniResultSet::TColumn {
@@ -156,59 +304,46 @@ TUniResultSet::TUniResultSet(void* statement, const TOptions& options) : m_state
     bool hasLong = false;
     std::vector<SQLULEN> sizes;
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
-        SQLWCHAR name[512];
-        SQLSMALLINT nameLength = 0;
-        SQLSMALLINT sqlType = 0;
         SQLULEN size = 0;
-        SQLSMALLINT digits = 0;
-        SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
-        odbc::Check(SQLDescribeColW(stmt, c, name, 512, &nameLength, &sqlType, &size, &digits, &nullable),
-                    SQL_HANDLE_STMT, stmt, "Can not describe the result");
-        TUniColumnInfo info;
-        info.Name = odbc::FromW(name, qMin<int>(nameLength, 511));
-        info.SqlType = sqlType;
-        info.DataType = FieldTypeFromSqlType(sqlType, m_options.UseUnicode);
-        info.Size = static_cast<int>(qMin<SQLULEN>(size, 2147483647));
-        info.Scale = digits;
-        info.Nullable = nullable != SQL_NO_NULLS;
-        const TRead read = ReadKindOf(sqlType, info.DataType);
-        if ((read == TRead::Text || read == TRead::Binary) && (size == 0 || size > kMaxBoundCharacters))
-            hasLong = true;
-        if (info.DataType == ftMemo || info.DataType == ftWideMemo || info.DataType == ftBlob
-            || info.DataType == ftUnknown)
-            hasLong = true;
-        m_columns.push_back(info);
+        m_columns.push_back(DescribeColumn(stmt, c, m_options.UseUnicode, size));
+        hasLong = IsLongColumn(m_columns.back(), size) || hasLong;
         sizes.push_back(size);
     }
-
     m_blockMode = !hasLong;
-    if (!m_blockMode)
-        return;  // read with SQLGetData, one row at a time
+    if (m_blockMode)
+        BindBlock(sizes);
+    // else read with SQLGetData, one row at a time
+}
 
-    // Bind every column to a buffer of a block of rows (column-wise).
+void TUniResultSet::BindBlock(const std::vector<unsigned long>& sizes)
+{
+    // Every column to a buffer of a block of rows (column-wise).
     qsizetype rowBytes = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) {
         auto column = std::make_unique<TColumn>();
         column->index = i;
         column->read = ReadKindOf(static_cast<SQLSMALLINT>(m_columns[i].SqlType), m_columns[i].DataType);
         column->cType = CTypeOf(column->read);
-        switch (column->read) {
-        case TRead::Integer: column->width = sizeof(SQLBIGINT); break;
-        case TRead::Real: column->width = sizeof(SQLREAL); break;
-        case TRead::Double: column->width = sizeof(SQLDOUBLE); break;
-        case TRead::Bit: column->width = sizeof(SQLCHAR); break;
-        case TRead::Date: column->width = sizeof(SQL_DATE_STRUCT); break;
-        case TRead::Time: column->width = sizeof(SQL_TIME_STRUCT); break;
-        case TRead::TimeStamp: column->width = sizeof(SQL_TIMESTAMP_STRUCT); break;
-        case TRead::Binary: column->width = static_cast<SQLLEN>(sizes[i] + 1); break;
-        // A character may take two UTF-16 units; decimals add sign and point.
-        default: column->width = static_cast<SQLLEN>((2 * sizes[i] + 4) * sizeof(SQLWCHAR)); break;
-        }
+        column->width = BoundWidth(column->read, sizes[i]);
         rowBytes += column->width + static_cast<qsizetype>(sizeof(SQLLEN));
         m_bound.push_back(std::move(column));
     }
     int rows = qMax(1, m_options.FetchRows);
     rows = static_cast<int>(qMin<qsizetype>(rows, qMax<qsizetype>(1, kMaxBlockBytes / qMax<qsizetype>(1, rowBytes))));
+    rows = SetBlockSize(rows);
+    SQLHSTMT stmt = m_statement;
+    for (auto& column : m_bound) {
+        column->buffer = QByteArray(static_cast<qsizetype>(column->width) * rows, '\0');
+        column->indicators.assign(rows, SQL_NULL_DATA);
+        odbc::Check(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(column->index + 1), column->cType,
+                               column->buffer.data(), column->width, column->indicators.data()),
+                    SQL_HANDLE_STMT, stmt, "Can not bind a result column");
+    }
+}
+
+int TUniResultSet::SetBlockSize(int rows)
+{
+    SQLHSTMT stmt = m_statement;
     m_rowStatus.assign(rows, 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
     if (!odbc::Succeeded(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE,
@@ -218,13 +353,7 @@ TUniResultSet::TUniResultSet(void* statement, const TOptions& options) : m_state
     }
     SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_rowsInBlock, 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, m_rowStatus.data(), 0);
-    for (auto& column : m_bound) {
-        column->buffer = QByteArray(static_cast<qsizetype>(column->width) * rows, '\0');
-        column->indicators.assign(rows, SQL_NULL_DATA);
-        odbc::Check(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(column->index + 1), column->cType,
-                               column->buffer.data(), column->width, column->indicators.data()),
-                    SQL_HANDLE_STMT, stmt, "Can not bind a result column");
-    }
+    return rows;
 }
 
 TUniResultSet::~TUniResultSet()
@@ -286,51 +415,13 @@ void TUniResultSet::ReadBound(TUniRow& row, qsizetype r)
         const char* at = column->buffer.constData() + column->width * r;
         const TUniColumnInfo& info = m_columns[column->index];
         switch (column->read) {
-        case TRead::Integer: {
-            SQLBIGINT n;
-            std::memcpy(&n, at, sizeof n);
-            cell.Text = QString::number(n);
-            break;
-        }
-        case TRead::Real: {
-            SQLREAL f;
-            std::memcpy(&f, at, sizeof f);
-            cell.Text = ShortestText(f);
-            break;
-        }
-        case TRead::Double: {
-            SQLDOUBLE d;
-            std::memcpy(&d, at, sizeof d);
-            cell.Text = ShortestText(d);
-            break;
-        }
-        case TRead::Bit:
-            cell.Text = *at ? QStringLiteral("True") : QStringLiteral("False");
-            break;
-        case TRead::Date: {
-            SQL_DATE_STRUCT d;
-            std::memcpy(&d, at, sizeof d);
-            cell.Text = DateText(d.year, d.month, d.day);
-            break;
-        }
-        case TRead::Time: {
-            SQL_TIME_STRUCT t;
-            std::memcpy(&t, at, sizeof t);
-            cell.Text = TimeText(t.hour, t.minute, t.second);
-            break;
-        }
-        case TRead::TimeStamp: {
-            SQL_TIMESTAMP_STRUCT t;
-            std::memcpy(&t, at, sizeof t);
-            cell.Text = StampText(t, info.Scale);
-            break;
-        }
         case TRead::Binary:
             if (indicator > column->width)
                 throw Exception(QStringLiteral("The value of column ") + info.Name + QStringLiteral(" is too long"));
             cell.Bytes = QByteArray(at, indicator);
             break;
-        default: {
+        case TRead::Text:
+        case TRead::Decimal: {
             if (indicator >= column->width)
                 throw Exception(QStringLiteral("The value of column ") + info.Name + QStringLiteral(" is too long"));
             qsizetype length = indicator / 2;
@@ -345,92 +436,39 @@ void TUniResultSet::ReadBound(TUniRow& row, qsizetype r)
                 cell.Text = QStringLiteral("");
             break;
         }
+        default: cell.Text = FixedText(column->read, at, info.Scale); break;
         }
     }
 }
 
 void TUniResultSet::ReadUnbound(TUniRow& row)
 {
-    SQLHSTMT stmt = m_statement;
     for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) {
         const TUniColumnInfo& info = m_columns[i];
-        TUniCell& cell = row[i];
         const TRead read = ReadKindOf(static_cast<SQLSMALLINT>(info.SqlType), info.DataType);
-        const SQLUSMALLINT column = static_cast<SQLUSMALLINT>(i + 1);
-        SQLLEN indicator = 0;
-        if (read == TRead::Text || read == TRead::Decimal || read == TRead::Binary) {
-            // In pieces until the driver has given it all.
-            const bool binary = read == TRead::Binary;
-            const SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_WCHAR;
-            QByteArray all;
-            QByteArray& piece = m_piece;  // kept from value to value: no allocation per call
-            if (piece.size() < 64 * 1024)
-                piece.resize(64 * 1024);
-            for (;;) {
-                const SQLRETURN ret = SQLGetData(stmt, column, cType, piece.data(), piece.size(), &indicator);
-                if (ret == SQL_NO_DATA)
-                    break;
-                odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not read a value");
-                if (indicator == SQL_NULL_DATA)
-                    break;
-                // A text piece that did not fit ends in a terminating zero.
-                const qsizetype room = binary ? piece.size() : piece.size() - 2;
-                const bool more = ret == SQL_SUCCESS_WITH_INFO
-                                  && (indicator == SQL_NO_TOTAL || indicator > room)
-                                  && odbc::DiagnosticState(SQL_HANDLE_STMT, stmt) == u"01004";
-                const qsizetype got = more ? room : qMin<qsizetype>(indicator, room);
-                if (!more && all.isEmpty()) {
-                    all = QByteArray::fromRawData(piece.constData(), got);  // all of it in one piece
-                    break;
-                }
-                all.append(piece.constData(), got);
-                if (!more)
-                    break;
-                if (indicator != SQL_NO_TOTAL && indicator - got > piece.size())
-                    piece.resize(qMin<qsizetype>(indicator - got + 2, 16 * 1024 * 1024));
-            }
-            if (indicator == SQL_NULL_DATA)
-                continue;
-            cell.Null = false;
-            if (binary) {
-                cell.Bytes = QByteArray(all.constData(), all.size());  // a copy of its own
-            } else {
-                QString text = odbc::FromW(reinterpret_cast<const SQLWCHAR*>(all.constData()), all.size() / 2);
-                if (read == TRead::Decimal)
-                    text = NormalizeDecimal(text);
-                else if (m_options.TrimFixedChar && IsFixedCharSqlType(static_cast<SQLSMALLINT>(info.SqlType)))
-                    while (text.endsWith(u' '))
-                        text.chop(1);
-                cell.Text = text.isNull() ? QStringLiteral("") : text;
-            }
-            continue;
-        }
-        union {
-            SQLBIGINT n;
-            SQLREAL f;
-            SQLDOUBLE d;
-            SQLCHAR bit;
-            SQL_DATE_STRUCT date;
-            SQL_TIME_STRUCT time;
-            SQL_TIMESTAMP_STRUCT stamp;
-        } value{};
-        odbc::Check(SQLGetData(stmt, column, CTypeOf(read), &value, sizeof value, &indicator), SQL_HANDLE_STMT, stmt,
-                    "Can not read a value");
-        if (indicator == SQL_NULL_DATA)
-            continue;
-        cell.Null = false;
-        switch (read) {
-        case TRead::Integer: cell.Text = QString::number(value.n); break;
-        case TRead::Real: cell.Text = ShortestText(value.f); break;
-        case TRead::Double: cell.Text = ShortestText(value.d); break;
-        case TRead::Bit: cell.Text = value.bit ? QStringLiteral("True") : QStringLiteral("False"); break;
-        case TRead::Date:
-            cell.Text = DateText(value.date.year, value.date.month, value.date.day);
-            break;
-        case TRead::Time:
-            cell.Text = TimeText(value.time.hour, value.time.minute, value.time.second);
-            break;
-        default: cell.Text = StampText(value.stamp, info.Scale); break;
-        }
+        if (IsReadInPieces(read))
+            ReadPiecesInto(row[i], i, read == TRead::Binary, read == TRead::Decimal);
+        else
+            ReadFixed(m_statement, static_cast<SQLUSMALLINT>(i + 1), read, info.Scale, row[i]);
     }
+}
+
+void TUniResultSet::ReadPiecesInto(TUniCell& cell, int index, bool binary, bool decimal)
+{
+    QByteArray all;
+    if (!ReadInPieces(m_statement, static_cast<SQLUSMALLINT>(index + 1), binary, m_piece, all))
+        return;
+    cell.Null = false;
+    if (binary) {
+        cell.Bytes = QByteArray(all.constData(), all.size());  // a copy of its own
+        return;
+    }
+    const TUniColumnInfo& info = m_columns[index];
+    QString text = odbc::FromW(reinterpret_cast<const SQLWCHAR*>(all.constData()), all.size() / 2);
+    if (decimal)
+        text = NormalizeDecimal(text);
+    else if (m_options.TrimFixedChar && IsFixedCharSqlType(static_cast<SQLSMALLINT>(info.SqlType)))
+        while (text.endsWith(u' '))
+            text.chop(1);
+    cell.Text = text.isNull() ? QStringLiteral("") : text;
 }

@@ -31,9 +31,16 @@ public:
 
 private:
     struct TColumn;
+    // Binds every column to a buffer of a block of rows; `sizes` are the
+    // columns' sizes as the driver describes them (SQLULEN).
+    void BindBlock(const std::vector<unsigned long>& sizes);
+    // Asks the driver for blocks of `rows` rows; returns the rows it gives.
+    int SetBlockSize(int rows);
     bool FetchBlock();
     void ReadBound(TUniRow& row, qsizetype index);
     void ReadUnbound(TUniRow& row);
+    // A text, decimal or binary value of column `index` read in pieces.
+    void ReadPiecesInto(TUniCell& cell, int index, bool binary, bool decimal);
 
     void* m_statement;
     TOptions m_options;

@@ -104,17 +104,20 @@ SQLLEN Store(char* at, const T& value)
     return sizeof value;
 }
 
-TBinding MakeBinding(const TUniParam& param, int rows, bool db2)
+// The field type the values declare: the first row's that has one.
+TFieldType DeclaredType(const TUniParam& param, int rows)
 {
-    TBinding b;
     TFieldType type = ftUnknown;
     for (int r = 0; r < rows && type == ftUnknown; ++r)
         type = param.Values(r).DataType();
-    b.sqlType = SqlTypeOf(type, db2);
+    return type;
+}
 
-    // One C type for all rows: the values' own when they agree, else text.
+// The kind of the values that are not NULL; `mixed` when they differ.
+TKind CommonKind(const TUniParam& param, int rows, bool& mixed)
+{
     TKind kind = TKind::Null;
-    bool mixed = false;
+    mixed = false;
     for (int r = 0; r < rows; ++r) {
         const TKind k = param.Values(r).Kind();
         if (k == TKind::Null)
@@ -123,59 +126,81 @@ TBinding MakeBinding(const TUniParam& param, int rows, bool db2)
             mixed = true;
         kind = k;
     }
-    if (kind == TKind::Stream) {
-        if (rows > 1 || mixed)
-            throw Exception(QStringLiteral("Parameter '") + param.Name()
-                            + QStringLiteral("': a streamed value cannot be part of a parameter array"));
-        b.cType = SQL_C_BINARY;
-        b.stream = param.Stream();
-        return b;
-    }
-    if (!mixed && (kind == TKind::Integer || kind == TKind::Boolean))
-        b.cType = IsNumericSqlType(b.sqlType) ? SQL_C_SBIGINT : SQL_C_WCHAR;
-    else if (!mixed && kind == TKind::Float)
-        b.cType = IsNumericSqlType(b.sqlType) && !(b.sqlType == SQL_DECIMAL) ? SQL_C_DOUBLE : SQL_C_WCHAR;
-    else if (!mixed && kind == TKind::TimeStamp)
-        b.cType = b.sqlType == SQL_TYPE_DATE   ? SQL_C_TYPE_DATE
-                  : b.sqlType == SQL_TYPE_TIME ? SQL_C_TYPE_TIME
-                  : b.sqlType == SQL_TYPE_TIMESTAMP ? SQL_C_TYPE_TIMESTAMP : SQL_C_WCHAR;
-    else if (!mixed && kind == TKind::Bytes && (IsBinarySqlType(b.sqlType) || type == ftUnknown))
-        b.cType = SQL_C_BINARY;
-    else
-        b.cType = SQL_C_WCHAR;
-    if (b.cType == SQL_C_BINARY && !IsBinarySqlType(b.sqlType))
-        b.sqlType = SQL_VARBINARY;
+    return kind;
+}
 
-    // Sizes, then the buffer of all rows.
+// One C type for all rows: the values' own when they agree, else text.
+SQLSMALLINT CTypeFor(TKind kind, bool mixed, SQLSMALLINT sqlType, TFieldType type)
+{
+    if (!mixed && (kind == TKind::Integer || kind == TKind::Boolean))
+        return IsNumericSqlType(sqlType) ? SQL_C_SBIGINT : SQL_C_WCHAR;
+    if (!mixed && kind == TKind::Float)
+        return IsNumericSqlType(sqlType) && !(sqlType == SQL_DECIMAL) ? SQL_C_DOUBLE : SQL_C_WCHAR;
+    if (!mixed && kind == TKind::TimeStamp)
+        return sqlType == SQL_TYPE_DATE        ? SQL_C_TYPE_DATE
+               : sqlType == SQL_TYPE_TIME      ? SQL_C_TYPE_TIME
+               : sqlType == SQL_TYPE_TIMESTAMP ? SQL_C_TYPE_TIMESTAMP
+                                               : SQL_C_WCHAR;
+    if (!mixed && kind == TKind::Bytes && (IsBinarySqlType(sqlType) || type == ftUnknown))
+        return SQL_C_BINARY;
+    return SQL_C_WCHAR;
+}
+
+// A value sent in pieces at execution: one row only.
+TBinding StreamBinding(const TUniParam& param, int rows, bool mixed, SQLSMALLINT sqlType)
+{
+    if (rows > 1 || mixed)
+        throw Exception(QStringLiteral("Parameter '") + param.Name()
+                        + QStringLiteral("': a streamed value cannot be part of a parameter array"));
+    TBinding b;
+    b.sqlType = sqlType;
+    b.cType = SQL_C_BINARY;
+    b.stream = param.Stream();
+    return b;
+}
+
+// The widest values of all rows, as the chosen C type carries them.
+struct TValueSizes {
     qsizetype maxLength = 1;
     int maxWhole = 1;
     int maxFraction = 0;
     int stampDigits = 0;
+};
+
+TValueSizes MeasureValues(const TUniParam& param, int rows, SQLSMALLINT cType)
+{
+    TValueSizes s;
     for (int r = 0; r < rows; ++r) {
         const TUniValue& v = param.Values(r);
         if (v.IsNull())
             continue;
-        if (b.cType == SQL_C_BINARY) {
-            maxLength = qMax(maxLength, v.Bytes().size());
-        } else if (b.cType == SQL_C_WCHAR) {
+        if (cType == SQL_C_BINARY) {
+            s.maxLength = qMax(s.maxLength, v.Bytes().size());
+        } else if (cType == SQL_C_WCHAR) {
             const QString text = v.AsString();
-            maxLength = qMax(maxLength, text.size());
+            s.maxLength = qMax(s.maxLength, text.size());
             int whole = 0, fraction = 0;
             CountDigits(text, whole, fraction);
-            maxWhole = qMax(maxWhole, whole);
-            maxFraction = qMax(maxFraction, fraction);
-            stampDigits = qMax(stampDigits, FractionDigits(text));
-        } else if (b.cType == SQL_C_TYPE_TIMESTAMP) {
-            stampDigits = qMax(stampDigits, v.Stamp().Nanoseconds % 1000 ? 9 : 6);
+            s.maxWhole = qMax(s.maxWhole, whole);
+            s.maxFraction = qMax(s.maxFraction, fraction);
+            s.stampDigits = qMax(s.stampDigits, FractionDigits(text));
+        } else if (cType == SQL_C_TYPE_TIMESTAMP) {
+            s.stampDigits = qMax(s.stampDigits, v.Stamp().Nanoseconds % 1000 ? 9 : 6);
         }
     }
+    return s;
+}
+
+// The column size and decimal digits the SQL type declares for the values.
+void SizeColumn(TBinding& b, const TValueSizes& s)
+{
     switch (b.sqlType) {
     case SQL_DECIMAL:
-        b.columnSize = static_cast<SQLULEN>(qMax(1, maxWhole + maxFraction));
-        b.decimalDigits = static_cast<SQLSMALLINT>(maxFraction);
+        b.columnSize = static_cast<SQLULEN>(qMax(1, s.maxWhole + s.maxFraction));
+        b.decimalDigits = static_cast<SQLSMALLINT>(s.maxFraction);
         break;
     case SQL_TYPE_TIMESTAMP:
-        b.decimalDigits = static_cast<SQLSMALLINT>(qBound(6, stampDigits, 12));
+        b.decimalDigits = static_cast<SQLSMALLINT>(qBound(6, s.stampDigits, 12));
         b.columnSize = 20 + b.decimalDigits;
         break;
     case SQL_TYPE_DATE: b.columnSize = 10; break;
@@ -186,18 +211,57 @@ TBinding MakeBinding(const TUniParam& param, int rows, bool db2)
     case SQL_DOUBLE: b.columnSize = 15; break;
     case SQL_REAL: b.columnSize = 7; break;
     case SQL_BIT: b.columnSize = 1; break;
-    default: b.columnSize = static_cast<SQLULEN>(maxLength); break;
+    default: b.columnSize = static_cast<SQLULEN>(s.maxLength); break;
     }
+}
 
-    switch (b.cType) {
-    case SQL_C_SBIGINT: b.elementSize = sizeof(SQLBIGINT); break;
-    case SQL_C_DOUBLE: b.elementSize = sizeof(SQLDOUBLE); break;
-    case SQL_C_TYPE_DATE: b.elementSize = sizeof(SQL_DATE_STRUCT); break;
-    case SQL_C_TYPE_TIME: b.elementSize = sizeof(SQL_TIME_STRUCT); break;
-    case SQL_C_TYPE_TIMESTAMP: b.elementSize = sizeof(SQL_TIMESTAMP_STRUCT); break;
-    case SQL_C_BINARY: b.elementSize = static_cast<SQLLEN>(maxLength); break;
-    default: b.elementSize = static_cast<SQLLEN>((maxLength + 1) * sizeof(SQLWCHAR)); break;
+// Bytes of one row's value in the buffer.
+SQLLEN ElementSize(SQLSMALLINT cType, qsizetype maxLength)
+{
+    switch (cType) {
+    case SQL_C_SBIGINT: return sizeof(SQLBIGINT);
+    case SQL_C_DOUBLE: return sizeof(SQLDOUBLE);
+    case SQL_C_TYPE_DATE: return sizeof(SQL_DATE_STRUCT);
+    case SQL_C_TYPE_TIME: return sizeof(SQL_TIME_STRUCT);
+    case SQL_C_TYPE_TIMESTAMP: return sizeof(SQL_TIMESTAMP_STRUCT);
+    case SQL_C_BINARY: return static_cast<SQLLEN>(maxLength);
+    default: return static_cast<SQLLEN>((maxLength + 1) * sizeof(SQLWCHAR));
     }
+}
+
+// Puts one value that is not NULL into its place in the buffer as `cType`
+// carries it; returns its length.
+SQLLEN StoreValue(char* at, SQLSMALLINT cType, const TUniValue& v)
+{
+    const TUniValue::TStamp& s = v.Stamp();
+    switch (cType) {
+    case SQL_C_SBIGINT: return Store(at, SQLBIGINT{v.Integer()});
+    case SQL_C_DOUBLE: return Store(at, SQLDOUBLE{v.Float()});
+    case SQL_C_TYPE_DATE:
+        return Store(at, SQL_DATE_STRUCT{static_cast<SQLSMALLINT>(s.Year), static_cast<SQLUSMALLINT>(s.Month),
+                                         static_cast<SQLUSMALLINT>(s.Day)});
+    case SQL_C_TYPE_TIME:
+        return Store(at, SQL_TIME_STRUCT{static_cast<SQLUSMALLINT>(s.Hour), static_cast<SQLUSMALLINT>(s.Minute),
+                                         static_cast<SQLUSMALLINT>(s.Second)});
+    case SQL_C_TYPE_TIMESTAMP:
+        return Store(at, SQL_TIMESTAMP_STRUCT{static_cast<SQLSMALLINT>(s.Year), static_cast<SQLUSMALLINT>(s.Month),
+                                              static_cast<SQLUSMALLINT>(s.Day), static_cast<SQLUSMALLINT>(s.Hour),
+                                              static_cast<SQLUSMALLINT>(s.Minute),
+                                              static_cast<SQLUSMALLINT>(s.Second), s.Nanoseconds});
+    case SQL_C_BINARY:
+        std::memcpy(at, v.Bytes().constData(), v.Bytes().size());
+        return v.Bytes().size();
+    default: {
+        const QString text = v.AsString();
+        std::memcpy(at, text.utf16(), text.size() * sizeof(SQLWCHAR));
+        return static_cast<SQLLEN>(text.size() * sizeof(SQLWCHAR));
+    }
+    }
+}
+
+// The buffer of all rows, NULL where a value is.
+void FillBuffer(TBinding& b, const TUniParam& param, int rows)
+{
     // Every row of an array gets the widest value's room: large objects go
     // row by row (or streamed), not in arrays of a thousand.
     constexpr qint64 kMaxArrayBytes = 512LL * 1024 * 1024;
@@ -208,44 +272,132 @@ TBinding MakeBinding(const TUniParam& param, int rows, bool db2)
     b.indicators.assign(rows, SQL_NULL_DATA);
     for (int r = 0; r < rows; ++r) {
         const TUniValue& v = param.Values(r);
-        if (v.IsNull())
-            continue;
-        char* at = b.buffer.data() + static_cast<qsizetype>(b.elementSize) * r;
-        const TUniValue::TStamp& s = v.Stamp();
-        switch (b.cType) {
-        case SQL_C_SBIGINT: b.indicators[r] = Store(at, SQLBIGINT{v.Integer()}); break;
-        case SQL_C_DOUBLE: b.indicators[r] = Store(at, SQLDOUBLE{v.Float()}); break;
-        case SQL_C_TYPE_DATE:
-            b.indicators[r] = Store(at, SQL_DATE_STRUCT{static_cast<SQLSMALLINT>(s.Year),
-                                                        static_cast<SQLUSMALLINT>(s.Month),
-                                                        static_cast<SQLUSMALLINT>(s.Day)});
-            break;
-        case SQL_C_TYPE_TIME:
-            b.indicators[r] = Store(at, SQL_TIME_STRUCT{static_cast<SQLUSMALLINT>(s.Hour),
-                                                        static_cast<SQLUSMALLINT>(s.Minute),
-                                                        static_cast<SQLUSMALLINT>(s.Second)});
-            break;
-        case SQL_C_TYPE_TIMESTAMP:
-            b.indicators[r] = Store(at, SQL_TIMESTAMP_STRUCT{static_cast<SQLSMALLINT>(s.Year),
-                                                             static_cast<SQLUSMALLINT>(s.Month),
-                                                             static_cast<SQLUSMALLINT>(s.Day),
-                                                             static_cast<SQLUSMALLINT>(s.Hour),
-                                                             static_cast<SQLUSMALLINT>(s.Minute),
-                                                             static_cast<SQLUSMALLINT>(s.Second), s.Nanoseconds});
-            break;
-        case SQL_C_BINARY:
-            std::memcpy(at, v.Bytes().constData(), v.Bytes().size());
-            b.indicators[r] = v.Bytes().size();
-            break;
-        default: {
-            const QString text = v.AsString();
-            std::memcpy(at, text.utf16(), text.size() * sizeof(SQLWCHAR));
-            b.indicators[r] = static_cast<SQLLEN>(text.size() * sizeof(SQLWCHAR));
-            break;
-        }
-        }
+        if (!v.IsNull())
+            b.indicators[r] = StoreValue(b.buffer.data() + static_cast<qsizetype>(b.elementSize) * r, b.cType, v);
     }
+}
+
+TBinding MakeBinding(const TUniParam& param, int rows, bool db2)
+{
+    const TFieldType type = DeclaredType(param, rows);
+    const SQLSMALLINT sqlType = SqlTypeOf(type, db2);
+    bool mixed = false;
+    const TKind kind = CommonKind(param, rows, mixed);
+    if (kind == TKind::Stream)
+        return StreamBinding(param, rows, mixed, sqlType);
+
+    TBinding b;
+    b.sqlType = sqlType;
+    b.cType = CTypeFor(kind, mixed, sqlType, type);
+    if (b.cType == SQL_C_BINARY && !IsBinarySqlType(b.sqlType))
+        b.sqlType = SQL_VARBINARY;
+    const TValueSizes sizes = MeasureValues(param, rows, b.cType);
+    SizeColumn(b, sizes);
+    b.elementSize = ElementSize(b.cType, sizes.maxLength);
+    FillBuffer(b, param, rows);
     return b;
+}
+
+// Binds every marker to its binding; a streamed value's binding is its own
+// token for SQLParamData.
+void BindParameters(SQLHSTMT stmt, std::vector<TBinding>& bindings)
+{
+    for (int i = 0; i < static_cast<int>(bindings.size()); ++i) {
+        TBinding& b = bindings[i];
+        SQLRETURN ret;
+        if (b.stream) {
+            const qint64 size = b.stream->isSequential() ? -1 : b.stream->size() - b.stream->pos();
+            b.indicators.assign(1, size >= 0 ? SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(size)) : SQL_DATA_AT_EXEC);
+            b.columnSize = size > 0 ? static_cast<SQLULEN>(size) : 2147483647;
+            ret = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_BINARY, b.sqlType,
+                                   b.columnSize, 0, &b, 0, b.indicators.data());
+        } else {
+            ret = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.cType, b.sqlType,
+                                   b.columnSize, b.decimalDigits, b.buffer.data(), b.elementSize,
+                                   b.indicators.data());
+        }
+        odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not bind a parameter");
+    }
+}
+
+// The parameter array's size and where the driver reports each row's status.
+void SetParamArray(SQLHSTMT stmt, int rows, std::vector<SQLUSMALLINT>& statuses, SQLULEN& processed)
+{
+    SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0);
+    odbc::Check(SQLSetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), 0),
+                SQL_HANDLE_STMT, stmt, "Can not set the parameter array size");
+    SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses.data(), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
+}
+
+// Back to one row, with no pointers into this execution's locals.
+void ClearParamArray(SQLHSTMT stmt)
+{
+    SQLSetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
+}
+
+void SendStream(SQLHSTMT stmt, QIODevice& stream)
+{
+    QByteArray piece;
+    bool sent = false;
+    while (!(piece = stream.read(256 * 1024)).isEmpty()) {
+        odbc::Check(SQLPutData(stmt, piece.data(), piece.size()), SQL_HANDLE_STMT, stmt, "Can not send a large value");
+        sent = true;
+    }
+    if (!sent)  // an empty value is still a value
+        odbc::Check(SQLPutData(stmt, piece.data(), 0), SQL_HANDLE_STMT, stmt, "Can not send a large value");
+}
+
+// Sends each value the driver asks for while `ret` says it needs data;
+// returns the execution's own result.
+SQLRETURN SendStreams(SQLHSTMT stmt, SQLRETURN ret)
+{
+    while (ret == SQL_NEED_DATA) {
+        SQLPOINTER token = nullptr;
+        ret = SQLParamData(stmt, &token);
+        if (ret != SQL_NEED_DATA)
+            break;
+        SendStream(stmt, *static_cast<TBinding*>(token)->stream);
+    }
+    return ret;
+}
+
+// Streams that can seek start again from the beginning, ready for the next
+// execution.
+void RewindStreams(std::vector<TBinding>& bindings)
+{
+    for (TBinding& b : bindings)
+        if (b.stream && !b.stream->isSequential())
+            b.stream->seek(0);
+}
+
+void CheckExecuted(SQLRETURN ret, const QString& diagnostics)
+{
+    if (ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO || ret == SQL_NO_DATA)
+        return;
+    throw Exception(diagnostics.isEmpty() ? QStringLiteral("Can not execute the statement") : diagnostics);
+}
+
+// What the rows of a parameter array report.
+struct TArrayStatuses {
+    qint64 succeeded = 0;
+    QStringList failed;  // 1-based row numbers
+};
+
+// Drivers differ in what SQLRowCount tells of an array (the total, the last
+// row's count); the rows that ran are what every one tells.
+TArrayStatuses ReadArrayStatuses(const std::vector<SQLUSMALLINT>& statuses)
+{
+    TArrayStatuses result;
+    for (int r = 0; r < static_cast<int>(statuses.size()); ++r) {
+        if (statuses[r] == SQL_PARAM_SUCCESS || statuses[r] == SQL_PARAM_SUCCESS_WITH_INFO)
+            ++result.succeeded;
+        else if (statuses[r] == SQL_PARAM_ERROR)
+            result.failed.append(QString::number(r + 1));
+    }
+    return result;
 }
 
 }  // namespace
@@ -309,97 +461,47 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     for (const QString& name : markerNames)
         bindings.push_back(MakeBinding(params.ParamByName(name), rows, db2));
 
+    const bool paramArray = rows > 1 || !markerNames.isEmpty();
     std::vector<SQLUSMALLINT> statuses(rows, SQL_PARAM_UNUSED);
     SQLULEN processed = 0;
-    if (rows > 1 || !markerNames.isEmpty()) {
-        SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0);
-        odbc::Check(SQLSetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), 0),
-                    SQL_HANDLE_STMT, stmt, "Can not set the parameter array size");
-        SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses.data(), 0);
-        SQLSetStmtAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
-    }
-    for (int i = 0; i < static_cast<int>(bindings.size()); ++i) {
-        TBinding& b = bindings[i];
-        SQLRETURN ret;
-        if (b.stream) {
-            // Sent in pieces by SQLPutData below; the binding itself is the token.
-            const qint64 size = b.stream->isSequential() ? -1 : b.stream->size() - b.stream->pos();
-            b.indicators.assign(1, size >= 0 ? SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(size)) : SQL_DATA_AT_EXEC);
-            b.columnSize = size > 0 ? static_cast<SQLULEN>(size) : 2147483647;
-            ret = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_BINARY, b.sqlType,
-                                   b.columnSize, 0, &b, 0, b.indicators.data());
-        } else {
-            ret = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.cType, b.sqlType,
-                                   b.columnSize, b.decimalDigits, b.buffer.data(), b.elementSize,
-                                   b.indicators.data());
-        }
-        odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not bind a parameter");
-    }
+    if (paramArray)
+        SetParamArray(stmt, rows, statuses, processed);
+    BindParameters(stmt, bindings);
 
-    SQLRETURN ret = m_prepared ? SQLExecute(stmt)
-                               : SQLExecDirectW(stmt, odbc::W(sql), static_cast<SQLINTEGER>(sql.size()));
-    while (ret == SQL_NEED_DATA) {
-        SQLPOINTER token = nullptr;
-        ret = SQLParamData(stmt, &token);
-        if (ret != SQL_NEED_DATA)
-            break;
-        auto* b = static_cast<TBinding*>(token);
-        QIODevice* stream = b->stream;
-        QByteArray piece;
-        bool sent = false;
-        while (!(piece = stream->read(256 * 1024)).isEmpty()) {
-            odbc::Check(SQLPutData(stmt, piece.data(), piece.size()), SQL_HANDLE_STMT, stmt,
-                        "Can not send a large value");
-            sent = true;
-        }
-        if (!sent)  // an empty value is still a value
-            odbc::Check(SQLPutData(stmt, piece.data(), 0), SQL_HANDLE_STMT, stmt, "Can not send a large value");
-    }
+    const SQLRETURN ret = SendStreams(
+        stmt, m_prepared ? SQLExecute(stmt) : SQLExecDirectW(stmt, odbc::W(sql), static_cast<SQLINTEGER>(sql.size())));
     // Every later call on the handle clears its diagnostics: the driver's
     // message of a failed or warned execution is taken now.
     const QString diagnostics =
         ret == SQL_SUCCESS || ret == SQL_NO_DATA ? QString() : odbc::DiagnosticText(SQL_HANDLE_STMT, stmt);
-    auto checkExecuted = [&] {
-        if (ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO || ret == SQL_NO_DATA)
-            return;
-        throw Exception(diagnostics.isEmpty() ? QStringLiteral("Can not execute the statement") : diagnostics);
-    };
-    if (rows > 1 || !markerNames.isEmpty()) {
-        SQLSetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
-        SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
-        SQLSetStmtAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
-    }
-    for (TBinding& b : bindings)
-        if (b.stream && !b.stream->isSequential())
-            b.stream->seek(0);  // ready for the next execution
+    if (paramArray)
+        ClearParamArray(stmt);
+    RewindStreams(bindings);
     if (rows > 1) {
-        // Drivers differ in what SQLRowCount tells of an array (the total,
-        // the last row's count); the rows that ran are what every one tells.
-        QStringList failed;
-        qint64 succeeded = 0;
-        for (int r = 0; r < rows; ++r) {
-            if (statuses[r] == SQL_PARAM_SUCCESS || statuses[r] == SQL_PARAM_SUCCESS_WITH_INFO)
-                ++succeeded;
-            else if (statuses[r] == SQL_PARAM_ERROR)
-                failed.append(QString::number(r + 1));
-        }
-        m_rowsAffected = succeeded;
-        if (!failed.isEmpty() && odbc::Succeeded(ret)) {
+        const TArrayStatuses array = ReadArrayStatuses(statuses);
+        m_rowsAffected = array.succeeded;
+        if (!array.failed.isEmpty() && odbc::Succeeded(ret)) {
             throw Exception((diagnostics.isEmpty() ? QString() : diagnostics + u'\n')
-                            + QStringLiteral("Rows of the parameter array that failed: ") + failed.join(u','));
+                            + QStringLiteral("Rows of the parameter array that failed: ") + array.failed.join(u','));
         }
-        checkExecuted();
+        CheckExecuted(ret, diagnostics);
         return false;
     }
-    checkExecuted();
+    CheckExecuted(ret, diagnostics);
+    return ReadOutcome(ret);
+}
 
-    SQLLEN count = -1;
-    if (ret != SQL_NO_DATA && odbc::Succeeded(SQLRowCount(stmt, &count)))
-        m_rowsAffected = count;
-    else if (ret == SQL_NO_DATA)
+bool TUniStatement::ReadOutcome(short ret)
+{
+    SQLHSTMT stmt = m_state->stmt.Get();
+    if (ret == SQL_NO_DATA) {
         m_rowsAffected = 0;
+        return false;
+    }
+    SQLLEN count = -1;
+    if (odbc::Succeeded(SQLRowCount(stmt, &count)))
+        m_rowsAffected = count;
     SQLSMALLINT columns = 0;
-    if (ret != SQL_NO_DATA)
-        SQLNumResultCols(stmt, &columns);
+    SQLNumResultCols(stmt, &columns);
     return columns > 0;
 }

@@ -40,6 +40,10 @@ public:
     TUniConnection& Connection() const { return m_connection; }
 
 private:
+    // After a single execution that succeeded: takes the rows affected and
+    // tells whether a result set is open. `ret` is the SQLRETURN.
+    bool ReadOutcome(short ret);
+
     struct TState;
     TUniConnection& m_connection;
     std::unique_ptr<TState> m_state;
