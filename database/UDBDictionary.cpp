@@ -140,6 +140,8 @@ QString TDBDictionary::TableInfoTypeText(const QString& dataType, const QString&
     const QString t = dataType.toLower();
     if (IsOneOf(t, {u"decimal", u"numeric"}))
         return t + u'(' + precision + u',' + scale + u')';
+    if (t == u"decfloat")
+        return t + u'(' + precision + u')';
     if (IsOneOf(t, {u"varchar", u"nvarchar", u"varchar2", u"nvarchar2", u"vargraphic", u"varbinary"}))
         return t + u'(' + (length == u"-1" ? QStringLiteral("MAX") : length) + u')';
     if (IsOneOf(t, {u"char", u"nchar", u"character", u"graphic", u"binary", u"clob", u"blob", u"dbclob"}))

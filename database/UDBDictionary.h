@@ -17,9 +17,9 @@ class TUniConnection;
 // table. One per side, made by name for the connection's provider
 // (TDBObjectFactory::CreateDBDictionary) and bound to the connection.
 //
-// Lists and table descriptions returned belong to the caller. GetFieldNames,
-// GetSchemas and GetDefaultSchema never raise (an error gives an empty or
-// partial answer); the others pass database errors on.
+// Lists and table descriptions returned belong to the caller. GetFieldNames
+// and GetDefaultSchema never raise (an error gives an empty answer); the
+// others pass database errors on.
 class TDBDictionary : public TObject {
     LVX_CLASS(TDBDictionary)
 public:
@@ -79,8 +79,9 @@ public:
                                  const QString& scale);
     // GetTableInfo's form, from which tables are created: as above, also
     // varchar2 and nvarchar2 (a length of -1 written "MAX"), and graphic,
-    // character, binary, clob, blob and dbclob keep their lengths too, so a
-    // table made from it has columns as large as the source's.
+    // character, binary, clob, blob and dbclob keep their lengths too, and
+    // decfloat its precision (16 or 34), so a table made from it has columns
+    // as large as the source's.
     static QString TableInfoTypeText(const QString& dataType, const QString& length, const QString& precision,
                                      const QString& scale);
 

@@ -48,14 +48,10 @@ void TDB2DBDictionary::GetConstraints(const QString& schema, const QString& tabl
 TStringList TDB2DBDictionary::GetSchemas()
 {
     TStringList schemas;
-    try {
-        auto query = NewQuery();
-        query->SetSQL(QStringLiteral("select name from sysibm.SYSSCHEMATA"));
-        for (query->Open(); !query->Eof(); query->Next())
-            schemas.Add(query->Fields(0).AsString().trimmed());
-    } catch (const std::exception&) {
-        // A catalog that cannot be read lists what it gave so far.
-    }
+    auto query = NewQuery();
+    query->SetSQL(QStringLiteral("select SCHEMANAME from syscat.SCHEMATA"));
+    for (query->Open(); !query->Eof(); query->Next())
+        schemas.Add(query->Fields(0).AsString().trimmed());
     return schemas;
 }
 

@@ -11,8 +11,8 @@ public:
     // names are bound as parameters. Errors pass on.
     void GetConstraints(const QString& schema, const QString& table, TTableInfo& info) override;
     QString QuoteName(const QString& name) const override;
-    // NAME of sysibm.SYSSCHEMATA, trimmed, as returned; what was read
-    // before an error.
+    // SCHEMANAME of syscat.SCHEMATA, trimmed, as returned. Errors pass on:
+    // a catalog that cannot be read is no empty list of schemas.
     TStringList GetSchemas() override;
     // CURRENT schema, trimmed; empty on an error.
     QString GetDefaultSchema() override;

@@ -5,6 +5,7 @@
 #include "core/URegistryUtil.h"
 #include "core/UStringList.h"
 #include "core/UStringUtil.h"
+#include "database/db2/UConfigCliDlg.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/settings/Registry.h"
@@ -126,6 +127,7 @@ void TDB2DBLogonOption::WriteToConnection(TUniConnection& connection)
         if (!isNumber)
             throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(Port));
     }
+    connection.SetDriver(GetCLIDriver());
     connection.SetServer(Hostname);
     connection.SetPort(port);
     connection.SetDatabase(Database);

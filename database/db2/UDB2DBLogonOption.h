@@ -36,7 +36,9 @@ public:
 
     // Server := Hostname, Port (empty means the driver's default; any other
     // text that is not a decimal number raises), Database, user, password
-    // and the "UseUnicode" option. The protocol stays with the option.
+    // and the "UseUnicode" option; the driver of a logon without a data
+    // source from the CLI driver settings (UConfigCliDlg). The protocol stays
+    // with the option.
     void WriteToConnection(TUniConnection& connection) override;
     // User, password and "UseUnicode" from the connection; database,
     // protocol, host and port from its server text read as

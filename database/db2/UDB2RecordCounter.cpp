@@ -1,9 +1,9 @@
 #include "database/db2/UDB2RecordCounter.h"
 
 #include "database/UDBUtil.h"
+#include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
-#include <exception>
 
 TDB2RecordCounter::TDB2RecordCounter() : m_query(std::make_unique<TUniQuery>())
 {
@@ -18,23 +18,21 @@ void TDB2RecordCounter::SetConnection(TUniConnection* connection)
 
 void TDB2RecordCounter::ReadVersion()
 {
+    // The driver's own answer: the catalog's version table lists every
+    // version an instance ever ran, in no particular order.
     Version.clear();
-    try {
-        m_query->SetSQL(QStringLiteral("select VERSIONNUMBER from sysibm.sysversions"));
-        m_query->Open();
-        if (!m_query->Eof())
-            Version = m_query->Fields(0).AsString();
-    } catch (const std::exception&) {
-        // No version: the server is taken for a current one.
-    }
-    m_query->Close();
+    TUniConnection* connection = m_query->Connection();
+    if (connection && connection->Connected())
+        Version = connection->ServerVersion().trimmed();
 }
 
 bool TDB2RecordCounter::IsVersion6()
 {
     if (Version.isEmpty())
         ReadVersion();
-    return Version.startsWith(u'6');
+    bool isNumber = false;
+    const int major = Version.section(u'.', 0, 0).toInt(&isNumber);
+    return isNumber && major == 6;
 }
 
 int TDB2RecordCounter::CountRows(const QString& sql)

@@ -17,15 +17,15 @@ public:
     TDB2RecordCounter(const TDB2RecordCounter&) = delete;
     TDB2RecordCounter& operator=(const TDB2RecordCounter&) = delete;
 
-    // The server's version number as text ("11050800"); empty until read,
-    // and when it cannot be read.
+    // The server's version as the driver reports it at connect ("11.05.0800",
+    // "06.01.0000"); empty until read, and when it cannot be read.
     QString Version;
 
     void SetConnection(TUniConnection* connection);
-    // Version := VERSIONNUMBER of sysibm.sysversions; any error leaves it
-    // empty.
+    // Version := the connection's server version; a connection that is not
+    // connected leaves it empty.
     void ReadVersion();
-    // Reads the version when it is empty; whether it begins with "6".
+    // Reads the version when it is empty; whether its major number is 6.
     bool IsVersion6();
     // The rows of the query `sql`, by "select count(1) from (sql) a"; -1
     // (unknown) when the count fails, never 0, so a run does not take an

@@ -2,28 +2,50 @@
 
 #include "platform/Exception.h"
 #include "platform/cli/ConnectionString.h"
+#include "platform/cli/OdbcApi.h"
 #include "platform/cli/UniConnection.h"
+
+namespace {
+
+// The TCP/IP address of the server: the CLI driver takes HOSTNAME and PORT
+// only together with PROTOCOL=TCPIP and DATABASE, and without a port it
+// would quietly use another way to the database.
+void AddTcpIp(TConnectionString& text, const QString& database, const TUniConnection& connection)
+{
+    const QString host = connection.Server().trimmed();
+    if (connection.Port() <= 0)
+        throw Exception(QStringLiteral("Please enter the port of the DB2 server %1.").arg(host));
+    text.Add(QStringLiteral("DATABASE"), database);
+    text.Add(QStringLiteral("HOSTNAME"), host);
+    text.Add(QStringLiteral("PORT"), QString::number(connection.Port()));
+    text.Add(QStringLiteral("PROTOCOL"), QStringLiteral("TCPIP"));
+}
+
+}  // namespace
 
 QString TDB2UniProvider::MakeConnectionString(const TUniConnection& connection, bool viaDataSource) const
 {
     TConnectionString text;
-    const QString port = connection.Port() > 0 ? QString::number(connection.Port()) : QString();
+    const QString database = connection.Database().trimmed();
     if (viaDataSource) {
-        text.Add(QStringLiteral("DSN"), connection.Database().trimmed());
+        text.Add(QStringLiteral("DSN"), database);
         text.Add(QStringLiteral("UID"), connection.Username());
         text.Add(QStringLiteral("PWD"), connection.Password());
+        // A host of its own (an SSH tunnel's local end) replaces the data
+        // source's address as a whole; the database stays the catalogued one.
         if (!connection.Server().trimmed().isEmpty()) {
-            text.Add(QStringLiteral("HOSTNAME"), connection.Server().trimmed());
-            text.Add(QStringLiteral("PORT"), port);
+            const QString catalogued = odbc::DataSourceValue(database, "Database");
+            AddTcpIp(text, catalogued.isEmpty() ? database : catalogued, connection);
         }
         return text.Text();
     }
     const QString driver = connection.Driver().isEmpty() ? QString::fromLatin1(kDefaultDriverName) : connection.Driver();
     text.Add(QStringLiteral("DRIVER"), driver);
-    text.Add(QStringLiteral("DATABASE"), connection.Database().trimmed());
-    text.Add(QStringLiteral("HOSTNAME"), connection.Server().trimmed());
-    text.Add(QStringLiteral("PORT"), port);
-    text.Add(QStringLiteral("PROTOCOL"), QStringLiteral("TCPIP"));
+    // Without a host the database is one of the client's own directory.
+    if (connection.Server().trimmed().isEmpty())
+        text.Add(QStringLiteral("DATABASE"), database);
+    else
+        AddTcpIp(text, database, connection);
     text.Add(QStringLiteral("UID"), connection.Username());
     text.Add(QStringLiteral("PWD"), connection.Password());
     return text.Text();
@@ -130,9 +152,15 @@ TUniProvider::TMetaDataSql TDB2UniProvider::MakeMetaDataSql(const QString& kind,
         sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog)
                   + QStringLiteral(
                       ", c.tabschema as \"TABLE_SCHEMA\", c.tabname as \"TABLE_NAME\","
-                      " c.colname as \"COLUMN_NAME\", c.colno + 1 as \"POSITION\", c.typename as \"DATA_TYPE\","
+                      " c.colname as \"COLUMN_NAME\", c.colno + 1 as \"POSITION\","
+                      // FOR BIT DATA: character types of code page 0, bytes.
+                      " cast(case when c.codepage = 0 and c.typename = 'CHARACTER' then 'BINARY'"
+                      " when c.codepage = 0 and c.typename = 'VARCHAR' then 'VARBINARY'"
+                      " else c.typename end as varchar(128)) as \"DATA_TYPE\","
                       " c.length as \"DATA_LENGTH\","
-                      " case when c.typename in ('DECIMAL', 'NUMERIC', 'DECFLOAT') then c.length end"
+                      // DECFLOAT's LENGTH is its size in bytes.
+                      " case when c.typename in ('DECIMAL', 'NUMERIC') then c.length"
+                      " when c.typename = 'DECFLOAT' then case c.length when 8 then 16 else 34 end end"
                       " as \"DATA_PRECISION\","
                       " case when c.typename in ('DECIMAL', 'NUMERIC') then c.scale end as \"DATA_SCALE\","
                       " case c.nulls when 'N' then 0 else 1 end as \"NULLABLE\","
@@ -153,7 +181,9 @@ TUniProvider::TMetaDataSql TDB2UniProvider::MakeMetaDataSql(const QString& kind,
                       ", u.colname as \"COLUMN_NAME\", u.colseq as \"COLUMN_POSITION\","
                       " cast(case u.colorder when 'D' then 'DESC' else 'ASC' end as varchar(4)) as \"SORT_ORDER\""
                       " from syscat.indexes i join syscat.indexcoluse u"
-                      " on u.indschema = i.indschema and u.indname = i.indname where 1 = 1")
+                      " on u.indschema = i.indschema and u.indname = i.indname"
+                      // INCLUDE columns (COLORDER 'I') are carried, not keys.
+                      " where u.colorder <> 'I'")
                   + where.Text() + QStringLiteral(" order by i.tabschema, i.tabname, i.indname, u.colseq");
     } else {
         throw Exception(QStringLiteral("Unknown metadata kind: ") + kind);

@@ -4,18 +4,25 @@
 
 // The DB2 provider. Connections: through the ODBC data source that the
 // database names (as DB2 databases are catalogued for unixODBC), with UID
-// and PWD and, when a server is given, HOSTNAME and PORT; otherwise
-// DSN-less with DRIVER (the connection's Driver, else the DB2 CLI driver
-// registered under kDefaultDriverName), DATABASE, HOSTNAME, PORT,
-// PROTOCOL=TCPIP, UID and PWD.
+// and PWD; when a server is given (an SSH tunnel's local end), the whole
+// TCP/IP address too: DATABASE (the data source's "Database" in odbc.ini,
+// else its name), HOSTNAME, PORT and PROTOCOL=TCPIP, which the CLI driver
+// only takes together. Otherwise DSN-less with DRIVER (the connection's
+// Driver, else kDefaultDriverName), DATABASE, HOSTNAME, PORT,
+// PROTOCOL=TCPIP, UID and PWD, or without a server only DATABASE (one the
+// client has catalogued itself), UID and PWD. A host without a port is
+// refused.
 // Metadata: read from the DB2 catalog views SYSCAT.TABLES, SYSCAT.COLUMNS,
-// SYSCAT.INDEXES and SYSCAT.INDEXCOLUSE, so type names are DB2's.
+// SYSCAT.INDEXES and SYSCAT.INDEXCOLUSE, so type names are DB2's; FOR BIT
+// DATA columns (CODEPAGE 0) read as BINARY and VARBINARY, DECFLOAT has
+// the precision 16 or 34, and index columns are key columns only.
 class TDB2UniProvider : public TUniProvider {
     LVX_CLASS(TDB2UniProvider)
 public:
     static constexpr const char* kProviderName = "DB2";
-    // The name IBM's driver package registers in odbcinst.ini.
-    static constexpr const char* kDefaultDriverName = "IBM DB2 ODBC DRIVER";
+    // The odbcinst.ini section under which IBM's instructions for unixODBC
+    // register the CLI driver (Driver = <instance>/lib/libdb2o.so).
+    static constexpr const char* kDefaultDriverName = "DB2";
 
     QString GetProviderName() const override { return QString::fromLatin1(kProviderName); }
     QString MakeConnectionString(const TUniConnection& connection, bool viaDataSource) const override;

@@ -2,6 +2,8 @@
 
 #include "platform/Exception.h"
 
+#include <odbcinst.h>
+
 #include <utility>
 #include <vector>
 
@@ -121,6 +123,14 @@ QStringList DataSourceNames()
         direction = SQL_FETCH_NEXT;
     }
     return names;
+}
+
+QString DataSourceValue(const QString& dataSource, const char* name)
+{
+    char value[1024] = {};
+    const QByteArray section = dataSource.trimmed().toUtf8();
+    const int length = SQLGetPrivateProfileString(section.constData(), name, "", value, sizeof(value), "odbc.ini");
+    return length > 0 ? QString::fromUtf8(value, qMin<int>(length, sizeof(value) - 1)).trimmed() : QString();
 }
 
 }  // namespace odbc

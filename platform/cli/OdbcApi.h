@@ -56,5 +56,8 @@ inline QString FromW(const SQLWCHAR* text, qsizetype length) { return QString::f
 
 // The names of the data sources the driver manager knows (odbc.ini).
 QStringList DataSourceNames();
+// A value of a data source's section in odbc.ini ("Database"); empty when
+// the data source or the value is missing.
+QString DataSourceValue(const QString& dataSource, const char* name);
 
 }  // namespace odbc

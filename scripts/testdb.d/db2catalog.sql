@@ -14,6 +14,13 @@ CREATE DOMAIN public.clob AS text;
 CREATE DOMAIN public.dbclob AS text;
 CREATE DOMAIN public.nclob AS text;
 CREATE DOMAIN public.blob AS bytea;
+-- DECFLOAT(34); SYSCAT.COLUMNS gives its LENGTH in bytes (16).
+CREATE DOMAIN public.decfloat AS numeric;
+-- CHARACTER(n) and VARCHAR(n) FOR BIT DATA: DB2 lists them as CHARACTER and
+-- VARCHAR with CODEPAGE 0. A domain named so stands for one length; add one
+-- of the same form for another length.
+CREATE DOMAIN public."CHARACTER(16) FOR BIT DATA" AS bytea CHECK (octet_length(VALUE) = 16);
+CREATE DOMAIN public."VARCHAR(64) FOR BIT DATA" AS bytea CHECK (octet_length(VALUE) <= 64);
 
 CREATE SCHEMA sysibm;
 CREATE SCHEMA syscat;
@@ -31,11 +38,19 @@ LANGUAGE sql IMMUTABLE STRICT AS $$
   SELECT $1 IN ('pg_catalog', 'information_schema') OR $1 LIKE 'pg\_toast%' OR $1 LIKE 'pg\_temp%'
 $$;
 
+-- The length of a FOR BIT DATA domain ("VARCHAR(64) FOR BIT DATA"), else null.
+CREATE FUNCTION sysibm.bit_data_length(oid) RETURNS integer
+LANGUAGE sql STABLE STRICT AS $$
+  SELECT (regexp_match(t.typname, '^(?:CHARACTER|VARCHAR)\(([0-9]+)\) FOR BIT DATA$'))[1]::integer
+  FROM pg_type t WHERE t.oid = $1 AND t.typtype = 'd'
+$$;
+
 -- The DB2 name of a column type.
 CREATE FUNCTION sysibm.db2_typename(oid) RETURNS varchar(128)
 LANGUAGE sql STABLE STRICT AS $$
   SELECT CASE
-    WHEN n.nspname = 'public' AND t.typname IN ('double', 'clob', 'dbclob', 'blob') THEN upper(t.typname)
+    WHEN sysibm.bit_data_length(t.oid) IS NOT NULL THEN split_part(t.typname::text, '(', 1)
+    WHEN n.nspname = 'public' AND t.typname IN ('double', 'clob', 'dbclob', 'blob', 'decfloat') THEN upper(t.typname)
     -- DB2 keeps NCLOB as its synonym DBCLOB.
     WHEN n.nspname = 'public' AND t.typname = 'nclob' THEN 'DBCLOB'
     ELSE CASE coalesce(b.typname, t.typname)
@@ -55,17 +70,30 @@ LANGUAGE sql STABLE STRICT AS $$
 $$;
 
 -- LENGTH of SYSCAT.COLUMNS: characters of a text type, precision of a
--- decimal, bytes of the other types.
+-- decimal, bytes of the other types (DECFLOAT: 8 or 16).
 CREATE FUNCTION sysibm.db2_length(oid, integer) RETURNS integer
 LANGUAGE sql STABLE STRICT AS $$
-  SELECT CASE sysibm.db2_typename($1)
+  SELECT CASE WHEN sysibm.bit_data_length($1) IS NOT NULL THEN sysibm.bit_data_length($1)
+  ELSE CASE sysibm.db2_typename($1)
     WHEN 'CHARACTER' THEN CASE WHEN $2 >= 4 THEN $2 - 4 ELSE 1 END
     WHEN 'VARCHAR' THEN CASE WHEN $2 >= 4 THEN $2 - 4 ELSE 32672 END
     WHEN 'DECIMAL' THEN CASE WHEN $2 >= 4 THEN (($2 - 4) >> 16) & 65535 ELSE 31 END
     WHEN 'SMALLINT' THEN 2 WHEN 'INTEGER' THEN 4 WHEN 'BIGINT' THEN 8
     WHEN 'REAL' THEN 4 WHEN 'DOUBLE' THEN 8 WHEN 'BOOLEAN' THEN 1
     WHEN 'DATE' THEN 4 WHEN 'TIME' THEN 3 WHEN 'TIMESTAMP' THEN 10
-    ELSE 1048576 END
+    WHEN 'DECFLOAT' THEN 16
+    ELSE 1048576 END END
+$$;
+
+-- CODEPAGE of SYSCAT.COLUMNS: 1208 for the characters of a UTF-8 database,
+-- 1200 for graphic ones, 0 for FOR BIT DATA and every other type.
+CREATE FUNCTION sysibm.db2_codepage(oid) RETURNS smallint
+LANGUAGE sql STABLE STRICT AS $$
+  SELECT (CASE WHEN sysibm.bit_data_length($1) IS NOT NULL THEN 0
+    ELSE CASE sysibm.db2_typename($1)
+      WHEN 'CHARACTER' THEN 1208 WHEN 'VARCHAR' THEN 1208 WHEN 'CLOB' THEN 1208
+      WHEN 'GRAPHIC' THEN 1200 WHEN 'VARGRAPHIC' THEN 1200 WHEN 'DBCLOB' THEN 1200
+      ELSE 0 END END)::smallint
 $$;
 
 -- SCALE of SYSCAT.COLUMNS: digits after the point of a decimal, fraction
@@ -99,6 +127,9 @@ $$;
 CREATE VIEW sysibm.sysdummy1 AS
   SELECT 'Y'::char(1) AS ibmreqd, current_schema()::varchar(128) AS current;
 
+-- The base table IBM tells applications not to read, and which a DBA may
+-- deny them: the test user may not read it. Applications read
+-- SYSCAT.SCHEMATA.
 CREATE VIEW sysibm.sysschemata AS
   SELECT sysibm.db2_schema(n.nspname) AS name,
          pg_get_userbyid(n.nspowner)::varchar(128) AS owner,
@@ -107,11 +138,21 @@ CREATE VIEW sysibm.sysschemata AS
   FROM pg_namespace n
   WHERE NOT sysibm.is_system_schema(n.nspname);
 
--- DB2 11.5.8 as far as the program can tell.
+CREATE VIEW syscat.schemata AS
+  SELECT sysibm.db2_schema(n.nspname) AS schemaname,
+         pg_get_userbyid(n.nspowner)::varchar(128) AS owner,
+         pg_get_userbyid(n.nspowner)::varchar(128) AS definer,
+         obj_description(n.oid, 'pg_namespace')::varchar(254) AS remarks
+  FROM pg_namespace n
+  WHERE NOT sysibm.is_system_schema(n.nspname);
+
+-- Every version an instance ran, in no particular order: this one was
+-- upgraded from 6.1 to 11.5.8, and the driver reports the latter.
 CREATE VIEW sysibm.sysversions AS
-  SELECT 11050800 AS versionnumber,
-         timestamp '2023-01-01 00:00:00' AS version_timestamp,
-         'LVX'::varchar(128) AS authid;
+  SELECT * FROM (VALUES
+    (6010000, timestamp '1999-06-01 00:00:00', 'LVX'::varchar(128)),
+    (11050800, timestamp '2023-01-01 00:00:00', 'LVX'::varchar(128)))
+    AS v(versionnumber, version_timestamp, authid);
 
 CREATE VIEW syscat.tables AS
   SELECT sysibm.db2_schema(n.nspname) AS tabschema,
@@ -142,6 +183,7 @@ CREATE VIEW syscat.columns AS
          (CASE WHEN a.attidentity = 'a' OR a.attgenerated = 's' THEN 'A'
                WHEN a.attidentity = 'd' THEN 'D' ELSE ' ' END)::char(1) AS generated,
          (CASE WHEN a.attidentity IN ('a', 'd') THEN 'Y' ELSE 'N' END)::char(1) AS identity,
+         sysibm.db2_codepage(a.atttypid) AS codepage,
          col_description(c.oid, a.attnum)::varchar(254) AS remarks
   FROM pg_attribute a
   JOIN pg_class c ON c.oid = a.attrelid
@@ -157,13 +199,15 @@ CREATE VIEW syscat.indexcoluse AS
          ic.relname::varchar(128) AS indname,
          a.attname::varchar(128) AS colname,
          k.n::smallint AS colseq,
-         (CASE WHEN (i.indoption[k.n - 1] & 1) = 1 THEN 'D' ELSE 'A' END)::char(1) AS colorder
+         -- INCLUDE columns follow the key columns with COLORDER 'I'.
+         (CASE WHEN k.n > i.indnkeyatts THEN 'I'
+               WHEN (i.indoption[k.n - 1] & 1) = 1 THEN 'D' ELSE 'A' END)::char(1) AS colorder
   FROM pg_index i
   JOIN pg_class ic ON ic.oid = i.indexrelid
   JOIN pg_namespace ni ON ni.oid = ic.relnamespace
   CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(attnum, n)
   JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum
-  WHERE k.n <= i.indnkeyatts AND NOT sysibm.is_system_schema(ni.nspname);
+  WHERE NOT sysibm.is_system_schema(ni.nspname);
 
 CREATE VIEW syscat.indexes AS
   SELECT sysibm.db2_schema(ni.nspname) AS indschema,
@@ -172,9 +216,12 @@ CREATE VIEW syscat.indexes AS
          c.relname::varchar(128) AS tabname,
          (SELECT string_agg((CASE u.colorder WHEN 'D' THEN '-' ELSE '+' END) || u.colname, '' ORDER BY u.colseq)
             FROM syscat.indexcoluse u
-            WHERE u.indschema = sysibm.db2_schema(ni.nspname) AND u.indname = ic.relname)::varchar(640) AS colnames,
+            WHERE u.indschema = sysibm.db2_schema(ni.nspname) AND u.indname = ic.relname
+              AND u.colorder <> 'I')::varchar(640) AS colnames,
          (CASE WHEN i.indisprimary THEN 'P' WHEN i.indisunique THEN 'U' ELSE 'D' END)::char(1) AS uniquerule,
-         i.indnkeyatts::smallint AS colcount,
+         -- key and INCLUDE columns; the key alone of a unique index
+         i.indnatts::smallint AS colcount,
+         (CASE WHEN i.indisunique THEN i.indnkeyatts ELSE -1 END)::smallint AS unique_colcount,
          'REG'::varchar(4) AS indextype
   FROM pg_index i
   JOIN pg_class ic ON ic.oid = i.indexrelid
@@ -198,6 +245,7 @@ CREATE FUNCTION public.timestamp_format(value text) RETURNS timestamp
 LANGUAGE sql STABLE STRICT AS $$ SELECT value::timestamp $$;
 
 GRANT SELECT ON ALL TABLES IN SCHEMA sysibm, syscat TO PUBLIC;
+REVOKE SELECT ON sysibm.sysschemata FROM PUBLIC;
 
 -- Time stamps travel without a zone; keep the server's interpretation fixed.
 DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET timezone = ''UTC''', current_database()); END $$;

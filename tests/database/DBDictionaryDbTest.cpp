@@ -6,6 +6,7 @@
 
 #include "database/db2/UDB2Classes.h"
 #include "database/db2/UDB2DBHelper.h"
+#include "database/db2/UDB2RecordCounter.h"
 #include "TestDatabase.h"
 #include "TestUtil.h"
 
@@ -81,10 +82,19 @@ TEST_F(DBDictionaryDbTest, SchemasAndTheDefaultSchema)
     EXPECT_EQ(dictionary->GetProviderName(), QStringLiteral("DB2"));
     EXPECT_EQ(dictionary->GetConnectionText(), QStringLiteral("LVX@LVXSRC"));
     EXPECT_TRUE(dictionary->SupportsQueryRecCount(QStringLiteral("select 1")));
+    // The version is the driver's, not a row of the catalog's version history.
+    TDB2RecordCounter counter;
+    counter.SetConnection(&Db());
+    EXPECT_FALSE(counter.IsVersion6());
+    EXPECT_EQ(counter.Version, Db().ServerVersion());
+    for (const auto& [version, six] : {std::pair{"06.01.0000", true}, {"11.05.0800", false}, {"16.00.0000", false}}) {
+        counter.Version = QString::fromLatin1(version);
+        EXPECT_EQ(counter.IsVersion6(), six) << version;
+    }
 
-    // A connection that cannot read the catalog lists nothing and raises nothing.
+    // A catalog that cannot be read is reported, not shown as no schemas.
     Db().Disconnect();
-    EXPECT_TRUE(dictionary->GetSchemas().IsEmpty());
+    EXPECT_NE(ErrorOf([&] { dictionary->GetSchemas(); }), QStringLiteral("(no error)"));
     EXPECT_EQ(dictionary->GetDefaultSchema(), QString());
     EXPECT_TRUE(dictionary->SupportsQueryRecCount(QStringLiteral("select 1")));
 }
@@ -174,6 +184,41 @@ TEST_F(DBDictionaryDbTest, TableInfoWithKeysIdentityDefaultsAndIndexes)
     Db().Disconnect();
     EXPECT_NE(ErrorOf([&] { dictionary->GetTableInfo(QStringLiteral("LVX"), table); }), QStringLiteral("(no error)"));
     Db().Connect();
+}
+
+// As DB2 lists them: INCLUDE columns of an index with COLORDER 'I', FOR BIT
+// DATA columns as CHARACTER and VARCHAR of code page 0, DECFLOAT's LENGTH in
+// bytes.
+TEST_F(DBDictionaryDbTest, IncludeColumnsBitDataAndDecfloat)
+{
+    const QString table = CreateTable(QStringLiteral("catalog"),
+                                      QStringLiteral("\"ID\" integer not null,"
+                                                     "\"TAG\" \"CHARACTER(16) FOR BIT DATA\","
+                                                     "\"HASH\" \"VARCHAR(64) FOR BIT DATA\","
+                                                     "\"PRICE\" decfloat,"
+                                                     "\"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("create unique index \"%1_ID\" on \"%1\" (\"ID\") include (\"NAME\", \"PRICE\")").arg(table));
+    ExecSql(QStringLiteral("create index \"%1_NAME\" on \"%1\" (\"NAME\" desc) include (\"ID\")").arg(table));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select colname || ' ' || colorder from syscat.indexcoluse"
+                                         " where indname = '%1_ID' order by colseq").arg(table)),
+              QStringList({QStringLiteral("ID A"), QStringLiteral("NAME I"), QStringLiteral("PRICE I")}));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select typename || ' ' || length || ' ' || codepage from syscat.columns"
+                                         " where tabname = '%1' order by colno").arg(table)),
+              QStringList({QStringLiteral("INTEGER 4 0"), QStringLiteral("CHARACTER 16 0"), QStringLiteral("VARCHAR 64 0"),
+                           QStringLiteral("DECFLOAT 16 0"), QStringLiteral("VARCHAR 20 1208")}));
+
+    const std::unique_ptr<TTableInfo> info = dictionary->GetTableInfo(QStringLiteral("LVX"), table);
+    EXPECT_EQ(info->FieldTypes.Items(),
+              QStringList({QStringLiteral("ID=integer"), QStringLiteral("TAG=binary(16)"),
+                           QStringLiteral("HASH=varbinary(64)"), QStringLiteral("PRICE=decfloat(34)"),
+                           QStringLiteral("NAME=varchar(20)")}));
+    EXPECT_EQ(info->IndexColumns.Values(table + QStringLiteral("_ID")), QStringLiteral("ID"));
+    EXPECT_EQ(info->IndexColumns.Values(table + QStringLiteral("_NAME")), QStringLiteral("NAME"));
+    EXPECT_EQ(dictionary->GetUniqueColumns(QStringLiteral("LVX"), table).Items(), QStringList{QStringLiteral("ID")});
+    EXPECT_EQ(dictionary->GetDBFieldTypes(QStringLiteral("LVX"), table).Items(),
+              QStringList({QStringLiteral("ID=integer"), QStringLiteral("TAG=binary"),
+                           QStringLiteral("HASH=varbinary(64)"), QStringLiteral("PRICE=decfloat"),
+                           QStringLiteral("NAME=varchar(20)")}));
 }
 
 TEST_F(DBDictionaryDbTest, OutsideNamesNeverChangeTheStatement)

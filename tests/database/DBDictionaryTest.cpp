@@ -33,6 +33,7 @@ TEST(DBDictionary, ColumnTypeTexts)
         {"CLOB", "1048576", "", "", "clob", "clob(1048576)"},
         {"BLOB", "2097152", "", "", "blob", "blob(2097152)"},
         {"DBCLOB", "524288", "", "", "dbclob", "dbclob(524288)"},
+        {"DECFLOAT", "8", "16", "", "decfloat", "decfloat(16)"},
     };
     for (const TypeCase& c : cases) {
         const QString type = QString::fromUtf8(c.type);

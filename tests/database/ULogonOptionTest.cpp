@@ -4,6 +4,7 @@
 #include "core/UIniFile.h"
 #include "core/UStringList.h"
 #include "database/USSHConnection.h"
+#include "database/db2/UConfigCliDlg.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/settings/Registry.h"
@@ -413,6 +414,35 @@ TEST(DB2LogonOption, AppliesItselfToTheConnectionAndTheTunnel)
     read.ReadFromConnection(connection);
     EXPECT_EQ(read.Database, QString());
     EXPECT_EQ(read.Port, QString());
+}
+
+TEST(DB2LogonOption, TheDriverComesFromTheCliDriverSettings)
+{
+    const QString key = QString::fromLatin1(kCLIDriverListKey);
+    TDB2DBLogonOption o;
+    Fill(o);
+    TUniConnection connection;
+    TSSHConnection tunnel;
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* driver;
+    };
+    const Case cases[] = {
+        {"", "", "DB2"},  // the section IBM's unixODBC instructions write
+        {"", "DB2 11.5", "DB2 11.5"},
+        {"/opt/ibm/clidriver", "DB2 11.5", "/opt/ibm/clidriver/lib/libdb2o.so"},
+        {"/home/db2inst1/sqllib/", "", "/home/db2inst1/sqllib/lib/libdb2o.so"},
+    };
+    for (const Case& c : cases) {
+        SetCLIDriverFolder(QString::fromLatin1(c.folder));
+        Registry::WriteString(key, QStringLiteral("CLIDriverName"), QString::fromLatin1(c.name));
+        o.ApplyTo(connection, tunnel);
+        EXPECT_EQ(connection.Driver(), QString::fromLatin1(c.driver)) << c.folder << " " << c.name;
+    }
+    EXPECT_EQ(GetCLIDriverFolder(), QStringLiteral("/home/db2inst1/sqllib/"));
+    Registry::DeleteValue(key, QStringLiteral("CLIDriverFolder"));
+    Registry::DeleteValue(key, QStringLiteral("CLIDriverName"));
 }
 
 } // namespace

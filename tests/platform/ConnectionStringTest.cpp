@@ -1,5 +1,6 @@
 // Connection strings: through a data source or DSN-less, and values that
 // can never add attributes of their own.
+#include "platform/Exception.h"
 #include "platform/cli/ConnectionString.h"
 #include "platform/cli/DB2UniProvider.h"
 #include "platform/cli/UniConnection.h"
@@ -25,27 +26,54 @@ TEST(ConnectionStringTest, ValuesWithSpecialCharactersAreBraced)
         EXPECT_EQ(TConnectionString::QuoteValue(value), quoted) << value.toStdString();
 }
 
+// No DB2 driver runs here, so the texts the CLI driver is given are pinned.
 TEST(ConnectionStringTest, DB2ThroughADataSourceOrDirect)
 {
-    TUniConnection connection;
-    connection.SetDatabase(QStringLiteral("SAMPLE"));
-    connection.SetUsername(QStringLiteral("db2inst1"));
-    connection.SetPassword(QStringLiteral("se;cret"));
+    struct Case {
+        bool viaDataSource;
+        const char* driver;
+        const char* server;
+        int port;
+        const char* text;  // empty: refused
+    };
+    const Case cases[] = {
+        {true, "", "", 0, "DSN=SAMPLE;UID=db2inst1;PWD={se;cret};"},
+        // A host of its own (the tunnel's local end) brings the whole TCP/IP
+        // address; the database of a data source unknown here is its name.
+        {true, "", "127.0.0.1", 4217,
+         "DSN=SAMPLE;UID=db2inst1;PWD={se;cret};DATABASE=SAMPLE;HOSTNAME=127.0.0.1;PORT=4217;PROTOCOL=TCPIP;"},
+        {true, "", "db.example", 0, ""},
+        // IBM's unixODBC instructions register the driver as [DB2].
+        {false, "", "db.example", 50000,
+         "DRIVER=DB2;DATABASE=SAMPLE;HOSTNAME=db.example;PORT=50000;PROTOCOL=TCPIP;UID=db2inst1;PWD={se;cret};"},
+        {false, "/opt/clidriver/lib/libdb2o.so", "db.example", 50000,
+         "DRIVER=/opt/clidriver/lib/libdb2o.so;DATABASE=SAMPLE;HOSTNAME=db.example;PORT=50000;PROTOCOL=TCPIP;"
+         "UID=db2inst1;PWD={se;cret};"},
+        {false, "", "db.example", 0, ""},
+        // No host: a database the client has catalogued itself.
+        {false, "", "", 0, "DRIVER=DB2;DATABASE=SAMPLE;UID=db2inst1;PWD={se;cret};"},
+    };
     const TDB2UniProvider provider;
-
-    EXPECT_EQ(provider.MakeConnectionString(connection, true), "DSN=SAMPLE;UID=db2inst1;PWD={se;cret};");
-    connection.SetServer(QStringLiteral("db.example"));
-    connection.SetPort(50000);
-    EXPECT_EQ(provider.MakeConnectionString(connection, true),
-              "DSN=SAMPLE;UID=db2inst1;PWD={se;cret};HOSTNAME=db.example;PORT=50000;");
-    EXPECT_EQ(provider.MakeConnectionString(connection, false),
-              "DRIVER=IBM DB2 ODBC DRIVER;DATABASE=SAMPLE;HOSTNAME=db.example;PORT=50000;PROTOCOL=TCPIP;"
-              "UID=db2inst1;PWD={se;cret};");
-    connection.SetDriver(QStringLiteral("/opt/clidriver/lib/libdb2o.so"));
-    connection.SetPort(0);
-    EXPECT_EQ(provider.MakeConnectionString(connection, false),
-              "DRIVER=/opt/clidriver/lib/libdb2o.so;DATABASE=SAMPLE;HOSTNAME=db.example;PROTOCOL=TCPIP;"
-              "UID=db2inst1;PWD={se;cret};");
+    for (const Case& c : cases) {
+        TUniConnection connection;
+        connection.SetDatabase(QStringLiteral("SAMPLE"));
+        connection.SetUsername(QStringLiteral("db2inst1"));
+        connection.SetPassword(QStringLiteral("se;cret"));
+        connection.SetDriver(QString::fromLatin1(c.driver));
+        connection.SetServer(QString::fromLatin1(c.server));
+        connection.SetPort(c.port);
+        const std::string where = std::string(c.viaDataSource ? "DSN " : "direct ") + c.server;
+        if (*c.text) {
+            EXPECT_EQ(provider.MakeConnectionString(connection, c.viaDataSource), QString::fromLatin1(c.text)) << where;
+        } else {
+            try {
+                provider.MakeConnectionString(connection, c.viaDataSource);
+                ADD_FAILURE() << where << ": a host without a port was taken";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Please enter the port of the DB2 server db.example.")) << where;
+            }
+        }
+    }
 }
 
 TEST(ConnectionStringTest, SettingsOfTheConnection)

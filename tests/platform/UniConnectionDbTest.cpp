@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 
 #include "platform/Exception.h"
+#include "platform/cli/UniProvider.h"
 #include "platform/cli/UniQuery.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,21 @@ TEST_F(UniConnectionDbTest, ConnectsWithoutADataSourceThroughTheDriver)
     connection.SetDriver(config.OdbcDriver);
     connection.Connect();
     EXPECT_EQ(Ids(connection), QStringList());
+}
+
+// The tunnel's case: a data source with a host of its own is reached with the
+// whole TCP/IP address, and the database is the one the data source names.
+TEST_F(UniConnectionDbTest, ADataSourceWithAHostOfItsOwn)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    auto connection = MakeTestConnection();
+    connection->SetServer(config.Host);
+    connection->SetPort(config.Port);
+    EXPECT_TRUE(connection->Provider().MakeConnectionString(*connection, true)
+                    .endsWith(QStringLiteral(";DATABASE=%1;HOSTNAME=%2;PORT=%3;PROTOCOL=TCPIP;")
+                                  .arg(config.SourceDb, config.Host).arg(config.Port)));
+    connection->Connect();
+    EXPECT_EQ(Ids(*connection), QStringList());
 }
 
 TEST_F(UniConnectionDbTest, AFailingStatementLeavesTheRestOfTheTransaction)

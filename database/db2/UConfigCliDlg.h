@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Where IBM's DB2 CLI driver is found for a logon that names no data source.
+//
+// The driver folder is the text value "CLIDriverFolder" of the DB2 logon list
+// key (Software\Quillmar\DB2List); the folder dialog of the logon form writes
+// it. When it is known, the driver library is taken from it directly
+// (folder + "/lib/libdb2o.so"), so no odbcinst.ini entry is needed. Otherwise
+// the driver is the odbcinst.ini section named by the value "CLIDriverName"
+// of the same key, "DB2" when that is empty: the section IBM's instructions
+// for unixODBC have the user write.
+
+QString GetCLIDriverFolder();
+void SetCLIDriverFolder(const QString& folder);
+// The odbcinst.ini section of the driver; TDB2UniProvider::kDefaultDriverName
+// ("DB2") unless set.
+QString GetCLIDriverName();
+// The DRIVER of a DSN-less DB2 connection: the library under the folder, else
+// the driver name.
+QString GetCLIDriver();
+
+inline constexpr const char* kCLIDriverListKey = "Software\\Quillmar\\DB2List";
