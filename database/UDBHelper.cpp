@@ -34,6 +34,16 @@ QString TDBHelper::GetLobParamMarker(const QString& paramName, const QString&) c
     return u':' + paramName;
 }
 
+QString TDBHelper::GetStringToDateLocale() const
+{
+    return QString();
+}
+
+QString TDBHelper::GetUpsertValue(const QString& value, const QString&, TFieldType) const
+{
+    return value;
+}
+
 QString TDBHelper::GetStringToDateFunction(TFieldType) const
 {
     if (NeedsDateFunction())

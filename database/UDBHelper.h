@@ -22,8 +22,10 @@ class TUniConnection;
 //   GetUpsertSql            abstract / MERGE INTO ... USING (VALUES ...)
 //   GetParamMarker,
 //   GetLobParamMarker       ":" + parameter name
+//   GetUpsertValue          the value / a marker in a CAST to its type
 //   NeedsDateFunction       abstract / true
 //   GetStringToDateFunction see below / "TIMESTAMP_FORMAT"
+//   GetStringToDateLocale   empty / "en_US"
 //   GetTestQuery            empty / "select current time from (values 1) as test"
 //   GetFirstRowsSql         the SQL unchanged / + " fetch first N rows only"
 //   GetBlobTypeName,
@@ -46,11 +48,18 @@ public:
     // possibly empty.
     virtual QString GetParamMarker(const QString& paramName, const QString& columnType) const;
     virtual QString GetLobParamMarker(const QString& paramName, const QString& columnType) const;
+    // A value of the upsert's source row as the dialect needs it; the base
+    // leaves it as it is. `columnType` is the column's type text, possibly
+    // empty, `fieldType` its field type.
+    virtual QString GetUpsertValue(const QString& value, const QString& columnType, TFieldType fieldType) const;
     virtual bool NeedsDateFunction() const = 0;
     // The function that reads a date text with a format. A dialect that
     // needs one and names none raises "Class: <name> Should implement
     // GetStringToDateFunction"; one that needs none answers an empty text.
     virtual QString GetStringToDateFunction(TFieldType fieldType) const;
+    // The locale the date function reads month, day and AM/PM names in,
+    // passed as its third argument; empty: none is passed.
+    virtual QString GetStringToDateLocale() const;
     // A statement that succeeds on a usable connection; empty: none.
     virtual QString GetTestQuery() const;
     virtual QString GetFirstRowsSql(const QString& sql, int rowCount) const;

@@ -216,8 +216,11 @@ QString TSqlCreator::DateExpression(const TColumn& column, const QString& marker
     if (format.trimmed().isEmpty() || format.compare(TTableStruct::AutoDetectDateFormat, Qt::CaseInsensitive) == 0)
         return marker;
     CheckDateFormat(column.Name, format);
+    const QString locale = m_dbHelper->GetStringToDateLocale();
     QString text = m_dbHelper->GetStringToDateFunction(fieldType) + QStringLiteral("(:") + column.ParamName +
-                   QStringLiteral(",'") + m_dbHelper->EscapeQuotes(format) + QStringLiteral("')");
+                   QStringLiteral(",'") + m_dbHelper->EscapeQuotes(format) + u'\'' +
+                   (locale.isEmpty() ? QString() : QStringLiteral(",'") + m_dbHelper->EscapeQuotes(locale) + u'\'') +
+                   u')';
     if (columnType.contains(u"WITH TIME ZONE")) {
         const qsizetype at = text.indexOf(u"to_timestamp(");
         if (at >= 0)
@@ -293,7 +296,8 @@ QString TSqlCreator::GetUpsertSql() const
     QStringList values;
     for (const TColumn& column : m_columns) {
         names.append(column.Name);
-        values.append(column.Expression);
+        values.append(m_dbHelper->GetUpsertValue(column.Expression, Struct().FieldDBTypes.Values(column.Name),
+                                                 column.FieldType));
     }
     return m_dbHelper->GetUpsertSql(Struct().SchemaName, Struct().TableName, key, names, values);
 }

@@ -34,8 +34,8 @@ class TTableStruct;
 // Parameters are "p_" + the cleaned column name + "_0", at most 30
 // characters, made unique without regard to case ("A B" and "A_B" give
 // p_A_B_0 and p_A_B_0_1). Date columns with a date format are written
-// through the dialect's date function, TIMESTAMP_FORMAT(:p,'format') on DB2;
-// the format reaches the SQL only as a checked, escaped literal.
+// through the dialect's date function, TIMESTAMP_FORMAT(:p,'format','en_US')
+// on DB2; the format reaches the SQL only as a checked, escaped literal.
 //
 // Calling order: SetTableStruct, then GetSql (which builds the parameter
 // names, column classes and number formats), then the per-column

@@ -12,6 +12,22 @@ const QRegularExpression& FormatDateTimeSeparator()
     return pattern;
 }
 
+// A zone marker that ends a format or value once the offset is gone: "Z"
+// right after the seconds or their fraction, "GMT" or "UTC" after a blank.
+const QRegularExpression& ZoneMarker()
+{
+    static const QRegularExpression pattern(QStringLiteral("(?<=[0-9S])Z$|\\s*\\b(GMT|UTC)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// A signed offset between blanks, taken with the blank before it.
+const QRegularExpression& InnerOffset()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\s+[+-](2[0-4]|1[0-9]|0?[0-9]):?([0-5][0-9])?(?=\\s)"));
+    return pattern;
+}
+
 } // namespace
 
 QString TDB2DateFormatParser::ToDBFormat(const QString& formatName) const
@@ -36,6 +52,11 @@ QString TDB2DateFormatParser::GetFunctionFormat(const QString& formatName) const
     const QRegularExpressionMatch separator = FormatDateTimeSeparator().match(format);
     if (separator.hasMatch())
         format[separator.capturedStart()] = u' ';
+    // TIMESTAMP_FORMAT knows no zone and no separator but - . / , ' ; :
+    // and blank: the zone markers go (PrepareValue takes them off the
+    // value), an underscore is a blank in format and value alike.
+    format.remove(ZoneMarker());
+    format.replace(u'_', u' ');
     return format;
 }
 
@@ -46,4 +67,17 @@ void TDB2DateFormatParser::PrepareValue()
     UnwrapIsoDate();
     StripTimeZone();
     ReplaceDateTimeSeparator();
+    // What GetFunctionFormat took off the format goes from the value too:
+    // an offset inside the value ("dy mon dd hh24:mi:ss TZR yyyy"), zone
+    // markers and the blanks before them.
+    const QString format = EffectiveFormat.toUpper();
+    if (HasTimeZone() && !IsIsoDate() && !format.trimmed().endsWith(QStringLiteral("TZR")))
+        Value.remove(InnerOffset());
+    if (HasTimeZone() || format.contains(ZoneMarker())) {
+        Value.remove(ZoneMarker());
+        while (!Value.isEmpty() && Value.back().isSpace())
+            Value.chop(1);
+    }
+    if (format.contains(u'_'))
+        Value.replace(u'_', u' ');
 }

@@ -15,13 +15,16 @@ public:
     // first, so twelve become FF12), then the whole text is upper-cased.
     QString ToDBFormat(const QString& formatName) const override;
     // The second argument of TIMESTAMP_FORMAT: the DB2 form of the name,
-    // the Excel names as plain ISO formats, without the time zone (TZR),
-    // and the "T" between the date and the time as a blank. A "T" inside a
-    // word ("UTC", "MONTH") stays.
+    // the Excel names as plain ISO formats, without the time zone (TZR)
+    // and the zone markers (a "Z" after the seconds, "GMT", "UTC"), the "T"
+    // between the date and the time and every "_" as a blank, so only
+    // separators DB2 takes remain. A "T" inside a word ("MONTH") stays.
     QString GetFunctionFormat(const QString& formatName) const override;
 
 protected:
     // AM/PM and month names into English, ISODate(...) unwrapped, a
-    // trailing time zone removed, the date-time "T" made a blank.
+    // trailing time zone and zone marker removed with the blanks before
+    // them, the date-time "T" and, where the format has them, every "_"
+    // made a blank.
     void PrepareValue() override;
 };

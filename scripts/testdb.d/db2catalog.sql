@@ -230,17 +230,57 @@ CREATE VIEW syscat.indexes AS
   JOIN pg_namespace n ON n.oid = c.relnamespace
   WHERE NOT sysibm.is_system_schema(n.nspname);
 
--- TIMESTAMP_FORMAT(text, format) with DB2's format elements; those that
--- PostgreSQL names otherwise are renamed (NNNNNN and a bare FF are
--- microseconds; FF7 to FF12 are cut to microseconds).
-CREATE FUNCTION public.timestamp_format(value text, format text) RETURNS timestamp
-LANGUAGE sql STABLE STRICT AS $$
-  SELECT to_timestamp(value,
-           regexp_replace(regexp_replace(regexp_replace(upper(format),
-             'NNNNNN', 'US', 'g'),
-             'FF(7|8|9|10|11|12)', 'US', 'g'),
-             'FF(?![1-6])', 'US', 'g'))::timestamp
+-- TIMESTAMP_FORMAT(text, format [, locale]) as strict as DB2's: a format
+-- holds only DB2's elements and the separators - . / , ' ; : and blank;
+-- anything else (an underscore, a letter that starts no element) is refused
+-- with SQLSTATE 22007. The locale gives the language of month, day and
+-- AM/PM names: English only here. Elements PostgreSQL names otherwise are
+-- renamed (NNNNNN and a bare FF are microseconds; FF7 to FF12 are cut to
+-- microseconds).
+CREATE FUNCTION public.timestamp_format(value text, format text, locale text) RETURNS timestamp
+LANGUAGE plpgsql STABLE STRICT AS $$
+DECLARE
+  elements CONSTANT text[] := ARRAY['NNNNNN', 'SSSSS', 'MONTH', 'HH24', 'HH12', 'YYYY', 'RRRR', 'A.M.', 'P.M.',
+    'FF10', 'FF11', 'FF12', 'FF1', 'FF2', 'FF3', 'FF4', 'FF5', 'FF6', 'FF7', 'FF8', 'FF9', 'DDD', 'YYY', 'MON',
+    'DAY', 'HH', 'MI', 'SS', 'MM', 'DD', 'DY', 'YY', 'RR', 'AM', 'PM', 'FF', 'CC', 'J', 'Y'];
+  separators CONSTANT text := '-./,'';: ';
+  f CONSTANT text := upper(format);
+  pg text := '';
+  i integer := 1;
+  found text;
+  e text;
+  v text := value;
+BEGIN
+  IF locale !~ '^en(_[A-Z]{2})?$' THEN
+    RAISE EXCEPTION 'TIMESTAMP_FORMAT: locale "%" is not known here', locale USING ERRCODE = '22007';
+  END IF;
+  WHILE i <= length(f) LOOP
+    found := NULL;
+    FOREACH e IN ARRAY elements LOOP
+      IF substr(f, i, length(e)) = e THEN
+        found := e;
+        EXIT;
+      END IF;
+    END LOOP;
+    IF found ~ '^FF([7-9]|1[0-2])$' THEN
+      v := regexp_replace(v, '([.,:][0-9]{6})[0-9]+', '\1');
+    END IF;
+    IF found IS NOT NULL THEN
+      pg := pg || CASE WHEN found IN ('NNNNNN', 'FF') OR found ~ '^FF([7-9]|1[0-2])$' THEN 'US' ELSE found END;
+      i := i + length(found);
+    ELSIF strpos(separators, substr(f, i, 1)) > 0 THEN
+      pg := pg || substr(f, i, 1);
+      i := i + 1;
+    ELSE
+      RAISE EXCEPTION 'TIMESTAMP_FORMAT: invalid format string "%" at "%"', format, substr(format, i)
+        USING ERRCODE = '22007';
+    END IF;
+  END LOOP;
+  RETURN to_timestamp(v, pg)::timestamp;
+END
 $$;
+CREATE FUNCTION public.timestamp_format(value text, format text) RETURNS timestamp
+LANGUAGE sql STABLE STRICT AS $$ SELECT public.timestamp_format(value, format, 'en_US') $$;
 CREATE FUNCTION public.timestamp_format(value text) RETURNS timestamp
 LANGUAGE sql STABLE STRICT AS $$ SELECT value::timestamp $$;
 

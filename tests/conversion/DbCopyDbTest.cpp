@@ -180,22 +180,43 @@ TEST_F(DbCopyDbTest, RowsTheTargetRefusesGoToTheRejectedRowFileAndTheOthersAreCo
     EXPECT_FALSE(target->InTransaction());
 }
 
-TEST_F(DbCopyDbTest, TheUpsertIsDB2sMergeWhichTheTestDatabaseCannotRun)
+// The upsert's MERGE as DB2 takes it (typed markers, no keyword for a
+// correlation name, plain SET targets) runs on the test database as well.
+TEST_F(DbCopyDbTest, TheUpsertUpdatesMatchedRowsInsertsNewOnesAndRefusesWhatAnInsertRefuses)
 {
-    const QString table =
-        CreateTables(QStringLiteral("UPSERT"), QStringLiteral("\"ID\" integer primary key, \"NAME\" varchar(20)"));
-    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'new')").arg(table));
-    ExecTarget(QStringLiteral("insert into \"%1_COPY\" values (1, 'old'), (2, 'two')").arg(table));
+    const QString table = CreateTables(
+        QStringLiteral("UPSERT"),
+        QStringLiteral("\"ID\" integer primary key, \"NAME\" varchar(40), \"AMOUNT\" decimal(10,2), \"DUE\" date,"
+                       " \"NOTE\" clob"),
+        QStringLiteral("\"ID\" integer primary key, \"NAME\" varchar(10), \"AMOUNT\" decimal(10,2), \"DUE\" date,"
+                       " \"NOTE\" clob"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'one new', 1.50, '2024-02-29', 'note 1'),"
+                           " (2, 'eleven long', 2.00, '2024-03-01', 'note 2'),"
+                           " (3, 'three', 3.25, '2024-03-02', repeat('x', 40000)),"
+                           " (5, null, null, null, null)")
+                .arg(table));
+    ExecTarget(QStringLiteral("insert into \"%1_COPY\" values (1, 'old', 9.99, '2000-01-01', 'old'),"
+                              " (2, 'old two', 2.00, '2000-01-01', 'old'), (4, 'four', 4.00, '2000-01-01', 'old')")
+                   .arg(table));
 
-    // The statement is refused before the first row: the item fails with it
-    // and the target stays as it was.
-    const QString error = Copy(table, QStringLiteral("Upsert"), QStringLiteral("ID"));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("MERGE INTO \"LVX\".\"%1_COPY\" AS tab\r\nUSING (VALUES\r\n"
-                                                "\t(:p_ID_0,:p_NAME_0)\r\n")
-                                     .arg(table)))
-        << error.toStdString();
-    EXPECT_EQ(Rows(*target, table + QStringLiteral("_COPY")).size(), 2);
-    EXPECT_EQ(run->Status().ConvertedRows, 0);
+    EXPECT_EQ(Copy(table, QStringLiteral("Upsert"), QStringLiteral("ID")), QString());
+    EXPECT_EQ(run->Status().ConvertedRows, 3);
+    EXPECT_EQ(run->Status().ErrorCount, 1);
+    TUniQuery rows(target.get());
+    rows.SetSQL(QStringLiteral("select concat_ws('|', \"ID\", \"NAME\", \"AMOUNT\", \"DUE\", left(\"NOTE\", 8),"
+                               " length(\"NOTE\")) from \"%1_COPY\" order by \"ID\"")
+                    .arg(table));
+    QStringList texts;
+    for (rows.Open(); !rows.Eof(); rows.Next())
+        texts << rows.Fields(0).AsString();
+    EXPECT_EQ(texts, (QStringList{"1|one new|1.50|2024-02-29|note 1|6", "2|old two|2.00|2000-01-01|old|3",
+                                  "3|three|3.25|2024-03-02|xxxxxxxx|40000", "4|four|4.00|2000-01-01|old|3", "5"}));
+    // The text too long for its column is refused as a row, as Append refuses it.
+    const QString badFile = GetTableBadFileName(table);
+    EXPECT_TRUE(ReadFileBytes(badFile).startsWith(QByteArray("\xEF\xBB\xBF\"2\",\"eleven long\",")))
+        << ReadFileBytes(badFile).toStdString();
+    EXPECT_EQ(ReadFileBytes(badFile).count("\r\n"), 1);
+    QFile::remove(badFile);
 }
 
 TEST_F(DbCopyDbTest, WithoutAnUpdateKeyAnUpdateFailsBeforeItsFirstRow)

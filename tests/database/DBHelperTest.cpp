@@ -132,18 +132,17 @@ TEST(DB2DBHelper, QuotesNamesAsDelimitedIdentifiers)
 TEST(DB2DBHelper, MergeTexts)
 {
     const TDB2DBHelper db2;
+    // Only the key: nothing to update when matched.
     EXPECT_EQ(db2.GetUpsertSql(QStringLiteral("SALES"), QStringLiteral("ORDERS"), QStringLiteral("ID"),
-                               {QStringLiteral("ID")}, {QStringLiteral(":p_ID_0")}),
+                               {QStringLiteral("ID")}, {QStringLiteral("CAST(:p_ID_0 AS INTEGER)")}),
               QStringLiteral("MERGE INTO \"SALES\".\"ORDERS\" AS tab\r\n"
                              "USING (VALUES\r\n"
-                             "\t(:p_ID_0)\r\n"
-                             ") AS merge (\"ID\")\r\n"
-                             "ON tab.\"ID\" = merge.\"ID\"\r\n"
-                             "WHEN MATCHED THEN\r\n"
-                             "\tUPDATE SET tab.\"ID\"=merge.\"ID\"\r\n"
+                             "\t(CAST(:p_ID_0 AS INTEGER))\r\n"
+                             ") AS src (\"ID\")\r\n"
+                             "ON tab.\"ID\" = src.\"ID\"\r\n"
                              "WHEN NOT MATCHED THEN\r\n"
                              "\tINSERT (\"ID\")\r\n"
-                             "\tVALUES (merge.\"ID\")"));
+                             "\tVALUES (src.\"ID\")"));
     EXPECT_EQ(db2.GetUpsertSql(QString(), QStringLiteral("ORDERS"), QStringLiteral("ID"),
                                {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("DUE")},
                                {QStringLiteral(":p_ID_0"), QStringLiteral(":p_NAME_0"),
@@ -151,18 +150,64 @@ TEST(DB2DBHelper, MergeTexts)
               QStringLiteral("MERGE INTO \"ORDERS\" AS tab\r\n"
                              "USING (VALUES\r\n"
                              "\t(:p_ID_0,:p_NAME_0,TIMESTAMP_FORMAT(:p_DUE_0,'YYYY-MM-DD'))\r\n"
-                             ") AS merge (\"ID\",\"NAME\",\"DUE\")\r\n"
-                             "ON tab.\"ID\" = merge.\"ID\"\r\n"
+                             ") AS src (\"ID\",\"NAME\",\"DUE\")\r\n"
+                             "ON tab.\"ID\" = src.\"ID\"\r\n"
                              "WHEN MATCHED THEN\r\n"
-                             "\tUPDATE SET tab.\"ID\"=merge.\"ID\",tab.\"NAME\"=merge.\"NAME\",tab.\"DUE\"=merge.\"DUE\"\r\n"
+                             "\tUPDATE SET \"NAME\"=src.\"NAME\",\"DUE\"=src.\"DUE\"\r\n"
                              "WHEN NOT MATCHED THEN\r\n"
                              "\tINSERT (\"ID\",\"NAME\",\"DUE\")\r\n"
-                             "\tVALUES (merge.\"ID\",merge.\"NAME\",merge.\"DUE\")"));
+                             "\tVALUES (src.\"ID\",src.\"NAME\",src.\"DUE\")"));
     EXPECT_EQ(ErrorOf([&] {
                   db2.GetUpsertSql(QString(), QStringLiteral("T"), QStringLiteral("A"),
                                    {QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral(":a")});
               }),
               QStringLiteral("GetUpsertSql: 2 columns but 1 values"));
+}
+
+// The cast of an upsert marker never changes the value: character values the
+// widest type (a cast to CHARACTER would be CHAR(1), to VARCHAR(5) a cut),
+// numbers, dates and times the column's own type. Only DB2 has the graphic
+// and bit-data forms, so their texts are pinned here.
+TEST(DB2DBHelper, UpsertCastTypes)
+{
+    struct Case {
+        const char* columnType;
+        TFieldType fieldType;
+        const char* cast;
+    };
+    const Case cases[] = {
+        {"character", ftFixedChar, "VARCHAR(32672)"},
+        {"varchar(5)", ftString, "VARCHAR(32672)"},
+        {"long varchar", ftMemo, "LONG VARCHAR"},
+        {"vargraphic(20)", ftWideString, "VARGRAPHIC(16336)"},
+        {"graphic", ftFixedWideChar, "VARGRAPHIC(16336)"},
+        {"binary", ftBytes, "VARCHAR(32672) FOR BIT DATA"},
+        {"varbinary(64)", ftVarBytes, "VARCHAR(32672) FOR BIT DATA"},
+        {"varchar(8) for bit data", ftVarBytes, "VARCHAR(32672) FOR BIT DATA"},
+        {"clob", ftMemo, "CLOB"},
+        {"blob", ftBlob, "BLOB"},
+        {"dbclob", ftWideMemo, "DBCLOB"},
+        {"xml", ftWideMemo, "CLOB"},
+        {"decimal(10,2)", ftBCD, "DECIMAL(10,2)"},
+        {"decfloat", ftFMTBcd, "DECFLOAT"},
+        {"integer", ftInteger, "INTEGER"},
+        {"timestamp", ftTimeStamp, "TIMESTAMP"},
+        {"", ftString, "VARCHAR(32672)"},
+        {"", ftLargeint, "BIGINT"},
+        {"", ftBCD, "DECFLOAT(34)"},
+        {"", ftDate, "DATE"},
+        {"", ftBlob, "BLOB"},
+        {"", ftUnknown, "VARCHAR(32672)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TDB2DBHelper::UpsertCastType(QString::fromLatin1(c.columnType), c.fieldType),
+                  QString::fromLatin1(c.cast))
+            << c.columnType << " " << FieldTypeName(c.fieldType).toStdString();
+    const TDB2DBHelper db2;
+    EXPECT_EQ(db2.GetUpsertValue(QStringLiteral(":p_A_0"), QStringLiteral("varchar(5)"), ftString),
+              QStringLiteral("CAST(:p_A_0 AS VARCHAR(32672))"));
+    EXPECT_EQ(db2.GetUpsertValue(QStringLiteral("TIMESTAMP_FORMAT(:p_D_0,'YYYY')"), QStringLiteral("date"), ftDate),
+              QStringLiteral("TIMESTAMP_FORMAT(:p_D_0,'YYYY')"));
 }
 
 TEST(DB2DBHelper, DialectTexts)

@@ -285,12 +285,15 @@ TEST_F(DBLogonDbTest, ExecutorStopsAtTheFailingStatement)
                                      .arg(table)));
     EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\"").arg(table)), QStringList{QStringLiteral("4")});
 
-    // DB2's MERGE with table-qualified SET targets: the test database cannot
-    // run it, and the executor reports that as the failure it is.
-    const QString merge = TDB2DBHelper().GetUpsertSql(QStringLiteral("LVX"), table, QStringLiteral("ID"),
-                                                      {QStringLiteral("ID")}, {QStringLiteral("4")});
-    EXPECT_NE(ErrorOf([&] { executor.Execute(merge); }), QStringLiteral("(no error)"));
-    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\"").arg(table)), QStringList{QStringLiteral("4")});
+    // DB2's MERGE runs through the executor as any statement: a key that is
+    // there is left alone, a new one is inserted.
+    for (const char* id : {"4", "5"}) {
+        const QString merge = TDB2DBHelper().GetUpsertSql(QStringLiteral("LVX"), table, QStringLiteral("ID"),
+                                                          {QStringLiteral("ID")}, {QString::fromLatin1(id)});
+        EXPECT_TRUE(executor.Execute(merge));
+    }
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\" order by 1").arg(table)),
+              QStringList({QStringLiteral("4"), QStringLiteral("5")}));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(SqlCreatorTest, StatementsOfTheLoadTypes)
     Columns({{"ID", ftInteger}, {"NAME", ftString}, {"BORN", ftDate}});
     table.DateFormats.Add(QStringLiteral("BORN=yyyy-mm-dd"));
     const QString insert = QStringLiteral("insert into \"LVX\".\"ORDERS\" (\"ID\",\"NAME\",\"BORN\") \r\n"
-                                          "  values (:p_ID_0,:p_NAME_0,TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD')) ");
+                                          "  values (:p_ID_0,:p_NAME_0,TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD','en_US')) ");
     for (const char* loadType : {"Append", "Replace", "", "anything"}) {
         table.LoadType = QString::fromLatin1(loadType);
         EXPECT_EQ(creator.GetSql(), insert) << loadType;
@@ -59,22 +59,28 @@ TEST_F(SqlCreatorTest, StatementsOfTheLoadTypes)
         table.LoadType = QString::fromLatin1(loadType);
         EXPECT_EQ(creator.GetSql(),
                   QStringLiteral("update \"LVX\".\"ORDERS\" set \"NAME\"=:p_NAME_0,"
-                                 "\"BORN\"=TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD')\r\nwhere \"ID\"=:p_ID_0 "));
+                                 "\"BORN\"=TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD','en_US')\r\nwhere \"ID\"=:p_ID_0 "));
     }
 
-    // The upsert text that DB2 runs; the test database cannot run it.
+    // The upsert: DB2 types the markers of the source row only by a CAST.
+    // Without column types the field types decide; with them the column's
+    // own type, but any character type is the widest one.
     table.LoadType = QStringLiteral("Upsert");
-    EXPECT_EQ(creator.GetSql(),
-              QStringLiteral("MERGE INTO \"LVX\".\"ORDERS\" AS tab\r\n"
-                             "USING (VALUES\r\n"
-                             "\t(:p_ID_0,:p_NAME_0,TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD'))\r\n"
-                             ") AS merge (\"ID\",\"NAME\",\"BORN\")\r\n"
-                             "ON tab.\"ID\" = merge.\"ID\"\r\n"
-                             "WHEN MATCHED THEN\r\n"
-                             "\tUPDATE SET tab.\"ID\"=merge.\"ID\",tab.\"NAME\"=merge.\"NAME\",tab.\"BORN\"=merge.\"BORN\"\r\n"
-                             "WHEN NOT MATCHED THEN\r\n"
-                             "\tINSERT (\"ID\",\"NAME\",\"BORN\")\r\n"
-                             "\tVALUES (merge.\"ID\",merge.\"NAME\",merge.\"BORN\")"));
+    const QString merge = QStringLiteral("MERGE INTO \"LVX\".\"ORDERS\" AS tab\r\n"
+                                         "USING (VALUES\r\n"
+                                         "\t(CAST(:p_ID_0 AS %1),CAST(:p_NAME_0 AS VARCHAR(32672)),"
+                                         "TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD','en_US'))\r\n"
+                                         ") AS src (\"ID\",\"NAME\",\"BORN\")\r\n"
+                                         "ON tab.\"ID\" = src.\"ID\"\r\n"
+                                         "WHEN MATCHED THEN\r\n"
+                                         "\tUPDATE SET \"NAME\"=src.\"NAME\",\"BORN\"=src.\"BORN\"\r\n"
+                                         "WHEN NOT MATCHED THEN\r\n"
+                                         "\tINSERT (\"ID\",\"NAME\",\"BORN\")\r\n"
+                                         "\tVALUES (src.\"ID\",src.\"NAME\",src.\"BORN\")");
+    EXPECT_EQ(creator.GetSql(), merge.arg(QStringLiteral("INTEGER")));
+    table.FieldDBTypes.Add(QStringLiteral("ID=smallint"));
+    table.FieldDBTypes.Add(QStringLiteral("NAME=character"));
+    EXPECT_EQ(creator.GetSql(), merge.arg(QStringLiteral("SMALLINT")));
     EXPECT_EQ(creator.GetDeleteSql(), QStringLiteral("delete from \"LVX\".\"ORDERS\""));
     EXPECT_EQ(creator.GetParamName(2), QStringLiteral("p_BORN_0"));
     EXPECT_TRUE(creator.UsesDateFunction(2));
@@ -145,12 +151,12 @@ TEST_F(SqlCreatorTest, DateFormatsReachTheStatementOnlyAsCheckedEscapedLiterals)
     EXPECT_EQ(expression(QStringLiteral("Auto Detect")), QStringLiteral(":p_BORN_0"));
     EXPECT_EQ(expression(QString()), QStringLiteral(":p_BORN_0"));
     EXPECT_EQ(expression(QStringLiteral("yyyy-mm-ddThh24:mi:ss.fffTZR")),
-              QStringLiteral("TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD HH24:MI:SS.FF3')"));
+              QStringLiteral("TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD HH24:MI:SS.FF3','en_US')"));
     EXPECT_EQ(expression(QStringLiteral("ISODate")),
-              QStringLiteral("TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD HH24:MI:SS.FF3')"));
+              QStringLiteral("TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD HH24:MI:SS.FF3','en_US')"));
     EXPECT_EQ(expression(QStringLiteral("Excel DateTime")),
-              QStringLiteral("TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD HH24:MI:SS')"));
-    EXPECT_EQ(expression(QStringLiteral("yyyy'mm")), QStringLiteral("TIMESTAMP_FORMAT(:p_BORN_0,'YYYY''MM')"));
+              QStringLiteral("TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD HH24:MI:SS','en_US')"));
+    EXPECT_EQ(expression(QStringLiteral("yyyy'mm")), QStringLiteral("TIMESTAMP_FORMAT(:p_BORN_0,'YYYY''MM','en_US')"));
     EXPECT_EQ(ErrorOf([&] { expression(QStringLiteral("yyyy') || (select 1")); }),
               QStringLiteral("The date format of column BORN is not valid: YYYY') || (SELECT 1"));
     EXPECT_EQ(ErrorOf([&] { expression(QStringLiteral("yyyy\n-- x")); }),
@@ -174,17 +180,17 @@ TEST_F(SqlCreatorTest, LiteralValuesForSqlFiles)
     };
     const TCase cases[] = {
         {{"1", "O'Brien", "2024-02-29", "(1,234.50)", "9007199254740993", "yes"},
-         "(1,'O''Brien',TIMESTAMP_FORMAT('2024-02-29','YYYY-MM-DD'),1234.50,9007199254740993,1)"},
+         "(1,'O''Brien',TIMESTAMP_FORMAT('2024-02-29','YYYY-MM-DD','en_US'),1234.50,9007199254740993,1)"},
         // SQL NULL; a date that reads as NULL loses its whole conversion call.
         {{"2", QString(), QString(), QString(), QString(), QString()}, "(2,null,null,null,null,null)"},
         // A text "null" is a text; zero dates and "-", "--" and "" of numbers are NULL.
         {{"3", "null", "0000-00-00 00:00:00.0", "-", "--", ""}, "(3,'null',null,null,null,null)"},
         // NULLIF texts (any case) give NULL; 1900-01-01 is a date.
         {{"4", "none", "1900-01-01", "-1", "n/a", "no"},
-         "(4,null,TIMESTAMP_FORMAT('1900-01-01','YYYY-MM-DD'),null,null,0)"},
+         "(4,null,TIMESTAMP_FORMAT('1900-01-01','YYYY-MM-DD','en_US'),null,null,0)"},
         // Line breaks become blanks; a value holding a marker is never substituted into.
         {{"5", "a\r\nb :p_BORN_0 ':p_ID_0'", "1899-12-30", "0.000001", "-9223372036854775808", "y"},
-         "(5,'a  b :p_BORN_0 '':p_ID_0''',TIMESTAMP_FORMAT('1899-12-30','YYYY-MM-DD'),0.000001,"
+         "(5,'a  b :p_BORN_0 '':p_ID_0''',TIMESTAMP_FORMAT('1899-12-30','YYYY-MM-DD','en_US'),0.000001,"
          "-9223372036854775808,1)"},
     };
     for (const TCase& c : cases)
@@ -204,9 +210,9 @@ TEST_F(SqlCreatorTest, WithoutFieldTypesTheSampleDecidesDateAndNumberColumns)
     EXPECT_EQ(table.NumericSampleFields.Items(), QStringList{QStringLiteral("AMOUNT")});
     const QString sql = creator.GetSql();
     EXPECT_EQ(sql.section(QStringLiteral("\r\n"), 1),
-              QStringLiteral("  values (TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD'),:p_AMOUNT_0,:p_CODE_0) "));
+              QStringLiteral("  values (TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD','en_US'),:p_AMOUNT_0,:p_CODE_0) "));
     EXPECT_EQ(Values(sql, {"2024-12-31", "1e3", "007"}),
-              QStringLiteral("  values (TIMESTAMP_FORMAT('2024-12-31','YYYY-MM-DD'),1e3,'007') "));
+              QStringLiteral("  values (TIMESTAMP_FORMAT('2024-12-31','YYYY-MM-DD','en_US'),1e3,'007') "));
 }
 
 TEST_F(SqlCreatorTest, ValueTestsOfTheWriter)
