@@ -127,17 +127,6 @@ $$;
 CREATE VIEW sysibm.sysdummy1 AS
   SELECT 'Y'::char(1) AS ibmreqd, current_schema()::varchar(128) AS current;
 
--- The base table IBM tells applications not to read, and which a DBA may
--- deny them: the test user may not read it. Applications read
--- SYSCAT.SCHEMATA.
-CREATE VIEW sysibm.sysschemata AS
-  SELECT sysibm.db2_schema(n.nspname) AS name,
-         pg_get_userbyid(n.nspowner)::varchar(128) AS owner,
-         pg_get_userbyid(n.nspowner)::varchar(128) AS definer,
-         obj_description(n.oid, 'pg_namespace')::varchar(254) AS remarks
-  FROM pg_namespace n
-  WHERE NOT sysibm.is_system_schema(n.nspname);
-
 CREATE VIEW syscat.schemata AS
   SELECT sysibm.db2_schema(n.nspname) AS schemaname,
          pg_get_userbyid(n.nspowner)::varchar(128) AS owner,
@@ -145,6 +134,12 @@ CREATE VIEW syscat.schemata AS
          obj_description(n.oid, 'pg_namespace')::varchar(254) AS remarks
   FROM pg_namespace n
   WHERE NOT sysibm.is_system_schema(n.nspname);
+
+-- The base table IBM tells applications not to read, and which a DBA may
+-- deny them: the test user may not read it. Applications read
+-- SYSCAT.SCHEMATA.
+CREATE VIEW sysibm.sysschemata AS
+  SELECT schemaname AS name, owner, definer, remarks FROM syscat.schemata;
 
 -- Every version an instance ran, in no particular order: this one was
 -- upgraded from 6.1 to 11.5.8, and the driver reports the latter.
