@@ -2,6 +2,8 @@
 
 #include "core/ULog.h"
 
+#include <QDialog>
+
 namespace {
 std::unique_ptr<IDialogs>& Installed()
 {
@@ -9,6 +11,11 @@ std::unique_ptr<IDialogs>& Installed()
     return dialogs;
 }
 } // namespace
+
+int IDialogs::ShowModal(QDialog& dialog)
+{
+    return dialog.exec();
+}
 
 TModalResult TLogOnlyDialogs::MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                                          TMsgDlgType type)
@@ -26,6 +33,12 @@ TModalResult TLogOnlyDialogs::MessageBox(const QString& text, const QString& cap
 void TLogOnlyDialogs::ShowExceptionReport(const QString& message)
 {
     TLog::GetGlobalLogger()->LogDebug(QStringLiteral("Exception report: ") + message);
+}
+
+int TLogOnlyDialogs::ShowModal(QDialog& dialog)
+{
+    TLog::GetGlobalLogger()->LogInfo(QStringLiteral("Not shown: ") + dialog.windowTitle());
+    return QDialog::Rejected;
 }
 
 IDialogs& Dialogs()

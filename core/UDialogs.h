@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+class QDialog;
+
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class TMsgDlgType { mtInformation, mtWarning, mtError, mtConfirmation };
@@ -16,6 +18,9 @@ public:
     virtual TModalResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                                     TMsgDlgType type) = 0;
     virtual void ShowExceptionReport(const QString& message) = 0;
+    // Shows a dialog modally and returns its result (QDialog::Accepted,
+    // QDialog::Rejected or what it was done with). On screen: exec().
+    virtual int ShowModal(QDialog& dialog);
 };
 
 // Shows nothing: writes each message to the "Global" log and gives the
@@ -26,6 +31,8 @@ public:
     TModalResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                             TMsgDlgType type) override;
     void ShowExceptionReport(const QString& message) override;
+    // Rejected, with the dialog's title logged.
+    int ShowModal(QDialog& dialog) override;
 };
 
 IDialogs& Dialogs();

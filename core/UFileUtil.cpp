@@ -105,6 +105,13 @@ QString FileNameWithoutExt(const QString& path)
     return name.remove(name.indexOf(ext), ext.size());
 }
 
+QString ChangeFileExt(const QString& path, const QString& ext)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > slash ? path.left(dot) : path) + ext;
+}
+
 void ForceDirectoryPath(const QString& path)
 {
     TStringList pieces;

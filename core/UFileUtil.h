@@ -23,6 +23,10 @@ QString ReadTextFile(const QString& path);
 // "report" for ".../report.csv": the name without folder, the first
 // occurrence of its extension (case-sensitive) removed.
 QString FileNameWithoutExt(const QString& path);
+// The path with the extension of its file name (from its last ".") replaced
+// by ext (".log"), or with ext added when the file name has none; the
+// folders are never touched ("a.uld/job" gives "a.uld/job.log").
+QString ChangeFileExt(const QString& path, const QString& ext);
 // Creates every missing folder of the path, one level at a time; a folder
 // that cannot be created is passed over.
 void ForceDirectoryPath(const QString& path);

@@ -2,6 +2,9 @@
 
 #include "platform/Exception.h"
 
+#include <QBoxLayout>
+#include <QPushButton>
+
 QObject* FindComponentByName(const QObject* owner, const QString& name)
 {
     if (!owner || name.isEmpty())
@@ -15,4 +18,12 @@ QObject* FindComponentOrRaise(const QObject* owner, const QString& name)
         return found;
     throw Exception(QStringLiteral("Can not find '") + name + QStringLiteral("' in '") +
                     (owner ? owner->objectName() : QString()) + u'\'');
+}
+
+QPushButton* AddPushButton(QWidget* owner, QBoxLayout* layout, const QString& name, const QString& text)
+{
+    auto* button = new QPushButton(text, owner);
+    button->setObjectName(name);
+    layout->addWidget(button);
+    return button;
 }

@@ -1,4 +1,5 @@
 #include "core/StrUtilsEx.h"
+#include "core/UFileNameEdit.h"
 #include "core/UFileUtil.h"
 #include "core/UMathUtil.h"
 #include "core/UStringList.h"
@@ -187,6 +188,29 @@ TEST(FileHelpers, NamesAndFolders)
     EXPECT_EQ(CleanPathPart(QStringLiteral("../etc/passwd")), QStringLiteral("__etc_passwd"));
     EXPECT_EQ(CleanPathPart(QStringLiteral("orders")), QStringLiteral("orders"));
     EXPECT_EQ(CleanPathPart(QStringLiteral("..")), QStringLiteral("_"));
+}
+
+TEST(FileHelpers, StoredFiltersBecomeQtFilters)
+{
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Import From Table Session(*.uld)|*.uld")),
+              QStringLiteral("Import From Table Session(*.uld)"));
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Sessions|*.uld;*.ulq|All files|*.*")),
+              QStringLiteral("Sessions (*.uld *.ulq);;All files (*.*)"));
+    EXPECT_EQ(QtFileFilter(QString()), QString());
+}
+
+TEST(FileHelpers, ChangeFileExtTouchesOnlyTheFileName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/jobs/daily.uld", "/jobs/daily.log"},
+        {"/jobs/a.uld/b.uld", "/jobs/a.uld/b.log"},
+        {"/jobs/a.uld/b", "/jobs/a.uld/b.log"},
+        {"/jobs/x.tar.uld", "/jobs/x.tar.log"},
+        {"C:\\a.uld\\b", "C:\\a.uld\\b.log"},
+        {"daily", "daily.log"},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(ChangeFileExt(QString::fromUtf8(path), QStringLiteral(".log")), QString::fromUtf8(expected)) << path;
 }
 
 TEST(SystemHelpers, AppDataFolderIsCreatedOnceAndEndsInSeparator)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// A file-name edit with a browse button beside it. The button opens a save
+// file dialog (through the dialog interface) with the edit's filter and
+// default extension and puts the chosen name into the edit.
+class TFileNameEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFileNameEdit(QWidget* parent = nullptr);
+
+    // Qt's filter form: "Shell scripts (*.sh)", several joined by ";;".
+    QString Filter;
+    // Without the dot ("sh").
+    QString DefaultExt;
+
+    QString FileName() const;
+    void SetFileName(const QString& fileName);
+    QLineEdit* Edit() const;
+    QToolButton* BrowseButton() const;
+
+private:
+    void Browse();
+
+    QPointer<QLineEdit> m_edit;
+    QPointer<QToolButton> m_browse;
+};
+
+// Qt's filter text of a stored filter: "text|pattern" pairs joined by "|"
+// ("Import From Table Session(*.uld)|*.uld") become "text (pattern)" joined
+// by ";;". A text that already names its pattern in parentheses keeps it.
+QString QtFileFilter(const QString& storedFilter);
