@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/UObject.h"
+
+#include <QString>
+
+// The settings of a batch file: a shell script that runs one saved session
+// unattended in command-line mode and appends to a run log:
+//
+//     #!/bin/sh
+//     '/opt/lantrovex/lantrovex'  session='/home/me/jobs/daily.uld' logfile='/home/me/jobs/daily.log'
+//
+// Every path is written absolute (cron starts in the home folder).
+class TBatchOptions : public TObject {
+    LVX_CLASS(TBatchOptions)
+public:
+    TBatchOptions() = default;
+    ~TBatchOptions() override = default;
+
+    // The argument name of the session file: "session", or "task".
+    QString BatchType = QStringLiteral("session");
+    QString SessionFile;
+    QString LogFile;
+    QString BatchFile;
+    // The message of the last failed Validate.
+    QString ErrorMessage;
+
+    // Every name given, and neither the script nor the log the session file
+    // itself (the script would overwrite it) nor the log the script.
+    virtual bool Validate();
+    // Writes the script, replacing any file of that name (UTF-8, LF, mode 0700).
+    virtual void SaveBatchFile();
+
+    // The full path of the running program.
+    static QString GetExeName();
+    // The script's command line (without "#!/bin/sh").
+    QString GetBatchLine() const;
+    // The path made absolute against the working folder.
+    static QString AbsolutePath(const QString& path);
+
+protected:
+    bool Fail(const QString& message);
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/scheduler/Crontab.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+class QPushButton;
+class QTreeWidget;
+
+// "Task Scheduler": the scheduled tasks of this program (the tagged entries
+// of the user's crontab) with New, Edit, Run Now and Delete. Failures of
+// crontab show its own message; the list then shows what it could read.
+class TTaskListForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTaskListForm(QWidget* parent = nullptr);
+
+    // Reads the crontab and shows the list modally.
+    void Execute();
+    // Opens a new task for the script (named after the script's file), saves
+    // it when confirmed, then shows the list.
+    void ScheduleScript(const QString& script);
+
+    // Rereads the crontab into the list.
+    void Refresh();
+    // Each opens the task form or asks first, through the dialog interface.
+    void NewTask(const QString& script = QString());
+    void EditTask();
+    void RunTask();
+    void DeleteTask();
+
+    QTreeWidget* TaskList() const;
+    const QList<CronTask>& Tasks() const { return m_tasks; }
+
+private:
+    void BuildControls();
+    void UpdateButtons();
+    // The task of the selected row; null when none is selected.
+    const CronTask* SelectedTask() const;
+    // Opens the task form with the task; saves it under the old name when
+    // confirmed. False when cancelled or when the crontab refused it.
+    bool EditAndSave(const CronTask& task, const QString& oldName);
+    // Runs the action; its failure is shown as an error box.
+    bool Try(const std::function<void()>& action);
+
+    Crontab m_crontab;
+    QList<CronTask> m_tasks;
+    QPointer<QTreeWidget> m_list;
+    QPointer<QPushButton> m_edit;
+    QPointer<QPushButton> m_run;
+    QPointer<QPushButton> m_delete;
+};

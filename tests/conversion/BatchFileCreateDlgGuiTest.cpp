@@ -1,0 +1,233 @@
+#include "conversion/ULogonBatchFileCreateDlg.h"
+#include "conversion/ULogonBatchFileCreator.h"
+#include "conversion/ULogonBatchOptions.h"
+#include "conversion/UTaskListForm.h"
+#include "core/UFileNameEdit.h"
+#include "core/UTextViewDlg.h"
+#include "database/db2/UDB2DBLogonOption.h"
+#include "platform/scheduler/Crontab.h"
+#include "TestDialogs.h"
+#include "TestUtil.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T>
+T* Child(QObject& owner, const char* name)
+{
+    T* child = owner.findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+void Click(QObject& owner, const char* name)
+{
+    Child<QPushButton>(owner, name)->click();
+}
+
+// The dialogs on a stand-in crontab that keeps its table beside itself.
+class BatchDialogGuiTest : public ::testing::Test {
+protected:
+    BatchDialogGuiTest()
+    {
+        WriteBytes(dir.File(QStringLiteral("crontab")),
+                   "#!/bin/sh\n"
+                   "t=\"$(dirname \"$0\")/table\"\n"
+                   "if [ \"$1\" = -l ]; then [ -f \"$t\" ] && exec cat \"$t\"; echo 'no crontab for tester' >&2; exit 1; fi\n"
+                   "[ -f \"$t.refuse\" ] && { echo 'crontab: bad minute' >&2; exit 1; }\n"
+                   "cat > \"$t\"\n");
+        QFile::setPermissions(dir.File(QStringLiteral("crontab")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        Crontab::SetDefaultProgram(dir.File(QStringLiteral("crontab")));
+        FillLogon(source, QStringLiteral("se\"cret"));
+    }
+    ~BatchDialogGuiTest() override { Crontab::SetDefaultProgram(QStringLiteral("crontab")); }
+
+    static void FillLogon(TDB2DBLogonOption& logon, const QString& password)
+    {
+        logon.Username = QStringLiteral("db2inst1");
+        logon.Password = password;
+        logon.Database = QStringLiteral("SAMPLE");
+    }
+    QByteArray Table() const { return ReadFileBytes(dir.File(QStringLiteral("table"))); }
+    QString Session() const { return dir.File(QStringLiteral("a.uld/daily.uld")); }
+
+    TestDir dir;
+    TestDialogs dialogs;
+    TDB2DBLogonOption source;
+};
+
+TEST_F(BatchDialogGuiTest, TheSessionFileProposesLogAndScriptAndTaskRenamesItsLabel)
+{
+    TLogonBatchFileCreateDlg dialog;
+    dialog.SetSessionFile(Session());
+    EXPECT_EQ(Child<TFileNameEdit>(dialog, "edtLogFile")->FileName(), dir.File(QStringLiteral("a.uld/daily.log")));
+    EXPECT_EQ(Child<TFileNameEdit>(dialog, "edtBatchFile")->FileName(), dir.File(QStringLiteral("a.uld/daily.sh")));
+    EXPECT_EQ(Child<QLabel>(dialog, "lblSessionFile")->text(), QStringLiteral("Session File"));
+    dialog.SetBatchType(QStringLiteral("TASK"));
+    EXPECT_EQ(Child<QLabel>(dialog, "lblSessionFile")->text(), QStringLiteral("Task File"));
+    EXPECT_EQ(dialog.Options().BatchType, QStringLiteral("task"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create Batch File"));
+    EXPECT_EQ(Child<QPushButton>(dialog, "btnScheduleTask")->text(), QStringLiteral("Create && Schedule Task"));
+    EXPECT_TRUE(Child<QPushButton>(dialog, "btnOK")->isDefault());
+}
+
+TEST_F(BatchDialogGuiTest, OkStaysOpenOnAMissingNameThenWritesShowsAndClosesWithTheLogonsHidden)
+{
+    QDir().mkpath(dir.File(QStringLiteral("a.uld")));
+    TLogonBatchFileCreator creator;
+    creator.SourceLogon = &source;
+    QStringList shownLabels;
+    QString shownScript;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        shownLabels << Child<QLabel>(dialog, "lblSourceDBType")->text()
+                    << Child<QLabel>(dialog, "lblSourceDBOptionString")->text()
+                    << Child<QLabel>(dialog, "lblDestDBType")->text();
+        Child<TFileNameEdit>(dialog, "edtLogFile")->SetFileName(QString());
+        Click(dialog, "btnOK");
+        EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+        Child<TFileNameEdit>(dialog, "edtLogFile")->SetFileName(dir.File(QStringLiteral("a.uld/daily.log")));
+        Click(dialog, "btnOK");
+        return dialog.result();
+    });
+    dialogs.Modals.push_back([&](QDialog& viewer) {
+        shownScript = Child<QPlainTextEdit>(viewer, "memText")->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(creator.ExecuteForSession(Session()));
+
+    ASSERT_EQ(shownLabels.size(), 3);
+    EXPECT_EQ(shownLabels[0], QStringLiteral("DB2 (Source DB)"));
+    EXPECT_TRUE(shownLabels[1].contains(QStringLiteral("db2_password=\"******\" "))) << shownLabels[1].toStdString();
+    EXPECT_FALSE(shownLabels[1].contains(QStringLiteral("cret")));
+    EXPECT_EQ(shownLabels[2], QString());
+    const QString script = dir.File(QStringLiteral("a.uld/daily.sh"));
+    EXPECT_EQ(dialogs.Messages, (QStringList{QStringLiteral("Please enter log file name."),
+                                             QStringLiteral("File ") + script + QStringLiteral(" Created.")}));
+    EXPECT_EQ(dialogs.ModalTitles, (QStringList{QStringLiteral("Create Batch File"), script}));
+    EXPECT_EQ(shownScript.toUtf8(), ReadFileBytes(script));
+    EXPECT_TRUE(ReadFileBytes(Session()).contains("[SourceDB]"));
+}
+
+TEST_F(BatchDialogGuiTest, CancelWritesNothingAndAScriptOverTheSessionIsRefused)
+{
+    TLogonBatchFileCreator creator;
+    dialogs.Modals.push_back(TestDialogs::Click(QStringLiteral("btnCancel")));
+    EXPECT_FALSE(creator.ExecuteForSession(Session()));
+
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        Child<TFileNameEdit>(dialog, "edtBatchFile")->SetFileName(Session());
+        Click(dialog, "btnOK");
+        return dialog.result();
+    });
+    EXPECT_FALSE(creator.ExecuteForSession(Session()));
+    EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("The batch file must not be the session file.")});
+    EXPECT_FALSE(QFile::exists(Session()));
+}
+
+TEST_F(BatchDialogGuiTest, ScheduleTaskOpensANewTaskForTheScriptThenTheList)
+{
+    QDir().mkpath(dir.File(QStringLiteral("a.uld")));
+    WriteBytes(dir.File(QStringLiteral("table")), "MAILTO=me\n");
+    TLogonBatchFileCreator creator;
+    creator.SourceLogon = &source;
+    QString proposedScript;
+    QStringList listed;
+    dialogs.Modals.push_back(TestDialogs::Click(QStringLiteral("btnScheduleTask")));
+    dialogs.Modals.push_back([&](QDialog& task) {
+        proposedScript = Child<TFileNameEdit>(task, "edtScript")->FileName();
+        EXPECT_EQ(Child<QLineEdit>(task, "edtName")->text(), QStringLiteral("daily"));
+        Child<QComboBox>(task, "cboSchedule")->setCurrentText(QStringLiteral("30 2 * * *"));
+        Click(task, "btnOK");
+        return task.result();
+    });
+    dialogs.Modals.push_back([&](QDialog& list) {
+        auto* tree = Child<QTreeWidget>(list, "lvTasks");
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            listed << tree->topLevelItem(i)->text(0) + u'|' + tree->topLevelItem(i)->text(1);
+        Click(list, "btnClose");
+        return list.result();
+    });
+    EXPECT_TRUE(creator.ExecuteForSession(Session()));
+
+    const QString script = dir.File(QStringLiteral("a.uld/daily.sh"));
+    EXPECT_EQ(proposedScript, script);
+    EXPECT_EQ(dialogs.ModalTitles,
+              (QStringList{QStringLiteral("Create Batch File"), QStringLiteral("New Task"),
+                           QStringLiteral("Task Scheduler")}));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("daily|30 2 * * *")});
+    EXPECT_EQ(Table(), "MAILTO=me\n# Lantrovex task: daily\n30 2 * * * '" + script.toUtf8() + "'\n");
+}
+
+TEST_F(BatchDialogGuiTest, TheTaskListEditsRunsAndDeletesAfterAsking)
+{
+    const QString marker = dir.File(QStringLiteral("ran"));
+    const QString script = dir.File(QStringLiteral("job.sh"));
+    WriteBytes(script, "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WriteBytes(dir.File(QStringLiteral("table")),
+               "# Lantrovex task: job\n@daily '" + script.toUtf8() + "'\n0 1 * * * other\n");
+
+    TTaskListForm form;
+    form.Refresh();
+    QTreeWidget* tree = form.TaskList();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_FALSE(Child<QPushButton>(form, "btnEdit")->isEnabled());
+    tree->setCurrentItem(tree->topLevelItem(0));
+    EXPECT_TRUE(Child<QPushButton>(form, "btnDelete")->isEnabled());
+
+    // An invalid schedule keeps the task form open; a valid one is saved.
+    dialogs.Modals.push_back([&](QDialog& task) {
+        EXPECT_EQ(task.windowTitle(), QStringLiteral("Edit Task"));
+        Child<QComboBox>(task, "cboSchedule")->setCurrentText(QStringLiteral("every day"));
+        Click(task, "btnOK");
+        EXPECT_NE(task.result(), int(QDialog::Accepted));
+        Child<QComboBox>(task, "cboSchedule")->setCurrentText(QStringLiteral("@weekly"));
+        Click(task, "btnOK");
+        return task.result();
+    });
+    Click(form, "btnEdit");
+    EXPECT_TRUE(Table().startsWith("# Lantrovex task: job\n@weekly '"));
+    EXPECT_TRUE(Table().endsWith("0 1 * * * other\n"));
+
+    Click(form, "btnRun");
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(marker) && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(marker));
+
+    dialogs.Answers = {mrNo};
+    Click(form, "btnDelete");
+    EXPECT_EQ(form.Tasks().size(), 1);
+    dialogs.Answers = {mrYes};
+    Click(form, "btnDelete");
+    EXPECT_EQ(form.Tasks().size(), 0);
+    EXPECT_EQ(Table(), "0 1 * * * other\n");
+    EXPECT_EQ(dialogs.Messages.size(), 3);
+    EXPECT_EQ(dialogs.Messages.value(1), QStringLiteral("Delete the task \"job\"?"));
+
+    // A failing crontab shows its own message.
+    WriteBytes(dir.File(QStringLiteral("table.refuse")), "");
+    dialogs.Modals.push_back([&](QDialog& task) {
+        Child<TFileNameEdit>(task, "edtScript")->SetFileName(script);
+        Child<QLineEdit>(task, "edtName")->setText(QStringLiteral("again"));
+        Click(task, "btnOK");
+        return task.result();
+    });
+    Click(form, "btnNew");
+    EXPECT_EQ(dialogs.Messages.value(3), QStringLiteral("crontab: bad minute"));
+}
+
+} // namespace
