@@ -5,44 +5,13 @@
 #include "platform/settings/MruList.h"
 #include "platform/settings/Registry.h"
 
+#include "TestSession.h"
 #include "TestUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A session whose one model is its convert type, saved and opened as the
-// conversion session does: the base step first, then the models.
-class TTestSession : public TTaskSession {
-    LVX_CLASS(TTestSession)
-public:
-    TConvertTypeOptions Model;
-
-    void SaveAs(const QString& fileName) override
-    {
-        TTaskSession::SaveAs(fileName);
-        SaveModels(fileName);
-    }
-    void Open(const QString& fileName) override
-    {
-        TTaskSession::Open(fileName);
-        Model.LoadFromFile(fileName, Section);
-    }
-    bool IsSame(const TTaskSession& other) const override
-    {
-        return Model.IsSame(static_cast<const TTestSession&>(other).Model);
-    }
-    void SaveModels(const QString& fileName) override { Model.SaveToFile(fileName, Section); }
-    bool IsEmpty() const override { return Model.ConvertType.isEmpty(); }
-    std::unique_ptr<TTaskSession> NewEmptySession() const override
-    {
-        auto session = std::make_unique<TTestSession>();
-        session->Section = Section;
-        return session;
-    }
-    QString GetDescription() const override { return QStringLiteral("Test session\r\n") + Model.ConvertType; }
-};
 
 const TSessionFileSetting TableSetting{QStringLiteral("TableSessions"),
                                        QStringLiteral("Import From Table Session(*.uld)|*.uld"),
