@@ -19,9 +19,9 @@
 #include "conversion/wizard/UItemMapUIPackage.h"
 #include "conversion/wizard/USourceController.h"
 #include "conversion/wizard/USourceUIPackage.h"
-#include "core/UDialogs.h"
 
 #include "ConvertTestKit.h"
+#include "RecordingDialogs.h"
 
 #include <QSet>
 
@@ -278,20 +278,6 @@ public:
     }
 
     TTestWizardFactory Factory;
-};
-
-// Keeps every message box text and answers OK.
-class TRecordingDialogs : public TLogOnlyDialogs {
-public:
-    explicit TRecordingDialogs(QStringList& shown) : m_shown(shown) {}
-    TModalResult MessageBox(const QString& text, const QString&, TMsgButtons, TMsgDlgType) override
-    {
-        m_shown << text;
-        return mrOk;
-    }
-
-private:
-    QStringList& m_shown;
 };
 
 } // namespace wizard_test
