@@ -56,7 +56,10 @@ public:
     // of an array fail it raises the driver's message and the failing rows'
     // numbers; which other rows were kept is the server's choice (DB2 runs
     // an array as one atomic statement by default), so a caller that must
-    // go on past a bad row runs that array again row by row.
+    // go on past a bad row runs that array again row by row. An array of
+    // more than 32767 rows (DB2's most for one execution) runs in parts of
+    // that many, in order; the part in which rows fail is the last one run,
+    // and RowsAffected counts the rows that ran without error.
     void Execute(int iterations = 1);
     void ExecSQL() { Execute(); }
     // Runs a statement that returns rows and opens the query on them;

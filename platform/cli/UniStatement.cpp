@@ -104,21 +104,31 @@ SQLLEN Store(char* at, const T& value)
     return sizeof value;
 }
 
+// The rows of one parameter that one execution binds: a window of its values.
+struct TParamRows {
+    const TUniParam& param;
+    int first;
+    int count;
+    const TUniValue& Values(int row) const { return param.Values(first + row); }
+    const QString& Name() const { return param.Name(); }
+    QIODevice* Stream() const { return Values(0).Stream(); }
+};
+
 // The field type the values declare: the first row's that has one.
-TFieldType DeclaredType(const TUniParam& param, int rows)
+TFieldType DeclaredType(const TParamRows& param)
 {
     TFieldType type = ftUnknown;
-    for (int r = 0; r < rows && type == ftUnknown; ++r)
+    for (int r = 0; r < param.count && type == ftUnknown; ++r)
         type = param.Values(r).DataType();
     return type;
 }
 
 // The kind of the values that are not NULL; `mixed` when they differ.
-TKind CommonKind(const TUniParam& param, int rows, bool& mixed)
+TKind CommonKind(const TParamRows& param, bool& mixed)
 {
     TKind kind = TKind::Null;
     mixed = false;
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < param.count; ++r) {
         const TKind k = param.Values(r).Kind();
         if (k == TKind::Null)
             continue;
@@ -147,9 +157,9 @@ SQLSMALLINT CTypeFor(TKind kind, bool mixed, SQLSMALLINT sqlType, TFieldType typ
 }
 
 // A value sent in pieces at execution: one row only.
-TBinding StreamBinding(const TUniParam& param, int rows, bool mixed, SQLSMALLINT sqlType)
+TBinding StreamBinding(const TParamRows& param, bool mixed, SQLSMALLINT sqlType)
 {
-    if (rows > 1 || mixed)
+    if (param.count > 1 || mixed)
         throw Exception(QStringLiteral("Parameter '") + param.Name()
                         + QStringLiteral("': a streamed value cannot be part of a parameter array"));
     TBinding b;
@@ -167,10 +177,10 @@ struct TValueSizes {
     int stampDigits = 0;
 };
 
-TValueSizes MeasureValues(const TUniParam& param, int rows, SQLSMALLINT cType)
+TValueSizes MeasureValues(const TParamRows& param, SQLSMALLINT cType)
 {
     TValueSizes s;
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < param.count; ++r) {
         const TUniValue& v = param.Values(r);
         if (v.IsNull())
             continue;
@@ -260,41 +270,41 @@ SQLLEN StoreValue(char* at, SQLSMALLINT cType, const TUniValue& v)
 }
 
 // The buffer of all rows, NULL where a value is.
-void FillBuffer(TBinding& b, const TUniParam& param, int rows)
+void FillBuffer(TBinding& b, const TParamRows& param)
 {
     // Every row of an array gets the widest value's room: large objects go
     // row by row (or streamed), not in arrays of a thousand.
     constexpr qint64 kMaxArrayBytes = 512LL * 1024 * 1024;
-    if (rows > 1 && static_cast<qint64>(b.elementSize) * rows > kMaxArrayBytes)
+    if (param.count > 1 && static_cast<qint64>(b.elementSize) * param.count > kMaxArrayBytes)
         throw Exception(QStringLiteral("Parameter '") + param.Name()
                         + QStringLiteral("': the parameter array is too large; execute fewer rows at a time"));
-    b.buffer = QByteArray(static_cast<qsizetype>(b.elementSize) * rows, '\0');
-    b.indicators.assign(rows, SQL_NULL_DATA);
-    for (int r = 0; r < rows; ++r) {
+    b.buffer = QByteArray(static_cast<qsizetype>(b.elementSize) * param.count, '\0');
+    b.indicators.assign(param.count, SQL_NULL_DATA);
+    for (int r = 0; r < param.count; ++r) {
         const TUniValue& v = param.Values(r);
         if (!v.IsNull())
             b.indicators[r] = StoreValue(b.buffer.data() + static_cast<qsizetype>(b.elementSize) * r, b.cType, v);
     }
 }
 
-TBinding MakeBinding(const TUniParam& param, int rows, bool db2)
+TBinding MakeBinding(const TParamRows& param, bool db2)
 {
-    const TFieldType type = DeclaredType(param, rows);
+    const TFieldType type = DeclaredType(param);
     const SQLSMALLINT sqlType = SqlTypeOf(type, db2);
     bool mixed = false;
-    const TKind kind = CommonKind(param, rows, mixed);
+    const TKind kind = CommonKind(param, mixed);
     if (kind == TKind::Stream)
-        return StreamBinding(param, rows, mixed, sqlType);
+        return StreamBinding(param, mixed, sqlType);
 
     TBinding b;
     b.sqlType = sqlType;
     b.cType = CTypeFor(kind, mixed, sqlType, type);
     if (b.cType == SQL_C_BINARY && !IsBinarySqlType(b.sqlType))
         b.sqlType = SQL_VARBINARY;
-    const TValueSizes sizes = MeasureValues(param, rows, b.cType);
+    const TValueSizes sizes = MeasureValues(param, b.cType);
     SizeColumn(b, sizes);
     b.elementSize = ElementSize(b.cType, sizes.maxLength);
-    FillBuffer(b, param, rows);
+    FillBuffer(b, param);
     return b;
 }
 
@@ -383,21 +393,58 @@ void CheckExecuted(SQLRETURN ret, const QString& diagnostics)
 // What the rows of a parameter array report.
 struct TArrayStatuses {
     qint64 succeeded = 0;
-    QStringList failed;  // 1-based row numbers
+    QStringList failed;  // 1-based row numbers of the whole array
 };
 
 // Drivers differ in what SQLRowCount tells of an array (the total, the last
-// row's count); the rows that ran are what every one tells.
-TArrayStatuses ReadArrayStatuses(const std::vector<SQLUSMALLINT>& statuses)
+// row's count); the rows that ran are what every one tells. `first` is the
+// array row of the part's first row.
+void ReadArrayStatuses(const std::vector<SQLUSMALLINT>& statuses, int first, TArrayStatuses& result)
 {
-    TArrayStatuses result;
     for (int r = 0; r < static_cast<int>(statuses.size()); ++r) {
         if (statuses[r] == SQL_PARAM_SUCCESS || statuses[r] == SQL_PARAM_SUCCESS_WITH_INFO)
             ++result.succeeded;
         else if (statuses[r] == SQL_PARAM_ERROR)
-            result.failed.append(QString::number(r + 1));
+            result.failed.append(QString::number(first + r + 1));
     }
-    return result;
+}
+
+// The most rows one execution takes: DB2 refuses a larger
+// SQL_ATTR_PARAMSET_SIZE, so larger arrays run in parts.
+constexpr int kMaxParamSetSize = 32767;
+
+// One execution of rows first .. first + count - 1 of the parameters.
+struct TRun {
+    SQLRETURN ret = SQL_SUCCESS;
+    QString diagnostics;  // taken at once: any later call clears them
+};
+
+TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, TUniParams& params, int first,
+             int count, bool db2, std::vector<TBinding>& bindings, TArrayStatuses& array)
+{
+    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+    bindings.clear();
+    bindings.reserve(markerNames.size());
+    for (const QString& name : markerNames)
+        bindings.push_back(MakeBinding(TParamRows{params.ParamByName(name), first, count}, db2));
+
+    const bool paramArray = count > 1 || !markerNames.isEmpty();
+    std::vector<SQLUSMALLINT> statuses(count, SQL_PARAM_UNUSED);
+    SQLULEN processed = 0;
+    if (paramArray)
+        SetParamArray(stmt, count, statuses, processed);
+    BindParameters(stmt, bindings);
+
+    TRun run;
+    run.ret = SendStreams(stmt, sql ? SQLExecDirectW(stmt, odbc::W(*sql), static_cast<SQLINTEGER>(sql->size()))
+                                    : SQLExecute(stmt));
+    if (run.ret != SQL_SUCCESS && run.ret != SQL_NO_DATA)
+        run.diagnostics = odbc::DiagnosticText(SQL_HANDLE_STMT, stmt);
+    if (paramArray)
+        ClearParamArray(stmt);
+    RewindStreams(bindings);
+    ReadArrayStatuses(statuses, first, array);
+    return run;
 }
 
 }  // namespace
@@ -451,44 +498,28 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     SQLHSTMT stmt = m_state->stmt.Get();
     CloseCursor();
     m_rowsAffected = -1;
-    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
-
     const int rows = params.ValueCount();
     const bool db2 = m_connection.IsDB2Server();
-    std::vector<TBinding>& bindings = m_state->bindings;
-    bindings.clear();
-    bindings.reserve(markerNames.size());
-    for (const QString& name : markerNames)
-        bindings.push_back(MakeBinding(params.ParamByName(name), rows, db2));
-
-    const bool paramArray = rows > 1 || !markerNames.isEmpty();
-    std::vector<SQLUSMALLINT> statuses(rows, SQL_PARAM_UNUSED);
-    SQLULEN processed = 0;
-    if (paramArray)
-        SetParamArray(stmt, rows, statuses, processed);
-    BindParameters(stmt, bindings);
-
-    const SQLRETURN ret = SendStreams(
-        stmt, m_prepared ? SQLExecute(stmt) : SQLExecDirectW(stmt, odbc::W(sql), static_cast<SQLINTEGER>(sql.size())));
-    // Every later call on the handle clears its diagnostics: the driver's
-    // message of a failed or warned execution is taken now.
-    const QString diagnostics =
-        ret == SQL_SUCCESS || ret == SQL_NO_DATA ? QString() : odbc::DiagnosticText(SQL_HANDLE_STMT, stmt);
-    if (paramArray)
-        ClearParamArray(stmt);
-    RewindStreams(bindings);
-    if (rows > 1) {
-        const TArrayStatuses array = ReadArrayStatuses(statuses);
-        m_rowsAffected = array.succeeded;
-        if (!array.failed.isEmpty() && odbc::Succeeded(ret)) {
-            throw Exception((diagnostics.isEmpty() ? QString() : diagnostics + u'\n')
-                            + QStringLiteral("Rows of the parameter array that failed: ") + array.failed.join(u','));
-        }
-        CheckExecuted(ret, diagnostics);
-        return false;
+    const QString* direct = m_prepared ? nullptr : &sql;
+    TArrayStatuses array;
+    if (rows <= 1) {
+        const TRun run = RunRows(stmt, direct, markerNames, params, 0, rows, db2, m_state->bindings, array);
+        CheckExecuted(run.ret, run.diagnostics);
+        return ReadOutcome(run.ret);
     }
-    CheckExecuted(ret, diagnostics);
-    return ReadOutcome(ret);
+    // An array runs in parts of at most kMaxParamSetSize rows, in order; a
+    // part in which rows fail, or that fails as a whole, is the last one run.
+    TRun outcome;
+    for (int first = 0; first < rows && array.failed.isEmpty() && odbc::Succeeded(outcome.ret); first += kMaxParamSetSize)
+        outcome = RunRows(stmt, direct, markerNames, params, first, qMin(kMaxParamSetSize, rows - first), db2,
+                          m_state->bindings, array);
+    m_rowsAffected = array.succeeded;
+    if (!array.failed.isEmpty() && odbc::Succeeded(outcome.ret)) {
+        throw Exception((outcome.diagnostics.isEmpty() ? QString() : outcome.diagnostics + u'\n')
+                        + QStringLiteral("Rows of the parameter array that failed: ") + array.failed.join(u','));
+    }
+    CheckExecuted(outcome.ret, outcome.diagnostics);
+    return false;
 }
 
 bool TUniStatement::ReadOutcome(short ret)

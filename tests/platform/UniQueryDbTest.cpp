@@ -1,6 +1,7 @@
 // Queries against the real test database: values arrive exactly as they
 // were written, NULL stays apart from empty, parameters bind by name.
 #include "TestDatabase.h"
+#include "TestUtil.h"
 
 #include "platform/Exception.h"
 #include "platform/cli/FieldTypeMap.h"
@@ -261,6 +262,30 @@ TEST_F(UniQueryDbTest, ParameterArraysInsertManyRowsInOneExecution)
     EXPECT_EQ(select.FieldByName("DEC").AsString(), "1.000001");
     select.Next();
     EXPECT_EQ(select.FieldByName("TS").AsString(), "2024-01-01 00:00:00.000499");
+}
+
+// DB2 takes at most 32767 rows of an array in one execution, so a larger
+// array runs in parts (psqlODBC has no such limit: here the parts show only
+// in that every row arrives, with its own values, across the boundary).
+TEST_F(UniQueryDbTest, ArraysLargerThanOneExecutionTakesRunInParts)
+{
+    const int part = 32767;
+    const int rows = part + 10;
+    TUniQuery insert(&Db());
+    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\", \"VC\") values (:id, :vc)").arg(table));
+    insert.Prepare();
+    insert.Params().SetValueCount(rows);
+    for (int r = 0; r < rows; ++r) {
+        insert.ParamByName("id").Values(r).SetAsInteger(r + 1);
+        insert.ParamByName("vc").Values(r).SetAsString(QString::number(r + 1));
+    }
+    insert.Execute(rows);
+    EXPECT_EQ(insert.RowsAffected(), rows);
+    // Rows, the last id, and the rows whose text is their own id.
+    EXPECT_EQ(FirstColumn(QStringLiteral("select count(*) || ' ' || max(\"ID\") || ' '"
+                                         " || sum(case when \"VC\" = \"ID\" || '' then 1 else 0 end) from \"%1\"")
+                              .arg(table)),
+              QStringList{QStringLiteral("32777 32777 32777")});
 }
 
 TEST_F(UniQueryDbTest, RecordCountCountsTheWholeResult)
