@@ -13,7 +13,7 @@ namespace {
 
 void LogFailure(const QString& what, const std::exception& e)
 {
-    TLog::GetGlobalLogger()->LogDebug(what + ExceptionMessage(e));
+    LogDebug(what + ExceptionMessage(e));
 }
 
 // Whether the file can be written, tested without changing anything: an

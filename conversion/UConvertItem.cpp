@@ -11,15 +11,6 @@
 #include "core/ULog.h"
 #include "platform/Exception.h"
 
-namespace {
-
-void LogDebug(const QString& text)
-{
-    TLog::GetGlobalLogger()->LogDebug(text);
-}
-
-} // namespace
-
 TConvertItem::TConvertItem() : BadFileCreator(std::make_unique<TBadFileCreator>()) {}
 
 TConvertItem::~TConvertItem() = default;

@@ -18,15 +18,6 @@
 
 #include <QScopeGuard>
 
-namespace {
-
-void LogDebug(const QString& text)
-{
-    TLog::GetGlobalLogger()->LogDebug(text);
-}
-
-} // namespace
-
 TConvertSessionExecutor::TConvertSessionExecutor() : Converter(std::make_unique<TGridDataConverter>()) {}
 
 TConvertSessionExecutor::~TConvertSessionExecutor() = default;
@@ -62,8 +53,7 @@ bool TConvertSessionExecutor::Execute()
     // The window processes its events between records: a second Execute
     // from there would run the one converter inside itself.
     if (m_running) {
-        TLog::GetGlobalLogger()->LogError(
-            QStringLiteral("TConvertSessionExecutor.Execute: a run is already going on."));
+        LogError(QStringLiteral("TConvertSessionExecutor.Execute: a run is already going on."));
         return false;
     }
     m_running = true;
@@ -89,7 +79,7 @@ bool TConvertSessionExecutor::Execute()
         const QString message = ExceptionMessage(e);
         if (Outputer)
             Outputer->Print(message);
-        TLog::GetGlobalLogger()->LogError(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
+        LogError(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
         result = false;
         // Whatever broke the run, a started shared writer still ends.
         try {
@@ -262,7 +252,7 @@ void TConvertSessionExecutor::ReportFailure(const QString& message, const QStrin
     ConvertOutputer->Print(message);
     if (message.trimmed() == u"I/O error 32")
         ConvertOutputer->Print(QStringLiteral("Please close data file if it is opened in other application."));
-    TLog::GetGlobalLogger()->LogError(QStringLiteral("In ") + step + QStringLiteral(", ") + message);
+    LogError(QStringLiteral("In ") + step + QStringLiteral(", ") + message);
 }
 
 void TConvertSessionExecutor::OutputItemResult(const QString& result)

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int WriteErrorDebugLines = 20;
 
-void LogDebug(const QString& text)
-{
-    TLog::GetGlobalLogger()->LogDebug(text);
-}
-
 } // namespace
 
 void TGridDataConverter::Init()
@@ -198,7 +193,7 @@ void TGridDataConverter::FinishSharedWriter()
         // No record stands behind this failure: the text is the message alone.
         Status->ErrorMessage = ExceptionMessage(e);
         Status->DoError();
-        TLog::GetGlobalLogger()->LogError(Status->ErrorMessage);
+        LogError(Status->ErrorMessage);
         RaiseAfterWorkFailure(Status->ErrorMessage);
     }
 }

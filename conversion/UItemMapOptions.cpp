@@ -86,7 +86,7 @@ void TNToNItemMapOptions::SelectItem(int n)
         destName = DestColumnOptions->PrepareDestItem(destName);
     } catch (const std::exception& e) {
         // The item goes on; its own failure shows in its result.
-        TLog::GetGlobalLogger()->LogError(ExceptionMessage(e));
+        LogError(ExceptionMessage(e));
     }
     Items[origin].DestItem = destName;
     DestSet->SelectItem(destName);

@@ -73,7 +73,7 @@ void TIterativeConverter::ReportRecordError(const QString& message)
     Status->ErrorMessage =
         QStringLiteral("On record index ") + QString::number(GetRecordIndex()) + QStringLiteral(", ") + message;
     Status->DoError();
-    TLog::GetGlobalLogger()->LogError(message);
+    LogError(message);
 }
 
 void TIterativeConverter::ReportError(const QString& context, const QString& message)
@@ -87,7 +87,7 @@ void TIterativeConverter::LogErrorCapped(const QString& message)
 {
     if (LoggedErrorCount >= MaxLoggedErrors)
         return;
-    TLog::GetGlobalLogger()->LogError(message);
+    LogError(message);
     ++LoggedErrorCount;
 }
 
@@ -97,7 +97,7 @@ bool TIterativeConverter::CheckErrorLimit()
         return false;
     Status->Message =
         QStringLiteral("Maxinum error count (") + QString::number(MaxErrors) + QStringLiteral(") exceeded. ");
-    TLog::GetGlobalLogger()->LogInfo(Status->Message);
+    LogInfo(Status->Message);
     Status->DoMessage();
     return true;
 }

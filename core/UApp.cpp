@@ -62,14 +62,13 @@ bool TApp::IsGuiMode()
 
 int TApp::Run()
 {
-    TLogger* global = TLog::GetGlobalLogger();
-    global->LogDebug(QStringLiteral("Start ") + AppName);
+    LogDebug(QStringLiteral("Start ") + AppName);
     if (IsCommandLine()) {
         try {
             return RunCommandLine() == 0 ? 1 : 0;
         } catch (const std::exception& e) {
             const QString message = ExceptionMessage(e);
-            global->LogDebug(message);
+            LogDebug(message);
             std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
             return 1;
         }
@@ -94,7 +93,7 @@ QString TApp::SystemInfo()
 void TApp::HandleException(QObject* sender, const std::exception& e)
 {
     const QString message = ExceptionMessage(e);
-    TLog::GetGlobalLogger()->LogError(message);
+    LogError(message);
     if (GuiMode)
         ShowExceptionReport(message);
     TExceptionStat::Clear();

@@ -20,7 +20,7 @@ int IDialogs::ShowModal(QDialog& dialog)
 TModalResult TLogOnlyDialogs::MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                                          TMsgDlgType type)
 {
-    TLog::GetGlobalLogger()->LogInfo(caption.isEmpty() ? text : caption + QStringLiteral(": ") + text);
+    LogInfo(caption.isEmpty() ? text : caption + QStringLiteral(": ") + text);
     switch (buttons) {
     case TMsgButtons::Ok: return mrOk;
     case TMsgButtons::OkCancel: return mrCancel;
@@ -32,7 +32,7 @@ TModalResult TLogOnlyDialogs::MessageBox(const QString& text, const QString& cap
 
 void TLogOnlyDialogs::ShowExceptionReport(const QString& message)
 {
-    TLog::GetGlobalLogger()->LogDebug(QStringLiteral("Exception report: ") + message);
+    LogDebug(QStringLiteral("Exception report: ") + message);
 }
 
 int TLogOnlyDialogs::ShowModal(QDialog& dialog)

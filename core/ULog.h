@@ -14,3 +14,19 @@ public:
     // a test that wants a fresh registry.
     static void Finalize();
 };
+
+// The global logger's levels, for code that logs as it goes.
+inline void LogDebug(const QString& text)
+{
+    TLog::GetGlobalLogger()->LogDebug(text);
+}
+
+inline void LogInfo(const QString& text)
+{
+    TLog::GetGlobalLogger()->LogInfo(text);
+}
+
+inline void LogError(const QString& text)
+{
+    TLog::GetGlobalLogger()->LogError(text);
+}

@@ -41,7 +41,7 @@ TClassCreators FindCreators(const QString& qualifiedName)
             return *it;
     }
     const QString message = QStringLiteral("Can not find class type: ") + qualifiedName;
-    TLog::GetGlobalLogger()->LogError(message);
+    LogError(message);
     throw Exception(message);
 }
 

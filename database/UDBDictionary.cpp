@@ -119,7 +119,7 @@ TStringList TDBDictionary::GetFieldNames(const QString& schema, const QString& t
     } catch (const std::exception&) {
         // A table that cannot be read has no names to offer.
     }
-    TLog::GetGlobalLogger()->LogInfo(QStringLiteral("TDBDictionary.GetFieldNames: ") + sql);
+    LogInfo(QStringLiteral("TDBDictionary.GetFieldNames: ") + sql);
     return names;
 }
 
@@ -151,8 +151,7 @@ QString TDBDictionary::TableInfoTypeText(const QString& dataType, const QString&
 
 TStringList TDBDictionary::GetDBFieldTypes(const QString& schema, const QString& table)
 {
-    TLog::GetGlobalLogger()->LogInfo(QStringLiteral("TDBDictionary.GetDBFieldTypes: ") + QuoteName(schema) + u'.'
-                                     + QuoteName(table));
+    LogInfo(QStringLiteral("TDBDictionary.GetDBFieldTypes: ") + QuoteName(schema) + u'.' + QuoteName(table));
     TStringList types;
     TUniMetaData meta(&CheckedConnection());
     OpenTableMetaData(meta, QStringLiteral("Columns"), QuoteName(schema), QuoteName(table));
@@ -166,8 +165,7 @@ TStringList TDBDictionary::GetDBFieldTypes(const QString& schema, const QString&
 
 std::unique_ptr<TTableInfo> TDBDictionary::GetTableInfo(const QString& schema, const QString& table)
 {
-    TLog::GetGlobalLogger()->LogInfo(QStringLiteral("TDBDictionary.GetTableInfo: ") + QuoteName(schema) + u'.'
-                                     + QuoteName(table));
+    LogInfo(QStringLiteral("TDBDictionary.GetTableInfo: ") + QuoteName(schema) + u'.' + QuoteName(table));
     auto info = std::make_unique<TTableInfo>(schema, table);
     {
         TUniMetaData meta(&CheckedConnection());

@@ -31,11 +31,6 @@ int NumberIn(const QString& size)
     return digits.match(size).captured().toInt();
 }
 
-void LogInfo(const QString& text)
-{
-    TLog::GetGlobalLogger()->LogInfo(text);
-}
-
 } // namespace
 
 TDBFieldTypeMap::TDBFieldTypeMap()

@@ -130,8 +130,7 @@ int CountQueryRows(TUniQuery& query, const QString& sql)
             count = query.Fields(0).AsInteger();
     } catch (const std::exception& e) {
         count = -1;
-        TLog::GetGlobalLogger()->LogDebug(QStringLiteral("count query error: ") + countSql + QStringLiteral("\r\n") +
-                                          ExceptionMessage(e));
+        LogDebug(QStringLiteral("count query error: ") + countSql + QStringLiteral("\r\n") + ExceptionMessage(e));
     }
     query.Close();
     return count;

@@ -375,8 +375,8 @@ QString TSqlCreator::ParseNumber(int column, const QString& value, const QString
     TColumn& c = m_columns.at(column);
     if (c.NumberFormat == nfUndefined) {
         c.NumberFormat = m_numberParser->Detect(value);
-        TLog::GetGlobalLogger()->LogDebug(QStringLiteral("In TSqlCreator.ParseNumber, ") + c.Name +
-                                          QStringLiteral(" => ") + NumberFormatName(c.NumberFormat));
+        LogDebug(QStringLiteral("In TSqlCreator.ParseNumber, ") + c.Name + QStringLiteral(" => ") +
+                 NumberFormatName(c.NumberFormat));
     }
     return m_numberParser->Normalize(value, c.NumberFormat, target);
 }

@@ -10,11 +10,6 @@
 
 namespace {
 
-void LogDebug(const QString& text)
-{
-    TLog::GetGlobalLogger()->LogDebug(text);
-}
-
 bool IsOneOf(const QString& text, std::initializer_list<const char*> names)
 {
     return std::any_of(names.begin(), names.end(), [&](const char* name) { return text == QLatin1String(name); });

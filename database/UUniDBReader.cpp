@@ -17,11 +17,6 @@ namespace {
 
 constexpr int DefaultFetchRows = 50;
 
-void LogDebug(const QString& text)
-{
-    TLog::GetGlobalLogger()->LogDebug(text);
-}
-
 QString EightDigits(int number)
 {
     return QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));

@@ -358,7 +358,7 @@ void TUniDBWriter::Write()
         }
     } catch (const std::exception& e) {
         if (m_writtenCount <= DateLogRows && !m_dateLog.isEmpty()) {
-            TLog::GetGlobalLogger()->LogError(QStringLiteral("In TUniDBWriter.Write, All Date: ") + m_dateLog);
+            LogError(QStringLiteral("In TUniDBWriter.Write, All Date: ") + m_dateLog);
             m_dateLog.clear();
         }
         RaiseStatementError(m_query->SQL(), e);

@@ -24,7 +24,7 @@ void TUniSqlExecutor::SetConnection(TUniConnection* connection)
 
 bool TUniSqlExecutor::Execute(const QString& sql)
 {
-    TLog::GetGlobalLogger()->LogDebug(sql);
+    LogDebug(sql);
     m_success = true;
     m_script->SetConnection(m_connection);
     m_script->SetSQL(sql);

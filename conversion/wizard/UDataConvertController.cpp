@@ -16,8 +16,8 @@ void RunLogged(const TDataConvertController& controller, const QString& step, co
     try {
         action();
     } catch (const std::exception& e) {
-        TLog::GetGlobalLogger()->LogError(QStringLiteral("Class: ") + controller.ClassName() + u'.' + step +
-                                          QStringLiteral(", ") + ExceptionMessage(e));
+        LogError(QStringLiteral("Class: ") + controller.ClassName() + u'.' + step + QStringLiteral(", ") +
+                 ExceptionMessage(e));
         throw Exception(failure);
     }
 }

@@ -177,7 +177,6 @@ TSuspendedControlEvents::~TSuspendedControlEvents()
     try {
         m_view.EnableControlEvents();
     } catch (const std::exception& e) {
-        TLog::GetGlobalLogger()->LogError(m_view.ClassName() + QStringLiteral(".EnableControlEvents, ") +
-                                          ExceptionMessage(e));
+        LogError(m_view.ClassName() + QStringLiteral(".EnableControlEvents, ") + ExceptionMessage(e));
     }
 }

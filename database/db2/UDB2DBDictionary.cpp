@@ -25,7 +25,7 @@ bool TDB2DBDictionary::IsIdentityByDefault(const QString& generated, const QStri
 
 void TDB2DBDictionary::GetConstraints(const QString& schema, const QString& table, TTableInfo& info)
 {
-    TLog::GetGlobalLogger()->LogInfo(QStringLiteral("TDB2DBDictionary.GetConstraints: ") + schema + u'.' + table);
+    LogInfo(QStringLiteral("TDB2DBDictionary.GetConstraints: ") + schema + u'.' + table);
     const bool withSchema = !schema.isEmpty();
     auto query = NewQuery();
     query->SetSQL(ConstraintsSql(withSchema));
