@@ -65,9 +65,9 @@ bool TConvertSessionExecutor::Execute()
         if (!ConvertSession)
             throw Exception(QStringLiteral("TConvertSessionExecutor.Execute: no session."));
         ItemCount = ConvertSession->GetItemCount();
-        if (BatchOutputer) {
-            BatchOutputer->Start();
-            BatchOutputer->SetItemCount(ItemCount);
+        if (m_batchOutputer) {
+            m_batchOutputer->Start();
+            m_batchOutputer->SetItemCount(ItemCount);
         }
         ConvertOutputer = TRttiUtil::CheckedCast<TConvertOutputer>(Outputer);
         if (!ConvertOutputer)
@@ -158,8 +158,8 @@ void TConvertSessionExecutor::Convert()
                 PrintLine(name);
         }
     }
-    if (BatchOutputer)
-        BatchOutputer->SetTotalRows(TotalRecords);
+    if (m_batchOutputer)
+        m_batchOutputer->SetTotalRows(TotalRecords);
     const TStringList succeeded(m_succeededItems);
     ConvertSession->SourceSet().SetConvertedItems(succeeded);
 }
@@ -257,11 +257,11 @@ void TConvertSessionExecutor::ReportFailure(const QString& message, const QStrin
 
 void TConvertSessionExecutor::OutputItemResult(const QString& result)
 {
-    if (!BatchOutputer)
+    if (!m_batchOutputer)
         return;
-    BatchOutputer->AddItem(ConvertSession->GetSourceItemName());
-    BatchOutputer->SetItemStatus(result);
+    m_batchOutputer->AddItem(ConvertSession->GetSourceItemName());
+    m_batchOutputer->SetItemStatus(result);
     if (result != ResultFailed)
-        BatchOutputer->SetItemRows(Converter->Status->ConvertedRows);
-    BatchOutputer->SetItemDest(ConvertSession->GetDestItemName());
+        m_batchOutputer->SetItemRows(Converter->Status->ConvertedRows);
+    m_batchOutputer->SetItemDest(ConvertSession->GetDestItemName());
 }

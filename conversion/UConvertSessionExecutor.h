@@ -44,11 +44,11 @@ public:
     const std::unique_ptr<TGridDataConverter> Converter;
     // Not owned.
     TConvertOutputer* ConvertOutputer = nullptr;
-    TBatchOutputer* BatchOutputer = nullptr;
 
     // Raises the cast error for a session of another class.
     void SetSession(TTaskSession* session) override;
-    void SetBatchOutputer(TBatchOutputer* batchOutputer) { BatchOutputer = batchOutputer; }
+    // Optional; not owned.
+    void SetBatchOutputer(TBatchOutputer* batchOutputer) { m_batchOutputer = batchOutputer; }
     // Called after every record so the window can process its events
     // (a Stop button among them); empty runs straight through.
     void SetProcessMessages(std::function<void()> processMessages);
@@ -77,6 +77,7 @@ private:
     void OutputItemResult(const QString& result);
     QString CurrentItemName(int index) const;
 
+    TBatchOutputer* m_batchOutputer = nullptr;
     QStringList m_failedItems;
     QStringList m_succeededItems;
     bool m_running = false;

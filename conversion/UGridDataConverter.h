@@ -23,10 +23,6 @@ public:
     // The session's item; not owned.
     TConvertItem* ConvertItem = nullptr;
     qint32 ColumnCount = 0;
-    // Taken from the item in Init; not owned.
-    TDataReader* Reader = nullptr;
-    TDataWriter* Writer = nullptr;
-    TBadFileCreator* BadFileCreator = nullptr;
 
     // Ends a shared writer that is still open (a stopped run, a last item
     // that failed, an item that never ran): the writer that started always
@@ -38,6 +34,11 @@ public:
     void ResetStatus();
 
 protected:
+    // Taken from ConvertItem in Init, the one way they are set; not owned.
+    TDataReader* Reader = nullptr;
+    TDataWriter* Writer = nullptr;
+    TBadFileCreator* BadFileCreator = nullptr;
+
     void Init() override;
     void StartConvert() override;
     void EndConvert() override;
