@@ -2,6 +2,7 @@
 // order and stop in the reverse order.
 #include "core/UApp.h"
 #include "core/UDebugHelper.h"
+#include "core/UExceptionHookApplication.h"
 #include "core/ULog.h"
 #include "database/UDBImportSettings.h"
 #include "database/UDBReadSettings.h"

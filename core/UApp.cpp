@@ -120,16 +120,3 @@ void TApp::StopErrorLogging()
     }
     TExceptionStat::Stop();
 }
-
-bool TExceptionHookApplication::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        if (AppInstance)
-            AppInstance->HandleException(receiver, e);
-        else
-            TLog::GetGlobalLogger()->LogError(ExceptionMessage(e));
-    }
-    return false;
-}

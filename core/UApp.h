@@ -2,10 +2,11 @@
 
 #include "core/UFileLogAppender.h"
 
-#include <QApplication>
 #include <QStringList>
 #include <exception>
 #include <memory>
+
+class QObject;
 
 // The root of the application classes: the single application object, the
 // choice between the command-line and the window mode, the hook for every
@@ -61,12 +62,3 @@ extern TApp* AppInstance;
 QStringList ProcessArguments();
 // Set by the program entry (and by tests).
 void SetProcessArguments(const QStringList& arguments);
-
-// The window mode's application object: passes every exception that
-// escapes an event handler to TApp::HandleException instead of letting it
-// cross the event loop.
-class TExceptionHookApplication : public QApplication {
-public:
-    TExceptionHookApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-    bool notify(QObject* receiver, QEvent* event) override;
-};

@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 
 #include <QHash>
+#include <QWidget>
 #include <mutex>
 
 namespace {
@@ -98,4 +99,12 @@ void RaiseCastError(const QString& declared, const QString& requested, const QSt
 void TRttiUtil::RaiseInvalidCast()
 {
     throw Exception(QStringLiteral("Invalid class typecast"));
+}
+
+QWidget* TRttiUtil::WidgetOwner(QObject* owner)
+{
+    QWidget* parent = qobject_cast<QWidget*>(owner);
+    if (owner && !parent)
+        RaiseInvalidCast();
+    return parent;
 }

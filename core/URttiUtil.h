@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -33,6 +32,8 @@
 // A component is a QObject-based class made with an owner (its Qt parent):
 // its constructor takes a QObject* or, for widgets, a QWidget*. A plain class
 // is made with its constructor without arguments.
+
+class QWidget;
 
 using TObjectCreator = std::function<TObject*()>;
 using TComponentCreator = std::function<TObject*(QObject* owner)>;
@@ -82,12 +83,7 @@ public:
             if constexpr (std::is_constructible_v<T, QObject*>) {
                 component = [](QObject* owner) { return static_cast<TObject*>(new T(owner)); };
             } else if constexpr (std::is_constructible_v<T, QWidget*>) {
-                component = [](QObject* owner) {
-                    QWidget* parent = qobject_cast<QWidget*>(owner);
-                    if (owner && !parent)
-                        RaiseInvalidCast();
-                    return static_cast<TObject*>(new T(parent));
-                };
+                component = [](QObject* owner) { return static_cast<TObject*>(new T(WidgetOwner(owner))); };
             }
         }
         RegisterClassCreator(qualifiedName, std::move(plain), std::move(component));
@@ -163,4 +159,7 @@ public:
 
     static QString ComponentTypeName() { return QStringLiteral("TComponent"); }
     [[noreturn]] static void RaiseInvalidCast();
+    // The owner as the parent of a new widget: absent stays absent; an owner
+    // that is not a widget raises "Invalid class typecast".
+    static QWidget* WidgetOwner(QObject* owner);
 };

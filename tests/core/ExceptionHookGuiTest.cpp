@@ -1,4 +1,5 @@
 #include "core/UApp.h"
+#include "core/UExceptionHookApplication.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>
