@@ -65,12 +65,12 @@ int TApp::Run()
     LogDebug(QStringLiteral("Start ") + AppName);
     if (IsCommandLine()) {
         try {
-            return RunCommandLine() == 0 ? 1 : 0;
+            return RunCommandLine() == RunFailed ? ExitFailure : ExitSuccess;
         } catch (const std::exception& e) {
             const QString message = ExceptionMessage(e);
             LogDebug(message);
             std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-            return 1;
+            return ExitFailure;
         }
     }
     StartUpdateNotice();
@@ -81,7 +81,7 @@ int TApp::Run()
         ~StopOnExit() { app->StopErrorLogging(); }
     } stop{this};
     RunGui();
-    return 0;
+    return ExitSuccess;
 }
 
 QString TApp::SystemInfo()

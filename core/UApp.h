@@ -8,6 +8,10 @@
 
 class QObject;
 
+// The process exit codes.
+constexpr int ExitSuccess = 0;
+constexpr int ExitFailure = 1;
+
 // The root of the application classes: the single application object, the
 // choice between the command-line and the window mode, the hook for every
 // exception that reaches the message loop, and the error log of a window run.
@@ -31,13 +35,18 @@ public:
     static TApp* Instance();
     static bool IsGuiMode();
 
+    // What RunCommandLine reports. The run's own convention, the opposite
+    // of the process exit code's.
+    static constexpr int RunSucceeded = 1;
+    static constexpr int RunFailed = 0;
+
     // Logs "Start <name>", then runs the command-line or the window mode.
-    // Returns the process exit code: 1 when the command-line run failed (it
-    // raised, or reported failure), else 0, so a scheduled run that fails
-    // never looks like success.
+    // Returns the process exit code: ExitFailure when the command-line run
+    // failed (it raised, or reported RunFailed), else ExitSuccess, so a
+    // scheduled run that fails never looks like success.
     virtual int Run();
-    // 1 when the run succeeded, 0 when it failed.
-    virtual int RunCommandLine() { return 0; }
+    // RunSucceeded or RunFailed.
+    virtual int RunCommandLine() { return RunFailed; }
     virtual void RunGui() = 0;
     virtual QString SystemInfo();
 
