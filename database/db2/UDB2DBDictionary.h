@@ -4,6 +4,7 @@
 
 // The DB2 catalog: schemas, the current schema and the key and identity
 // columns from the catalog views, names quoted as DB2 delimited identifiers.
+// The catalog queries of the metadata kinds are in platform/cli/DB2UniProvider.cpp.
 class TDB2DBDictionary : public TUniDBDictionary {
     LVX_CLASS(TDB2DBDictionary)
 public:

@@ -4,6 +4,7 @@
 
 // The DB2 dialect: names as delimited identifiers, MERGE for the upsert,
 // "fetch first N rows only", TIMESTAMP_FORMAT for date texts.
+// The catalog queries of the metadata kinds are in platform/cli/DB2UniProvider.cpp.
 class TDB2DBHelper : public TDBHelper {
     LVX_CLASS(TDB2DBHelper)
 public:

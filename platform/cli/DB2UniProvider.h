@@ -16,6 +16,7 @@
 // SYSCAT.INDEXES and SYSCAT.INDEXCOLUSE, so type names are DB2's; FOR BIT
 // DATA columns (CODEPAGE 0) read as BINARY and VARBINARY, DECFLOAT has
 // the precision 16 or 34, and index columns are key columns only.
+// The DB2 dialect and the dictionary's catalog queries are in database/db2/.
 class TDB2UniProvider : public TUniProvider {
     LVX_CLASS(TDB2UniProvider)
 public:
