@@ -429,6 +429,7 @@ TSqlCreator::TLiteral TSqlCreator::Literal(int column, const QString& value)
         QString number = cleaned.trimmed();
         if (number.contains(u'('))
             number = TextBetween(number, QStringLiteral("("), QStringLiteral(")"));
+        // The database writer's list (IsNullNumberText, UUniDBWriter.cpp) differs on purpose.
         static const QStringList nullTexts = {QStringLiteral("null"), QStringLiteral("n/a"), QStringLiteral("na"),
                                               QStringLiteral("nan"), QStringLiteral("-"), QStringLiteral("--")};
         if (number.trimmed().isEmpty() || nullTexts.contains(number.trimmed().toLower()))

@@ -25,6 +25,7 @@ bool IsIntegerType(TFieldType type)
 
 // Texts a number column takes as NULL: empty, "-", "--", "N/A" (any case),
 // and for the non-integer types also "NA".
+// The SQL file's list (TSqlCreator, USqlCreator.cpp) differs on purpose.
 bool IsNullNumberText(const QString& trimmed, bool integer)
 {
     return trimmed.isEmpty() || trimmed == u"-" || trimmed == u"--" ||
