@@ -168,7 +168,7 @@ QString TIniFile::ReadString(const QString& section, const QString& ident, const
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
 {
     if (value.contains(u'\r') || value.contains(u'\n'))
-        throw Exception(QStringLiteral("Can not write \"%1\" to \"%2\": the value holds a line break.")
+        throw Exception(QStringLiteral("Cannot write \"%1\" to \"%2\": the value holds a line break.")
                             .arg(ident, m_fileName));
     IniDocument doc = Load(m_fileName);
     const int header = FindSection(doc, section);

@@ -97,7 +97,7 @@ void TSSHConnection::CheckHostKey()
         // Nobody can confirm the key: accepting it unattended would trust
         // whoever answers at that address.
         const QString message = QStringLiteral("The host key of SSH server %1 is not known (fingerprint %2, %3 bits) "
-                                               "and can not be confirmed in command-line mode: the connection is "
+                                               "and cannot be confirmed in command-line mode: the connection is "
                                                "refused. Connect once from the window mode to accept the key.")
                                     .arg(SSHHost, key.Md5Fingerprint())
                                     .arg(key.Bits());

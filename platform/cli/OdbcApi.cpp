@@ -16,9 +16,9 @@ SQLHENV Environment()
     static const SQLHENV env = [] {
         SQLHENV h = SQL_NULL_HENV;
         if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
-            throw Exception(QStringLiteral("Can not allocate the ODBC environment"));
+            throw Exception(QStringLiteral("Cannot allocate the ODBC environment"));
         Check(SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_HANDLE_ENV, h, "Can not set the ODBC version");
+              SQL_HANDLE_ENV, h, "Cannot set the ODBC version");
         return h;
     }();
     return env;
@@ -30,7 +30,7 @@ THandle::THandle(SQLSMALLINT type, SQLHANDLE parent) : m_type(type)
     const SQLRETURN ret = SQLAllocHandle(type, parent, &m_handle);
     if (!Succeeded(ret)) {
         m_handle = SQL_NULL_HANDLE;
-        Check(SQL_ERROR, parentType, parent, "Can not allocate an ODBC handle");
+        Check(SQL_ERROR, parentType, parent, "Cannot allocate an ODBC handle");
     }
 }
 

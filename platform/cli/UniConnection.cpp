@@ -63,7 +63,7 @@ void TUniConnection::Connect()
     const SQLRETURN ret = SQLDriverConnectW(dbc, nullptr, odbc::W(connectionString),
                                             static_cast<SQLSMALLINT>(connectionString.size()), nullptr, 0,
                                             &outLength, SQL_DRIVER_NOPROMPT);
-    odbc::Check(ret, SQL_HANDLE_DBC, dbc, "Can not connect to the database");
+    odbc::Check(ret, SQL_HANDLE_DBC, dbc, "Cannot connect to the database");
 
     SQLWCHAR text[256] = {};
     SQLSMALLINT length = 0;
@@ -114,7 +114,7 @@ void TUniConnection::StartTransaction()
         throw Exception(QStringLiteral("Transaction is already active"));
     SQLHDBC dbc = m_odbc->dbc.Get();
     odbc::Check(SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
-                SQL_HANDLE_DBC, dbc, "Can not start a transaction");
+                SQL_HANDLE_DBC, dbc, "Cannot start a transaction");
     m_inTransaction = true;
 }
 
@@ -141,7 +141,7 @@ void TUniConnection::EndTransaction(bool commit)
     SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     m_inTransaction = false;
     if (!odbc::Succeeded(ret))
-        throw Exception(message.isEmpty() ? QStringLiteral("Can not end the transaction") : message);
+        throw Exception(message.isEmpty() ? QStringLiteral("Cannot end the transaction") : message);
 }
 
 QString TUniConnection::ServerVersion() const

@@ -190,7 +190,7 @@ void ReadFixed(SQLHSTMT stmt, SQLUSMALLINT column, TRead read, int scale, TUniCe
     } value{};
     SQLLEN indicator = 0;
     odbc::Check(SQLGetData(stmt, column, CTypeOf(read), &value, sizeof value, &indicator), SQL_HANDLE_STMT, stmt,
-                "Can not read a value");
+                "Cannot read a value");
     if (indicator == SQL_NULL_DATA)
         return;
     cell.Null = false;
@@ -212,7 +212,7 @@ TUniColumnInfo DescribeColumn(SQLHSTMT stmt, SQLUSMALLINT c, bool useUnicode, SQ
     SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
     size = 0;
     odbc::Check(SQLDescribeColW(stmt, c, name, 512, &nameLength, &sqlType, &size, &digits, &nullable),
-                SQL_HANDLE_STMT, stmt, "Can not describe the result");
+                SQL_HANDLE_STMT, stmt, "Cannot describe the result");
     TUniColumnInfo info;
     info.Name = odbc::FromW(name, qMin<int>(nameLength, 511));
     info.SqlType = sqlType;
@@ -264,7 +264,7 @@ bool ReadInPieces(SQLHSTMT stmt, SQLUSMALLINT column, bool binary, QByteArray& p
         const SQLRETURN ret = SQLGetData(stmt, column, cType, piece.data(), piece.size(), &indicator);
         if (ret == SQL_NO_DATA)
             break;
-        odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not read a value");
+        odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Cannot read a value");
         if (indicator == SQL_NULL_DATA)
             break;
         // A text piece that did not fit ends in a terminating zero.
@@ -300,7 +300,7 @@ TUniResultSet::TUniResultSet(void* statement, const TOptions& options) : m_state
 {
     SQLHSTMT stmt = m_statement;
     SQLSMALLINT count = 0;
-    odbc::Check(SQLNumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt, "Can not describe the result");
+    odbc::Check(SQLNumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt, "Cannot describe the result");
     bool hasLong = false;
     std::vector<SQLULEN> sizes;
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
@@ -337,7 +337,7 @@ void TUniResultSet::BindBlock(const std::vector<unsigned long>& sizes)
         column->indicators.assign(rows, SQL_NULL_DATA);
         odbc::Check(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(column->index + 1), column->cType,
                                column->buffer.data(), column->width, column->indicators.data()),
-                    SQL_HANDLE_STMT, stmt, "Can not bind a result column");
+                    SQL_HANDLE_STMT, stmt, "Cannot bind a result column");
     }
 }
 
@@ -379,7 +379,7 @@ bool TUniResultSet::FetchBlock()
         m_end = true;
         return false;
     }
-    odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not fetch the result");
+    odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Cannot fetch the result");
     if (!m_blockMode)
         m_rowsInBlock = 1;
     return m_rowsInBlock > 0;

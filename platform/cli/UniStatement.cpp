@@ -326,7 +326,7 @@ void BindParameters(SQLHSTMT stmt, std::vector<TBinding>& bindings)
                                    b.columnSize, b.decimalDigits, b.buffer.data(), b.elementSize,
                                    b.indicators.data());
         }
-        odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Can not bind a parameter");
+        odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Cannot bind a parameter");
     }
 }
 
@@ -335,7 +335,7 @@ void SetParamArray(SQLHSTMT stmt, int rows, std::vector<SQLUSMALLINT>& statuses,
 {
     SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0);
     odbc::Check(SQLSetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), 0),
-                SQL_HANDLE_STMT, stmt, "Can not set the parameter array size");
+                SQL_HANDLE_STMT, stmt, "Cannot set the parameter array size");
     SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses.data(), 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
 }
@@ -353,11 +353,11 @@ void SendStream(SQLHSTMT stmt, QIODevice& stream)
     QByteArray piece;
     bool sent = false;
     while (!(piece = stream.read(256 * 1024)).isEmpty()) {
-        odbc::Check(SQLPutData(stmt, piece.data(), piece.size()), SQL_HANDLE_STMT, stmt, "Can not send a large value");
+        odbc::Check(SQLPutData(stmt, piece.data(), piece.size()), SQL_HANDLE_STMT, stmt, "Cannot send a large value");
         sent = true;
     }
     if (!sent)  // an empty value is still a value
-        odbc::Check(SQLPutData(stmt, piece.data(), 0), SQL_HANDLE_STMT, stmt, "Can not send a large value");
+        odbc::Check(SQLPutData(stmt, piece.data(), 0), SQL_HANDLE_STMT, stmt, "Cannot send a large value");
 }
 
 // Sends each value the driver asks for while `ret` says it needs data;
@@ -387,7 +387,7 @@ void CheckExecuted(SQLRETURN ret, const QString& diagnostics)
 {
     if (ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO || ret == SQL_NO_DATA)
         return;
-    throw Exception(diagnostics.isEmpty() ? QStringLiteral("Can not execute the statement") : diagnostics);
+    throw Exception(diagnostics.isEmpty() ? QStringLiteral("Cannot execute the statement") : diagnostics);
 }
 
 // What the rows of a parameter array report.
@@ -472,13 +472,13 @@ void TUniStatement::Prepare(const QString& sql)
     CloseCursor();
     m_prepared = false;
     odbc::Check(SQLPrepareW(stmt, odbc::W(sql), static_cast<SQLINTEGER>(sql.size())), SQL_HANDLE_STMT, stmt,
-                "Can not prepare the statement");
+                "Cannot prepare the statement");
     // Both the DB2 CLI (deferred prepare) and psqlODBC send the statement to
     // the server only when it runs, unless it is described: asking for the
     // result columns has the server check it now, so a statement that
     // cannot run fails here, before anything else is done for it.
     SQLSMALLINT columns = 0;
-    odbc::Check(SQLNumResultCols(stmt, &columns), SQL_HANDLE_STMT, stmt, "Can not prepare the statement");
+    odbc::Check(SQLNumResultCols(stmt, &columns), SQL_HANDLE_STMT, stmt, "Cannot prepare the statement");
     m_prepared = true;
 }
 

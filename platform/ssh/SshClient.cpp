@@ -14,7 +14,7 @@ QString LastError(ssh_session session)
 void SetOption(ssh_session session, ssh_options_e option, const void* value)
 {
     if (ssh_options_set(session, option, value) != SSH_OK)
-        throw Exception(QStringLiteral("Can not set SSH option: ") + LastError(session));
+        throw Exception(QStringLiteral("Cannot set SSH option: ") + LastError(session));
 }
 
 } // namespace
@@ -34,7 +34,7 @@ void SshClient::Connect(const QString& host, int port, const QString& userName, 
     m_userName = userName;
     m_session = ssh_new();
     if (!m_session)
-        throw Exception(QStringLiteral("Can not create an SSH session."));
+        throw Exception(QStringLiteral("Cannot create an SSH session."));
 
     const QByteArray hostBytes = host.toUtf8();
     const QByteArray userBytes = userName.toUtf8();
@@ -58,7 +58,7 @@ void SshClient::Connect(const QString& host, int port, const QString& userName, 
     if (ssh_connect(m_session) != SSH_OK) {
         const QString reason = LastError(m_session);
         Disconnect();
-        throw Exception(QStringLiteral("Can not connect to SSH server %1:%2. %3").arg(host).arg(m_port).arg(reason));
+        throw Exception(QStringLiteral("Cannot connect to SSH server %1:%2. %3").arg(host).arg(m_port).arg(reason));
     }
 }
 

@@ -343,7 +343,7 @@ void SshLocalForward::Start(SshClient& client, const QString& destHost, int dest
     if (!client.IsConnected())
         throw Exception(QStringLiteral("The SSH session is not connected."));
     if (::pipe2(m_wakeFds, O_NONBLOCK | O_CLOEXEC) != 0)
-        throw Exception(QStringLiteral("Can not start the SSH forwarding."));
+        throw Exception(QStringLiteral("Cannot start the SSH forwarding."));
     m_client = &client;
     m_destHost = destHost;
     m_destPort = destPort;

@@ -77,7 +77,7 @@ TEST_F(SshClientTest, RefusedPasswordAndUnreachableServerGiveTheirReasons)
 
     const int closedPort = UnusedPort();
     const QString unreachable = ErrorOf([&] { client.Connect(QStringLiteral("127.0.0.1"), closedPort, User, 5); });
-    EXPECT_TRUE(unreachable.startsWith(QStringLiteral("Can not connect to SSH server 127.0.0.1:%1. ").arg(closedPort)))
+    EXPECT_TRUE(unreachable.startsWith(QStringLiteral("Cannot connect to SSH server 127.0.0.1:%1. ").arg(closedPort)))
         << unreachable.toStdString();
     EXPECT_FALSE(client.IsConnected());
 }
