@@ -37,7 +37,7 @@ void TLogOnlyDialogs::ShowExceptionReport(const QString& message)
 
 int TLogOnlyDialogs::ShowModal(QDialog& dialog)
 {
-    TLog::GetGlobalLogger()->LogInfo(QStringLiteral("Not shown: ") + dialog.windowTitle());
+    LogInfo(QStringLiteral("Not shown: ") + dialog.windowTitle());
     return QDialog::Rejected;
 }
 
