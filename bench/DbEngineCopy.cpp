@@ -7,6 +7,7 @@
 // copies hold exactly the source's rows.
 //
 //   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows]
+#include "app/UTableSourceOptions.h"
 #include "core/ULog.h"
 #include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
@@ -37,14 +38,19 @@ using bench::Timed;
 const char* const kColumns = "\"ID\" integer not null, \"NAME\" varchar(50), \"CITY\" varchar(30),"
                              " \"AMOUNT\" decimal(15,2), \"CREATED\" timestamp";
 
+void ConnectTo(TUniConnection& db, const char* dsnVariable)
+{
+    db.SetDatabase(qEnvironmentVariable(dsnVariable));
+    db.SetUsername(qEnvironmentVariable("LVX_TESTDB_USER"));
+    db.SetPassword(qEnvironmentVariable("LVX_TESTDB_PASSWORD"));
+    db.Connect();
+}
+
 std::unique_ptr<TUniConnection> Connect(const char* dsnVariable)
 {
     auto db = std::make_unique<TUniConnection>();
     db->SetProviderName(QStringLiteral("DB2"));
-    db->SetDatabase(qEnvironmentVariable(dsnVariable));
-    db->SetUsername(qEnvironmentVariable("LVX_TESTDB_USER"));
-    db->SetPassword(qEnvironmentVariable("LVX_TESTDB_PASSWORD"));
-    db->Connect();
+    ConnectTo(*db, dsnVariable);
     return db;
 }
 
@@ -111,7 +117,10 @@ int main(int argc, char** argv)
     try {
         RegisterDB2Classes();
         IsoDateTimeTextEnabled = true;
-        auto source = Connect("LVX_TESTDB_SOURCE_DSN");
+        // The source side as the application publishes it: the table source reads through it.
+        TDBObjectFactory sourceSide(QStringLiteral("DB2"));
+        ConnectTo(sourceSide.GetConnection(), "LVX_TESTDB_SOURCE_DSN");
+        TUniConnection* source = &sourceSide.GetConnection();
         auto target = Connect("LVX_TESTDB_TARGET_DSN");
         Exec(*source, QStringLiteral("drop table if exists \"BENCH_SRC\""));
         Exec(*source, QStringLiteral("create table \"BENCH_SRC\" (%1)").arg(QLatin1String(kColumns)));
@@ -129,10 +138,14 @@ int main(int argc, char** argv)
         const long before = PeakKb(RUSAGE_SELF);
 
         TDBConvertObjectFactory sourceFactory;
-        sourceFactory.SetConnection(source.get());
+        sourceFactory.SetConnection(source);
+        SourceDBObjectFactory = &sourceSide;
+        SourceConvertObjectFactory = &sourceFactory;
         TDBConvertObjectFactory targetFactory;
         targetFactory.SetConnection(target.get());
-        db_copy::TTableSourceOptions sourceOptions(sourceFactory, QStringLiteral("LVX"), QStringLiteral("BENCH_SRC"));
+        TTableSourceOptions sourceOptions;
+        sourceOptions.SetSchemaName(QStringLiteral("LVX"));
+        sourceOptions.SetTableName(QStringLiteral("BENCH_SRC"));
         db_copy::TTableDestOptions destOptions(targetFactory, QStringLiteral("LVX"), QStringLiteral("BENCH_ENGINE"));
         destOptions.LoadType = QStringLiteral("Append");
         // Time stamps bound as they are read: the test database's stand-in

@@ -1,6 +1,7 @@
 // Copies from a table of the source database into a table of the target
 // database through the conversion engine with the DB2 reader and the
 // database writer, compared afterwards in SQL on both sides.
+#include "app/UTableSourceOptions.h"
 #include "conversion/UBadFileCreator.h"
 #include "core/UBadFileUtil.h"
 #include "core/ULog.h"
@@ -10,6 +11,7 @@
 
 #include "DbCopyKit.h"
 #include "TestDatabase.h"
+#include "TestDatabaseSides.h"
 #include "TestUtil.h"
 
 #include <QFile>
@@ -26,8 +28,8 @@ protected:
             return;
         RegisterDB2Classes();
         IsoDateTimeTextEnabled = true;
+        sides = std::make_unique<TestDatabaseSides>();
         target = ConnectTestDatabase(TestSide::Target);
-        sourceFactory.SetConnection(&Db());
         targetFactory.SetConnection(target.get());
     }
     void TearDown() override
@@ -73,7 +75,9 @@ protected:
     // A copy of the table into its target with the load type.
     QString Copy(const QString& table, const QString& loadType, const QString& updateKey = QString())
     {
-        source = std::make_unique<db_copy::TTableSourceOptions>(sourceFactory, QStringLiteral("LVX"), table);
+        source = std::make_unique<TTableSourceOptions>();
+        source->SetSchemaName(QStringLiteral("LVX"));
+        source->SetTableName(table);
         dest = std::make_unique<db_copy::TTableDestOptions>(targetFactory, QStringLiteral("LVX"),
                                                             table + QStringLiteral("_COPY"));
         dest->LoadType = loadType;
@@ -82,11 +86,12 @@ protected:
         return run->Run();
     }
 
+    // The source side the table source reads.
+    std::unique_ptr<TestDatabaseSides> sides;
     std::unique_ptr<TUniConnection> target;
     QStringList targetTables;
-    TDBConvertObjectFactory sourceFactory;
     TDBConvertObjectFactory targetFactory;
-    std::unique_ptr<db_copy::TTableSourceOptions> source;
+    std::unique_ptr<TTableSourceOptions> source;
     std::unique_ptr<db_copy::TTableDestOptions> dest;
     std::unique_ptr<db_copy::TCopyRun> run;
 };

@@ -1,19 +1,18 @@
 #pragma once
 
-// One copy item from a database table into a database table, run by the
-// conversion engine with the database readers and writers, for the
-// end-to-end tests and the whole-copy benchmark. The product's table
-// source and destination parts come later; these minimal options do what
-// they will do for a run:
+// One copy item into a database table, run by the conversion engine with
+// the database writer, for the end-to-end tests and the whole-copy
+// benchmark. The sources are the product's (a table source reads the chosen
+// columns of a table with the DB2 reader); the product's table destination
+// comes later, and these minimal options do what it will do for a run:
 //
-//   source: a TDB2Reader from the source side's convert object factory,
-//           reading "select * from" the table;
 //   dest:   the structure of the target table from a probe query (field
 //           types) and the catalog (column types), date and time columns
 //           marked "auto detect" as the wizard marks them, the load type
 //           and update key; a TUniDBWriter from the target side's factory.
 //
-//     db_copy::TTableSourceOptions source(sourceFactory, "LVX", "ORDERS");
+//     TTableSourceOptions source;              // on the published source side
+//     source.SetTableName("ORDERS");
 //     db_copy::TTableDestOptions dest(targetFactory, "LVX", "ORDERS_COPY");
 //     dest.LoadType = "Append";
 //     db_copy::TCopyRun run(source, dest);
@@ -25,7 +24,6 @@
 #include "conversion/UConvertMiscOptions.h"
 #include "conversion/UConvertRowsSelectOptions.h"
 #include "conversion/UDestOptions.h"
-#include "conversion/UFilterDataReader.h"
 #include "conversion/UGridDataConverter.h"
 #include "conversion/USourceOptions.h"
 #include "database/UDBConvertObjectFactory.h"
@@ -34,13 +32,11 @@
 #include "database/UDBObjectFactory.h"
 #include "database/UDataTypeUtil.h"
 #include "database/UTableStruct.h"
-#include "database/UUniDBReader.h"
 #include "database/UUniDBWriter.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
-#include <functional>
 #include <memory>
 
 namespace db_copy {
@@ -49,62 +45,6 @@ inline QString QualifiedName(const QString& schema, const QString& table)
 {
     return TDBObjectFactory::CreateDBHelper(QStringLiteral("DB2"))->GetQualifiedName(schema, table);
 }
-
-// The database reader, with a callback after each move to the next row (a
-// test looks at the target between two rows there).
-class TObservedReader : public TFilterDataReader {
-    LVX_CLASS(TObservedReader)
-public:
-    explicit TObservedReader(std::unique_ptr<TUniDBReader> reader)
-        : TFilterDataReader(*reader), DBReader(std::move(reader))
-    {
-    }
-
-    const std::unique_ptr<TUniDBReader> DBReader;
-    std::function<void(int rowIndex)> OnNext;
-
-    void Next() override
-    {
-        Inner->Next();
-        if (OnNext)
-            OnNext(Inner->GetRowIndex());
-    }
-};
-
-class TTableSourceOptions : public TSourceOptions {
-    LVX_CLASS(TTableSourceOptions)
-public:
-    TTableSourceOptions(TDBConvertObjectFactory& factory, QString schema, QString table)
-        : Factory(factory), Schema(std::move(schema)), Table(std::move(table))
-    {
-    }
-
-    TDBConvertObjectFactory& Factory;
-    QString Schema;
-    QString Table;
-    std::function<void(int rowIndex)> OnNext;
-
-    TUniDBReader& DBReader() { return *static_cast<TObservedReader&>(Reader()).DBReader; }
-
-    std::unique_ptr<TDataReader> NewDataReader() override
-    {
-        return std::make_unique<TObservedReader>(Factory.NewDataReader());
-    }
-    void ConfigDataReader() override
-    {
-        TUniDBReader& reader = DBReader();
-        reader.SourceKind = QStringLiteral("Table");
-        reader.SchemaName = Schema;
-        reader.TableName = Table;
-        reader.Sql = QStringLiteral("select * from ") + QualifiedName(Schema, Table);
-        static_cast<TObservedReader&>(Reader()).OnNext = OnNext;
-    }
-    QString GetSourceDesc() const override { return QStringLiteral("Table: ") + Table; }
-    QString GetItemName() const override { return Table; }
-    void SetItemName(const QString& name) override { Table = name; }
-    void SetParam(const QString&, const QString&) override {}
-    QString GetParam(const QString&) const override { return QString(); }
-};
 
 class TTableDestOptions : public TDestOptions {
     LVX_CLASS(TTableDestOptions)
