@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/UFileLogAppender.h"
+#include "core/UObject.h"
+#include "platform/Exception.h"
 
 #include <QStringList>
 #include <exception>
@@ -15,7 +17,8 @@ constexpr int ExitFailure = 1;
 // The root of the application classes: the single application object, the
 // choice between the command-line and the window mode, the hook for every
 // exception that reaches the message loop, and the error log of a window run.
-class TApp {
+class TApp : public TObject {
+    LVX_CLASS(TApp)
 public:
     TApp();
     virtual ~TApp();
@@ -61,6 +64,13 @@ public:
 protected:
     // Starts the background update notice of the window mode.
     virtual void StartUpdateNotice() {}
+};
+
+// The silent abort: ends what is running without a report of its own (the
+// failure has been reported already).
+class EAbort : public Exception {
+public:
+    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 };
 
 // The single application object; set and cleared by the product's

@@ -1,0 +1,110 @@
+#include "app/UBrennmoxSessionObjectFactory.h"
+#include "app/ULantrovex.h"
+#include "conversion/UConvertSessionObjectFactory.h"
+#include "conversion/UItemMapColumnOptions.h"
+#include "conversion/wizard/UItemMapColumnController.h"
+#include "core/UFileNameEdit.h"
+#include "database/UDBObjectFactory.h"
+#include "database/UDBReader.h"
+#include "database/db2/UDB2Classes.h"
+
+#include "TestDialogs.h"
+#include "TestUtil.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrennmoxFactoryTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TBrennmoxSessionObjectFactory> factory =
+        TConvertSessionObjectFactory::New<TBrennmoxSessionObjectFactory>();
+};
+
+TEST_F(BrennmoxFactoryTest, FourSessionTypesByExactExtensionWithTheirFileSettings)
+{
+    EXPECT_EQ(factory->SessionTypes.Items(), (QStringList{".uld=TableToTable", ".ulq=QueryToTable",
+                                                          ".uls=TableSetToTable", ".ula=TableSetToTableSet"}));
+    EXPECT_TRUE(factory->IsSessionFile(QStringLiteral("/jobs/a.ulq")));
+    EXPECT_FALSE(factory->IsSessionFile(QStringLiteral("/jobs/a.ULQ")));
+    EXPECT_FALSE(factory->IsSessionFile(QStringLiteral("/jobs/a.ulx")));
+
+    const TSessionFileSetting query = factory->GetSessionFileSetting(QStringLiteral("QueryToTable"));
+    EXPECT_EQ(query.RecentSubKey, QStringLiteral("QuerySessions"));
+    EXPECT_EQ(QtFileFilter(query.Filter), QStringLiteral("Import From Query Session(*.ulq)"));
+    EXPECT_EQ(query.DefaultExt, QStringLiteral("ulq"));
+    EXPECT_EQ(query.Section, QStringLiteral("Load"));
+    const TSessionFileSetting similar = factory->GetSessionFileSetting(QStringLiteral("TableSetToTable"));
+    EXPECT_EQ(similar.RecentSubKey, QStringLiteral("SimilarTablesSessions"));
+    EXPECT_EQ(similar.Filter, QStringLiteral("Similar Tables To 1 Table Import Session(*.uls)|*.uls"));
+    EXPECT_EQ(factory->GetSessionFileSetting(QStringLiteral("TableSetToTableSet")).RecentSubKey,
+              QStringLiteral("AllSessions"));
+    EXPECT_EQ(factory->GetSessionFileSetting(QStringLiteral("TableToTable")).DefaultExt, QStringLiteral("uld"));
+}
+
+TEST_F(BrennmoxFactoryTest, OneToOneSourcesWrapTheirOriginPartsAndTablesServeBothSetKinds)
+{
+    const struct {
+        bool source;
+        const char* itemType;
+        const char* role;
+        const char* className;
+    } cases[] = {
+        {true, "Table_Origin", "SourceOptions", "TableSourceOptions"},
+        {true, "Query_Origin", "SourceController", "QuerySourceController"},
+        {true, "Table", "SourceUIPackage", "ShowDataSourceUIPackage"},
+        {true, "Query", "SourceOptions", "QuerySourceOptions"},
+        {true, "Query", "SourceController", "ShowDataSourceController"},
+        {true, "Table", "SourceSetChoiceOptions", "SchemaChoiceOptions"},
+        {false, "Table", "DestController", "TableDestController"},
+        {false, "Table", "DestSetContainUIPackage", "SchemaContainUIPackage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        const QString itemType = QString::fromLatin1(c.itemType);
+        const QString role = QString::fromLatin1(c.role);
+        EXPECT_EQ(c.source ? factory->GetSourceTypeClass(itemType, role) : factory->GetDestTypeClass(itemType, role),
+                  QLatin1String(c.className));
+    }
+    EXPECT_EQ(TBrennmoxSessionObjectFactory::PartClasses().size(), 21u);
+}
+
+TEST_F(BrennmoxFactoryTest, ItemMapColumnsServeTableSetsOnlyAndPagesNotOfTheProductAreTheFrameworks)
+{
+    EXPECT_EQ(ErrorOf([&] { factory->NewItemMapSourceColumnOptions(QStringLiteral("Txt")); }),
+              QStringLiteral("TBrennmoxSessionObjectFactory.NewItemMapSourceColumnOptions Error SourceType: Txt"));
+    EXPECT_EQ(ErrorOf([&] { factory->NewItemMapDestColumnOptions(QStringLiteral("Table")); }),
+              QStringLiteral("TBrennmoxSessionObjectFactory.NewItemMapDestColumnOptions Error DestType: Table"));
+    EXPECT_EQ(ErrorOf([&] { factory->NewItemMapSourceColumnController(QStringLiteral("Query")); }),
+              QStringLiteral("TBrennmoxSessionObjectFactory.NewItemMapSourceColumnController Error SourceType: Query"));
+    EXPECT_EQ(ErrorOf([&] { factory->NewItemMapDestColumnController(QString()); }),
+              QStringLiteral("TBrennmoxSessionObjectFactory.NewItemMapDestColumnController Error DestType: "));
+    EXPECT_EQ(
+        ErrorOf([&] { factory->NewItemMapFiledsConfigColumnController(QStringLiteral("Txt")); }),
+        QStringLiteral("TBrennmoxSessionObjectFactory.NewItemMapFiledsConfigColumnController Error DestType: Txt"));
+    EXPECT_FALSE(factory->ShowNullIfColumn());
+}
+
+TEST(LantrovexTest, TheInstanceIsMadeOnceWithDB2OnBothSidesAndRunFreesIt)
+{
+    TestDialogs dialogs;
+    RegisterDB2Classes();
+    TApp* app = TLantrovex::Instance();
+    EXPECT_EQ(TLantrovex::Instance(), app);
+    EXPECT_EQ(app->ClassName(), QStringLiteral("TLantrovex"));
+    ASSERT_NE(SourceDBObjectFactory, nullptr);
+    EXPECT_NE(SourceDBObjectFactory, TargetDBObjectFactory);
+    EXPECT_EQ(SourceDBObjectFactory->GetDBType(), QStringLiteral("DB2"));
+    EXPECT_EQ(TargetDBObjectFactory->GetDBType(), QStringLiteral("DB2"));
+    EXPECT_TRUE(IsoDateTimeTextEnabled);
+    EXPECT_EQ(SessionObjectFactory->ClassName(), QStringLiteral("TBrennmoxSessionObjectFactory"));
+
+    EXPECT_EQ(app->Run(), 0); // the window mode ends at once until the main window exists
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Lantrovex"));
+    EXPECT_EQ(AppInstance, nullptr);
+    EXPECT_EQ(SourceDBObjectFactory, nullptr);
+    IsoDateTimeTextEnabled = false;
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "conversion/UConvertSession.h"
+#include "conversion/UDBConvertCmdLineProcessor.h"
+#include "core/UApp.h"
+#include "core/UOutputer.h"
+#include "core/USessionExecutor.h"
+
+#include "TestUtil.h"
+#include "WizardTestKit.h"
+
+#include <QFile>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace wizard_test;
+
+namespace {
+
+// Runs a session by telling whether it succeeded, as queued.
+class TFakeExecutor : public TSessionExecutor {
+    LVX_CLASS(TFakeExecutor)
+public:
+    explicit TFakeExecutor(bool result) : m_result(result) {}
+    bool Execute() override { return m_result; }
+    void Stop() override {}
+
+private:
+    bool m_result;
+};
+
+// The product's factory with the sessions it runs recorded.
+class TRunFactory : public TTestWizardFactory {
+    LVX_CLASS(TRunFactory)
+public:
+    QStringList Ran;
+    std::deque<bool> Results;
+
+    std::unique_ptr<TTaskSession> NewSession(const QString& fileName) override
+    {
+        Ran << QFileInfo(fileName).fileName();
+        return NewConvertSession(TConvertTypeOptions::CreateFromConvertType(QStringLiteral("TableToTable")));
+    }
+    std::unique_ptr<TSessionExecutor> NewSessionExecutor(const QString&) override
+    {
+        bool result = true;
+        if (!Results.empty()) {
+            result = Results.front();
+            Results.pop_front();
+        }
+        return std::make_unique<TFakeExecutor>(result);
+    }
+};
+
+class CmdLineProcessorTest : public ::testing::Test {
+protected:
+    CmdLineProcessorTest()
+    {
+        factory.Initialize();
+        SessionObjectFactory = &factory;
+    }
+    ~CmdLineProcessorTest() override
+    {
+        SessionObjectFactory = nullptr;
+        SetProcessArguments({});
+    }
+
+    QString File(const QString& name, const QByteArray& bytes = "")
+    {
+        WriteBytes(dir.File(name), bytes);
+        return dir.File(name);
+    }
+    // Runs with the arguments and a run log in the test's folder.
+    int Run(QStringList arguments)
+    {
+        arguments << QStringLiteral("logfile=") + RunLog();
+        SetProcessArguments(arguments);
+        TDBConvertCmdLineProcessor processor;
+        processor.SetSessionObjectFactory(&factory);
+        return processor.Execute();
+    }
+    QString RunLog() const { return dir.File(QStringLiteral("run.log")); }
+    // The run log's lines without their time stamps.
+    QStringList LogLines() const
+    {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(ReadFileBytes(RunLog())).split(QStringLiteral("\r\n"))) {
+            if (!line.isEmpty())
+                lines << line.mid(line.indexOf(QStringLiteral("] ")) + 2);
+        }
+        return lines;
+    }
+
+    TestDir dir;
+    TRunFactory factory;
+};
+
+QString Info(const QString& text)
+{
+    return QStringLiteral("[info]\t") + text;
+}
+
+QString Error(const QString& text)
+{
+    return QStringLiteral("[error]\t") + text;
+}
+
+TEST_F(CmdLineProcessorTest, ArgumentsAreNameValuePairsFoundWithoutCaseTheFirstCountingTrimmed)
+{
+    SetProcessArguments({QStringLiteral("stray"), QStringLiteral("SESSION=  /jobs/a b.uld "),
+                         QStringLiteral("session=/jobs/other.uld"), QStringLiteral("sql=x=y")});
+    TDBConvertCmdLineProcessor processor;
+    processor.SetSessionObjectFactory(&factory);
+    processor.Execute();
+    EXPECT_EQ(processor.Params.Count(), 4);
+    EXPECT_EQ(processor.ParamValue(QStringLiteral("Session")), QStringLiteral("/jobs/a b.uld"));
+    EXPECT_EQ(processor.ParamValue(QStringLiteral("sql")), QStringLiteral("x=y"));
+    EXPECT_EQ(processor.ParamValue(QStringLiteral("logfile")), QString());
+    EXPECT_EQ(processor.LogFile, QString());
+
+    SetProcessArguments({});
+    TDBConvertCmdLineProcessor idle;
+    EXPECT_EQ(idle.Execute(), 0);
+    EXPECT_EQ(idle.Logger, nullptr);
+}
+
+TEST_F(CmdLineProcessorTest, TheRunLogIsTheUsersOnlyAndOneThatCannotBeOpenedStopsTheRunBeforeItStarts)
+{
+    const QString session = File(QStringLiteral("copy.uld"));
+    EXPECT_EQ(Run({QStringLiteral("session=") + session}), 1);
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(RunLog()) & others, QFile::Permissions());
+    EXPECT_EQ(factory.Ran, QStringList{QStringLiteral("copy.uld")});
+
+    SetProcessArguments({QStringLiteral("session=") + session, QStringLiteral("logfile=") + dir.File("no/run.log")});
+    TDBConvertCmdLineProcessor processor;
+    processor.SetSessionObjectFactory(&factory);
+    EXPECT_EQ(ErrorOf([&] { processor.Execute(); }),
+              QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(dir.File("no/run.log")));
+    EXPECT_EQ(factory.Ran.size(), 1);
+}
+
+TEST_F(CmdLineProcessorTest, WorkspaceLinesEndAtLineFeedsAndAreOtherwiseKeptAsTheyStand)
+{
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"a.uld\r\nb.uld\r\n", {"a.uld", "b.uld"}},
+        {"a.uld\nb.uld", {"a.uld", "b.uld"}},
+        {" a.uld \r\n\r\n", {" a.uld ", ""}},
+        {"a\rb.uld\n", {"a\rb.uld"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TDBConvertCmdLineProcessor::WorkspaceLines(QString::fromLatin1(c.text)), c.lines);
+    }
+}
+
+TEST_F(CmdLineProcessorTest, AWorkspaceRunsItsSessionsInOrderAndEveryMissingOrForeignOneFailsTheRun)
+{
+    File(QStringLiteral("a.uld"));
+    File(QStringLiteral("b.uld"));
+    File(QStringLiteral("c.ULD"));
+    const QString workspace = File(QStringLiteral("jobs.txt"), "\xEF\xBB\xBF" + dir.File("a.uld").toUtf8() + "\r\n" +
+                                                                   dir.File("b.uld").toUtf8() + "\r\n");
+    // The session argument only names the logon file when a workspace is given.
+    EXPECT_EQ(Run({QStringLiteral("session=") + dir.File("a.uld"), QStringLiteral("workspace=") + workspace}), 1);
+    EXPECT_EQ(factory.Ran, (QStringList{"a.uld", "b.uld"}));
+    EXPECT_EQ(LogLines(), (QStringList{Info(workspace), Info(dir.File("a.uld")), Info(dir.File("b.uld"))}));
+
+    QFile::remove(RunLog());
+    factory.Ran.clear();
+    WriteBytes(workspace, dir.File("c.ULD").toUtf8() + "\n" + dir.File("a.uld").toUtf8() + "\n\n");
+    EXPECT_EQ(Run({QStringLiteral("workspace=") + workspace}), 0);
+    EXPECT_EQ(factory.Ran, QStringList{QStringLiteral("a.uld")});
+    EXPECT_EQ(LogLines(), (QStringList{Info(workspace), Info(dir.File("c.ULD")),
+                                       Error(QStringLiteral("invalid session file: ") + dir.File("c.ULD")),
+                                       Info(dir.File("a.uld")), Error(QStringLiteral("session file:  not exists."))}));
+}
+
+TEST_F(CmdLineProcessorTest, OnlyTheFirstOfWorkspaceSessionAndSqlFileRunsAndEachFailureEndsInTheRunLog)
+{
+    const QString session = File(QStringLiteral("copy.uld"));
+    const QString missing = dir.File(QStringLiteral("gone.uld"));
+    const struct {
+        const char* name;
+        QStringList arguments;
+        std::deque<bool> results;
+        int exitValue;
+        QStringList lines;
+    } cases[] = {
+        {"session before SQL files", {"session=" + session, "source_sql=a.sql", "sql=b.sql"}, {}, 1, {Info(session)}},
+        {"a session that did not succeed", {"session=" + session}, {false}, 0, {Info(session)}},
+        {"missing workspace", {"workspace=" + missing}, {}, 0, {Error("workspace file: " + missing + " not exists.")}},
+        {"missing session", {"session=" + missing}, {}, 0, {Error("session file: " + missing + " not exists.")}},
+        {"a folder is no session",
+         {"session=" + dir.Path() + "/"},
+         {},
+         0,
+         {Error("session file: " + dir.Path() + "/ not exists.")}},
+        {"SQL file without a database side",
+         {"dest_sql=a.sql"},
+         {},
+         0,
+         {Error("can not execute sql file, check your parameter sql/source_sql/dest_sql.")}},
+        {"nothing to run", {"db2_username=u"}, {}, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(RunLog());
+        factory.Results = c.results;
+        EXPECT_EQ(Run(c.arguments), c.exitValue);
+        EXPECT_EQ(LogLines(), c.lines);
+    }
+}
+
+} // namespace
