@@ -13,7 +13,7 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
-#include "RecordingDialogs.h"
+#include "TestDialogs.h"
 #include "TestDatabase.h"
 #include "TestDatabaseSides.h"
 #include "TestUtil.h"

@@ -57,13 +57,13 @@ protected:
         SourcePartDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        previousDialogs = SetDialogs(std::make_unique<TRecordingDialogs>(shown));
+        dialogs = std::make_unique<TestDialogs>();
         previousOpener = SetSourceSqlWindowOpener([this](const QString& sql) { opened << sql; });
     }
     void TearDown() override
     {
         SetSourceSqlWindowOpener(previousOpener);
-        SetDialogs(std::move(previousDialogs));
+        dialogs.reset();
         SourcePartDbTest::TearDown();
     }
     // A table source bound to a page; loads nothing.
@@ -79,10 +79,9 @@ protected:
         tableController->OnChange = [this](QObject*) { ++changes; };
     }
 
-    QStringList shown;
+    std::unique_ptr<TestDialogs> dialogs;
     QStringList opened;
     int changes = 0;
-    std::unique_ptr<IDialogs> previousDialogs;
     TSourceSqlWindowOpener previousOpener;
     std::unique_ptr<TTableSourceOptions> tableSource;
     std::unique_ptr<TTableSourceUIPackage> tablePackage;
@@ -100,18 +99,18 @@ TEST_F(SourcePagesDbGuiTest, AStoredSchemaOrTableThatIsGoneIsReportedAndLeavesNo
     tableSource->SetSchemaName(QStringLiteral("GONE"));
     tableSource->SetTableName(QStringLiteral("GONE_TOO"));
     tableController->LoadSessionOptions();
-    EXPECT_EQ(shown, (QStringList{"Source DB Schema: \"GONE\" not exists.",
+    EXPECT_EQ(dialogs->Messages, (QStringList{"Source DB Schema: \"GONE\" not exists.",
                                   "Source DB Table: \"GONE_TOO\" not exists."}));
     EXPECT_EQ(page.Schemas->currentIndex(), -1);
     EXPECT_EQ(page.Tables->currentIndex(), -1);
     EXPECT_EQ(changes, 0);
 
-    shown.clear();
+    dialogs->Messages.clear();
     EXPECT_FALSE(tableController->Validate());
-    EXPECT_EQ(shown, QStringList{"choice or input schema name"});
+    EXPECT_EQ(dialogs->Messages, QStringList{"choice or input schema name"});
     page.Schemas->setCurrentText(QStringLiteral("LVX"));
     EXPECT_FALSE(tableController->Validate());
-    EXPECT_EQ(shown.last(), QStringLiteral("choice or input table name"));
+    EXPECT_EQ(dialogs->Messages.last(), QStringLiteral("choice or input table name"));
 }
 
 TEST_F(SourcePagesDbGuiTest, LoadingASessionRaisesNoChangeAndPickingATableReadsItsSample)
@@ -126,17 +125,17 @@ TEST_F(SourcePagesDbGuiTest, LoadingASessionRaisesNoChangeAndPickingATableReadsI
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(tableSource->ColumnNames.IsEmpty()); // no sample read
 
-    // The user picks the table again from the list: source name, sample, change.
-    page.Tables->setCurrentIndex(-1);
+    // The user moves to the table from its neighbour in the list: source name, sample, change.
     const int index = page.Tables->findText(table);
-    QTest::keyClick(page.Tables, index > 0 ? Qt::Key_Up : Qt::Key_Down);
-    page.Tables->setCurrentIndex(index);
-    emit page.Tables->textActivated(table);
+    ASSERT_GT(page.Tables->count(), 1);
+    page.Tables->setCurrentIndex(index > 0 ? index - 1 : index + 1);
+    QTest::keyClick(page.Tables, index > 0 ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(page.Tables->currentText(), table);
     EXPECT_EQ(tableSource->GetTableName(), table);
     EXPECT_EQ(tableSource->BaseName, table);
     EXPECT_EQ(tableSource->ColumnNames.Items(), (QStringList{"ID", "NAME"}));
     EXPECT_EQ(tableSource->SampleRows.size(), 2);
-    EXPECT_GE(changes, 1);
+    EXPECT_EQ(changes, 1);
 
     QTest::mouseClick(page.Control<QPushButton>("btnShowSourceTableData"), Qt::LeftButton);
     EXPECT_EQ(opened, QStringList{QStringLiteral("select * from \"LVX\".") + Quoted(table)});
@@ -157,7 +156,7 @@ TEST_F(SourcePagesDbGuiTest, ShowViewsListsTheViewsAndKeepsTheChosenTable)
     EXPECT_TRUE(tableSource->SchemaOptions->ShowViews);
     EXPECT_GE(page.Tables->findText(view), 0);
     EXPECT_EQ(page.Tables->currentText(), table);
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(dialogs->Messages.isEmpty());
 }
 
 TEST_F(SourcePagesDbGuiTest, ATableOfASetCannotBeChosenOnItsPage)
@@ -183,9 +182,9 @@ TEST_F(SourcePagesDbGuiTest, TheQueryPageKeepsTheQueryAsTypedAndRefusesAnEmptyOn
         int notified = 0;
         controller->OnChange = [&](QObject*) { ++notified; };
 
-        shown.clear();
+        dialogs->Messages.clear();
         EXPECT_FALSE(controller->Validate());
-        EXPECT_EQ(shown, QStringList{"Please input query."});
+        EXPECT_EQ(dialogs->Messages, QStringList{"Please input query."});
 
         source->QueryOptions->Sql = QStringLiteral("select \"X\"\r\nfrom sysibm.sysdummy1");
         controller->LoadSessionOptions();

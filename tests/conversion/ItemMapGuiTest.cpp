@@ -35,9 +35,7 @@ protected:
     {
         package.InitByForm(&page);
         view = NewItemMapColumnView<TTestSourceColumnView>(package);
-        SetDialogs(std::make_unique<TRecordingDialogs>(shown));
     }
-    ~ItemMapGridTest() override { SetDialogs(nullptr); }
 
     QStringList Checked() const { return view->GetCheckedItems().Items(); }
 
@@ -45,7 +43,7 @@ protected:
     TMapPage page;
     TItemMapUIPackage package;
     std::unique_ptr<TTestSourceColumnView> view;
-    QStringList shown;
+    TestDialogs dialogs;
 };
 
 TEST_F(ItemMapGridTest, TheGridHasTheMapColumnsAndTheViewItsColumnSetUp)
@@ -78,7 +76,7 @@ TEST_F(ItemMapGridTest, CheckedItemsFillAnEmptyGridAndOnlyCheckAFilledOne)
     QTest::mouseClick(page.SelectNone, Qt::LeftButton);
     EXPECT_TRUE(Checked().isEmpty());
     EXPECT_FALSE(view->Validate());
-    EXPECT_EQ(shown, QStringList{"please select items"});
+    EXPECT_EQ(dialogs.Messages, QStringList{"please select items"});
 
     view->HideSelection();
     EXPECT_TRUE(page.Grid->isColumnHidden(0));

@@ -21,7 +21,7 @@
 #include "conversion/wizard/USourceUIPackage.h"
 
 #include "ConvertTestKit.h"
-#include "RecordingDialogs.h"
+#include "TestDialogs.h"
 
 #include <QSet>
 
