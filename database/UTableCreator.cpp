@@ -122,7 +122,7 @@ void TTableCreator::MarkNotNullColumns()
         if (info.IndexTypes.ValueFromIndex(i) != u"UNIQUE")
             continue;
         const QString columns = info.IndexColumns.Values(info.IndexTypes.Names(i));
-        if (!columns.contains(u','))
+        if (!columns.isEmpty() && !columns.contains(u','))
             info.NotNulls.SetValue(columns, QStringLiteral("-1"));
     }
 }

@@ -23,21 +23,6 @@ protected:
         creator = TDBObjectFactory::CreateTableCreator(QStringLiteral("DB2"));
         creator->SetSqlExecutor(&executor);
     }
-    void TearDown() override
-    {
-        for (const QString& table : tables)
-            ExecSql(QStringLiteral("drop table if exists \"%1\" cascade").arg(table));
-        DbTest::TearDown();
-    }
-
-    // A table name of this test, dropped afterwards.
-    QString NewTable(const QString& name)
-    {
-        const QString table = UniqueName(name);
-        ExecSql(QStringLiteral("drop table if exists \"%1\" cascade").arg(table));
-        tables.append(table);
-        return table;
-    }
 
     bool TableExists(const QString& table)
     {
@@ -47,7 +32,6 @@ protected:
     std::unique_ptr<TDBDictionary> dictionary;
     TUniSqlExecutor executor;
     std::unique_ptr<TTableCreator> creator;
-    QStringList tables;
 };
 
 // Every offered type the test database runs, a two-column key with an
@@ -85,7 +69,7 @@ TTableInfo FullDescription(const QString& table)
 
 TEST_F(TableCreatorDbTest, ATableIsCreatedAsDescribedAndReadsBackFromTheCatalog)
 {
-    const QString table = NewTable(QStringLiteral("created"));
+    const QString table = NewTableName(QStringLiteral("created"));
     TTableInfo info = FullDescription(table);
     creator->SetTableInfo(&info);
     ASSERT_TRUE(creator->CreateTable());
@@ -129,7 +113,7 @@ TEST_F(TableCreatorDbTest, ATableIsCreatedAsDescribedAndReadsBackFromTheCatalog)
 
 TEST_F(TableCreatorDbTest, AFailingIndexLeavesTheTableCreatedAndTheLaterIndexesUnrun)
 {
-    const QString table = NewTable(QStringLiteral("badindex"));
+    const QString table = NewTableName(QStringLiteral("badindex"));
     TTableInfo info(QStringLiteral("LVX"), table);
     info.Columns.Add(QStringLiteral("A"));
     info.FieldTypes.SetValue(QStringLiteral("A"), QStringLiteral("integer"));
@@ -147,7 +131,7 @@ TEST_F(TableCreatorDbTest, AFailingIndexLeavesTheTableCreatedAndTheLaterIndexesU
     EXPECT_EQ(dictionary->GetTableInfo(QStringLiteral("LVX"), table)->IndexColumns.Count(), 0);
 
     // Built once, run later: the indexes of the last table wait for CreateIndexes.
-    const QString other = NewTable(QStringLiteral("later"));
+    const QString other = NewTableName(QStringLiteral("later"));
     info.TableName = other;
     info.IndexColumns.Delete(0);
     creator->CreateTableOnly();
@@ -162,7 +146,7 @@ TEST_F(TableCreatorDbTest, AFailingIndexLeavesTheTableCreatedAndTheLaterIndexesU
 // what DB2 gets, and the database's refusal reaches the caller.
 TEST_F(TableCreatorDbTest, TypesTheTestDatabaseLacksFailWithTheDatabaseMessage)
 {
-    const QString table = NewTable(QStringLiteral("db2only"));
+    const QString table = NewTableName(QStringLiteral("db2only"));
     for (const char* type : {"nvarchar(255)", "graphic(127)", "vargraphic(1024)", "long varchar", "long vargraphic",
                              "clob(1048576)"}) {
         TTableInfo info(QStringLiteral("LVX"), table);

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "database/UDBObjectFactory.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniQuery.h"
 
@@ -49,6 +50,18 @@ std::unique_ptr<TUniConnection> MakeTestConnection(TestSide side)
     return connection;
 }
 
+std::unique_ptr<TDBObjectFactory> ConnectTestFactory(TestSide side)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    auto factory = std::make_unique<TDBObjectFactory>(QStringLiteral("DB2"));
+    TUniConnection& connection = factory->GetConnection();
+    connection.SetDatabase(side == TestSide::Source ? config.SourceDsn : config.TargetDsn);
+    connection.SetUsername(config.User);
+    connection.SetPassword(config.Password);
+    connection.Connect();
+    return factory;
+}
+
 std::unique_ptr<TUniConnection> ConnectTestDatabase(TestSide side)
 {
     auto connection = MakeTestConnection(side);
@@ -84,9 +97,15 @@ void DbTest::TearDown()
 
 QString DbTest::CreateTable(const QString& name, const QString& columns)
 {
+    const QString table = NewTableName(name);
+    ExecSql(QStringLiteral("create table \"%1\" (%2)").arg(table, columns));
+    return table;
+}
+
+QString DbTest::NewTableName(const QString& name)
+{
     const QString table = UniqueName(name);
     ExecSql(QStringLiteral("drop table if exists \"%1\" cascade").arg(table));
-    ExecSql(QStringLiteral("create table \"%1\" (%2)").arg(table, columns));
     m_tables.append(table);
     return table;
 }

@@ -35,6 +35,11 @@ std::unique_ptr<TUniConnection> MakeTestConnection(TestSide side = TestSide::Sou
 // The same, connected.
 std::unique_ptr<TUniConnection> ConnectTestDatabase(TestSide side = TestSide::Source);
 
+class TDBObjectFactory;
+// A DB2 side whose connection is logged on to the side's test database
+// (its logon option untouched).
+std::unique_ptr<TDBObjectFactory> ConnectTestFactory(TestSide side = TestSide::Source);
+
 // Base of the database tests: fails the test in SetUp when the test
 // database is missing, and gives a connected source connection.
 class DbTest : public ::testing::Test {
@@ -53,6 +58,9 @@ protected:
     // Creates the table UniqueName(name) with the columns (SQL text), anew,
     // dropped again after the test; returns its name.
     QString CreateTable(const QString& name, const QString& columns);
+    // The name UniqueName(name) for a table the test itself creates: no
+    // such table exists before, and it is dropped after the test.
+    QString NewTableName(const QString& name);
 
 private:
     std::unique_ptr<TUniConnection> m_connection;

@@ -1,0 +1,53 @@
+#include "database/UCreateTableCommand.h"
+
+#include "core/UDialogs.h"
+#include "database/UCreateTableDlg.h"
+#include "database/UDBDictionary.h"
+#include "database/UTableCreateHelper.h"
+#include "platform/Exception.h"
+
+TCreateTableCommand::TCreateTableCommand() : m_dialog(std::make_unique<TCreateTableDlg>())
+{
+}
+
+TCreateTableCommand::~TCreateTableCommand() = default;
+
+void TCreateTableCommand::SetTableCreator(TTableCreator* creator)
+{
+    m_tableCreator = creator;
+    m_dialog->SetTableCreator(creator);
+}
+
+QString TCreateTableCommand::GetTableName() const
+{
+    return m_dialog->GetTableName();
+}
+
+TDBDictionary& TCreateTableCommand::Dictionary() const
+{
+    if (!m_dictionary)
+        throw Exception(QStringLiteral("TCreateTableCommand: no dictionary is set"));
+    return *m_dictionary;
+}
+
+bool TCreateTableCommand::Execute()
+{
+    m_dialog->InitSchemas(Dictionary());
+    if (m_tableCreateHelper) {
+        m_dialog->SetTableName(m_tableCreateHelper->TableName);
+        if (!m_tableCreateHelper->ColumnTypes.IsEmpty())
+            m_columns = m_tableCreateHelper->ColumnTypes;
+    }
+    m_dialog->SetColumns(&m_columns);
+    m_dialog->LoadColumns();
+    Dialogs().ShowModal(*m_dialog);
+    return m_dialog->Created();
+}
+
+bool TCreateTableCommand::ExecuteForTableInfo(const TTableInfo& info)
+{
+    m_dialog->InitSchemas(Dictionary());
+    m_dialog->LoadTableInfo(info);
+    Dialogs().ShowModal(*m_dialog);
+    return m_dialog->Created();
+}
