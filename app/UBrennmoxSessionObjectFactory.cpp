@@ -1,5 +1,12 @@
 #include "app/UBrennmoxSessionObjectFactory.h"
 
+#include "app/UQuerySourceController.h"
+#include "app/UQuerySourceOptions.h"
+#include "app/UQuerySourceUIPackage.h"
+#include "app/UTableSourceController.h"
+#include "app/UTableSourceOptions.h"
+#include "app/UTableSourceUIPackage.h"
+
 #include "conversion/UItemMapColumnOptions.h"
 #include "conversion/wizard/UItemMapColumnController.h"
 #include "core/URttiUtil.h"
@@ -9,12 +16,20 @@
 
 namespace {
 
-// The registration of each part class that is built; a name without one
-// is still entered in the tables, and asking for it raises the registry's
-// "Can not find class type: " + name.
+// The registration of each part class that is built. The show-data
+// sources, the schema choice and container and the table destination come
+// later: their names are entered in the tables all the same, and asking
+// for one raises the registry's "Can not find class type: " + name.
 const std::map<QString, std::function<void()>>& PartClassRegistrations()
 {
-    static const std::map<QString, std::function<void()>> registrations;
+    static const std::map<QString, std::function<void()>> registrations{
+        {QStringLiteral("TableSourceUIPackage"), [] { TRttiUtil::GetType<TTableSourceUIPackage>(); }},
+        {QStringLiteral("TableSourceOptions"), [] { TRttiUtil::GetType<TTableSourceOptions>(); }},
+        {QStringLiteral("TableSourceController"), [] { TRttiUtil::GetType<TTableSourceController>(); }},
+        {QStringLiteral("QuerySourceUIPackage"), [] { TRttiUtil::GetType<TQuerySourceUIPackage>(); }},
+        {QStringLiteral("QuerySourceOptions"), [] { TRttiUtil::GetType<TQuerySourceOptions>(); }},
+        {QStringLiteral("QuerySourceController"), [] { TRttiUtil::GetType<TQuerySourceController>(); }},
+    };
     return registrations;
 }
 

@@ -1,8 +1,10 @@
 #include "app/UBrennmoxSessionObjectFactory.h"
 #include "app/ULantrovex.h"
 #include "conversion/UConvertSessionObjectFactory.h"
+#include "conversion/UDestOptions.h"
 #include "conversion/UItemMapColumnOptions.h"
 #include "conversion/wizard/UItemMapColumnController.h"
+#include "conversion/wizard/USourceController.h"
 #include "core/UFileNameEdit.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBReader.h"
@@ -68,6 +70,15 @@ TEST_F(BrennmoxFactoryTest, OneToOneSourcesWrapTheirOriginPartsAndTablesServeBot
                   QLatin1String(c.className));
     }
     EXPECT_EQ(TBrennmoxSessionObjectFactory::PartClasses().size(), 21u);
+
+    // Entered and registered: made by name.
+    EXPECT_EQ(factory->NewSourceController(QStringLiteral("Table_Origin"))->ClassName(),
+              QStringLiteral("TTableSourceController"));
+    EXPECT_EQ(factory->NewSourceController(QStringLiteral("Query_Origin"))->ClassName(),
+              QStringLiteral("TQuerySourceController"));
+    // Entered, but not built yet: the registry says so.
+    EXPECT_EQ(ErrorOf([&] { factory->NewDestOptions(QStringLiteral("Table")); }),
+              QStringLiteral("Can not find class type: UTableDestOptions.TTableDestOptions"));
 }
 
 TEST_F(BrennmoxFactoryTest, ItemMapColumnsServeTableSetsOnlyAndPagesNotOfTheProductAreTheFrameworks)

@@ -1,0 +1,179 @@
+// The built program run as cron runs it: no display, no language settings,
+// a sparse environment, against the test database.
+#include "core/UApp.h"
+#include "database/db2/UDB2DBLogonOption.h"
+
+#include "TestDatabase.h"
+#include "TestUtil.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    QByteArray Output;
+    QByteArray Errors;
+};
+
+class LantrovexDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        table = UniqueName(QStringLiteral("E2E"));
+        ExecSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(table));
+    }
+    void TearDown() override
+    {
+        ExecSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(table));
+        DbTest::TearDown();
+    }
+
+    // A session file holding both logons as the batch dialog writes them.
+    QString WriteLogons(const QString& name, const QString& password = QString())
+    {
+        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+        const QString file = dir.File(name);
+        for (const auto& [section, dsn] : {std::pair{QStringLiteral("SourceDB"), config.SourceDsn},
+                                           std::pair{QStringLiteral("TargetDB"), config.TargetDsn}}) {
+            TDB2DBLogonOption option;
+            option.Username = config.User;
+            option.Password = password.isNull() ? config.Password : password;
+            option.Database = dsn;
+            option.Protocol = QStringLiteral("Standard");
+            option.UseUnicode = QStringLiteral("True");
+            option.SaveToIni(file, section);
+        }
+        return file;
+    }
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        WriteBytes(dir.File(name), bytes);
+        return dir.File(name);
+    }
+
+    // Runs the program with the arguments in cron's environment: no DISPLAY,
+    // no LANG, HOME and the data sources only.
+    TRun Run(const QStringList& arguments) const
+    {
+        QProcessEnvironment environment;
+        const QProcessEnvironment ours = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), ours.value(QStringLiteral("HOME")));
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        for (const char* name : {"ODBCINI", "ODBCSYSINI"})
+            environment.insert(QString::fromLatin1(name), ours.value(QString::fromLatin1(name)));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(dir.Path());
+        program.start(QStringLiteral(LVX_PROGRAM), arguments);
+        TRun run;
+        if (!program.waitForFinished(120000))
+            return run;
+        run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        run.Output = program.readAllStandardOutput();
+        run.Errors = program.readAllStandardError();
+        return run;
+    }
+
+    // Logon arguments: both sides on the source database.
+    static QStringList LogonArguments()
+    {
+        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+        return {QStringLiteral("db2_server=") + config.SourceDsn, QStringLiteral("db2_username=") + config.User,
+                QStringLiteral("db2_password=") + config.Password, QStringLiteral("db2_unicode=True")};
+    }
+    QString RunLog() const { return dir.File(QStringLiteral("run.log")); }
+    QString LogArgument() const { return QStringLiteral("logfile=") + RunLog(); }
+    // The run log's lines without their time stamps.
+    QStringList LogLines() const
+    {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(ReadFileBytes(RunLog())).split(QStringLiteral("\r\n"))) {
+            if (!line.isEmpty())
+                lines << line.mid(line.indexOf(QStringLiteral("] ")) + 2);
+        }
+        return lines;
+    }
+    bool TableExists(const QString& name)
+    {
+        return !FirstColumn(QStringLiteral("SELECT tablename FROM pg_tables WHERE tablename = '%1'").arg(name))
+                    .isEmpty();
+    }
+
+    TestDir dir;
+    QString table;
+};
+
+TEST_F(LantrovexDbTest, AnSqlFileRunsSilentlyAndAFailingStatementStopsItAndEndsTheRunWithExitOne)
+{
+    const QByteArray create =
+        QStringLiteral("CREATE TABLE \"%1\" (ID INTEGER);\nINSERT INTO \"%1\" VALUES (7)").arg(table).toUtf8();
+    const QString sql = WriteFile(QStringLiteral("create.sql"), create);
+    const TRun ran = Run(LogonArguments() << QStringLiteral("source_sql=") + sql << LogArgument());
+    ASSERT_EQ(ran.ExitCode, ExitSuccess) << LogLines().join(u'\n').toStdString() << ran.Errors.toStdString();
+    EXPECT_EQ(ran.Output + ran.Errors, QByteArray());
+    EXPECT_EQ(FirstColumn(QStringLiteral("SELECT ID FROM \"%1\"").arg(table)), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(LogLines(), (QStringList{"[info]\tstart execute sql.", "[info]\t" + QString::fromUtf8(create),
+                                       "[info]\tend execute sql."}));
+
+    QFile::remove(RunLog());
+    const QString failing =
+        WriteFile(QStringLiteral("fail.sql"), QStringLiteral("INSERT INTO \"%1\" VALUES (8);\n"
+                                                             "INSERT INTO \"NO_SUCH_TABLE\" VALUES (9);\n"
+                                                             "INSERT INTO \"%1\" VALUES (10)")
+                                                  .arg(table)
+                                                  .toUtf8());
+    const TRun failed = Run(LogonArguments() << QStringLiteral("dest_sql=") + failing << LogArgument());
+    EXPECT_EQ(failed.ExitCode, ExitFailure);
+    const QStringList lines = LogLines();
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("[error]\texception: "))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("NO_SUCH_TABLE"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("[info]\tend execute sql."));
+    EXPECT_EQ(FirstColumn(QStringLiteral("SELECT ID FROM \"%1\" ORDER BY ID").arg(table)),
+              (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+}
+
+TEST_F(LantrovexDbTest, AFailedLogonOrAnUnwritableRunLogRunsNothing)
+{
+    const QString sql =
+        WriteFile(QStringLiteral("create.sql"), QStringLiteral("CREATE TABLE \"%1\" (ID INTEGER)").arg(table).toUtf8());
+    const QString wrong = WriteLogons(QStringLiteral("wrong.uld"), QStringLiteral("not the password"));
+    const TRun refused = Run({QStringLiteral("session=") + wrong, QStringLiteral("source_sql=") + sql, LogArgument()});
+    EXPECT_EQ(refused.ExitCode, ExitFailure);
+    const QStringList lines = LogLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("[error]\tCan not via ini login database ") +
+                                    TestDatabaseConfig::Get().SourceDsn + QStringLiteral(". ")))
+        << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("not the password")));
+    EXPECT_FALSE(TableExists(table));
+
+    const QString missingFolder = dir.File(QStringLiteral("no such folder/run.log"));
+    const TRun unlogged =
+        Run(LogonArguments() << QStringLiteral("source_sql=") + sql << QStringLiteral("logfile=") + missingFolder);
+    EXPECT_EQ(unlogged.ExitCode, ExitFailure);
+    EXPECT_EQ(QString::fromUtf8(unlogged.Errors),
+              QStringLiteral("Cannot open file \"%1\". No such file or directory\n").arg(missingFolder));
+    EXPECT_FALSE(TableExists(table));
+}
+
+TEST_F(LantrovexDbTest, AWorkspaceReportsEachMissingOrForeignSessionAfterOneLogonAndExitsOne)
+{
+    const QString session = WriteLogons(QStringLiteral("logon.uld"));
+    const QString capitals = WriteLogons(QStringLiteral("copy.ULD"));
+    const QString missing = dir.File(QStringLiteral("gone.uld"));
+    const QString workspace =
+        WriteFile(QStringLiteral("jobs.txt"), (missing + "\r\n" + capitals + "\r\n\r\n").toUtf8());
+    const TRun ran =
+        Run({QStringLiteral("session=") + session, QStringLiteral("workspace=") + workspace, LogArgument()});
+    EXPECT_EQ(ran.ExitCode, ExitFailure);
+    EXPECT_EQ(LogLines(), (QStringList{"[info]\t" + workspace, "[error]\tsession file: " + missing + " not exists.",
+                                       "[info]\t" + capitals, "[error]\tinvalid session file: " + capitals,
+                                       "[error]\tsession file:  not exists."}));
+}
+
+} // namespace
