@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
         db.SetPassword(qEnvironmentVariable("LVX_TESTDB_PASSWORD"));
         db.Connect();
 
-        const QStringList tables = {"BENCH_SRC", "BENCH_ROWS", "BENCH_ARRAYS", "BENCH_COPY"};
+        const QStringList tables = {"BENCH_SRC", "BENCH_ROWS", "BENCH_ARRAYS", "BENCH_VALUES", "BENCH_COPY"};
         for (const QString& t : tables) {
             Exec(db, QStringLiteral("drop table if exists \"%1\"").arg(t));
             Exec(db, QStringLiteral("create table \"%1\" (%2)").arg(t, QLatin1String(kColumns)));
@@ -134,6 +135,61 @@ int main(int argc, char** argv)
         Report("copy through the layer (parameter arrays of 1000)", rows,
                Timed([&] { copy(QStringLiteral("BENCH_ARRAYS"), 1000); }));
 
+        // Copy: one INSERT of 1000 rows of markers, a transaction each.
+        Report("copy through the layer (INSERT ... VALUES of 1000 rows)", rows, Timed([&] {
+                   constexpr int block = 1000;
+                   TUniQuery source(&db);
+                   source.SetUniDirectional(true);
+                   source.SetFetchRows(1000);
+                   source.SetSQL(QStringLiteral("select * from \"BENCH_SRC\""));
+                   auto statement = [](int count) {
+                       QString sql = QStringLiteral("insert into \"BENCH_VALUES\" values ");
+                       for (int r = 0; r < count; ++r)
+                           sql += QStringLiteral("%1(:ID_%2, :NAME_%2, :AMOUNT_%2, :CREATED_%2)")
+                                      .arg(r ? QStringLiteral(",") : QString())
+                                      .arg(r);
+                       return sql;
+                   };
+                   TUniQuery insert(&db);
+                   insert.SetSQL(statement(block));
+                   insert.Prepare();
+                   std::vector<TUniParam*> params;
+                   for (int r = 0; r < block; ++r)
+                       for (const char* name : {"ID", "NAME", "AMOUNT", "CREATED"})
+                           params.push_back(&insert.ParamByName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(r)));
+                   TUniQuery rest(&db);
+                   int filled = 0;
+                   qint64 written = 0;
+                   auto flush = [&] {
+                       if (filled == 0)
+                           return;
+                       db.StartTransaction();
+                       if (filled == block) {
+                           insert.Execute();
+                       } else {
+                           rest.SetSQL(statement(filled));
+                           for (int i = 0; i < filled * 4; ++i)
+                               static_cast<TUniValue&>(rest.Params()[i]) = *params[i];
+                           rest.Execute();
+                       }
+                       db.Commit();
+                       written += filled;
+                       filled = 0;
+                   };
+                   for (source.Open(); !source.Eof(); source.Next()) {
+                       TUniParam** p = params.data() + filled * 4;
+                       p[0]->SetValueAs(ftInteger, source.Fields(0).AsString());
+                       p[1]->SetAsString(source.Fields(1).AsString());
+                       p[2]->SetValueAs(ftBCD, source.Fields(2).AsString());
+                       p[3]->SetValueAs(ftTimeStamp, source.Fields(3).AsString());
+                       if (++filled == block)
+                           flush();
+                   }
+                   flush();
+                   if (written != rows)
+                       throw Exception(QStringLiteral("wrote %1 rows").arg(written));
+               }));
+
         // PostgreSQL's own COPY of the same table, out to a file and back in.
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("bench.copy"));
@@ -144,7 +200,7 @@ int main(int argc, char** argv)
 
         const QString expected = Digest(db, QStringLiteral("BENCH_SRC"));
         for (const QString& t : {QStringLiteral("BENCH_ROWS"), QStringLiteral("BENCH_ARRAYS"),
-                                 QStringLiteral("BENCH_COPY")}) {
+                                 QStringLiteral("BENCH_VALUES"), QStringLiteral("BENCH_COPY")}) {
             const bool same = Digest(db, t) == expected;
             std::printf("%-12s %s\n", qPrintable(t), same ? "identical to the source" : "DIFFERS from the source");
             if (!same)

@@ -78,6 +78,15 @@ void TBadFileCreator::Create()
 
 void TBadFileCreator::WriteRow()
 {
+    WriteRow([this](int column) {
+        if (!m_reader)
+            throw Exception(QStringLiteral("No reader bound."));
+        return m_reader->GetValue(column);
+    });
+}
+
+void TBadFileCreator::WriteRow(const std::function<QString(int column)>& valueOf)
+{
     if (!m_opened)
         Create();
     try {
@@ -85,7 +94,7 @@ void TBadFileCreator::WriteRow()
             throw Exception(QStringLiteral("No reader bound."));
         m_writer->BeginRecord();
         for (int i = 0; i < m_columnCount; ++i)
-            m_writer->SetValue(i, m_reader->GetValue(i));
+            m_writer->SetValue(i, valueOf(i));
         m_writer->Write();
         m_hasRows = true;
     } catch (const std::exception& e) {

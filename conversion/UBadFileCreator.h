@@ -2,6 +2,7 @@
 
 #include "conversion/UTxtWriter.h"
 
+#include <functional>
 #include <memory>
 
 class TDataReader;
@@ -44,6 +45,9 @@ public:
     void StartCreate() { m_hasRows = false; }
     // Writes the reader's current row (raw values of every column).
     void WriteRow();
+    // Writes a row whose raw values were taken earlier (by column; may raise
+    // as the reader's GetValue would).
+    void WriteRow(const std::function<QString(int column)>& valueOf);
     // Close, then DeleteIfEmpty.
     void Finish();
     void Close();

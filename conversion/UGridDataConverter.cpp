@@ -7,6 +7,7 @@
 #include "core/ULog.h"
 #include "platform/Exception.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -58,6 +59,11 @@ void TGridDataConverter::CalcTotalRows()
 
 void TGridDataConverter::StartConvert()
 {
+    m_queueing = false;
+    m_queued = 0;
+    m_currentRecord = 0;
+    m_limitRecord = -1;
+    m_endAfterQueue = false;
     TIterativeConverter::StartConvert();
     try {
         if (ConvertItem->TakesPartInFirstStep()) {
@@ -68,6 +74,7 @@ void TGridDataConverter::StartConvert()
         }
         LogDebug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
         Reader->GotoIndex(1);
+        m_queueing = Writer->StartQueue();
         LogDebug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
@@ -78,7 +85,7 @@ void TGridDataConverter::StartConvert()
 
 bool TGridDataConverter::HasNext()
 {
-    return Reader->HasNext();
+    return !m_endAfterQueue && Reader->HasNext();
 }
 
 void TGridDataConverter::Next()
@@ -93,26 +100,108 @@ int TGridDataConverter::GetRecordIndex()
 
 void TGridDataConverter::ConvertOneRecord()
 {
+    m_currentRecord = GetRecordIndex();
     Writer->BeginRecord();
     for (int i = 0; i < ColumnCount; ++i) {
         QString value;
         try {
             value = Reader->FilteredValue(i);
         } catch (const std::exception& e) {
-            ReportReadFailure(i, ExceptionMessage(e));
+            if (WriteQueuedRows(false))
+                ReportReadFailure(i, ExceptionMessage(e));
             return;
         }
         try {
             Writer->SetValue(i, value);
         } catch (const std::exception& e) {
-            ReportSetValueFailure(i, value, ExceptionMessage(e));
+            if (WriteQueuedRows(false))
+                ReportSetValueFailure(i, value, ExceptionMessage(e));
             return;
         }
     }
+    if (m_queueing)
+        QueueCurrentRow();
     try {
         Writer->Write();
     } catch (const std::exception& e) {
-        ReportWriteFailure(ExceptionMessage(e));
+        if (m_queueing)
+            --m_queued;
+        if (WriteQueuedRows(false))
+            ReportWriteFailure(ExceptionMessage(e));
+        return;
+    }
+    if (m_queueing && Writer->QueueFull())
+        WriteQueuedRows(false);
+}
+
+void TGridDataConverter::QueueCurrentRow()
+{
+    if (static_cast<int>(m_queue.size()) <= m_queued)
+        m_queue.resize(m_queued + 1);
+    TQueuedRow& row = m_queue[m_queued++];
+    row.RecordIndex = m_currentRecord;
+    row.Position = Reader->GetPositionText();
+    row.Values.resize(ColumnCount);
+    row.ValueErrors.clear();
+    for (int i = 0; i < ColumnCount; ++i) {
+        try {
+            row.Values[i] = Reader->GetValue(i);
+        } catch (const std::exception& e) {
+            row.Values[i].clear();
+            row.ValueErrors.resize(ColumnCount);
+            row.ValueErrors[i] = ExceptionMessage(e);
+        }
+    }
+}
+
+bool TGridDataConverter::WriteQueuedRows(bool atEnd)
+{
+    if (m_queued == 0)
+        return !m_endAfterQueue;
+    const int queued = std::exchange(m_queued, 0);
+    int limitRow = -1;
+    Writer->WriteQueue([&](int index, const QString& message) {
+        if (index < 0 || index >= queued)
+            return true;
+        const TQueuedRow& row = m_queue[index];
+        ReportWriteFailure(row.Position, [&row](int column) {
+            if (column < static_cast<int>(row.ValueErrors.size()) && !row.ValueErrors[column].isEmpty())
+                throw Exception(row.ValueErrors[column]);
+            return column < static_cast<int>(row.Values.size()) ? row.Values[column] : QString();
+        }, message);
+        if (MaxErrors > 0 && Status->ErrorCount > MaxErrors) {
+            limitRow = index;
+            return false;
+        }
+        return true;
+    });
+    if (limitRow < 0)
+        return true;
+    m_limitRecord = m_queue[limitRow].RecordIndex;
+    // Row by row the loop would have stopped before the record after the
+    // limit's one, with the limit's message, when there was such a record.
+    // For the current record the loop itself sees the limit next.
+    if (m_limitRecord < m_currentRecord || (atEnd && !Stopped && Reader->HasNext())) {
+        CheckErrorLimit();
+        m_endAfterQueue = true;
+    }
+    return !m_endAfterQueue;
+}
+
+void TGridDataConverter::FinishQueue()
+{
+    if (!m_queueing)
+        return;
+    WriteQueuedRows(true);
+    m_queueing = false;
+    if (m_currentRecord == 0)
+        return;
+    // The converted count as the loop leaves it after the last record it ran.
+    const int last = m_limitRecord >= 0 ? m_limitRecord : m_currentRecord;
+    const int converted = std::max(0, last - Status->ErrorCount);
+    if (converted != Status->ConvertedRows) {
+        Status->ConvertedRows = converted;
+        Status->DoRecord();
     }
 }
 
@@ -138,7 +227,12 @@ void TGridDataConverter::ReportSetValueFailure(int column, const QString& value,
 
 void TGridDataConverter::ReportWriteFailure(const QString& message)
 {
-    const QString position = Reader->GetPositionText();
+    ReportWriteFailure(Reader->GetPositionText(), [this](int column) { return Reader->GetValue(column); }, message);
+}
+
+void TGridDataConverter::ReportWriteFailure(const QString& position, const std::function<QString(int column)>& valueOf,
+                                            const QString& message)
+{
     if (Status->ErrorCount < WriteErrorDebugLines)
         LogDebug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") + position +
                  QStringLiteral(": ") + message);
@@ -150,19 +244,20 @@ void TGridDataConverter::ReportWriteFailure(const QString& message)
     for (int i = 0; i < ColumnCount; ++i) {
         QString value;
         try {
-            value = Reader->GetValue(i).trimmed();
+            value = valueOf(i).trimmed();
         } catch (const std::exception& e) {
             value = ExceptionMessage(e);
         }
         context += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") + value +
                    QStringLiteral("  Length: ") + QString::number(value.size()) + QStringLiteral("\r\n");
     }
-    BadFileCreator->WriteRow();
+    BadFileCreator->WriteRow(valueOf);
     ReportError(context, message);
 }
 
 void TGridDataConverter::EndConvert()
 {
+    FinishQueue();
     if (ConvertItem->TakesPartInLastStep()) {
         LogDebug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
         ConvertItem->OpenSharedWriter = nullptr;
@@ -210,6 +305,16 @@ void TGridDataConverter::Finalize()
 {
     // The item's reader, writer and file are done with; none of them is
     // touched again after this (the reader may be freed by the next item).
+    // Rows still queued when the item failed were handed to the writer
+    // and are written, as each was when it was handed over row by row.
+    if (m_queued > 0) {
+        try {
+            FinishQueue();
+        } catch (const std::exception& e) {
+            ReportRecordError(ExceptionMessage(e));
+        }
+    }
+    m_queueing = false;
     TDataReader* reader = std::exchange(Reader, nullptr);
     TBadFileCreator* badFile = std::exchange(BadFileCreator, nullptr);
     Writer = nullptr;

@@ -2,6 +2,11 @@
 
 #include "conversion/UIterativeConverter.h"
 
+#include <QString>
+
+#include <functional>
+#include <vector>
+
 class TBadFileCreator;
 class TConvertItem;
 class TDataReader;
@@ -12,6 +17,14 @@ class TDataWriter;
 // value that cannot be set or a row that cannot be written also goes to the
 // rejected-row file. Failed records never end the item: only Stop or the
 // error limit do.
+//
+// A writer that queues rows (TDataWriter::StartQueue) gets them written in
+// blocks: each queued row keeps its position text and raw values, and the
+// rows of a block that fail are reported when the block is written, in row
+// order and exactly as a failed Write of that row: the same counts, texts,
+// rejected rows, log lines and error limit. A failure of the engine's own
+// (a value that cannot be read or set) first has the rows before it
+// written, so the order of failures stays the order of the rows.
 //
 //     TGridDataConverter converter;
 //     converter.ConvertItem = &session.ConvertItem();   // configured per item
@@ -50,8 +63,34 @@ protected:
     int GetRecordIndex() override;
 
 private:
+    struct TQueuedRow {
+        int RecordIndex = 0;
+        QString Position;
+        std::vector<QString> Values;
+        // The reader's message for a value it could not give (empty: none).
+        std::vector<QString> ValueErrors;
+    };
+
     [[noreturn]] static void RaiseAfterWorkFailure(const QString& message);
     void ReportReadFailure(int column, const QString& message);
     void ReportSetValueFailure(int column, const QString& value, const QString& message);
     void ReportWriteFailure(const QString& message);
+    void ReportWriteFailure(const QString& position, const std::function<QString(int column)>& valueOf,
+                            const QString& message);
+    void QueueCurrentRow();
+    // Has the writer write the queued rows and reports those that failed;
+    // false when the error limit was reached before the current record, so
+    // the item ends without it.
+    bool WriteQueuedRows(bool atEnd);
+    // The last rows of the item, and the converted count they leave.
+    void FinishQueue();
+
+    bool m_queueing = false;
+    std::vector<TQueuedRow> m_queue;
+    int m_queued = 0;
+    // The record being converted, or the last one after the loop.
+    int m_currentRecord = 0;
+    // The record at which queued rows reached the error limit; -1: none.
+    int m_limitRecord = -1;
+    bool m_endAfterQueue = false;
 };

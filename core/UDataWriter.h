@@ -3,6 +3,8 @@
 #include "core/UObject.h"
 #include "core/USampleRows.h"
 
+#include <functional>
+
 class TStringList;
 class TTableStruct;
 
@@ -13,6 +15,15 @@ class TTableStruct;
 // ReadSourceSample; GetDescription; GetWriteColumnCount; GetDesc;
 // BeforeWork; per row BeginRecord, SetValue of each column, Write;
 // AfterWork.
+//
+// A writer that can write many rows at once may queue them: after
+// StartQueue returned true, Write only queues the current row, and the
+// caller, which keeps what it needs to report each queued row, calls
+// WriteQueue when QueueFull, before it reports a failure of its own, and
+// after its last row. WriteQueue hands each queued row that could not be
+// written to the callback, in row order, with the message Write would have
+// raised for it; when the callback returns false the rows after that one
+// are not written. The outcome is the one of writing the rows one by one.
 class TDataWriter : public TObject {
     LVX_CLASS(TDataWriter)
 public:
@@ -34,6 +45,14 @@ public:
     virtual bool NeedReadSourceSample() { return false; }
     // Looks at the sample rows the source options read (to detect date formats).
     virtual void ReadSourceSample(const TSampleRows& rows) {}
+
+    // Row of the queue (0 = its first) and the message of its failure;
+    // false: write no later row.
+    using TQueueFailure = std::function<bool(int queuedRow, const QString& message)>;
+    // True when Write queues from now on until AfterWork.
+    virtual bool StartQueue() { return false; }
+    virtual bool QueueFull() { return false; }
+    virtual void WriteQueue(const TQueueFailure& onFailure) {}
 
     QString GetDescription();
     int GetWriteColumnCount();

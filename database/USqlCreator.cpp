@@ -154,18 +154,25 @@ void TSqlCreator::Prepare()
 
     // The value expressions.
     for (TColumn& column : m_columns) {
-        const QString columnType = table.FieldDBTypes.Values(column.Name);
-        const QString plainMarker = columnType.isEmpty() ? u':' + column.ParamName
-                                                         : m_dbHelper->GetParamMarker(column.ParamName, columnType);
-        if (column.Class == TColumnClass::Lob)
-            column.Expression = columnType.isEmpty() ? u':' + column.ParamName
-                                                     : m_dbHelper->GetLobParamMarker(column.ParamName, columnType);
-        else if (column.Class == TColumnClass::Date)
-            column.Expression = DateExpression(column, plainMarker, columnType);
-        else
-            column.Expression = plainMarker;
-        column.DateFunction = column.Expression != plainMarker && column.Class == TColumnClass::Date;
+        bool dateFunction = false;
+        column.Expression = ValueExpression(column, column.ParamName, dateFunction);
+        column.DateFunction = dateFunction;
     }
+}
+
+QString TSqlCreator::ValueExpression(const TColumn& column, const QString& paramName, bool& dateFunction) const
+{
+    const QString columnType = Struct().FieldDBTypes.Values(column.Name);
+    const QString plainMarker =
+        columnType.isEmpty() ? u':' + paramName : m_dbHelper->GetParamMarker(paramName, columnType);
+    dateFunction = false;
+    if (column.Class == TColumnClass::Lob)
+        return columnType.isEmpty() ? u':' + paramName : m_dbHelper->GetLobParamMarker(paramName, columnType);
+    if (column.Class != TColumnClass::Date)
+        return plainMarker;
+    const QString expression = DateExpression(column, paramName, plainMarker, columnType);
+    dateFunction = expression != plainMarker;
+    return expression;
 }
 
 void TSqlCreator::BuildParamNames()
@@ -206,7 +213,8 @@ void TSqlCreator::ClassifyColumns()
     }
 }
 
-QString TSqlCreator::DateExpression(const TColumn& column, const QString& marker, const QString& columnType) const
+QString TSqlCreator::DateExpression(const TColumn& column, const QString& paramName, const QString& marker,
+                                    const QString& columnType) const
 {
     if (!m_dbHelper->NeedsDateFunction())
         return marker;
@@ -217,7 +225,7 @@ QString TSqlCreator::DateExpression(const TColumn& column, const QString& marker
         return marker;
     CheckDateFormat(column.Name, format);
     const QString locale = m_dbHelper->GetStringToDateLocale();
-    QString text = m_dbHelper->GetStringToDateFunction(fieldType) + QStringLiteral("(:") + column.ParamName +
+    QString text = m_dbHelper->GetStringToDateFunction(fieldType) + QStringLiteral("(:") + paramName +
                    QStringLiteral(",'") + m_dbHelper->EscapeQuotes(format) + u'\'' +
                    (locale.isEmpty() ? QString() : QStringLiteral(",'") + m_dbHelper->EscapeQuotes(locale) + u'\'') +
                    u')';
@@ -269,6 +277,33 @@ QString TSqlCreator::GetInsertSql() const
     }
     return QStringLiteral("insert into ") + GetQualifiedTableName() + QStringLiteral(" (") + names.join(u',') +
            QStringLiteral(") \r\n  values (") + values.join(u',') + QStringLiteral(") ");
+}
+
+QString TSqlCreator::GetRowParamName(int row, int column) const
+{
+    // Column parameters begin with "p_": a row's prefix makes them unique
+    // across rows without meeting another column's name.
+    return u'r' + QString::number(row) + u'_' + m_columns.at(column).ParamName;
+}
+
+QString TSqlCreator::GetInsertRowsSql(int rows) const
+{
+    QStringList names;
+    for (const TColumn& column : m_columns)
+        names.append(m_dbHelper->QuoteName(column.Name));
+    QString sql = QStringLiteral("insert into ") + GetQualifiedTableName() + QStringLiteral(" (") + names.join(u',') +
+                  QStringLiteral(") values ");
+    bool dateFunction = false;
+    for (int row = 0; row < rows; ++row) {
+        sql += row == 0 ? QStringLiteral("(") : QStringLiteral(",(");
+        for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) {
+            if (i > 0)
+                sql += u',';
+            sql += ValueExpression(m_columns[i], GetRowParamName(row, i), dateFunction);
+        }
+        sql += u')';
+    }
+    return sql;
 }
 
 QString TSqlCreator::GetUpdateSql() const

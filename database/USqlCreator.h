@@ -64,6 +64,11 @@ public:
     // The statement of the load type (compared in lower case; anything but
     // "update" and "upsert" gives the INSERT).
     QString GetSql();
+    // The INSERT of GetSql for `rows` rows in one statement, valid after
+    // GetSql: the same columns and value expressions, with the parameters
+    // of each row named GetRowParamName.
+    QString GetInsertRowsSql(int rows) const;
+    QString GetRowParamName(int row, int column) const;
     // "delete from " + the qualified table name.
     QString GetDeleteSql() const;
     QString GetDBType() const;
@@ -131,7 +136,10 @@ private:
     void Prepare();
     void BuildParamNames();
     void ClassifyColumns();
-    QString DateExpression(const TColumn& column, const QString& marker, const QString& columnType) const;
+    QString DateExpression(const TColumn& column, const QString& paramName, const QString& marker,
+                           const QString& columnType) const;
+    // What stands for the column's value with the parameter of that name.
+    QString ValueExpression(const TColumn& column, const QString& paramName, bool& dateFunction) const;
     int UpdateKeyPosition() const;
     QString GetInsertSql() const;
     QString GetUpdateSql() const;

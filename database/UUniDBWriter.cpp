@@ -12,6 +12,9 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString DBTarget = QStringLiteral("DB");
@@ -77,12 +80,25 @@ QString TUniDBWriter::GetDesc()
     return QStringLiteral("To Table: ") + SqlCreator().GetQualifiedTableName();
 }
 
-void TUniDBWriter::RaiseStatementError(const QString& sql, const std::exception& error) const
+QString TUniDBWriter::StatementErrorText(const QString& sql, const std::exception& error)
 {
     QString text;
     for (const QString& line : SplitTextLines(sql))
         text += line + QStringLiteral("\r\n");
-    throw Exception(text + QStringLiteral("\r\n") + ExceptionMessage(error));
+    return text + QStringLiteral("\r\n") + ExceptionMessage(error);
+}
+
+void TUniDBWriter::RaiseStatementError(const QString& sql, const std::exception& error) const
+{
+    throw Exception(StatementErrorText(sql, error));
+}
+
+void TUniDBWriter::LogFailedDates(int writtenCount, QString& dateLog) const
+{
+    if (writtenCount <= DateLogRows && !dateLog.isEmpty()) {
+        LogError(QStringLiteral("In TUniDBWriter.Write, All Date: ") + dateLog);
+        dateLog.clear();
+    }
 }
 
 // ---- Before and after the rows ---------------------------------------------------
@@ -93,6 +109,8 @@ void TUniDBWriter::BeforeWork()
     m_dateLog.clear();
     m_writtenCount = 0;
     SkipPrepare = false;
+    m_queueing = false;
+    ClearQueue();
     m_commitInterval = Helper().GetCommitInterval();
     m_useTransaction = Helper().UseTransaction();
     m_fieldCount = GetFieldNames().Count();
@@ -204,6 +222,9 @@ void TUniDBWriter::Commit()
 
 void TUniDBWriter::Finish()
 {
+    m_queueing = false;
+    ClearQueue();
+    m_rowsStatements.clear();
     TUniConnection* connection = Connection();
     if (m_useTransaction && connection && connection->Connected() && connection->InTransaction())
         connection->Rollback();
@@ -213,9 +234,21 @@ void TUniDBWriter::Finish()
 
 void TUniDBWriter::AfterWork()
 {
+    // The engine writes its queue itself; rows still queued by another
+    // caller are written now, and their first failure raised after the commit.
+    QString failure;
+    if (m_queued > 0)
+        WriteQueue([&](int, const QString& message) {
+            if (failure.isEmpty())
+                failure = message;
+            return true;
+        });
+    m_queueing = false;
     Commit();
     Finish();
     m_dateLog.clear();
+    if (!failure.isEmpty())
+        throw Exception(failure);
 }
 
 // ---- Rows ----------------------------------------------------------------------
@@ -349,6 +382,24 @@ void TUniDBWriter::BindText(TUniParam& param, const QString& text) const
 
 void TUniDBWriter::Write()
 {
+    if (m_queueing) {
+        if (m_queued == 0) {
+            m_queueRoom = m_commitInterval - m_writtenCount % m_commitInterval;
+            m_queueFirstCount = m_writtenCount + 1;
+        }
+        ++m_writtenCount;
+        const std::size_t at = static_cast<std::size_t>(m_queued) * m_fieldCount;
+        if (m_queueValues.size() < at + m_fieldCount)
+            m_queueValues.resize(at + m_fieldCount);
+        for (int i = 0; i < m_fieldCount; ++i)
+            if (m_bindings[i].Param)
+                m_queueValues[at + i] = static_cast<const TUniValue&>(*m_bindings[i].Param);
+        if (static_cast<int>(m_queueDateLogs.size()) <= m_queued)
+            m_queueDateLogs.resize(m_queued + 1);
+        m_queueDateLogs[m_queued] = std::exchange(m_dateLog, QString());
+        ++m_queued;
+        return;
+    }
     ++m_writtenCount;
     try {
         m_query->Execute();
@@ -358,11 +409,176 @@ void TUniDBWriter::Write()
             connection.StartTransaction();
         }
     } catch (const std::exception& e) {
-        if (m_writtenCount <= DateLogRows && !m_dateLog.isEmpty()) {
-            LogError(QStringLiteral("In TUniDBWriter.Write, All Date: ") + m_dateLog);
-            m_dateLog.clear();
-        }
+        LogFailedDates(m_writtenCount, m_dateLog);
         RaiseStatementError(m_query->SQL(), e);
     }
     m_dateLog.clear();
+}
+
+// ---- Queued rows -----------------------------------------------------------------
+
+namespace {
+
+// Markers of one statement at most: DB2's limit on host variables, below
+// PostgreSQL's 65535.
+constexpr int MaxStatementMarkers = 32767;
+// Characters of one statement at most, well inside DB2's 2 MB statements.
+constexpr int MaxStatementLength = 1000000;
+// Row counts a failed multi-row statement is tried again in, down to one.
+constexpr int RetryRows[] = {100, 10, 1};
+
+} // namespace
+
+bool TUniDBWriter::StartQueue()
+{
+    m_queueing = false;
+    if (!QueueRows || SkipPrepare || m_fieldCount == 0 || m_bindings.empty() || !m_query->Prepared() ||
+        !CanPrepare())
+        return false;
+    const QString loadType = GetLoadType().toLower();
+    if (loadType == u"update" || loadType == u"upsert")
+        return false;
+    const TSqlCreator& creator = SqlCreator();
+    // A row's share of a statement: its markers, and its text with room
+    // for row numbers of four digits more.
+    const int markers = m_query->Params().Count();
+    const int rowLength = static_cast<int>(creator.GetInsertRowsSql(2).size() - creator.GetInsertRowsSql(1).size()) +
+                          4 * markers;
+    m_statementRows = std::min({m_commitInterval, MaxStatementMarkers / std::max(1, markers),
+                                MaxStatementLength / std::max(1, rowLength)});
+    m_queueing = m_statementRows > 1;
+    return m_queueing;
+}
+
+bool TUniDBWriter::QueueFull()
+{
+    return m_queueing && m_queued >= m_queueRoom;
+}
+
+void TUniDBWriter::ClearQueue()
+{
+    for (int r = 0; r < m_queued && r < static_cast<int>(m_queueDateLogs.size()); ++r)
+        m_queueDateLogs[r].clear();
+    m_queued = 0;
+}
+
+void TUniDBWriter::WriteQueue(const TQueueFailure& onFailure)
+{
+    if (m_queued == 0)
+        return;
+    const int queued = m_queued;
+    const QString lastDateLog = m_queueDateLogs[queued - 1];
+    int stoppedAt = -1;
+    bool lastFailed = false;
+    const TQueueFailure failure = [&](int row, const QString& message) {
+        lastFailed = lastFailed || row == queued - 1;
+        if (onFailure(row, message))
+            return true;
+        stoppedAt = row;
+        return false;
+    };
+    try {
+        WriteQueuedRows(0, queued, m_statementRows, failure);
+    } catch (...) {
+        ClearQueue();
+        throw;
+    }
+    ClearQueue();
+    if (stoppedAt >= 0) {
+        // The rows after it were never written, as if never passed to Write.
+        m_writtenCount = m_queueFirstCount + stoppedAt;
+        return;
+    }
+    // The commit of the interval's last row, unless that row failed.
+    if (!m_useTransaction || lastFailed || m_writtenCount % m_commitInterval != 0)
+        return;
+    try {
+        TUniConnection& connection = CheckedConnection();
+        connection.Commit();
+        connection.StartTransaction();
+    } catch (const std::exception& e) {
+        QString dateLog = lastDateLog;
+        LogFailedDates(m_writtenCount, dateLog);
+        failure(queued - 1, StatementErrorText(m_query->SQL(), e));
+    }
+}
+
+bool TUniDBWriter::WriteQueuedRows(int from, int count, int rows, const TQueueFailure& onFailure)
+{
+    for (int at = from; at < from + count;) {
+        const int n = std::min(rows, from + count - at);
+        if (n == 1) {
+            if (!WriteQueuedRow(at, onFailure))
+                return false;
+        } else if (!ExecuteQueuedRows(at, n)) {
+            // Nothing of it was written: smaller statements find the rows that fail.
+            int smaller = 1;
+            for (int retry : RetryRows)
+                if (retry < n) {
+                    smaller = retry;
+                    break;
+                }
+            if (!WriteQueuedRows(at, n, smaller, onFailure))
+                return false;
+        }
+        at += n;
+    }
+    return true;
+}
+
+bool TUniDBWriter::ExecuteQueuedRows(int from, int count)
+{
+    const std::size_t values = static_cast<std::size_t>(count) * m_fieldCount;
+    const std::size_t first = static_cast<std::size_t>(from) * m_fieldCount;
+    try {
+        TRowsStatement& statement = RowsStatement(count);
+        for (std::size_t v = 0; v < values; ++v)
+            static_cast<TUniValue&>(*statement.Params[v]) = m_queueValues[first + v];
+        statement.Query->Execute();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TUniDBWriter::WriteQueuedRow(int row, const TQueueFailure& onFailure)
+{
+    const std::size_t first = static_cast<std::size_t>(row) * m_fieldCount;
+    for (int i = 0; i < m_fieldCount; ++i)
+        if (m_bindings[i].Param)
+            static_cast<TUniValue&>(*m_bindings[i].Param) = m_queueValues[first + i];
+    try {
+        m_query->Execute();
+        return true;
+    } catch (const std::exception& e) {
+        LogFailedDates(m_queueFirstCount + row, m_queueDateLogs[row]);
+        return onFailure(row, StatementErrorText(m_query->SQL(), e));
+    }
+}
+
+TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)
+{
+    auto found = m_rowsStatements.find(rows);
+    if (found != m_rowsStatements.end())
+        return found->second;
+    // The statements of the usual sizes are kept prepared; other sizes
+    // (the last rows of an item) run once, unprepared.
+    const bool usual = rows == m_statementRows || std::find(std::begin(RetryRows), std::end(RetryRows), rows) !=
+                                                        std::end(RetryRows);
+    for (auto it = m_rowsStatements.begin(); it != m_rowsStatements.end();) {
+        const bool keep = it->first == m_statementRows ||
+                          std::find(std::begin(RetryRows), std::end(RetryRows), it->first) != std::end(RetryRows);
+        it = keep ? std::next(it) : m_rowsStatements.erase(it);
+    }
+    TRowsStatement statement;
+    statement.Query = std::make_unique<TUniQuery>(Connection());
+    statement.Query->SetSQL(SqlCreator().GetInsertRowsSql(rows));
+    const TSqlCreator& creator = SqlCreator();
+    statement.Params.reserve(static_cast<std::size_t>(rows) * m_fieldCount);
+    for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < m_fieldCount; ++i)
+            statement.Params.push_back(&statement.Query->ParamByName(creator.GetRowParamName(r, i)));
+    if (usual)
+        statement.Query->Prepare();
+    return m_rowsStatements.emplace(rows, std::move(statement)).first->second;
 }

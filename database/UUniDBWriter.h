@@ -2,15 +2,16 @@
 
 #include "database/UDBWriter.h"
 #include "platform/cli/FieldType.h"
+#include "platform/cli/UniParams.h"
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class TDBHelper;
 class TUniConnection;
-class TUniParam;
 class TUniQuery;
 
 // The database writer over the database-access layer: one statement per
@@ -37,6 +38,15 @@ class TUniQuery;
 // the item while the table is still whole. Each row runs on its own: a row
 // that fails raises its statement error (the SQL, CR LF, CR LF, the
 // database's message) and the rows around it are kept and committed.
+//
+// Queued (StartQueue, for the engine): an INSERT without large objects
+// writes the rows up to the next commit as multi-row INSERT statements
+// (one server round trip for many rows instead of one a row). A failing
+// multi-row statement writes nothing, so its rows are tried again in
+// smaller statements and finally one by one with the single-row statement,
+// in row order: every row ends written or failed exactly as row by row,
+// with the same message, and rows after a failure the caller stops at are
+// never written. Update and Upsert stay row by row.
 class TUniDBWriter : public TDBWriter {
     LVX_CLASS(TUniDBWriter)
 public:
@@ -54,6 +64,12 @@ public:
     void Write() override;
     // "To Table: " + the qualified table name.
     QString GetDesc() override;
+    bool StartQueue() override;
+    bool QueueFull() override;
+    void WriteQueue(const TQueueFailure& onFailure) override;
+
+    // Rows may be queued when the engine asks; false keeps every row on its own.
+    bool QueueRows = true;
 
     TUniQuery& Query() const { return *m_query; }
     // Rows passed to Write since BeforeWork, failed ones included.
@@ -87,6 +103,12 @@ private:
         QString FieldName;
     };
 
+    struct TRowsStatement {
+        std::unique_ptr<TUniQuery> Query;
+        // Row-major: row r, column i at r * m_fieldCount + i.
+        std::vector<TUniParam*> Params;
+    };
+
     TDBHelper& Helper() const;
     TUniConnection& CheckedConnection() const;
     void PrepareStatement();
@@ -96,7 +118,22 @@ private:
     QString NumberText(int columnIndex, const QString& trimmed);
     // As a wide text on a connection with UseUnicode.
     void BindText(TUniParam& param, const QString& text) const;
+    static QString StatementErrorText(const QString& sql, const std::exception& error);
     [[noreturn]] void RaiseStatementError(const QString& sql, const std::exception& error) const;
+    // Logs the date values of a failing row among the first twenty.
+    void LogFailedDates(int writtenCount, QString& dateLog) const;
+
+    // ---- The queue ----
+    // Writes rows [from, from + count) of the queue in statements of at
+    // most `rows` rows; a statement that fails is tried again in smaller
+    // ones. False when onFailure said stop.
+    bool WriteQueuedRows(int from, int count, int rows, const TQueueFailure& onFailure);
+    // The rows in one multi-row statement; false when it failed.
+    bool ExecuteQueuedRows(int from, int count);
+    // One row with the single-row statement; false when onFailure said stop.
+    bool WriteQueuedRow(int row, const TQueueFailure& onFailure);
+    TRowsStatement& RowsStatement(int rows);
+    void ClearQueue();
 
     std::unique_ptr<TUniQuery> m_query;
     std::unique_ptr<TDBHelper> m_dbHelper;
@@ -110,4 +147,20 @@ private:
     bool m_useTransaction = true;
     bool m_useUnicode = false;
     std::vector<TBinding> m_bindings;
+
+    bool m_queueing = false;
+    // Rows of one multi-row statement at most (the layer's marker and text limits).
+    int m_statementRows = 0;
+    // Rows the queue takes: up to the next commit.
+    int m_queueRoom = 0;
+    int m_queued = 0;
+    // m_fieldCount values a queued row, and each row's date log.
+    std::vector<TUniValue> m_queueValues;
+    std::vector<QString> m_queueDateLogs;
+    // A failed queued row whose count was the commit's: no commit, as row by row.
+    bool m_lastQueuedRowFailed = false;
+    // The count of the queue's first row.
+    int m_queueFirstCount = 0;
+    // Multi-row statements by their row count.
+    std::map<int, TRowsStatement> m_rowsStatements;
 };

@@ -233,10 +233,8 @@ TUniParam& TUniParams::ParamByName(const QString& name)
 
 TUniParam* TUniParams::FindParam(const QString& name)
 {
-    for (const auto& param : m_params)
-        if (param->Name() == name)
-            return param.get();
-    return nullptr;
+    const auto at = m_index.constFind(name);
+    return at == m_index.cend() ? nullptr : m_params[*at].get();
 }
 
 QStringList TUniParams::Names() const
@@ -257,20 +255,26 @@ void TUniParams::SetValueCount(int count)
 void TUniParams::Assign(const QStringList& names)
 {
     std::vector<std::unique_ptr<TUniParam>> params;
+    QHash<QString, int> index;
     for (const QString& name : names) {
-        bool seen = false;
-        for (const auto& p : params)
-            seen = seen || p->Name() == name;
-        if (seen)
+        if (index.contains(name))
             continue;
         std::unique_ptr<TUniParam> param;
-        for (auto& old : m_params)
-            if (old && old->Name() == name)
-                param = std::move(old);
+        const auto old = m_index.constFind(name);
+        if (old != m_index.cend())
+            param = std::move(m_params[*old]);
         if (!param)
             param = std::make_unique<TUniParam>(name);
         param->SetValueCount(m_valueCount);
+        index.insert(name, static_cast<int>(params.size()));
         params.push_back(std::move(param));
     }
     m_params = std::move(params);
+    m_index = std::move(index);
+}
+
+void TUniParams::Clear()
+{
+    m_params.clear();
+    m_index.clear();
 }

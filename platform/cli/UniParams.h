@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -143,9 +144,12 @@ public:
     // Makes the list hold exactly these names, keeping the values of names
     // that stay.
     void Assign(const QStringList& names);
-    void Clear() { m_params.clear(); }
+    void Clear();
 
 private:
     std::vector<std::unique_ptr<TUniParam>> m_params;
+    // Position of each name: a statement of many rows has thousands of
+    // parameters, looked up once per marker at every execution.
+    QHash<QString, int> m_index;
     int m_valueCount = 1;
 };

@@ -63,6 +63,8 @@ public:
     QString DateFormat = TTableStruct::AutoDetectDateFormat;
     TTableStruct Struct;
     TUniDBWriter* LastWriter = nullptr;
+    // The writer's rows in blocks (false: each row on its own).
+    bool QueueRows = true;
 
     void InitDest() override {}
     void NewDataWriter() override
@@ -70,6 +72,7 @@ public:
         FillStruct();
         auto writer = Factory.NewDataWriter();
         writer->SetTableStruct(&Struct);
+        writer->QueueRows = QueueRows;
         LastWriter = writer.get();
         SetDataWriter(std::move(writer));
     }
