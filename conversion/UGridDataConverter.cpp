@@ -95,6 +95,9 @@ void TGridDataConverter::Next()
 
 int TGridDataConverter::GetRecordIndex()
 {
+    // Ended by queued rows: where the loop would have stopped row by row.
+    if (m_endAfterQueue)
+        return m_limitRecord + 1;
     return Reader ? Reader->GetRowIndex() : 0;
 }
 

@@ -111,6 +111,7 @@ void TUniDBWriter::BeforeWork()
     SkipPrepare = false;
     m_queueing = false;
     ClearQueue();
+    m_rowsStatementsRun = 0;
     m_commitInterval = Helper().GetCommitInterval();
     m_useTransaction = Helper().UseTransaction();
     m_fieldCount = GetFieldNames().Count();
@@ -534,6 +535,7 @@ bool TUniDBWriter::ExecuteQueuedRows(int from, int count)
         TRowsStatement& statement = RowsStatement(count);
         for (std::size_t v = 0; v < values; ++v)
             static_cast<TUniValue&>(*statement.Params[v]) = m_queueValues[first + v];
+        ++m_rowsStatementsRun;
         statement.Query->Execute();
         return true;
     } catch (const std::exception&) {

@@ -70,6 +70,8 @@ public:
 
     // Rows may be queued when the engine asks; false keeps every row on its own.
     bool QueueRows = true;
+    // Multi-row statements run since BeforeWork.
+    int RowsStatementsRun() const { return m_rowsStatementsRun; }
 
     TUniQuery& Query() const { return *m_query; }
     // Rows passed to Write since BeforeWork, failed ones included.
@@ -161,6 +163,7 @@ private:
     bool m_lastQueuedRowFailed = false;
     // The count of the queue's first row.
     int m_queueFirstCount = 0;
+    int m_rowsStatementsRun = 0;
     // Multi-row statements by their row count.
     std::map<int, TRowsStatement> m_rowsStatements;
 };

@@ -9,6 +9,7 @@
 #include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
 
+#include "ConvertTestKit.h"
 #include "DbCopyKit.h"
 #include "TestDatabase.h"
 #include "TestDatabaseSides.h"
@@ -84,6 +85,70 @@ protected:
         dest->UpdateKey = updateKey;
         run = std::make_unique<db_copy::TCopyRun>(*source, *dest);
         return run->Run();
+    }
+
+    // All that a copy leaves behind, to hold the rows written in blocks
+    // against the same copy row by row.
+    struct TOutcome {
+        QString Error;
+        QStringList Target;
+        QByteArray BadFile;
+        int ErrorCount = 0;
+        int ConvertedRows = 0;
+        int TotalRows = 0;
+        QString Message;
+        // The status events but the one after each record.
+        QStringList Events;
+        // Every log line, without its time.
+        QStringList Log;
+    };
+    TOutcome CopyOutcome(const QString& table, bool queueRows, int errorsToAllow)
+    {
+        ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
+        const QString badFile = GetTableBadFileName(table);
+        QFile::remove(badFile);
+        source = std::make_unique<TTableSourceOptions>();
+        source->SetSchemaName(QStringLiteral("LVX"));
+        source->SetTableName(table);
+        dest = std::make_unique<db_copy::TTableDestOptions>(targetFactory, QStringLiteral("LVX"),
+                                                            table + QStringLiteral("_COPY"));
+        dest->QueueRows = queueRows;
+        run = std::make_unique<db_copy::TCopyRun>(*source, *dest);
+        run->misc.ErrorsToAllow = errorsToAllow;
+        convert_test::TRecordingOutputer outputer;
+        outputer.Bind(&run->Status());
+        TMemoryLogAppender log;
+        TLog::GetGlobalLogger()->AddAppender(&log);
+        TOutcome outcome;
+        outcome.Error = run->Run();
+        TLog::GetGlobalLogger()->RemoveAppender(&log);
+        outcome.Target = TargetRows(table);
+        outcome.BadFile = ReadFileBytes(badFile);
+        QFile::remove(badFile);
+        outcome.ErrorCount = run->Status().ErrorCount;
+        outcome.ConvertedRows = run->Status().ConvertedRows;
+        outcome.TotalRows = run->Status().TotalRows;
+        outcome.Message = run->Status().Message;
+        for (const QString& event : outputer.Events)
+            if (!event.startsWith(QStringLiteral("Record ")))
+                outcome.Events << event;
+        for (const QString& line : log.Lines)
+            outcome.Log << line.mid(line.indexOf(u'\t') + 1);
+        // The copy took the path asked for.
+        EXPECT_EQ(dest->LastWriter->RowsStatementsRun() > 0, queueRows);
+        return outcome;
+    }
+    static void ExpectSame(const TOutcome& blocks, const TOutcome& rows, const std::string& what)
+    {
+        EXPECT_EQ(blocks.Error, rows.Error) << what;
+        EXPECT_EQ(blocks.Target, rows.Target) << what;
+        EXPECT_EQ(blocks.BadFile, rows.BadFile) << what;
+        EXPECT_EQ(blocks.ErrorCount, rows.ErrorCount) << what;
+        EXPECT_EQ(blocks.ConvertedRows, rows.ConvertedRows) << what;
+        EXPECT_EQ(blocks.TotalRows, rows.TotalRows) << what;
+        EXPECT_EQ(blocks.Message, rows.Message) << what;
+        EXPECT_EQ(blocks.Events, rows.Events) << what;
+        EXPECT_EQ(blocks.Log, rows.Log) << what;
     }
 
     // The source side the table source reads.
@@ -183,6 +248,72 @@ TEST_F(DbCopyDbTest, RowsTheTargetRefusesGoToTheRejectedRowFileAndTheOthersAreCo
     auto other = ConnectTestDatabase(TestSide::Target);
     EXPECT_EQ(Rows(*other, table + QStringLiteral("_COPY")).size(), 8);
     EXPECT_FALSE(target->InTransaction());
+}
+
+TEST_F(DbCopyDbTest, RowsWrittenInBlocksEndExactlyAsRowByRow)
+{
+    // 2600 rows: blocks of 1000, 1000 and 600. Refused rows at the edges of
+    // the blocks, side by side and scattered (every 211th), two values the
+    // writer cannot bind (500 and 1998: the rows before them are written
+    // first), a duplicate key, and date values of refused rows among the
+    // first twenty, which the writer logs.
+    const QString table = CreateTables(
+        QStringLiteral("BLOCKS"), QStringLiteral("\"ID\" integer, \"N\" varchar(20), \"D\" date"),
+        QStringLiteral("\"ID\" integer primary key, \"N\" integer check (\"N\" < 1000000), \"D\" date"));
+    ExecSql(QStringLiteral("insert into \"%1\" select g, case when g in (500, 1998) then 'bad'"
+                           " when g in (1, 7, 999, 1000, 1001, 1500, 1501, 1502, 2000, 2001, 2599, 2600)"
+                           " or g % 211 = 0 then '5000000' else g::text end,"
+                           " date '2024-01-01' + g from generate_series(1, 2600) g")
+                .arg(table));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1300, '1', '2024-01-01')").arg(table));
+
+    // Failures in row order: 1 7 211 422 500 633 844 999 1000 | 1001 1055 ...
+    // 2599 2600 and the duplicate of 1300 in its place after 2600 (27).
+    struct TCase {
+        int ErrorsToAllow;
+        int ErrorCount;
+        const char* What;
+    };
+    const TCase cases[] = {
+        {0, 27, "no limit"},
+        {5, 6, "the limit inside the first block (row 633)"},
+        {4, 5, "the limit at a value that cannot be bound (row 500)"},
+        {8, 9, "the limit at the row before a block's last (row 1000)"},
+        // Row 500 never reached the writer: the first commit is after row 1001.
+        {9, 10, "the limit at the last row of a block (row 1001)"},
+        {26, 27, "the limit at the last row of all"},
+    };
+    for (const TCase& c : cases) {
+        const TOutcome rows = CopyOutcome(table, false, c.ErrorsToAllow);
+        const TOutcome blocks = CopyOutcome(table, true, c.ErrorsToAllow);
+        EXPECT_EQ(rows.ErrorCount, c.ErrorCount) << c.What;
+        ExpectSame(blocks, rows, c.What);
+    }
+    // What the comparison rests on: rejected rows with their date logs, the
+    // limit's message only where a record followed.
+    const TOutcome all = CopyOutcome(table, true, 0);
+    EXPECT_EQ(all.Target.size(), 2601 - 27);
+    EXPECT_EQ(all.Log.filter(QStringLiteral("In TUniDBWriter.Write, All Date: D=>\"2024-01-02\"    ")).size(), 1);
+    EXPECT_TRUE(all.BadFile.contains("\"2600\",\"5000000\","));
+    EXPECT_TRUE(all.BadFile.endsWith("\"1300\",\"1\",\"2024-01-01\"\r\n"));
+    EXPECT_EQ(CopyOutcome(table, true, 5).Message, QStringLiteral("Maxinum error count (5) exceeded. "));
+    EXPECT_EQ(CopyOutcome(table, true, 26).Message, QString());
+}
+
+TEST_F(DbCopyDbTest, ACommitThatFailsLosesItsBlockAsRowByRow)
+{
+    // The duplicate key is found only when the first 1000 rows commit.
+    const QString table = CreateTables(
+        QStringLiteral("LATECHECK"), QStringLiteral("\"ID\" integer, \"N\" integer"),
+        QStringLiteral("\"ID\" integer unique deferrable initially deferred, \"N\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" select case when g = 5 then 3 else g end, g"
+                           " from generate_series(1, 1500) g")
+                .arg(table));
+    const TOutcome rows = CopyOutcome(table, false, 0);
+    const TOutcome blocks = CopyOutcome(table, true, 0);
+    ExpectSame(blocks, rows, "failing commit");
+    EXPECT_EQ(rows.ErrorCount, 1);
+    EXPECT_EQ(rows.Target.size(), 500);
 }
 
 // The upsert's MERGE as DB2 takes it (typed markers, no keyword for a
