@@ -43,7 +43,7 @@ void Psql(const QString& command)
         throw Exception(QStringLiteral("psql failed: ") + QString::fromLocal8Bit(psql.readAllStandardError()));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -156,7 +156,8 @@ int main(int argc, char** argv)
                    std::vector<TUniParam*> params;
                    for (int r = 0; r < block; ++r)
                        for (const char* name : {"ID", "NAME", "AMOUNT", "CREATED"})
-                           params.push_back(&insert.ParamByName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(r)));
+                           params.push_back(
+                               &insert.ParamByName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(r)));
                    TUniQuery rest(&db);
                    int filled = 0;
                    qint64 written = 0;

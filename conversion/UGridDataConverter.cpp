@@ -167,11 +167,14 @@ bool TGridDataConverter::WriteQueuedRows(bool atEnd)
         if (index < 0 || index >= queued)
             return true;
         const TQueuedRow& row = m_queue[index];
-        ReportWriteFailure(row.Position, [&row](int column) {
-            if (column < static_cast<int>(row.ValueErrors.size()) && !row.ValueErrors[column].isEmpty())
-                throw Exception(row.ValueErrors[column]);
-            return column < static_cast<int>(row.Values.size()) ? row.Values[column] : QString();
-        }, message);
+        ReportWriteFailure(
+            row.Position,
+            [&row](int column) {
+                if (column < static_cast<int>(row.ValueErrors.size()) && !row.ValueErrors[column].isEmpty())
+                    throw Exception(row.ValueErrors[column]);
+                return column < static_cast<int>(row.Values.size()) ? row.Values[column] : QString();
+            },
+            message);
         if (MaxErrors > 0 && Status->ErrorCount > MaxErrors) {
             limitRow = index;
             return false;
@@ -230,7 +233,8 @@ void TGridDataConverter::ReportSetValueFailure(int column, const QString& value,
 
 void TGridDataConverter::ReportWriteFailure(const QString& message)
 {
-    ReportWriteFailure(Reader->GetPositionText(), [this](int column) { return Reader->GetValue(column); }, message);
+    ReportWriteFailure(
+        Reader->GetPositionText(), [this](int column) { return Reader->GetValue(column); }, message);
 }
 
 void TGridDataConverter::ReportWriteFailure(const QString& position, const std::function<QString(int column)>& valueOf,

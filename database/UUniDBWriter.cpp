@@ -433,8 +433,7 @@ constexpr int RetryRows[] = {100, 10, 1};
 bool TUniDBWriter::StartQueue()
 {
     m_queueing = false;
-    if (!QueueRows || SkipPrepare || m_fieldCount == 0 || m_bindings.empty() || !m_query->Prepared() ||
-        !CanPrepare())
+    if (!QueueRows || SkipPrepare || m_fieldCount == 0 || m_bindings.empty() || !m_query->Prepared() || !CanPrepare())
         return false;
     const QString loadType = GetLoadType().toLower();
     if (loadType == u"update" || loadType == u"upsert")
@@ -443,10 +442,10 @@ bool TUniDBWriter::StartQueue()
     // A row's share of a statement: its markers, and its text with room
     // for row numbers of four digits more.
     const int markers = m_query->Params().Count();
-    const int rowLength = static_cast<int>(creator.GetInsertRowsSql(2).size() - creator.GetInsertRowsSql(1).size()) +
-                          4 * markers;
-    m_statementRows = std::min({m_commitInterval, MaxStatementMarkers / std::max(1, markers),
-                                MaxStatementLength / std::max(1, rowLength)});
+    const int rowLength =
+        static_cast<int>(creator.GetInsertRowsSql(2).size() - creator.GetInsertRowsSql(1).size()) + 4 * markers;
+    m_statementRows = std::min(
+        {m_commitInterval, MaxStatementMarkers / std::max(1, markers), MaxStatementLength / std::max(1, rowLength)});
     m_queueing = m_statementRows > 1;
     return m_queueing;
 }
@@ -565,8 +564,8 @@ TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)
         return found->second;
     // The statements of the usual sizes are kept prepared; other sizes
     // (the last rows of an item) run once, unprepared.
-    const bool usual = rows == m_statementRows || std::find(std::begin(RetryRows), std::end(RetryRows), rows) !=
-                                                        std::end(RetryRows);
+    const bool usual =
+        rows == m_statementRows || std::find(std::begin(RetryRows), std::end(RetryRows), rows) != std::end(RetryRows);
     for (auto it = m_rowsStatements.begin(); it != m_rowsStatements.end();) {
         const bool keep = it->first == m_statementRows ||
                           std::find(std::begin(RetryRows), std::end(RetryRows), it->first) != std::end(RetryRows);

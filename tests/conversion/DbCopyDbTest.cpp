@@ -63,8 +63,8 @@ protected:
     static QStringList Rows(TUniConnection& connection, const QString& table)
     {
         TUniQuery query(&connection);
-        query.SetSQL(QStringLiteral("select left(t::text, 120) || ' #' || md5(t::text) from \"%1\" t order by 1")
-                         .arg(table));
+        query.SetSQL(
+            QStringLiteral("select left(t::text, 120) || ' #' || md5(t::text) from \"%1\" t order by 1").arg(table));
         QStringList rows;
         for (query.Open(); !query.Eof(); query.Next())
             rows << query.Fields(0).AsString();
@@ -203,7 +203,8 @@ TEST_F(DbCopyDbTest, ReplaceLeavesExactlyTheSourceRows)
     const QString table =
         CreateTables(QStringLiteral("REPLACE"), QStringLiteral("\"ID\" integer primary key, \"NAME\" varchar(20)"));
     ExecSql(QStringLiteral("insert into \"%1\" values (2, 'b'), (20, 't'), (30, null)").arg(table));
-    ExecTarget(QStringLiteral("insert into \"%1_COPY\" select g, 'old ' || g from generate_series(1, 10) g").arg(table));
+    ExecTarget(
+        QStringLiteral("insert into \"%1_COPY\" select g, 'old ' || g from generate_series(1, 10) g").arg(table));
 
     EXPECT_EQ(Copy(table, QStringLiteral("Replace")), QString());
     EXPECT_EQ(TargetRows(table), SourceRows(table));
@@ -211,8 +212,9 @@ TEST_F(DbCopyDbTest, ReplaceLeavesExactlyTheSourceRows)
 
 TEST_F(DbCopyDbTest, UpdateChangesTheRowsOfTheKeyAndNothingElse)
 {
-    const QString table = CreateTables(QStringLiteral("UPDATE"), QStringLiteral("\"ID\" integer primary key,"
-                                                                               " \"NAME\" varchar(20), \"AMOUNT\" decimal(15,2)"));
+    const QString table =
+        CreateTables(QStringLiteral("UPDATE"), QStringLiteral("\"ID\" integer primary key,"
+                                                              " \"NAME\" varchar(20), \"AMOUNT\" decimal(15,2)"));
     ExecSql(QStringLiteral("insert into \"%1\" values (2, 'two', 2.5), (4, 'four', null), (6, 'six', 6)").arg(table));
     ExecTarget(
         QStringLiteral("insert into \"%1_COPY\" select g, 'old ' || g, g from generate_series(1, 5) g").arg(table));
@@ -257,9 +259,9 @@ TEST_F(DbCopyDbTest, RowsWrittenInBlocksEndExactlyAsRowByRow)
     // writer cannot bind (500 and 1998: the rows before them are written
     // first), a duplicate key, and date values of refused rows among the
     // first twenty, which the writer logs.
-    const QString table = CreateTables(
-        QStringLiteral("BLOCKS"), QStringLiteral("\"ID\" integer, \"N\" varchar(20), \"D\" date"),
-        QStringLiteral("\"ID\" integer primary key, \"N\" integer check (\"N\" < 1000000), \"D\" date"));
+    const QString table =
+        CreateTables(QStringLiteral("BLOCKS"), QStringLiteral("\"ID\" integer, \"N\" varchar(20), \"D\" date"),
+                     QStringLiteral("\"ID\" integer primary key, \"N\" integer check (\"N\" < 1000000), \"D\" date"));
     ExecSql(QStringLiteral("insert into \"%1\" select g, case when g in (500, 1998) then 'bad'"
                            " when g in (1, 7, 999, 1000, 1001, 1500, 1501, 1502, 2000, 2001, 2599, 2600)"
                            " or g % 211 = 0 then '5000000' else g::text end,"
@@ -303,9 +305,9 @@ TEST_F(DbCopyDbTest, RowsWrittenInBlocksEndExactlyAsRowByRow)
 TEST_F(DbCopyDbTest, ACommitThatFailsLosesItsBlockAsRowByRow)
 {
     // The duplicate key is found only when the first 1000 rows commit.
-    const QString table = CreateTables(
-        QStringLiteral("LATECHECK"), QStringLiteral("\"ID\" integer, \"N\" integer"),
-        QStringLiteral("\"ID\" integer unique deferrable initially deferred, \"N\" integer"));
+    const QString table =
+        CreateTables(QStringLiteral("LATECHECK"), QStringLiteral("\"ID\" integer, \"N\" integer"),
+                     QStringLiteral("\"ID\" integer unique deferrable initially deferred, \"N\" integer"));
     ExecSql(QStringLiteral("insert into \"%1\" select case when g = 5 then 3 else g end, g"
                            " from generate_series(1, 1500) g")
                 .arg(table));
@@ -357,8 +359,7 @@ TEST_F(DbCopyDbTest, TheUpsertUpdatesMatchedRowsInsertsNewOnesAndRefusesWhatAnIn
 
 TEST_F(DbCopyDbTest, WithoutAnUpdateKeyAnUpdateFailsBeforeItsFirstRow)
 {
-    const QString table =
-        CreateTables(QStringLiteral("NOKEY"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    const QString table = CreateTables(QStringLiteral("NOKEY"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
     ExecSql(QStringLiteral("insert into \"%1\" values (1, 'new')").arg(table));
     ExecTarget(QStringLiteral("insert into \"%1_COPY\" values (1, 'old'), (2, 'old')").arg(table));
     const QString error = Copy(table, QStringLiteral("Update"));
