@@ -6,10 +6,10 @@
 #include "core/UDialogs.h"
 #include "core/URttiUtil.h"
 
-#include <Qsci/qscilexersql.h>
-#include <Qsci/qsciscintilla.h>
 #include <QPushButton>
 #include <QToolButton>
+#include <Qsci/qscilexersql.h>
+#include <Qsci/qsciscintilla.h>
 
 TSourceQueryView::TSourceQueryView(TSourceQueryUIPackage& package) : m_editor(package.edtSql)
 {

@@ -36,8 +36,7 @@ bool TSourceQueryOptions::IsSame(const TDataConvertModel& other) const
 }
 
 TQuerySourceOptions::TQuerySourceOptions()
-    : DBObjectFactory(&SourceDBSide()),
-      ConvertObjectFactory(&SourceConvertSide()),
+    : DBObjectFactory(&SourceDBSide()), ConvertObjectFactory(&SourceConvertSide()),
       QueryOptions(std::make_unique<TSourceQueryOptions>())
 {
     BaseName = QStringLiteral("Data");

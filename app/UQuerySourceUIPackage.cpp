@@ -1,8 +1,8 @@
 #include "app/UQuerySourceUIPackage.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QPushButton>
 #include <QToolButton>
+#include <Qsci/qsciscintilla.h>
 
 void TSourceQueryUIPackage::InitByForm(QWidget* form)
 {

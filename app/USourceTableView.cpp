@@ -38,9 +38,7 @@ bool Refuse(QComboBox& combo, const QString& message)
 } // namespace
 
 TSourceSchemaView::TSourceSchemaView(TSourceSchemaUIPackage& package)
-    : m_label(package.lblSourceSchema),
-      m_schemas(package.cbbSourceSchema),
-      m_showViews(package.chkShowViews),
+    : m_label(package.lblSourceSchema), m_schemas(package.cbbSourceSchema), m_showViews(package.chkShowViews),
       m_dictionary(SourceDictionary())
 {
     const TNotifyEvent change = [this](QObject* sender) { DoChange(sender); };
@@ -90,9 +88,7 @@ bool TSourceSchemaView::Validate()
 }
 
 TSourceTableView::TSourceTableView(TSourceTableUIPackage& package)
-    : m_label(package.lblSourceTable),
-      m_tables(package.cbbSourceTable),
-      m_showData(package.btnShowSourceTableData),
+    : m_label(package.lblSourceTable), m_tables(package.cbbSourceTable), m_showData(package.btnShowSourceTableData),
       m_dictionary(SourceDictionary())
 {
     SetControlEvent(m_tables, QStringLiteral("OnChange"), [this](QObject* sender) { DoChange(sender); });

@@ -83,7 +83,9 @@ TTableSourceController::TTableSourceController()
       TableController(std::make_unique<TSourceTableController>())
 {
     SubControllers = {SchemaController.get(), TableController.get()};
-    SchemaController->OnChange = [this](QObject*) { TableController->SchemaChanged(*TableSourceOptions->SchemaOptions); };
+    SchemaController->OnChange = [this](QObject*) {
+        TableController->SchemaChanged(*TableSourceOptions->SchemaOptions);
+    };
     TableController->OnChange = [this](QObject* sender) { TableChanged(sender); };
 }
 

@@ -78,10 +78,8 @@ bool TSourceTableOptions::IsSame(const TDataConvertModel& other) const
 }
 
 TTableSourceOptions::TTableSourceOptions()
-    : DBObjectFactory(&SourceDBSide()),
-      ConvertObjectFactory(&SourceConvertSide()),
-      SchemaOptions(std::make_unique<TSourceSchemaOptions>()),
-      TableOptions(std::make_unique<TSourceTableOptions>()),
+    : DBObjectFactory(&SourceDBSide()), ConvertObjectFactory(&SourceConvertSide()),
+      SchemaOptions(std::make_unique<TSourceSchemaOptions>()), TableOptions(std::make_unique<TSourceTableOptions>()),
       DBHelper(TDBObjectFactory::CreateDBHelper(DBObjectFactory->GetDBType()))
 {
     TableOptions->Schema = SchemaOptions->SourceSchema;

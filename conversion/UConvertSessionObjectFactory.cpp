@@ -63,11 +63,12 @@ void AddTypeClass(std::map<QString, TStringList>& table, const QString& itemType
 QString GetTypeClass(const std::map<QString, TStringList>& table, const QString& itemType, const QString& role,
                      const QString& operation, const QString& side)
 {
-    const QString context = QStringLiteral(" Error ") + side + QStringLiteral("Type/ClassType: ") + itemType + u'/' + role;
+    const QString context =
+        QStringLiteral(" Error ") + side + QStringLiteral("Type/ClassType: ") + itemType + u'/' + role;
     auto classes = table.find(role);
     if (classes == table.end())
-        throw Exception(QStringLiteral("TConvertSessionObjectFactory.") + operation + QStringLiteral(" TryGetValue False") +
-                        context);
+        throw Exception(QStringLiteral("TConvertSessionObjectFactory.") + operation +
+                        QStringLiteral(" TryGetValue False") + context);
     const QString name = classes->second.Values(PartKey(itemType));
     if (name.isEmpty())
         throw Exception(QStringLiteral("TConvertSessionObjectFactory.") + operation + QStringLiteral(" Result Empty") +
@@ -227,8 +228,7 @@ std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewDestSetContainU
     return NewDestPart<TPartUIPackage>(destType, QStringLiteral("DestSetContainUIPackage"));
 }
 
-std::unique_ptr<TDestSetContainOptions>
-TConvertSessionObjectFactory::NewDestSetContainOptions(const QString& destType)
+std::unique_ptr<TDestSetContainOptions> TConvertSessionObjectFactory::NewDestSetContainOptions(const QString& destType)
 {
     return NewDestPart<TDestSetContainOptions>(destType, QStringLiteral("DestSetContainOptions"));
 }
@@ -306,12 +306,10 @@ std::unique_ptr<QWidget> TConvertSessionObjectFactory::NewWizardDlg(const QStrin
 std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions& options)
 {
     switch (RequireKind(options, "NewSourceAreaUIPackage")) {
-    case TConvertKind::OneToOne:
-        return NewSourceUIPackage(options.SourceType);
+    case TConvertKind::OneToOne: return NewSourceUIPackage(options.SourceType);
     case TConvertKind::ManyToOne:
         return std::make_unique<TNItemSourceSetUIPackage>(GetItemType(options.SourceType), SetTypeNTo1);
-    default:
-        return std::make_unique<TNItemSourceSetUIPackage>(GetItemType(options.SourceType), SetTypeNToN);
+    default: return std::make_unique<TNItemSourceSetUIPackage>(GetItemType(options.SourceType), SetTypeNToN);
     }
 }
 
@@ -325,12 +323,10 @@ std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewDestAreaUIPacka
 std::unique_ptr<TSourceSetOptions> TConvertSessionObjectFactory::NewSourceSetOptions(const TConvertTypeOptions& options)
 {
     switch (RequireKind(options, "NewSourceSetOptions")) {
-    case TConvertKind::OneToOne:
-        return std::make_unique<T1ItemSourceSetOptions>(options.SourceType);
+    case TConvertKind::OneToOne: return std::make_unique<T1ItemSourceSetOptions>(options.SourceType);
     case TConvertKind::ManyToOne:
         return std::make_unique<TNItemSourceSetOptions>(GetItemType(options.SourceType), SetTypeNTo1);
-    default:
-        return std::make_unique<TNItemSourceSetOptions>(GetItemType(options.SourceType), SetTypeNToN);
+    default: return std::make_unique<TNItemSourceSetOptions>(GetItemType(options.SourceType), SetTypeNToN);
     }
 }
 
@@ -345,16 +341,15 @@ std::unique_ptr<TSourceSetController>
 TConvertSessionObjectFactory::NewSourceSetController(const TConvertTypeOptions& options)
 {
     switch (RequireKind(options, "NewSourceSetController")) {
-    case TConvertKind::OneToOne:
-        return std::make_unique<T1ItemSourceSetController>(options.SourceType);
+    case TConvertKind::OneToOne: return std::make_unique<T1ItemSourceSetController>(options.SourceType);
     case TConvertKind::ManyToOne:
         return std::make_unique<TNItemSourceSetController>(GetItemType(options.SourceType), SetTypeNTo1);
-    default:
-        return std::make_unique<TNItemSourceSetController>(GetItemType(options.SourceType), SetTypeNToN);
+    default: return std::make_unique<TNItemSourceSetController>(GetItemType(options.SourceType), SetTypeNToN);
     }
 }
 
-std::unique_ptr<TDestSetController> TConvertSessionObjectFactory::NewDestSetController(const TConvertTypeOptions& options)
+std::unique_ptr<TDestSetController>
+TConvertSessionObjectFactory::NewDestSetController(const TConvertTypeOptions& options)
 {
     if (RequireKind(options, "NewDestSetController") == TConvertKind::ManyToMany)
         return std::make_unique<TNItemDestSetController>(GetItemType(options.DestType));
@@ -368,26 +363,21 @@ std::unique_ptr<TItemMapUIPackage> TConvertSessionObjectFactory::NewItemMapUIPac
     return std::make_unique<TNullItemMapUIPackage>();
 }
 
-std::unique_ptr<TItemMapController> TConvertSessionObjectFactory::NewItemMapController(const TConvertTypeOptions& options)
+std::unique_ptr<TItemMapController>
+TConvertSessionObjectFactory::NewItemMapController(const TConvertTypeOptions& options)
 {
     switch (KindOf(options)) {
-    case TConvertKind::None:
-        return nullptr;
-    case TConvertKind::ManyToMany:
-        return std::make_unique<TNToNItemMapController>(options);
-    default:
-        return std::make_unique<TNullItemMapController>();
+    case TConvertKind::None: return nullptr;
+    case TConvertKind::ManyToMany: return std::make_unique<TNToNItemMapController>(options);
+    default: return std::make_unique<TNullItemMapController>();
     }
 }
 
 std::unique_ptr<TItemMapOptions> TConvertSessionObjectFactory::NewItemMapOptions(const TConvertTypeOptions& options)
 {
     switch (RequireKind(options, "NewItemMapOptions")) {
-    case TConvertKind::OneToOne:
-        return std::make_unique<T1To1ItemMapOptions>();
-    case TConvertKind::ManyToOne:
-        return std::make_unique<TNTo1ItemMapOptions>();
-    default:
-        return std::make_unique<TNToNItemMapOptions>(options);
+    case TConvertKind::OneToOne: return std::make_unique<T1To1ItemMapOptions>();
+    case TConvertKind::ManyToOne: return std::make_unique<TNTo1ItemMapOptions>();
+    default: return std::make_unique<TNToNItemMapOptions>(options);
     }
 }

@@ -97,7 +97,8 @@ void TDataConvertView::ConnectRelay(QObject* control, const QString& eventName)
 {
     if (m_relays.count({control, eventName}))
         return;
-    auto* relay = new TControlEventRelay([this, control, eventName] { Fire(control, eventName); }, m_relayContext.get());
+    auto* relay =
+        new TControlEventRelay([this, control, eventName] { Fire(control, eventName); }, m_relayContext.get());
     if (!ConnectUserSignals(control, eventName, relay)) {
         delete relay;
         throw Exception(QStringLiteral("Control ") + control->objectName() + QStringLiteral(" has no event ") +

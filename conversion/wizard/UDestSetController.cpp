@@ -52,8 +52,7 @@ void T1ItemDestSetController::ShowDestData(QObject*)
 }
 
 TNItemDestSetController::TNItemDestSetController(const QString& itemType)
-    : TDestSetController(itemType),
-      ContainController(GetSessionObjectFactory().NewDestSetContainController(itemType)),
+    : TDestSetController(itemType), ContainController(GetSessionObjectFactory().NewDestSetContainController(itemType)),
       DestController(GetSessionObjectFactory().NewDestController(itemType))
 {
     SubControllers.push_back(ContainController.get());

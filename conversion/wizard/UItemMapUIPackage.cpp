@@ -17,8 +17,8 @@ struct TGridColumn {
 
 // clmInclude, clmSourceTable, clmDestTable, clmFields, clmResult, clmRows.
 const TGridColumn GridColumns[] = {
-    {"Include", 45, true},  {"Source Item", 135, true}, {"Destination Item", 135, true},
-    {"Fields", 60, true},   {"Result", 58, false},      {"Rows", 56, false},
+    {"Include", 45, true}, {"Source Item", 135, true}, {"Destination Item", 135, true},
+    {"Fields", 60, true},  {"Result", 58, false},      {"Rows", 56, false},
 };
 
 } // namespace

@@ -42,8 +42,7 @@ void T1ItemSourceSetController::InitUIForSubControllers()
 }
 
 TNItemSourceSetController::TNItemSourceSetController(const QString& itemType, const QString& setType)
-    : TSourceSetController(itemType),
-      SetType(setType),
+    : TSourceSetController(itemType), SetType(setType),
       ChoiceController(GetSessionObjectFactory().NewSourceSetChoiceController(itemType))
 {
     SubControllers.push_back(ChoiceController.get());

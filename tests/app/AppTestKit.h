@@ -13,9 +13,9 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
-#include "TestDialogs.h"
 #include "TestDatabase.h"
 #include "TestDatabaseSides.h"
+#include "TestDialogs.h"
 #include "TestUtil.h"
 
 namespace app_test {

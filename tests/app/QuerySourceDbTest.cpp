@@ -28,9 +28,9 @@ TEST_F(QuerySourceDbTest, TheReaderAndTheProbeRunTheQueryWithoutOneTrailingSemic
         QString Typed;
         QString Runs;
     };
-    for (const TCase& c : {TCase{select + QStringLiteral(" ;  "), select + u' '},
-                           TCase{QStringLiteral("  ") + select + QStringLiteral(";;"), select + u';'},
-                           TCase{select, select}}) {
+    for (const TCase& c :
+         {TCase{select + QStringLiteral(" ;  "), select + u' '},
+          TCase{QStringLiteral("  ") + select + QStringLiteral(";;"), select + u';'}, TCase{select, select}}) {
         SCOPED_TRACE(c.Typed.toStdString());
         auto source = NewSource(c.Typed);
         source->ConfigDataReader();
@@ -50,9 +50,10 @@ TEST_F(QuerySourceDbTest, AQueryCopiedThroughTheEngineArrivesAsItsResult)
 {
     const QString table = CreateTable(QStringLiteral("qsrc"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(10)"));
     ExecSql(QStringLiteral("insert into ") + Quoted(table) + QStringLiteral(" values (1, 'a'), (2, 'b'), (3, 'c')"));
-    const QString target = CreateTargetTable(QStringLiteral("qdst"), QStringLiteral("\"N\" varchar(20), \"I\" integer"));
-    const QString query = QStringLiteral("select \"NAME\" || '!' as \"N\", \"ID\" * 10 as \"I\" from ") + Quoted(table) +
-                          QStringLiteral("\r\nwhere \"ID\" > 1;");
+    const QString target =
+        CreateTargetTable(QStringLiteral("qdst"), QStringLiteral("\"N\" varchar(20), \"I\" integer"));
+    const QString query = QStringLiteral("select \"NAME\" || '!' as \"N\", \"ID\" * 10 as \"I\" from ") +
+                          Quoted(table) + QStringLiteral("\r\nwhere \"ID\" > 1;");
     auto source = NewSource(query);
     db_copy::TTableDestOptions dest(sides->TargetConvert, QStringLiteral("LVX"), target);
     db_copy::TCopyRun run(*source, dest);
@@ -87,8 +88,7 @@ TEST_F(QuerySourceDbTest, DescriptionSameAndTheQueryKeptOnOneLine)
         const QStringList lines{"select \"ID\"", "from \"T\"", "where \"ID\" > 1"};
         auto saved = NewSource(lines.join(lineEnd));
         saved->SaveToFile(file, QStringLiteral("Load"));
-        EXPECT_TRUE(ReadFileBytes(file).contains(
-            "\r\nSql=select \"ID\"{<br>}from \"T\"{<br>}where \"ID\" > 1\r\n"));
+        EXPECT_TRUE(ReadFileBytes(file).contains("\r\nSql=select \"ID\"{<br>}from \"T\"{<br>}where \"ID\" > 1\r\n"));
         auto loaded = NewSource(QString());
         loaded->LoadFromFile(file, QStringLiteral("Load"));
         EXPECT_EQ(loaded->GetSql(), lines.join(QStringLiteral("\r\n")));

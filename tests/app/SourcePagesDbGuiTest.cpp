@@ -2,13 +2,13 @@
 
 #include "AppTestKit.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
 using namespace app_test;
@@ -32,15 +32,19 @@ public:
         Sql->setObjectName(QStringLiteral("edtSql"));
         ShowViews->setGeometry(0, 0, 120, 25);
         if (withButtons) {
-            for (auto [button, name] : {std::pair<QAbstractButton*, const char*>{new QPushButton(this), "btnShowSourceTableData"},
-                                        {new QPushButton(this), "btnGetFields"},
-                                        {new QToolButton(this), "btnRun"}})
+            for (auto [button, name] :
+                 {std::pair<QAbstractButton*, const char*>{new QPushButton(this), "btnShowSourceTableData"},
+                  {new QPushButton(this), "btnGetFields"},
+                  {new QToolButton(this), "btnRun"}})
                 button->setObjectName(QString::fromLatin1(name));
         }
         show();
     }
     template <class T>
-    T* Control(const char* name) { return findChild<T*>(QString::fromLatin1(name)); }
+    T* Control(const char* name)
+    {
+        return findChild<T*>(QString::fromLatin1(name));
+    }
 
     QLabel* SchemaLabel = new QLabel;
     QComboBox* Schemas = new QComboBox;
@@ -99,8 +103,8 @@ TEST_F(SourcePagesDbGuiTest, AStoredSchemaOrTableThatIsGoneIsReportedAndLeavesNo
     tableSource->SetSchemaName(QStringLiteral("GONE"));
     tableSource->SetTableName(QStringLiteral("GONE_TOO"));
     tableController->LoadSessionOptions();
-    EXPECT_EQ(dialogs->Messages, (QStringList{"Source DB Schema: \"GONE\" not exists.",
-                                  "Source DB Table: \"GONE_TOO\" not exists."}));
+    EXPECT_EQ(dialogs->Messages,
+              (QStringList{"Source DB Schema: \"GONE\" not exists.", "Source DB Table: \"GONE_TOO\" not exists."}));
     EXPECT_EQ(page.Schemas->currentIndex(), -1);
     EXPECT_EQ(page.Tables->currentIndex(), -1);
     EXPECT_EQ(changes, 0);

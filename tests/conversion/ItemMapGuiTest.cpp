@@ -120,8 +120,9 @@ TEST(NToNItemMapControllerTest, TheMapPageFollowsTheSourceSetAndSavesItsCheckedR
     controller.SetModel(&map);
     controller.SetUIPackage(&package);
     const TItemMapColumnConfig& config = *package.ColumnConfig;
-    EXPECT_EQ((std::vector<int>{config.SourceItemColumn, config.ResultColumn, config.RowsColumn, config.DestItemColumn}),
-              (std::vector<int>{1, 4, 5, 2}));
+    EXPECT_EQ(
+        (std::vector<int>{config.SourceItemColumn, config.ResultColumn, config.RowsColumn, config.DestItemColumn}),
+        (std::vector<int>{1, 4, 5, 2}));
 
     Calls().clear();
     controller.SourceSetChanged(nullptr);

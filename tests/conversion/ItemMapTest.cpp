@@ -15,16 +15,14 @@ namespace {
 class NToNItemMapTest : public ::testing::Test {
 protected:
     NToNItemMapTest()
-        : type(kit.Type("TableSetToTableSet")),
-          sourceSet(QStringLiteral("Table"), QStringLiteral("SetTypeNToN")),
-          destSet(QStringLiteral("Table")),
-          map(*type)
+        : type(kit.Type("TableSetToTableSet")), sourceSet(QStringLiteral("Table"), QStringLiteral("SetTypeNToN")),
+          destSet(QStringLiteral("Table")), map(*type)
     {
         auto& source = *TRttiUtil::CheckedCast<TTestSourceOptions>(sourceSet.SourceOptions.get());
         for (const char* name : {"ORDERS", "ITEMS", "PRICES", "A/B"})
             source.AddTable(QString::fromLatin1(name), {"ID"}, NumberedRows(1, 1));
         TRttiUtil::CheckedCast<TTestChoiceOptions>(sourceSet.ChoiceOptions.get())->Chosen = {"ORDERS", "ITEMS",
-                                                                                              "PRICES", "A/B"};
+                                                                                             "PRICES", "A/B"};
         map.SetSourceSet(&sourceSet);
         map.SetDestSet(&destSet);
     }
@@ -72,7 +70,8 @@ TEST_F(NToNItemMapTest, SelectingAnItemPreparesItsDestinationAndKeepsTheFinalNam
         map.SelectItem(0);
         const QString prepared = QString::fromLatin1(c.Prepared);
         EXPECT_EQ(sourceSet.SourceOptions->GetItemName(), QString::fromLatin1(c.Source));
-        EXPECT_EQ(Calls(), (QStringList{"PrepareDestItem " + prepared, "ConfigFields " + QString::fromLatin1(c.Source)}));
+        EXPECT_EQ(Calls(),
+                  (QStringList{"PrepareDestItem " + prepared, "ConfigFields " + QString::fromLatin1(c.Source)}));
         EXPECT_EQ(map.Items[1].DestItem, prepared);
         EXPECT_EQ(Dest().TableName, prepared);
         EXPECT_TRUE(Dest().SelectedByItemMap);

@@ -53,15 +53,17 @@ TEST(SessionObjectFactoryTest, PartLookupsReadTxtForCsvAndTellAMissingRoleFromAM
     EXPECT_EQ(kit.Factory.GetSourceTypeClass(QStringLiteral("Csv"), QStringLiteral("SourceOptions")),
               QStringLiteral("TestSourceOptions"));
     EXPECT_EQ(kit.Factory.NewSourceOptions(QStringLiteral("Tsv"))->ClassName(), QStringLiteral("TTestSourceOptions"));
-    EXPECT_EQ(ErrorOf([&] { kit.Factory.GetSourceTypeClass(QStringLiteral("Query"), QStringLiteral("SourceOptions")); }),
-              QStringLiteral("TConvertSessionObjectFactory.GetSourceTypeClass Result Empty Error "
-                             "SourceType/ClassType: Query/SourceOptions"));
+    EXPECT_EQ(
+        ErrorOf([&] { kit.Factory.GetSourceTypeClass(QStringLiteral("Query"), QStringLiteral("SourceOptions")); }),
+        QStringLiteral("TConvertSessionObjectFactory.GetSourceTypeClass Result Empty Error "
+                       "SourceType/ClassType: Query/SourceOptions"));
     EXPECT_EQ(ErrorOf([&] { kit.Factory.NewDestUIPackage(QStringLiteral("Table_Origin")); }),
               QStringLiteral("TConvertSessionObjectFactory.GetDestTypeClass Result Empty Error "
                              "DestType/ClassType: Table_Origin/DestUIPackage"));
-    EXPECT_EQ(ErrorOf([&] { kit.Factory.GetDestTypeClass(QStringLiteral("Table"), QStringLiteral("FileExportOptions")); }),
-              QStringLiteral("TConvertSessionObjectFactory.GetDestTypeClass TryGetValue False Error "
-                             "DestType/ClassType: Table/FileExportOptions"));
+    EXPECT_EQ(
+        ErrorOf([&] { kit.Factory.GetDestTypeClass(QStringLiteral("Table"), QStringLiteral("FileExportOptions")); }),
+        QStringLiteral("TConvertSessionObjectFactory.GetDestTypeClass TryGetValue False Error "
+                       "DestType/ClassType: Table/FileExportOptions"));
 
     // Entered again, an item type's class is replaced; a class of the wrong kind fails its check.
     kit.Factory.AddSourceTypeClass(QStringLiteral("table"), QStringLiteral("SourceOptions"),
@@ -87,21 +89,29 @@ TEST(SessionObjectFactoryTest, EachAreaIsBuiltForTheKindOfTheConvertType)
         QStringList Classes; // 1-to-1, N-to-1, N-to-N
     };
     const TCase cases[] = {
-        {"NewSourceAreaUIPackage", [&](auto& o) { return f.NewSourceAreaUIPackage(o)->ClassName(); },
+        {"NewSourceAreaUIPackage",
+         [&](auto& o) { return f.NewSourceAreaUIPackage(o)->ClassName(); },
          {"TTestSourceUIPackage", "TNItemSourceSetUIPackage", "TNItemSourceSetUIPackage"}},
-        {"NewDestAreaUIPackage", [&](auto& o) { return f.NewDestAreaUIPackage(o)->ClassName(); },
+        {"NewDestAreaUIPackage",
+         [&](auto& o) { return f.NewDestAreaUIPackage(o)->ClassName(); },
          {"TTestPartUIPackage", "TTestPartUIPackage", "TNItemDestSetUIPackage"}},
-        {"NewSourceSetOptions", [&](auto& o) { return f.NewSourceSetOptions(o)->ClassName(); },
+        {"NewSourceSetOptions",
+         [&](auto& o) { return f.NewSourceSetOptions(o)->ClassName(); },
          {"T1ItemSourceSetOptions", "TNItemSourceSetOptions", "TNItemSourceSetOptions"}},
-        {"NewDestSetOptions", [&](auto& o) { return f.NewDestSetOptions(o)->ClassName(); },
+        {"NewDestSetOptions",
+         [&](auto& o) { return f.NewDestSetOptions(o)->ClassName(); },
          {"T1ItemDestSetOptions", "T1ItemDestSetOptions", "TNItemDestSetOptions"}},
-        {"NewSourceSetController", [&](auto& o) { return f.NewSourceSetController(o)->ClassName(); },
+        {"NewSourceSetController",
+         [&](auto& o) { return f.NewSourceSetController(o)->ClassName(); },
          {"T1ItemSourceSetController", "TNItemSourceSetController", "TNItemSourceSetController"}},
-        {"NewDestSetController", [&](auto& o) { return f.NewDestSetController(o)->ClassName(); },
+        {"NewDestSetController",
+         [&](auto& o) { return f.NewDestSetController(o)->ClassName(); },
          {"T1ItemDestSetController", "T1ItemDestSetController", "TNItemDestSetController"}},
-        {"NewItemMapUIPackage", [&](auto& o) { return f.NewItemMapUIPackage(o)->ClassName(); },
+        {"NewItemMapUIPackage",
+         [&](auto& o) { return f.NewItemMapUIPackage(o)->ClassName(); },
          {"TNullItemMapUIPackage", "TNullItemMapUIPackage", "TItemMapUIPackage"}},
-        {"NewItemMapOptions", [&](auto& o) { return f.NewItemMapOptions(o)->ClassName(); },
+        {"NewItemMapOptions",
+         [&](auto& o) { return f.NewItemMapOptions(o)->ClassName(); },
          {"T1To1ItemMapOptions", "TNTo1ItemMapOptions", "TNToNItemMapOptions"}},
     };
     const char* types[] = {"TableToTable", "TableSetToTable", "TableSetToTableSet"};

@@ -95,8 +95,9 @@ TEST(SourceSetTest, AOneItemSetIsItsSourceItem)
     EXPECT_EQ(set.GetItemCount(), 1);
     EXPECT_EQ(set.GetItemName(), QStringLiteral("DB: SRC, Table: ORDERS"));
     auto many = NewSourceSet(QStringLiteral("SetTypeNTo1"));
-    EXPECT_EQ(ErrorOf([&] { set.IsSame(*many); }),
-              QStringLiteral("Cast Error: TDataConvertModel to T1ItemSourceSetOptions, Real type: TNItemSourceSetOptions"));
+    EXPECT_EQ(
+        ErrorOf([&] { set.IsSame(*many); }),
+        QStringLiteral("Cast Error: TDataConvertModel to T1ItemSourceSetOptions, Real type: TNItemSourceSetOptions"));
 }
 
 TEST(DestSetTest, ANamedItemIsCleanedAndConfiguredByTheContainer)

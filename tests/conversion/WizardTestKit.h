@@ -91,7 +91,10 @@ public:
 class TTestSourceController : public TSourceController {
     LVX_CLASS(TTestSourceController)
 public:
-    void SetSourceName(const QString& name) override { Calls() << ClassName() + QStringLiteral(".SetSourceName ") + name; }
+    void SetSourceName(const QString& name) override
+    {
+        Calls() << ClassName() + QStringLiteral(".SetSourceName ") + name;
+    }
 };
 
 class TTestDestController : public TDestController {
@@ -110,7 +113,8 @@ class TTestContainController : public TDestSetContainController {
 public:
     void SourceChanged(TSourceOptions* sourceOptions) override
     {
-        Calls() << ClassName() + QStringLiteral(".SourceChanged ") + (sourceOptions ? sourceOptions->GetItemName() : QStringLiteral("-"));
+        Calls() << ClassName() + QStringLiteral(".SourceChanged ") +
+                       (sourceOptions ? sourceOptions->GetItemName() : QStringLiteral("-"));
     }
 };
 
@@ -210,7 +214,8 @@ public:
     {
         return std::make_unique<TTestDestColumnController>();
     }
-    std::unique_ptr<TItemMapFiledsConfigColumnController> NewItemMapFiledsConfigColumnController(const QString&) override
+    std::unique_ptr<TItemMapFiledsConfigColumnController>
+    NewItemMapFiledsConfigColumnController(const QString&) override
     {
         return std::make_unique<TTestFieldsColumnController>();
     }
@@ -223,9 +228,8 @@ protected:
     }
     void InitSessionFileSettings() override
     {
-        SessionFileSettings.insert(QStringLiteral("TableToTable"),
-                                   {QStringLiteral("TableSessions"), QString(), QStringLiteral("uld"),
-                                    QStringLiteral("Load")});
+        SessionFileSettings.insert(QStringLiteral("TableToTable"), {QStringLiteral("TableSessions"), QString(),
+                                                                    QStringLiteral("uld"), QStringLiteral("Load")});
     }
     void InitPartClasses() override
     {
@@ -252,8 +256,7 @@ protected:
             AddDestTypeClass(item, QStringLiteral("DestController"), QStringLiteral("TestDestController"));
             AddDestTypeClass(item, QStringLiteral("DestUIPackage"), QStringLiteral("TestPartUIPackage"));
             AddDestTypeClass(item, QStringLiteral("DestSetContainOptions"), QStringLiteral("TestContainOptions"));
-            AddDestTypeClass(item, QStringLiteral("DestSetContainController"),
-                             QStringLiteral("TestContainController"));
+            AddDestTypeClass(item, QStringLiteral("DestSetContainController"), QStringLiteral("TestContainController"));
             AddDestTypeClass(item, QStringLiteral("DestSetContainUIPackage"), QStringLiteral("TestPartUIPackage"));
         }
     }
