@@ -1,13 +1,16 @@
 // A whole copy through the conversion engine on the test database: rows of a
 // typical table (integer key, two varchars, a decimal, a time stamp) read by
 // the DB2 reader from the source database and written by the database
-// writer into the target database, one statement a row, committed every
-// 1000 rows; beside it PostgreSQL's own COPY TO piped into COPY FROM of the
-// same table. Prints rows per second and peak memory, and checks that both
-// copies hold exactly the source's rows.
+// writer into the target database, committed every 1000 rows: in blocks of
+// multi-row statements, in blocks with one row in a hundred refused by the
+// target (scattered), and one statement a row; beside them PostgreSQL's own
+// COPY TO piped into COPY FROM of the same table. Prints rows per second and
+// the peak memory after each, and checks that every copy holds exactly the
+// source's rows (the refused ones apart).
 //
 //   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows]
 #include "app/UTableSourceOptions.h"
+#include "core/UBadFileUtil.h"
 #include "core/ULog.h"
 #include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
@@ -20,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -33,6 +37,7 @@ namespace {
 using bench::Digest;
 using bench::Exec;
 using bench::PsqlArguments;
+using bench::Scalar;
 using bench::Timed;
 
 const char* const kColumns = "\"ID\" integer not null, \"NAME\" varchar(50), \"CITY\" varchar(30),"
@@ -124,10 +129,13 @@ int main(int argc, char** argv)
         auto target = Connect("LVX_TESTDB_TARGET_DSN");
         Exec(*source, QStringLiteral("drop table if exists \"BENCH_SRC\""));
         Exec(*source, QStringLiteral("create table \"BENCH_SRC\" (%1)").arg(QLatin1String(kColumns)));
-        for (const char* t : {"BENCH_ENGINE", "BENCH_COPY"}) {
+        for (const char* t : {"BENCH_ENGINE", "BENCH_REJECT", "BENCH_ROWS", "BENCH_COPY"}) {
             Exec(*target, QStringLiteral("drop table if exists \"%1\"").arg(QLatin1String(t)));
             Exec(*target, QStringLiteral("create table \"%1\" (%2)").arg(QLatin1String(t), QLatin1String(kColumns)));
         }
+        // One row in a hundred refused, scattered by a hash of the key.
+        const QString refused = QStringLiteral("abs(hashint4(\"ID\")) % 100 = 0");
+        Exec(*target, QStringLiteral("alter table \"BENCH_REJECT\" add check (not (%1))").arg(refused));
         Exec(*source, QStringLiteral("insert into \"BENCH_SRC\" select g, 'name ' || g || ' äöü', 'city ' || (g % 977),"
                                      " (g * 7 % 100000) / 100.0, timestamp '2024-01-01' + g * interval '1.05 second'"
                                      " from generate_series(1, %1) g")
@@ -146,19 +154,29 @@ int main(int argc, char** argv)
         TTableSourceOptions sourceOptions;
         sourceOptions.SetSchemaName(QStringLiteral("LVX"));
         sourceOptions.SetTableName(QStringLiteral("BENCH_SRC"));
-        db_copy::TTableDestOptions destOptions(targetFactory, QStringLiteral("LVX"), QStringLiteral("BENCH_ENGINE"));
-        destOptions.LoadType = QStringLiteral("Append");
-        // Time stamps bound as they are read: the test database's stand-in
-        // for DB2's TIMESTAMP_FORMAT is a SQL function far slower than DB2's.
-        destOptions.DateFormat.clear();
-        db_copy::TCopyRun run(sourceOptions, destOptions);
-        QString error;
-        const qint64 ms = Timed([&] { error = run.Run(); });
-        if (!error.isEmpty() || run.Status().ErrorCount != 0)
-            throw Exception(QStringLiteral("the engine copy failed: ") + error + run.Status().ErrorMessage);
-        std::printf("(peak memory before the copy: %.1f MB)\n", before / 1024.0);
-        Report("engine: DB2 reader -> database writer (row by row)", run.Status().ConvertedRows, ms,
-               PeakKb(RUSAGE_SELF));
+        // One copy through the engine into the table; its converted and failed rows.
+        auto engineCopy = [&](const char* table, bool queueRows, qint64 failed, const char* what) {
+            db_copy::TTableDestOptions destOptions(targetFactory, QStringLiteral("LVX"), QLatin1String(table));
+            destOptions.LoadType = QStringLiteral("Append");
+            destOptions.QueueRows = queueRows;
+            // Time stamps bound as they are read: the test database's stand-in
+            // for DB2's TIMESTAMP_FORMAT is a SQL function far slower than DB2's.
+            destOptions.DateFormat.clear();
+            db_copy::TCopyRun run(sourceOptions, destOptions);
+            QString error;
+            const qint64 ms = Timed([&] { error = run.Run(); });
+            if (!error.isEmpty() || run.Status().ErrorCount != failed)
+                throw Exception(QStringLiteral("the engine copy failed: ") + error + run.Status().ErrorMessage);
+            Report(what, run.Status().ConvertedRows, ms, PeakKb(RUSAGE_SELF));
+            QFile::remove(GetTableBadFileName(QStringLiteral("BENCH_SRC")));
+        };
+        const qint64 refusedRows =
+            Scalar(*source, QStringLiteral("select count(*) from \"BENCH_SRC\" where %1").arg(refused))
+                .toLongLong();
+        std::printf("(peak memory before the copies: %.1f MB)\n", before / 1024.0);
+        engineCopy("BENCH_ENGINE", true, 0, "engine: DB2 reader -> database writer (blocks)");
+        engineCopy("BENCH_REJECT", true, refusedRows, "engine: the same, 1 % of the rows refused (blocks)");
+        engineCopy("BENCH_ROWS", false, 0, "engine: the same, row by row");
 
         long copyPeak = 0;
         const qint64 copyMs =
@@ -166,14 +184,21 @@ int main(int argc, char** argv)
         Report("PostgreSQL: psql COPY TO | psql COPY FROM (peak of one psql)", rows, copyMs, copyPeak);
 
         const QString expected = Digest(*source, QStringLiteral("BENCH_SRC"));
-        for (const char* t : {"BENCH_ENGINE", "BENCH_COPY"}) {
+        const QString accepted = Scalar(*source, QStringLiteral("select md5(string_agg(t::text, ',' order by \"ID\"))"
+                                                                 " from \"BENCH_SRC\" t where not (%1)")
+                                                      .arg(refused));
+        const bool same = Digest(*target, QStringLiteral("BENCH_REJECT")) == accepted;
+        std::printf("%-12s %s\n", "BENCH_REJECT", same ? "holds the source's accepted rows" : "DIFFERS from the source");
+        if (!same)
+            return 1;
+        for (const char* t : {"BENCH_ENGINE", "BENCH_ROWS", "BENCH_COPY"}) {
             const bool same = Digest(*target, QLatin1String(t)) == expected;
             std::printf("%-12s %s\n", t, same ? "identical to the source" : "DIFFERS from the source");
             if (!same)
                 return 1;
         }
         Exec(*source, QStringLiteral("drop table \"BENCH_SRC\""));
-        for (const char* t : {"BENCH_ENGINE", "BENCH_COPY"})
+        for (const char* t : {"BENCH_ENGINE", "BENCH_REJECT", "BENCH_ROWS", "BENCH_COPY"})
             Exec(*target, QStringLiteral("drop table \"%1\"").arg(QLatin1String(t)));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(ExceptionMessage(e)));
