@@ -1,11 +1,16 @@
 // The built program run as cron runs it: no display, no language settings,
 // a sparse environment, against the test database.
+#include "conversion/ULogonBatchOptions.h"
 #include "core/UApp.h"
 #include "database/db2/UDB2DBLogonOption.h"
+#include "platform/scheduler/Crontab.h"
+#include "platform/scheduler/ShellScript.h"
 
 #include "TestDatabase.h"
 #include "TestUtil.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -32,21 +37,24 @@ protected:
         DbTest::TearDown();
     }
 
+    static std::unique_ptr<TDB2DBLogonOption> Logon(const QString& dsn, const QString& password = QString())
+    {
+        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+        auto option = std::make_unique<TDB2DBLogonOption>();
+        option->Username = config.User;
+        option->Password = password.isNull() ? config.Password : password;
+        option->Database = dsn;
+        option->Protocol = QStringLiteral("Standard");
+        option->UseUnicode = QStringLiteral("True");
+        return option;
+    }
     // A session file holding both logons as the batch dialog writes them.
     QString WriteLogons(const QString& name, const QString& password = QString())
     {
         const TestDatabaseConfig& config = TestDatabaseConfig::Get();
         const QString file = dir.File(name);
-        for (const auto& [section, dsn] : {std::pair{QStringLiteral("SourceDB"), config.SourceDsn},
-                                           std::pair{QStringLiteral("TargetDB"), config.TargetDsn}}) {
-            TDB2DBLogonOption option;
-            option.Username = config.User;
-            option.Password = password.isNull() ? config.Password : password;
-            option.Database = dsn;
-            option.Protocol = QStringLiteral("Standard");
-            option.UseUnicode = QStringLiteral("True");
-            option.SaveToIni(file, section);
-        }
+        Logon(config.SourceDsn, password)->SaveToIni(file, QStringLiteral("SourceDB"));
+        Logon(config.TargetDsn, password)->SaveToIni(file, QStringLiteral("TargetDB"));
         return file;
     }
     QString WriteFile(const QString& name, const QByteArray& bytes)
@@ -57,7 +65,8 @@ protected:
 
     // Runs the program with the arguments in cron's environment: no DISPLAY,
     // no LANG, HOME and the data sources only.
-    TRun Run(const QStringList& arguments) const
+    TRun Run(const QStringList& arguments) const { return Start(QStringLiteral(LVX_PROGRAM), arguments, dir.Path()); }
+    TRun Start(const QString& programPath, const QStringList& arguments, const QString& folder) const
     {
         QProcessEnvironment environment;
         const QProcessEnvironment ours = QProcessEnvironment::systemEnvironment();
@@ -67,8 +76,8 @@ protected:
             environment.insert(QString::fromLatin1(name), ours.value(QString::fromLatin1(name)));
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(dir.Path());
-        program.start(QStringLiteral(LVX_PROGRAM), arguments);
+        program.setWorkingDirectory(folder);
+        program.start(programPath, arguments);
         TRun run;
         if (!program.waitForFinished(120000))
             return run;
@@ -88,10 +97,11 @@ protected:
     QString RunLog() const { return dir.File(QStringLiteral("run.log")); }
     QString LogArgument() const { return QStringLiteral("logfile=") + RunLog(); }
     // The run log's lines without their time stamps.
-    QStringList LogLines() const
+    QStringList LogLines() const { return LogLines(RunLog()); }
+    static QStringList LogLines(const QString& runLog)
     {
         QStringList lines;
-        for (const QString& line : QString::fromUtf8(ReadFileBytes(RunLog())).split(QStringLiteral("\r\n"))) {
+        for (const QString& line : QString::fromUtf8(ReadFileBytes(runLog)).split(QStringLiteral("\r\n"))) {
             if (!line.isEmpty())
                 lines << line.mid(line.indexOf(QStringLiteral("] ")) + 2);
         }
@@ -174,6 +184,40 @@ TEST_F(LantrovexDbTest, AWorkspaceReportsEachMissingOrForeignSessionAfterOneLogo
     EXPECT_EQ(LogLines(), (QStringList{"[info]\t" + workspace, "[error]\tsession file: " + missing + " not exists.",
                                        "[info]\t" + capitals, "[error]\tinvalid session file: " + capitals,
                                        "[error]\tsession file:  not exists."}));
+}
+
+TEST_F(LantrovexDbTest, TheBatchDialogsScriptRunsFromItsCrontabEntryInAFolderOfBlanksQuotesAndPercents)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    const QString folder = dir.File(QStringLiteral("jobs it's 100% done"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString session = folder + QStringLiteral("/orders copy.uld");
+    WriteBytes(session, "[Load]\r\nConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\n");
+    const auto source = Logon(config.SourceDsn);
+    const auto target = Logon(config.TargetDsn);
+    TLogonBatchOptions options;
+    options.SourceLogon = source.get();
+    options.TargetLogon = target.get();
+    options.SessionFile = session;
+    options.LogFile = folder + QStringLiteral("/orders copy.log");
+    options.BatchFile = folder + QStringLiteral("/orders copy.sh");
+    ASSERT_TRUE(options.Validate()) << options.ErrorMessage.toStdString();
+    options.SaveBatchFile();
+    // The dialog names the program that runs it; here that is the test.
+    QString script = QString::fromUtf8(ReadFileBytes(options.BatchFile));
+    script.replace(ShellScript::Quote(TBatchOptions::GetExeName()), ShellScript::Quote(QStringLiteral(LVX_PROGRAM)));
+    WriteBytes(options.BatchFile, script.toUtf8());
+
+    const TRun ran = Start(QStringLiteral("/bin/sh"),
+                           {QStringLiteral("-c"), Crontab::ShellCommand(Crontab::EntryCommand(options.BatchFile))},
+                           QDir::homePath());
+    // Both logons came from the session file, scrambled, and the paths
+    // arrived whole: the session is the first thing in the run log.
+    const QStringList lines = LogLines(options.LogFile);
+    ASSERT_FALSE(lines.isEmpty()) << ran.Errors.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("[info]\t") + session);
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("login database")));
+    EXPECT_EQ(ran.Output, QByteArray());
 }
 
 } // namespace
