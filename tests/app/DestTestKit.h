@@ -1,0 +1,131 @@
+#pragma once
+
+// The product's table parts behind a session object factory, so a test
+// assembles its sessions from the framework's sets and item maps as the
+// product will, and runs them through the session executor.
+
+#include "app/UTableDestOptions.h"
+#include "conversion/UConvertSession.h"
+#include "conversion/UConvertSessionExecutor.h"
+#include "conversion/UConvertSessionObjectFactory.h"
+#include "conversion/UDestSetOptions.h"
+#include "conversion/UItemMapColumnOptions.h"
+#include "conversion/ULogConvertOutputer.h"
+#include "conversion/USourceSetOptions.h"
+#include "conversion/wizard/UItemMapColumnController.h"
+#include "core/UConvertTypeOptions.h"
+#include "core/USystemUtil.h"
+
+#include "AppTestKit.h"
+
+namespace app_test {
+
+inline void RegisterDestParts()
+{
+    TRttiUtil::GetType<TTableDestOptions>();
+}
+
+class TTableFactory : public TConvertSessionObjectFactory {
+    LVX_CLASS(TTableFactory)
+public:
+    std::unique_ptr<TItemMapSourceColumnOptions> NewItemMapSourceColumnOptions(const QString&) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<TItemMapDestColumnOptions> NewItemMapDestColumnOptions(const QString&) override { return nullptr; }
+    std::unique_ptr<TItemMapSourceColumnController> NewItemMapSourceColumnController(const QString&) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<TItemMapDestColumnController> NewItemMapDestColumnController(const QString&) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<TItemMapFiledsConfigColumnController>
+    NewItemMapFiledsConfigColumnController(const QString&) override
+    {
+        return nullptr;
+    }
+
+protected:
+    void InitSessionTypes() override { SessionTypes.Add(QStringLiteral(".uld=TableToTable")); }
+    void InitSessionFileSettings() override
+    {
+        SessionFileSettings.insert(QStringLiteral("TableToTable"),
+                                   {QString(), QString(), QStringLiteral("uld"), QStringLiteral("Load")});
+    }
+    void InitPartClasses() override
+    {
+        RegisterSourceParts();
+        RegisterDestParts();
+        AddSourceTypeClass(QStringLiteral("Table"), QStringLiteral("SourceOptions"),
+                           QStringLiteral("TableSourceOptions"));
+        AddDestTypeClass(QStringLiteral("Table"), QStringLiteral("DestOptions"), QStringLiteral("TableDestOptions"));
+    }
+};
+
+// A database test with the table factory as the process's factory.
+class TableCopyDbTest : public SourcePartDbTest {
+protected:
+    void SetUp() override
+    {
+        SourcePartDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        factory.Initialize();
+        SessionObjectFactory = &factory;
+    }
+    void TearDown() override
+    {
+        SessionObjectFactory = nullptr;
+        SourcePartDbTest::TearDown();
+    }
+
+    // A one-table session from the source table into the target table.
+    std::unique_ptr<TConvertSession> NewSession(const QString& sourceTable, const QString& targetTable,
+                                                const QString& loadType, const QString& updateKey = QString())
+    {
+        auto session = factory.NewConvertSession(TConvertTypeOptions::CreateFromConvertType("TableToTable"));
+        auto& source = Source(*session);
+        source.SetTableName(sourceTable);
+        source.AfterLoad();
+        source.SelectAllColumns();
+        auto& dest = Dest(*session);
+        dest.SetTableName(targetTable);
+        dest.SetLoadType(loadType);
+        dest.SetUpdateKey(updateKey);
+        dest.AfterLoad();
+        dest.FillAutoDetectFields();
+        return session;
+    }
+    static TTableSourceOptions& Source(TConvertSession& session)
+    {
+        return *TRttiUtil::CheckedCast<TTableSourceOptions>(session.SourceSet().SourceOptions.get());
+    }
+    static TTableDestOptions& Dest(TConvertSession& session)
+    {
+        return *TRttiUtil::CheckedCast<TTableDestOptions>(session.DestSet().DestOptions.get());
+    }
+    // Runs the session as a command-line run does; the lines of its log.
+    QStringList Run(TConvertSession& session)
+    {
+        const QString logFile = dir.File(QStringLiteral("run%1.log").arg(++runs));
+        TLogConvertOutputer outputer;
+        outputer.SetLogFile(logFile);
+        TConvertSessionExecutor executor;
+        executor.SetSession(&session);
+        executor.SetOutputer(&outputer);
+        executor.Execute();
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(ReadFileBytes(logFile)).split(QStringLiteral("\r\n")))
+            if (!line.isEmpty())
+                lines << (line.startsWith(u'[') ? line.mid(line.indexOf(QStringLiteral("] ")) + 2) : line);
+        return lines;
+    }
+
+    TTableFactory factory;
+    TestDir dir;
+    int runs = 0;
+};
+
+} // namespace app_test
