@@ -121,6 +121,8 @@ TEST_F(SourcePagesDbGuiTest, LoadingASessionRaisesNoChangeAndPickingATableReadsI
 {
     const QString table = CreateTable(QStringLiteral("pick"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(9)"));
     ExecSql(QStringLiteral("insert into ") + Quoted(table) + QStringLiteral(" values (1, 'a'), (2, 'b')"));
+    // A neighbour in the list, whatever other tests have made or dropped.
+    CreateTable(QStringLiteral("pick_next"), QStringLiteral("\"ID\" integer"));
     TSourcePage page(true);
     BindTableSource(page);
     tableSource->SetTableName(table);
