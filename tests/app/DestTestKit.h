@@ -4,7 +4,9 @@
 // assembles its sessions from the framework's sets and item maps as the
 // product will, and runs them through the session executor.
 
+#include "app/UTableDestController.h"
 #include "app/UTableDestOptions.h"
+#include "app/UTableDestUIPackage.h"
 #include "conversion/UConvertSession.h"
 #include "conversion/UConvertSessionExecutor.h"
 #include "conversion/UConvertSessionObjectFactory.h"
@@ -23,6 +25,8 @@ namespace app_test {
 inline void RegisterDestParts()
 {
     TRttiUtil::GetType<TTableDestOptions>();
+    TRttiUtil::GetType<TTableDestController>();
+    TRttiUtil::GetType<TTableDestUIPackage>();
 }
 
 class TTableFactory : public TConvertSessionObjectFactory {

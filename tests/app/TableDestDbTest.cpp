@@ -80,8 +80,9 @@ TEST_F(TableDestDbTest, EveryKeyIsWrittenInItsFormAndReadBack)
         EXPECT_EQ(key("UpdateKey"), c.savedUpdateKey) << c.loadType.toStdString();
         EXPECT_EQ(key("DestSchema"), QStringLiteral("MY SCHEMA"));
         EXPECT_EQ(key("DestFields"), QString());
-        if (c.loadType.isEmpty())
+        if (c.loadType.isEmpty()) {
             EXPECT_EQ(dest->GetLoadType(), QStringLiteral("Replace"));
+        }
 
         auto loaded = NewDest();
         loaded->LoadFromFile(file, QStringLiteral("Load"));
@@ -89,8 +90,9 @@ TEST_F(TableDestDbTest, EveryKeyIsWrittenInItsFormAndReadBack)
         EXPECT_EQ(loaded->TableOptions->Schema, QStringLiteral("MY SCHEMA"));
         EXPECT_EQ(loaded->GetSqlFile(), QStringLiteral("out dir/a.sql"));
         EXPECT_EQ(loaded->GetSqlEncoding(), QStringLiteral("UTF-8"));
-        if (c.savedLoadType != u"-" && c.savedUpdateKey != u"-")
+        if (c.savedLoadType != u"-" && c.savedUpdateKey != u"-") {
             EXPECT_TRUE(loaded->IsSame(*dest)) << c.loadType.toStdString();
+        }
     }
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Opens a target SQL window on a text: the hook the main window installs,
+// through which the target pages show a table's rows or count (in the main
+// window) and the convert page's View shows the copied table (modal, closed
+// before it returns). Until one is installed the request is only logged.
+enum class TTargetSqlWindowMode { MainWindow, Modal };
+using TTargetSqlWindowOpener = std::function<void(const QString& sql, TTargetSqlWindowMode mode)>;
+
+// Installs the opener (none removes it) and returns the one it replaces.
+TTargetSqlWindowOpener SetTargetSqlWindowOpener(TTargetSqlWindowOpener opener);
+void OpenTargetSqlWindow(const QString& sql, TTargetSqlWindowMode mode);

@@ -1,0 +1,194 @@
+#include "app/UDestTableView.h"
+#include "app/UTableDestController.h"
+#include "app/UTableDestUIPackage.h"
+#include "app/UTargetSqlWindow.h"
+#include "platform/Exception.h"
+
+#include "DestTestKit.h"
+#include "TestDialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace app_test;
+
+namespace {
+
+// A target page with every control of a table destination.
+class TDestPage : public QWidget {
+public:
+    TDestPage()
+    {
+        setObjectName(QStringLiteral("DestDlg"));
+        Name(SchemaLabel, "lblDestSchema");
+        Name(Schemas, "cbbDestSchema");
+        Name(Grid, "grdTableList");
+        Name(Tables, "cbbDestTable");
+        Name(NewTable, "btnNewTable");
+        Name(Refresh, "btnRefreshTables");
+        Name(LoadTypes, "cbbLoadType");
+        Name(KeyLabel, "lblUpdateKey");
+        Name(Keys, "cbbUpdateKey");
+        Name(ShowData, "btnShowTableData");
+        Name(ShowCount, "btnShowTableCount");
+        show();
+    }
+    void Name(QWidget* w, const char* name)
+    {
+        w->setParent(this);
+        w->setObjectName(QString::fromLatin1(name));
+    }
+    // As the user picks an entry.
+    static void Pick(QComboBox* combo, const QString& text)
+    {
+        combo->setCurrentIndex(combo->findText(text));
+        emit combo->textActivated(text);
+    }
+
+    QLabel* SchemaLabel = new QLabel;
+    QComboBox* Schemas = new QComboBox;
+    QTableWidget* Grid = new QTableWidget;
+    QComboBox* Tables = new QComboBox;
+    QToolButton* NewTable = new QToolButton;
+    QToolButton* Refresh = new QToolButton;
+    QComboBox* LoadTypes = new QComboBox;
+    QLabel* KeyLabel = new QLabel;
+    QComboBox* Keys = new QComboBox;
+    QToolButton* ShowData = new QToolButton;
+    QToolButton* ShowCount = new QToolButton;
+};
+
+class DestPagesDbGuiTest : public TableCopyDbTest {
+protected:
+    void SetUp() override
+    {
+        TableCopyDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        previousOpener = SetTargetSqlWindowOpener([this](const QString& sql, TTargetSqlWindowMode mode) {
+            opened << (mode == TTargetSqlWindowMode::Modal ? QStringLiteral("modal ") : QString()) + sql;
+        });
+    }
+    void TearDown() override
+    {
+        SetTargetSqlWindowOpener(previousOpener);
+        TableCopyDbTest::TearDown();
+    }
+    void Bind(TDestPage& page)
+    {
+        dest = NewByName<TTableDestOptions>(QStringLiteral("TTableDestOptions"));
+        package = NewByName<TTableDestUIPackage>(QStringLiteral("TTableDestUIPackage"));
+        package->InitByForm(&page);
+        controller = NewByName<TTableDestController>(QStringLiteral("TTableDestController"));
+        controller->SetModel(dest.get());
+        controller->SetUIPackage(package.get());
+        controller->OnChange = [this](QObject*) { ++changes; };
+    }
+
+    TestDialogs dialogs;
+    QStringList opened;
+    int changes = 0;
+    TTargetSqlWindowOpener previousOpener;
+    std::unique_ptr<TTableDestOptions> dest;
+    std::unique_ptr<TTableDestUIPackage> package;
+    std::unique_ptr<TTableDestController> controller;
+};
+
+TEST_F(DestPagesDbGuiTest, ChoosingATableOffersItsUniqueColumnsFirstAndRefreshesTheStructure)
+{
+    const QString table =
+        CreateTargetTable(QStringLiteral("keys"), QStringLiteral("\"NAME\" varchar(10), \"CODE\" "
+                                                                 "varchar(10) not null unique, "
+                                                                 "\"ID\" integer not null primary key"));
+    TDestPage page;
+    Bind(page);
+    EXPECT_EQ(page.Schemas->currentText(), QStringLiteral("LVX"));
+    EXPECT_GE(page.Tables->findText(table), 0);
+    QStringList gridTables;
+    for (int row = 0; row < page.Grid->rowCount(); ++row)
+        gridTables << page.Grid->item(row, 0)->text();
+    EXPECT_TRUE(gridTables.contains(table));
+    EXPECT_EQ(page.LoadTypes->count(), 4);
+
+    TDestPage::Pick(page.Tables, table);
+    QStringList keys;
+    for (int i = 0; i < page.Keys->count(); ++i)
+        keys << page.Keys->itemText(i);
+    ASSERT_EQ(keys.size(), 3);
+    QStringList unique = keys.mid(0, 2);
+    unique.sort();
+    EXPECT_EQ(unique, (QStringList{"CODE", "ID"}));
+    EXPECT_EQ(keys[2], QStringLiteral("NAME"));
+    EXPECT_EQ(dest->GetTableName(), table);
+    EXPECT_EQ(dest->GetStructFieldNames().Items(), (QStringList{"NAME", "CODE", "ID"}));
+    EXPECT_EQ(changes, 1);
+
+    page.ShowData->click();
+    page.ShowCount->click();
+    controller->ShowDestData();
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened[0].startsWith(QStringLiteral("select * from ")));
+    EXPECT_TRUE(opened[1].startsWith(QStringLiteral("select count(1) from ")));
+    EXPECT_TRUE(opened[2].startsWith(QStringLiteral("modal select * from ")));
+}
+
+TEST_F(DestPagesDbGuiTest, TheKeyShowsForUpdateAndUpsertAndValidationAsksInOrder)
+{
+    const QString table = CreateTargetTable(QStringLiteral("check"), QStringLiteral("\"ID\" integer"));
+    TDestPage page;
+    Bind(page);
+    dest->SetTableName(QStringLiteral("NOT_THERE"));
+    controller->LoadSessionOptions();
+    EXPECT_EQ(page.Tables->currentIndex(), -1);
+    EXPECT_EQ(changes, 0);
+
+    EXPECT_FALSE(controller->Validate());
+    TDestPage::Pick(page.Tables, table);
+    EXPECT_FALSE(controller->Validate());
+    TDestPage::Pick(page.LoadTypes, QStringLiteral("Replace"));
+    EXPECT_TRUE(page.Keys->isHidden());
+    EXPECT_TRUE(page.KeyLabel->isHidden());
+    EXPECT_TRUE(controller->Validate());
+    TDestPage::Pick(page.LoadTypes, QStringLiteral("Upsert"));
+    EXPECT_FALSE(page.Keys->isHidden());
+    EXPECT_FALSE(controller->Validate());
+    EXPECT_EQ(dialogs.Messages, (QStringList{"select table name", "select load type", "select update key"}));
+
+    // A typed key counts.
+    page.Keys->setEditText(QStringLiteral("ID"));
+    EXPECT_TRUE(controller->Validate());
+    controller->SaveSessionOptions();
+    EXPECT_EQ(dest->GetLoadType(), QStringLiteral("Upsert"));
+    EXPECT_EQ(dest->GetUpdateKey(), QStringLiteral("ID"));
+
+    // The source's name chooses the target of the same name, or none.
+    auto source = NewByName<TTableSourceOptions>(QStringLiteral("TTableSourceOptions"));
+    source->BaseName = table.toLower();
+    controller->SetSourceOptions(source.get());
+    controller->TableController->SetSourceOptions(source.get());
+    const int before = changes;
+    controller->SourceChanged();
+    EXPECT_EQ(page.Tables->currentText(), table);
+    EXPECT_EQ(changes, before + 1);
+    source->BaseName = QStringLiteral("NONE_SUCH");
+    controller->SourceChanged();
+    EXPECT_EQ(page.Tables->currentIndex(), -1);
+}
+
+TEST_F(DestPagesDbGuiTest, APageWithoutARequiredControlIsRefusedByName)
+{
+    TDestPage page;
+    delete page.Keys;
+    auto incomplete = NewByName<TTableDestUIPackage>(QStringLiteral("TTableDestUIPackage"));
+    try {
+        incomplete->InitByForm(&page);
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(ExceptionMessage(e), QStringLiteral("Can not find 'cbbUpdateKey' in 'DestDlg'"));
+    }
+}
+
+} // namespace
