@@ -3,6 +3,7 @@
 #include "database/USqlCreator.h"
 #include "database/UTableStruct.h"
 #include "platform/Exception.h"
+#include "platform/cli/FieldTypeMap.h"
 
 TDBWriter::TDBWriter() : m_sqlCreator(std::make_unique<TSqlCreator>()) {}
 
@@ -39,4 +40,16 @@ bool TDBWriter::NeedReadSourceSample()
 void TDBWriter::ReadSourceSample(const TSampleRows& rows)
 {
     Struct().ReadSourceSample(rows);
+}
+
+void TDBWriter::InitBySourceTableStruct(const TTableStruct& source)
+{
+    m_binarySource.clear();
+    for (const QString& name : source.FieldNames)
+        m_binarySource.push_back(IsBinaryFieldType(source.FieldTypes.value(name, ftUnknown)));
+}
+
+bool TDBWriter::IsBinarySource(int column) const
+{
+    return column >= 0 && column < static_cast<int>(m_binarySource.size()) && m_binarySource[column];
 }

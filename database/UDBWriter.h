@@ -3,6 +3,7 @@
 #include "core/UDataWriter.h"
 
 #include <memory>
+#include <vector>
 
 class TSqlCreator;
 class TTableStruct;
@@ -25,8 +26,17 @@ public:
 
     // The structure's written field names.
     const TStringList& GetFieldNames() override;
-    // The structure comes from the destination, not from the source.
-    bool NeedInitBySourceTableStruct() override { return false; }
+    // The structure comes from the destination; the source's tells only
+    // which columns arrive as bytes.
+    bool NeedInitBySourceTableStruct() override { return true; }
+    // Notes the written positions whose source column holds bytes (by the
+    // source's field types; the selected source columns are written in
+    // order). A source without field types holds no bytes.
+    void InitBySourceTableStruct(const TTableStruct& source) override;
+    // The database readers give bytes as hexadecimal digits, two a byte;
+    // any other value of a binary column is a text whose own bytes are
+    // written.
+    bool IsBinarySource(int column) const;
     // A sample is needed to detect the columns marked "auto detect".
     bool NeedReadSourceSample() override;
     void ReadSourceSample(const TSampleRows& rows) override;
@@ -37,4 +47,5 @@ protected:
 private:
     TTableStruct* m_tableStruct = nullptr;
     std::unique_ptr<TSqlCreator> m_sqlCreator;
+    std::vector<bool> m_binarySource;
 };

@@ -124,14 +124,17 @@ void TUniDBWriter::BeforeWork()
     if (GetLoadType().toLower() == u"replace") {
         // The statement is checked before any row is gone; the delete runs
         // on its own, before the transaction of the rows.
-        PrepareStatement();
+        CheckStatement();
         DeleteRows();
-        AfterDelete();
-        StartWriting();
-        return;
     }
     AfterDelete();
     Prepare();
+}
+
+void TUniDBWriter::CheckStatement()
+{
+    PrepareStatement();
+    Finish();
 }
 
 void TUniDBWriter::DeleteRows()
@@ -183,6 +186,7 @@ void TUniDBWriter::StartWriting()
             b.FieldType = creator.GetFieldType(i);
             b.DateFunction = creator.UsesDateFunction(i);
             b.FieldName = GetFieldNames()[i];
+            b.HexValue = IsBinarySource(i);
             const TFieldType t = b.FieldType;
             if (IsTextLobFieldType(t))
                 b.Kind = TBindKind::TextLob;
@@ -356,8 +360,8 @@ void TUniDBWriter::BindValue(int columnIndex, const TBinding& binding, const QSt
         p.SetValueAs(type, value);
         return;
     case TBindKind::Binary: {
-        bool ok = false;
-        const QByteArray bytes = HexToBytes(value, &ok);
+        bool ok = true;
+        const QByteArray bytes = binding.HexValue ? HexToBytes(value, &ok) : value.toUtf8();
         if (!ok)
             throw Exception(QStringLiteral("The value of a binary column must be hexadecimal digits, two a byte."));
         p.SetParamType(ptInput);

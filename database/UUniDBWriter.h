@@ -29,8 +29,9 @@ class TUniQuery;
 //   first ("(42)" is 42; "", "-", "--", "N/A" bind NULL);
 // - dates, times and time stamps as text through the column's date format
 //   (TSqlCreator::FormatDateValue); the zero dates bind NULL;
-// - binary columns from the hex text the database readers give, back to
-//   the same bytes;
+// - binary columns from the hex text the database readers give of a
+//   binary source column, back to the same bytes; from any other source
+//   the text's own bytes (UTF-8);
 // - large objects and everything else as text.
 //
 // "Replace" has the statement prepared, so checked by the server, before
@@ -102,6 +103,8 @@ private:
         TBindKind Kind = TBindKind::Text;
         // The parameter is the text argument of the dialect's date function.
         bool DateFunction = false;
+        // The value is bytes as hexadecimal digits, not a text.
+        bool HexValue = false;
         QString FieldName;
     };
 
@@ -114,6 +117,8 @@ private:
     TDBHelper& Helper() const;
     TUniConnection& CheckedConnection() const;
     void PrepareStatement();
+    // Has the server check the statement, and leaves it unprepared.
+    void CheckStatement();
     void StartWriting();
     void DeleteRows();
     void BindValue(int columnIndex, const TBinding& binding, const QString& value);

@@ -198,6 +198,25 @@ TEST_F(DbCopyDbTest, EveryCommonTypeArrivesAsItIsInTheSource)
     EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
 }
 
+TEST_F(DbCopyDbTest, TextsCopiedIntoBinaryColumnsKeepTheirOwnBytes)
+{
+    const QString table = CreateTables(QStringLiteral("TEXTBYTES"),
+                                       QStringLiteral("\"ID\" integer primary key, \"VC\" varchar(20), \"CL\" clob"),
+                                       QStringLiteral("\"ID\" integer primary key, \"VC\" blob, \"CL\" blob"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'CAFE', 'Grüße'), (2, 'not hex', '')").arg(table));
+
+    EXPECT_EQ(Copy(table, QStringLiteral("Append")), QString());
+    EXPECT_EQ(run->Status().ErrorCount, 0);
+    TUniQuery query(target.get());
+    query.SetSQL(QStringLiteral("select \"ID\" || ':' || convert_from(\"VC\", 'UTF8') || ':' || convert_from(\"CL\", "
+                                "'UTF8') from \"%1_COPY\" order by \"ID\"")
+                     .arg(table));
+    QStringList rows;
+    for (query.Open(); !query.Eof(); query.Next())
+        rows << query.Fields(0).AsString();
+    EXPECT_EQ(rows, (QStringList{"1:CAFE:Grüße", "2:not hex:"}));
+}
+
 TEST_F(DbCopyDbTest, ReplaceLeavesExactlyTheSourceRows)
 {
     const QString table =

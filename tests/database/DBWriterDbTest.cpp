@@ -35,8 +35,14 @@ protected:
         writer->SetTableStruct(&table);
     }
 
-    // The written columns and their field types.
-    void Columns(const QList<QPair<QString, TFieldType>>& columns) { SetColumns(table, columns); }
+    // The written columns and their field types, read from source columns
+    // of the same types.
+    void Columns(const QList<QPair<QString, TFieldType>>& columns)
+    {
+        SetColumns(table, columns);
+        SetColumns(source, columns);
+        writer->InitBySourceTableStruct(source);
+    }
 
     // Writes the rows (values by column) in one run.
     void WriteRows(const QList<QStringList>& rows)
@@ -61,6 +67,7 @@ protected:
 
     TDBConvertObjectFactory factory;
     TTableStruct table;
+    TTableStruct source;
     std::unique_ptr<TUniDBWriter> writer;
 };
 
@@ -76,6 +83,7 @@ TEST_F(DBWriterDbTest, ValuesAreBoundByTheColumnsFieldType)
         TFieldType Type;
         QString Value;
         QString Stored; // the column as text; a null QString is NULL
+        TFieldType Source = ftUnknown; // the source column's type when it differs
     };
     const TCase cases[] = {
         {"I", ftInteger, "(42)", "42"},
@@ -103,11 +111,19 @@ TEST_F(DBWriterDbTest, ValuesAreBoundByTheColumnsFieldType)
         {"BY", ftVarBytes, "01AB", "\\x01ab"},
         {"BL", ftBlob, "00FF", "\\x00ff"},
         {"BL", ftBlob, "", "\\x"},
+        // Texts into binary columns are their own bytes, hex or not.
+        {"BY", ftVarBytes, "CAFE", "\\x43414645", ftWideString},
+        {"BY", ftVarBytes, "0G", "\\x3047", ftString},
+        {"BL", ftBlob, "Grüße", "\\x4772c3bcc39f65", ftWideMemo},
     };
     int id = 0;
     for (const TCase& c : cases) {
         const QString column = QString::fromLatin1(c.Column);
         Columns({{"ID", ftInteger}, {column, c.Type}});
+        if (c.Source != ftUnknown) {
+            SetColumns(source, {{"ID", ftInteger}, {column, c.Source}});
+            writer->InitBySourceTableStruct(source);
+        }
         WriteRows({{QString::number(++id), c.Value}});
         const QStringList stored =
             FirstColumn(QStringLiteral("select \"%1\"::text from \"%2\" where \"ID\" = %3").arg(column, table.TableName).arg(id));
@@ -187,6 +203,44 @@ TEST_F(DBWriterDbTest, ReplaceChecksTheStatementBeforeItDeletesAndDeletesBeforeT
     table.LoadType = QStringLiteral("Append");
     WriteRows({{"8", "y"}});
     EXPECT_EQ(Count(*other, table.TableName), 2);
+}
+
+// A writer of another kind that prepares in its own way.
+class TOwnPrepareWriter : public TUniDBWriter {
+    LVX_CLASS(TOwnPrepareWriter)
+public:
+    int Prepared = 0;
+
+protected:
+    void Prepare() override
+    {
+        ++Prepared;
+        TUniDBWriter::Prepare();
+    }
+};
+
+TEST_F(DBWriterDbTest, EveryLoadTypePreparesThroughTheWritersOwnPrepare)
+{
+    table.TableName =
+        CreateTable(QStringLiteral("OWNPREP"), QStringLiteral("\"ID\" integer primary key, \"NAME\" varchar(10)"));
+    Columns({{"ID", ftInteger}, {"NAME", ftString}});
+    TOwnPrepareWriter own;
+    own.SetConnection(&Db());
+    own.SetTableStruct(&table);
+    int id = 0;
+    for (const char* loadType : {"Append", "Replace", "Update"}) {
+        table.LoadType = QString::fromLatin1(loadType);
+        table.UpdateKey = QStringLiteral("ID");
+        own.Prepared = 0;
+        own.BeforeWork();
+        EXPECT_EQ(own.Prepared, 1) << loadType;
+        own.SetValue(0, QString::number(++id));
+        own.SetValue(1, QStringLiteral("x"));
+        own.Write();
+        own.AfterWork();
+    }
+    // Replace deleted the row that Append wrote; Update found no row 3.
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\"").arg(table.TableName)), QStringList{"2"});
 }
 
 TEST_F(DBWriterDbTest, UpdateWithoutAUsableKeyUpdatesNothing)
