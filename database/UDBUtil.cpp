@@ -6,8 +6,6 @@
 #include "platform/cli/UniField.h"
 #include "platform/cli/UniQuery.h"
 
-#include <QLocale>
-
 QString NormalizeDBKind(const QString& providerOrDriver)
 {
     const QString text = providerOrDriver.toLower();
@@ -82,21 +80,13 @@ QString GetFieldValueText(const TUniField& field)
 {
     if (field.IsNull())
         return QString();
-    // The layer's field texts are already fixed forms (see TUniField); the
-    // date types are written out here so that no locale can reach a value
-    // that goes back into a database. Time stamps keep the field's text,
-    // which holds every fraction digit of the column.
-    const QLocale c = QLocale::c();
-    switch (field.DataType()) {
-    case ftDate:
-        return c.toString(field.AsDateTime(), QStringLiteral("yyyy-MM-dd"));
-    case ftTime:
-        return c.toString(field.AsDateTime(), QStringLiteral("HH:mm:ss"));
-    case ftDateTime:
-        return c.toString(field.AsDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default:
-        return field.AsString();
-    }
+    // The layer's field texts are already fixed forms written from the
+    // value's own parts (see TUniField); they are taken as they are, never
+    // through a local date-time: some days have no local midnight, and
+    // 24:00:00 is a time of DB2. Time stamps keep every fraction digit of
+    // the column; date-times are cut to the second.
+    const QString text = field.AsString();
+    return field.DataType() == ftDateTime ? text.left(19) : text;
 }
 
 QString MakeParamName(const QString& columnName)

@@ -2,6 +2,7 @@
 #include "platform/cli/UniQuery.h"
 
 #include "TestDatabase.h"
+#include "TestUtil.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -36,6 +37,19 @@ TEST_F(DBUtilDbTest, FieldValueTextsAreFixedForms)
     EXPECT_EQ(query.Fields(0).DataType(), ftDate);
     EXPECT_EQ(query.Fields(1).DataType(), ftTime);
     EXPECT_EQ(query.Fields(2).DataType(), ftTimeStamp);
+}
+
+TEST_F(DBUtilDbTest, DateAndTimeTextsAreTheValuesOwnWhateverTheLocalTimeZone)
+{
+    // Summer time began at midnight of 2018-11-04 there: that day has no
+    // local 00:00. DB2 takes 24:00:00 as the end of a day.
+    TimeZoneScope zone("America/Sao_Paulo");
+    TUniQuery query(&Db());
+    query.SetSQL(QStringLiteral("select date '2018-11-04', time '24:00:00', timestamp '2018-11-04 00:30:00'"));
+    query.Open();
+    EXPECT_EQ(GetFieldValueText(query.Fields(0)), QStringLiteral("2018-11-04"));
+    EXPECT_EQ(GetFieldValueText(query.Fields(1)), QStringLiteral("24:00:00"));
+    EXPECT_EQ(GetFieldValueText(query.Fields(2)), QStringLiteral("2018-11-04 00:30:00.000000"));
 }
 
 }  // namespace

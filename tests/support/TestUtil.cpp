@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtGlobal>
+
+#include <ctime>
 #include <gtest/gtest.h>
 
 TestDir::TestDir() : m_dir(QDir::tempPath() + QStringLiteral("/lvx-XXXXXX"))
@@ -34,4 +37,19 @@ QString ErrorOf(const std::function<void()>& action)
         return e.Message();
     }
     return QStringLiteral("(no error)");
+}
+
+TimeZoneScope::TimeZoneScope(const char* zone) : m_earlier(qgetenv("TZ")), m_hadZone(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+TimeZoneScope::~TimeZoneScope()
+{
+    if (m_hadZone)
+        qputenv("TZ", m_earlier);
+    else
+        qunsetenv("TZ");
+    tzset();
 }

@@ -24,6 +24,20 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 // raises none.
 QString ErrorOf(const std::function<void()>& action);
 
+// The process's local time zone set to another one ("America/Sao_Paulo")
+// for the scope's life, the earlier one restored after.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* zone);
+    ~TimeZoneScope();
+    TimeZoneScope(const TimeZoneScope&) = delete;
+    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
+
+private:
+    QByteArray m_earlier;
+    bool m_hadZone;
+};
+
 // Readable texts in test failures.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
