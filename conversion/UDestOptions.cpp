@@ -4,7 +4,12 @@
 #include "core/UDataWriter.h"
 #include "core/URttiUtil.h"
 
-TDestOptions::TDestOptions() = default;
+TDestOptions::TDestOptions()
+{
+    // Column names of the catalog: "d" and "D" are two columns.
+    for (TStringList* names : {&FieldNames, &DateFormats, &NullIfs, &MarkedFields})
+        names->CaseSensitive = true;
+}
 TDestOptions::~TDestOptions() = default;
 
 void TDestOptions::Initialize()

@@ -21,19 +21,19 @@ void TStringList::Delete(int index)
     m_items.removeAt(index);
 }
 
-int TStringList::IndexOf(const QString& text) const
+int TStringList::IndexOf(const QString& text, Qt::CaseSensitivity cs) const
 {
     for (int i = 0; i < Count(); ++i)
-        if (m_items[i].compare(text, Cs()) == 0)
+        if (m_items[i].compare(text, cs) == 0)
             return i;
     return -1;
 }
 
-int TStringList::IndexOfName(const QString& name) const
+int TStringList::IndexOfName(const QString& name, Qt::CaseSensitivity cs) const
 {
     for (int i = 0; i < Count(); ++i) {
         const qsizetype sep = m_items[i].indexOf(NameValueSeparator);
-        if (sep >= 0 && QStringView(m_items[i]).left(sep).compare(name, Cs()) == 0)
+        if (sep >= 0 && QStringView(m_items[i]).left(sep).compare(name, cs) == 0)
             return i;
     }
     return -1;
@@ -61,9 +61,9 @@ void TStringList::SetValueFromIndex(int index, const QString& value)
     m_items[index] = name + NameValueSeparator + value;
 }
 
-QString TStringList::Values(const QString& name) const
+QString TStringList::Values(const QString& name, Qt::CaseSensitivity cs) const
 {
-    const int i = IndexOfName(name);
+    const int i = IndexOfName(name, cs);
     return i >= 0 ? ValueFromIndex(i) : QString();
 }
 

@@ -30,14 +30,17 @@ public:
     void AddStrings(const TStringList& other) { m_items << other.m_items; }
 
     // First entry equal to the text (case per CaseSensitive), or -1.
-    int IndexOf(const QString& text) const;
+    int IndexOf(const QString& text) const { return IndexOf(text, Cs()); }
+    int IndexOf(const QString& text, Qt::CaseSensitivity cs) const;
     // First entry whose name equals the name (case per CaseSensitive), or -1.
-    int IndexOfName(const QString& name) const;
+    int IndexOfName(const QString& name) const { return IndexOfName(name, Cs()); }
+    int IndexOfName(const QString& name, Qt::CaseSensitivity cs) const;
 
     QString Names(int index) const;
     QString ValueFromIndex(int index) const;
     void SetValueFromIndex(int index, const QString& value);
-    QString Values(const QString& name) const;
+    QString Values(const QString& name) const { return Values(name, Cs()); }
+    QString Values(const QString& name, Qt::CaseSensitivity cs) const;
     // An empty value removes the entry; a new name is appended.
     void SetValue(const QString& name, const QString& value);
 

@@ -91,7 +91,7 @@ TDBHelper& TSqlCreator::DBHelper() const
 void TSqlCreator::SetFieldTypes(const QHash<QString, TFieldType>& fieldTypes)
 {
     m_numericFromFieldTypes.Clear();
-    m_numericFromFieldTypes.CaseSensitive = false;
+    m_numericFromFieldTypes.CaseSensitive = true;
     for (auto it = fieldTypes.cbegin(); it != fieldTypes.cend(); ++it) {
         if (IsNumericFieldType(it.value()))
             m_numericFromFieldTypes.Add(it.key());
@@ -142,8 +142,9 @@ void TSqlCreator::Prepare()
         TColumn column;
         column.Name = name;
         column.FieldType = table.FieldTypes.value(name, ftUnknown);
-        column.DateFormat = table.DateFormats.Values(name);
-        const int nullIf = table.NullIfs.IndexOfName(name);
+        // Exactly: the names are the catalog's.
+        column.DateFormat = table.DateFormats.Values(name, Qt::CaseSensitive);
+        const int nullIf = table.NullIfs.IndexOfName(name, Qt::CaseSensitive);
         column.HasNullIf = nullIf >= 0;
         if (column.HasNullIf)
             column.NullIf = table.NullIfs.ValueFromIndex(nullIf).toUpper();
@@ -162,7 +163,7 @@ void TSqlCreator::Prepare()
 
 QString TSqlCreator::ValueExpression(const TColumn& column, const QString& paramName, bool& dateFunction) const
 {
-    const QString columnType = Struct().FieldDBTypes.Values(column.Name);
+    const QString columnType = Struct().FieldDBTypes.Values(column.Name, Qt::CaseSensitive);
     const QString plainMarker =
         columnType.isEmpty() ? u':' + paramName : m_dbHelper->GetParamMarker(paramName, columnType);
     dateFunction = false;
@@ -206,9 +207,9 @@ void TSqlCreator::ClassifyColumns()
     const TStringList& numeric =
         m_numericFromFieldTypes.IsEmpty() ? table.NumericSampleFields : m_numericFromFieldTypes;
     for (TColumn& column : m_columns) {
-        if (table.DateFormats.IndexOfName(column.Name) >= 0)
+        if (table.DateFormats.IndexOfName(column.Name, Qt::CaseSensitive) >= 0)
             column.Class = TColumnClass::Date;
-        else if (numeric.IndexOf(column.Name) >= 0)
+        else if (numeric.IndexOf(column.Name, Qt::CaseSensitive) >= 0)
             column.Class = TColumnClass::Numeric;
     }
 }
@@ -311,7 +312,7 @@ QString TSqlCreator::GetUpdateSql() const
     const int key = UpdateKeyPosition();
     QString setList;
     for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) {
-        if (i == key || m_columns[i].Name.toUpper() == m_columns[key].Name.toUpper())
+        if (i == key || m_columns[i].Name == m_columns[key].Name)
             continue;
         setList += m_dbHelper->QuoteName(m_columns[i].Name) + u'=' + m_columns[i].Expression + u',';
     }
@@ -331,8 +332,8 @@ QString TSqlCreator::GetUpsertSql() const
     QStringList values;
     for (const TColumn& column : m_columns) {
         names.append(column.Name);
-        values.append(m_dbHelper->GetUpsertValue(column.Expression, Struct().FieldDBTypes.Values(column.Name),
-                                                 column.FieldType));
+        const QString columnType = Struct().FieldDBTypes.Values(column.Name, Qt::CaseSensitive);
+        values.append(m_dbHelper->GetUpsertValue(column.Expression, columnType, column.FieldType));
     }
     return m_dbHelper->GetUpsertSql(Struct().SchemaName, Struct().TableName, key, names, values);
 }
@@ -376,7 +377,7 @@ bool TSqlCreator::UsesDateFunction(int column) const
 bool TSqlCreator::IsNullValue(const QString& columnName, const QString& value) const
 {
     const TStringList& nullIfs = Struct().NullIfs;
-    const int entry = nullIfs.IndexOfName(columnName);
+    const int entry = nullIfs.IndexOfName(columnName, Qt::CaseSensitive);
     return entry >= 0 && value.toUpper() == nullIfs.ValueFromIndex(entry).toUpper();
 }
 
@@ -397,7 +398,7 @@ bool TSqlCreator::IsNullLike(const QString& value)
 
 QString TSqlCreator::FormatDateValue(const QString& columnName, const QString& value)
 {
-    return Struct().DateFormatParser().ParseDate(value, Struct().DateFormats.Values(columnName));
+    return Struct().DateFormatParser().ParseDate(value, Struct().DateFormats.Values(columnName, Qt::CaseSensitive));
 }
 
 QString TSqlCreator::FormatDateValue(int column, const QString& value)

@@ -45,7 +45,12 @@ void CheckSampleColumn(const char* operation, const QString& name, int position,
 
 const QString TTableStruct::AutoDetectDateFormat = QStringLiteral("auto detect");
 
-TTableStruct::TTableStruct() : m_dateFormatParser(TDateFormatParser::New()) {}
+TTableStruct::TTableStruct() : m_dateFormatParser(TDateFormatParser::New())
+{
+    for (TStringList* names :
+         {&FieldNames, &AllFieldNames, &FieldDBTypes, &DateFormats, &NullIfs, &NumericSampleFields})
+        names->CaseSensitive = true;
+}
 
 TTableStruct::~TTableStruct() = default;
 
@@ -112,7 +117,7 @@ void TTableStruct::ReadSourceSample(const TSampleRows& rows)
         if (DateFormats.ValueFromIndex(i).compare(AutoDetectDateFormat, Qt::CaseInsensitive) != 0)
             continue;
         const QString name = DateFormats.Names(i);
-        const int position = FieldNames.IndexOf(name);
+        const int position = FieldNames.IndexOf(name, Qt::CaseSensitive);
         // A format kept for a column that is not written names no sample
         // column.
         if (position < 0)
@@ -129,7 +134,7 @@ void TTableStruct::ReadSourceSampleForNToN(const TSampleRows& rows)
     DateFormats.Clear();
     NumericSampleFields.Clear();
     for (const QString& name : FieldNames) {
-        const int position = FieldNames.IndexOf(name);
+        const int position = FieldNames.IndexOf(name, Qt::CaseSensitive);
         CheckSampleColumn("ReadSourceSampleForNToN", name, position, rows);
         const QString format = m_dateFormatParser->DetectColumnFormat(rows, position);
         if (IsRealDateFormat(format))

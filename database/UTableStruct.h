@@ -16,8 +16,9 @@
 // the NULL text of each column, the target table, the load type and the
 // update key. Options refill it for every item (Clear, then the fields);
 // before the first row a sample of source rows fills in what was left to
-// detection. Name lists find names without regard to case; FieldTypes
-// keys compare exactly.
+// detection. Column names come from the catalog, where DB2 keeps delimited
+// names case-sensitive ("d" and "D" are two columns): every list and
+// FieldTypes find them exactly.
 class TTableStruct : public TObject {
     LVX_CLASS(TTableStruct)
 public:

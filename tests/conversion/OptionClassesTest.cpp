@@ -338,6 +338,11 @@ TEST(DestOptionsTest, AddFieldKeepsDateFormatsOfDateFieldsNullIfsAndMarks)
     // A field map may ask beyond the destination's fields.
     EXPECT_EQ(options.GetFieldName(3), QString());
     EXPECT_EQ(options.GetDateFormat(3), QString());
+    // Names that differ in case only are two columns, each with its own format.
+    options.AddFieldFromFile({QStringLiteral("d"), QStringLiteral("yyyy-mm-dd"), QString(), false});
+    options.AddFieldFromFile({QStringLiteral("D"), QStringLiteral("yyyy-mm-dd hh24:mi:ss"), QString(), false});
+    EXPECT_EQ(options.GetDateFormat(3), QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(options.GetDateFormat(4), QStringLiteral("yyyy-mm-dd hh24:mi:ss"));
     EXPECT_FALSE(options.IsFieldMarked(-1));
 
     options.ClearFields();

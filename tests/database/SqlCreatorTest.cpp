@@ -220,7 +220,8 @@ TEST_F(SqlCreatorTest, ValueTestsOfTheWriter)
     OrderColumns();
     table.NullIfs.Add(QStringLiteral("NAME=none"));
     creator.GetSql();
-    EXPECT_TRUE(creator.IsNullValue(QStringLiteral("name"), QStringLiteral("NONE")));
+    EXPECT_TRUE(creator.IsNullValue(QStringLiteral("NAME"), QStringLiteral("NONE")));
+    EXPECT_FALSE(creator.IsNullValue(QStringLiteral("name"), QStringLiteral("NONE"))); // another column
     EXPECT_TRUE(creator.IsNullValue(1, QStringLiteral("None")));
     EXPECT_FALSE(creator.IsNullValue(1, QStringLiteral("nonE ")));
     EXPECT_FALSE(creator.IsNullValue(0, QStringLiteral("none")));

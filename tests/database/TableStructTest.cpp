@@ -66,7 +66,7 @@ TEST(TableStruct, ReadSourceSampleDetectsColumnsMarkedAutoDetect)
 {
     TTableStruct table;
     table.SetFieldNames(TStringList{QStringLiteral("ID"), QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")});
-    table.DateFormats.SetText(QStringLiteral("d1=auto detect\nD2=dd/mm/yyyy\nD3=Auto Detect\nGone=auto detect"));
+    table.DateFormats.SetText(QStringLiteral("D1=auto detect\nD2=dd/mm/yyyy\nD3=Auto Detect\nGone=auto detect"));
     const TSampleRows rows = Rows({{"1", "13/04/2024", "x", ""}, {"2", "03/04/2024", "y", "N/A"}});
 
     table.ReadSourceSample({});
@@ -74,13 +74,14 @@ TEST(TableStruct, ReadSourceSampleDetectsColumnsMarkedAutoDetect)
 
     table.ReadSourceSample(rows);
     EXPECT_EQ(table.DateFormats.Text(),
-              u"d1=mm/dd/yyyy\r\nD2=dd/mm/yyyy\r\nD3=yyyy-mm-dd hh24:mi:ss\r\n"
+              u"D1=mm/dd/yyyy\r\nD2=dd/mm/yyyy\r\nD3=yyyy-mm-dd hh24:mi:ss\r\n"
               u"Gone=auto detect\r\n"); // a column that is not written names no sample column
 
     table.SetFieldNames(TStringList{QStringLiteral("Col"), QStringLiteral("COL")});
     table.DateFormats.SetText(QStringLiteral("COL=auto detect"));
     table.ReadSourceSample(Rows({{"13/04/2024", "2024-03-15"}}));
-    EXPECT_EQ(table.DateFormats.Values(QStringLiteral("COL")), u"dd/mm/yyyy"); // the first of the names
+    // DB2 keeps delimited names case-sensitive: COL is its own column.
+    EXPECT_EQ(table.DateFormats.Text(), u"COL=yyyy-mm-dd\r\n");
 
     table.SetFieldNames(TStringList{QStringLiteral("ID"), QStringLiteral("D1")});
     table.DateFormats.SetText(QStringLiteral("D1=auto detect"));
@@ -110,7 +111,7 @@ TEST(TableStruct, ReadSourceSampleForNToNFindsDateAndNumericColumns)
 
     table.SetFieldNames(TStringList{QStringLiteral("D"), QStringLiteral("d")});
     table.ReadSourceSampleForNToN(Rows({{"13/04/2024", "abc"}}));
-    EXPECT_EQ(table.DateFormats.Text(), u"D=dd/mm/yyyy\r\nd=dd/mm/yyyy\r\n");
+    EXPECT_EQ(table.DateFormats.Text(), u"D=dd/mm/yyyy\r\n");
 
     table.SetFieldNames(TStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     EXPECT_EQ(ErrorOf([&] { table.ReadSourceSampleForNToN(Rows({{"1", "2"}})); }),
