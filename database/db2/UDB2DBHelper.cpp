@@ -1,19 +1,11 @@
 #include "database/db2/UDB2DBHelper.h"
 
-#include "core/UStringUtil.h"
 #include "database/db2/UDB2RecordCounter.h"
 #include "platform/Exception.h"
 #include "platform/cli/FieldTypeMap.h"
 
-bool TDB2DBHelper::IsDelimitedIdentifier(const QString& name)
-{
-    return IsEnclosedText(name, u'"');
-}
-
 QString TDB2DBHelper::QuoteName(const QString& name) const
 {
-    if (IsDelimitedIdentifier(name))
-        return name;
     QString inner = name;
     inner.replace(u'"', QStringLiteral("\"\""));
     return u'"' + inner + u'"';

@@ -8,10 +8,10 @@
 class TDB2DBHelper : public TDBHelper {
     LVX_CLASS(TDB2DBHelper)
 public:
-    // A name already written as a delimited identifier ("ORDERS", with
-    // every inner quote doubled) stays as it is; any other name is enclosed
-    // in double quotes with its inner double quotes doubled, so no name can
-    // end the identifier and add SQL of its own.
+    // The name, as the catalog keeps it, enclosed in double quotes with its
+    // inner double quotes doubled: no name can end the identifier and add
+    // SQL of its own, and a name that itself begins and ends with a quote
+    // is still that name.
     QString QuoteName(const QString& name) const override;
     // MERGE INTO schema.table AS tab USING (VALUES (values)) AS src (columns)
     // ON tab.key = src.key, updating every column but the key when matched
@@ -40,8 +40,4 @@ public:
     // False on a server of version 6 (the SQL text is not looked at); true
     // when the version cannot be read.
     bool SupportsQueryRecCount(TUniConnection& connection, const QString& sql) const override;
-
-    // Whether the text is one delimited identifier: in double quotes, every
-    // double quote inside doubled.
-    static bool IsDelimitedIdentifier(const QString& name);
 };

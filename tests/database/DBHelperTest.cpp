@@ -113,8 +113,8 @@ TEST(DB2DBHelper, QuotesNamesAsDelimitedIdentifiers)
     for (const TextCase& c : std::initializer_list<TextCase>{
              {"ORDERS", "\"ORDERS\""},
              {"Order Lines", "\"Order Lines\""},
-             {"\"ORDERS\"", "\"ORDERS\""},                  // already delimited
-             {"\"My \"\"Table\"\"\"", "\"My \"\"Table\"\"\""},  // delimited with doubled quotes
+             {"\"ORDERS\"", "\"\"\"ORDERS\"\"\""},          // a name with quotes of its own
+             {"\"My \"\"Table\"\"\"", "\"\"\"My \"\"\"\"Table\"\"\"\"\"\"\""},
              {"My\"Table", "\"My\"\"Table\""},
              {"\"A\"B\"", "\"\"\"A\"\"B\"\"\""},              // quoted at both ends, but not one identifier
              {"X\"; drop table T; --", "\"X\"\"; drop table T; --\""},
@@ -126,7 +126,7 @@ TEST(DB2DBHelper, QuotesNamesAsDelimitedIdentifiers)
     EXPECT_EQ(db2.GetQualifiedName(QStringLiteral(" SALES "), QStringLiteral("ORDERS")),
               QStringLiteral("\"SALES\".\"ORDERS\""));
     EXPECT_EQ(db2.GetQuotedNameList({QStringLiteral("A"), QStringLiteral("b c"), QStringLiteral("\"D\"")}),
-              QStringLiteral("\"A\",\"b c\",\"D\""));
+              QStringLiteral("\"A\",\"b c\",\"\"\"D\"\"\""));
 }
 
 TEST(DB2DBHelper, MergeTexts)
