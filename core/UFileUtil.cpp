@@ -8,41 +8,103 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+// 0x80..0x9F differ from Latin-1; the rest of the code page is Latin-1.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// False when a character has no byte in the code page.
+bool EncodeWindows1252(const QString& text, QByteArray& bytes)
+{
+    bytes.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        int b = -1;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            b = c;
+        } else {
+            for (int h = 0; h < 32; ++h)
+                if (Windows1252High[h] == c)
+                    b = 0x80 + h;
+        }
+        if (b < 0)
+            return false;
+        bytes[i] = static_cast<char>(b);
+    }
+    return true;
+}
+
+QByteArray EncodeUtf16(const QString& text, QStringEncoder::Encoding encoding)
+{
+    QStringEncoder e(encoding, QStringEncoder::Flag::WriteBom);
+    return e(text);
+}
+
+} // namespace
 
 QString DecodeWindows1252(const QByteArray& bytes)
 {
-    // 0x80..0x9F differ from Latin-1; the rest of the code page is Latin-1.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString out;
     out.resize(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
+        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(Windows1252High[b - 0x80]) : QChar(b);
     }
     return out;
 }
 
-QString DecodeTextBytes(const QByteArray& bytes)
+QString DecodeTextBytes(const QByteArray& bytes, TTextEncoding* encoding)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
+    TTextEncoding found = TTextEncoding::Utf8;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        found = TTextEncoding::Utf8Bom;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        found = TTextEncoding::Utf16LE;
         QStringDecoder d(QStringDecoder::Utf16LE);
-        return d(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
+        text = d(bytes.mid(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        found = TTextEncoding::Utf16BE;
         QStringDecoder d(QStringDecoder::Utf16BE);
-        return d(bytes.mid(2));
+        text = d(bytes.mid(2));
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8(bytes);
+        if (utf8.hasError()) {
+            found = TTextEncoding::Windows1252;
+            text = DecodeWindows1252(bytes);
+        }
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return DecodeWindows1252(bytes);
+    if (encoding)
+        *encoding = found;
+    return text;
+}
+
+QByteArray EncodeTextBytes(const QString& text, TTextEncoding encoding)
+{
+    switch (encoding) {
+    case TTextEncoding::Utf8:
+        return text.toUtf8();
+    case TTextEncoding::Utf16LE:
+        return EncodeUtf16(text, QStringEncoder::Utf16LE);
+    case TTextEncoding::Utf16BE:
+        return EncodeUtf16(text, QStringEncoder::Utf16BE);
+    case TTextEncoding::Windows1252: {
+        QByteArray bytes;
+        if (EncodeWindows1252(text, bytes))
+            return bytes;
+        break;
+    }
+    case TTextEncoding::Utf8Bom:
+        break;
+    }
+    return "\xEF\xBB\xBF" + text.toUtf8();
 }
 
 QString ReadTextFileContent(const QString& path)

@@ -3,10 +3,18 @@
 #include <QByteArray>
 #include <QString>
 
+// How the bytes of a text file hold its text.
+enum class TTextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
+
 // Decodes the bytes of a text file: by its byte-order mark (UTF-8, UTF-16 LE
-// or BE), else as UTF-8, else as Windows-1252 (files made on Windows).
-QString DecodeTextBytes(const QByteArray& bytes);
+// or BE), else as UTF-8, else as Windows-1252 (files made on Windows); the
+// encoding found, when asked.
+QString DecodeTextBytes(const QByteArray& bytes, TTextEncoding* encoding = nullptr);
 QString DecodeWindows1252(const QByteArray& bytes);
+// The text in the encoding, byte-order mark included, so a file is written
+// back as it was read. A text that Windows-1252 cannot hold is written as
+// UTF-8 with a byte-order mark, which every reader here recognises.
+QByteArray EncodeTextBytes(const QString& text, TTextEncoding encoding);
 // The decoded content of a file; raises when it cannot be read.
 QString ReadTextFileContent(const QString& path);
 // Creates or truncates the file and writes the bytes; raises on failure.

@@ -8,65 +8,50 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringEncoder>
 
 namespace {
-
-enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE };
 
 // The lines of an INI file as they stand, with the encoding to write them
 // back in.
 struct IniDocument {
     QStringList lines;
-    TextEncoding encoding = TextEncoding::Utf8;
+    TTextEncoding encoding = TTextEncoding::Utf8;
     bool exists = false;
+    // Why an existing file could not be read: a write would replace what
+    // it holds with the keys just written.
+    QString readError;
 };
 
 IniDocument Load(const QString& fileName)
 {
     IniDocument doc;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Reads of a file that cannot be read give the defaults, as the
+        // private-profile functions do; writes fail.
+        doc.exists = QFileInfo::exists(fileName);
+        if (doc.exists)
+            doc.readError = file.errorString();
         return doc;
+    }
     doc.exists = true;
     const QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        doc.encoding = TextEncoding::Utf8Bom;
-    else if (bytes.startsWith("\xFF\xFE"))
-        doc.encoding = TextEncoding::Utf16LE;
-    else if (bytes.startsWith("\xFE\xFF"))
-        doc.encoding = TextEncoding::Utf16BE;
-    QString text = DecodeTextBytes(bytes);
-    doc.lines = SplitTextLines(text);
+    if (file.error() != QFileDevice::NoError)
+        doc.readError = file.errorString();
+    doc.lines = SplitTextLines(DecodeTextBytes(bytes, &doc.encoding));
     return doc;
 }
 
 void Save(const QString& fileName, const IniDocument& doc)
 {
+    if (!doc.readError.isEmpty())
+        throw Exception(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, doc.readError));
     QString text;
     for (const QString& line : doc.lines) {
         text += line;
         text += QStringLiteral("\r\n");
     }
-    QByteArray bytes;
-    switch (doc.encoding) {
-    case TextEncoding::Utf8:
-        bytes = text.toUtf8();
-        break;
-    case TextEncoding::Utf8Bom:
-        bytes = "\xEF\xBB\xBF" + text.toUtf8();
-        break;
-    case TextEncoding::Utf16LE: {
-        QStringEncoder e(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-        bytes = e(text);
-        break;
-    }
-    case TextEncoding::Utf16BE: {
-        QStringEncoder e(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
-        bytes = e(text);
-        break;
-    }
-    }
+    const QByteArray bytes = EncodeTextBytes(text, doc.encoding);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));

@@ -10,7 +10,10 @@ class TStringList;
 // enclosing quotes; every write goes to disk at once and keeps every other
 // section, key, comment and their order. New files are UTF-8 and readable
 // by the user only (session files may hold logons); an existing file keeps
-// its byte-order mark and permissions.
+// its encoding (Windows-1252 too, while it can hold the text), byte-order
+// mark and permissions. A file that exists but cannot be read gives the
+// defaults to reads, and every write to it fails with the reason, the file
+// untouched.
 class TIniFile {
 public:
     explicit TIniFile(QString fileName);

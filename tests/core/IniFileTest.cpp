@@ -3,10 +3,39 @@
 #include "platform/Exception.h"
 #include "TestUtil.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
+
+// File permissions that hold for this process while it lives: the
+// administrator's override of them is off (tests may run as root), and
+// back on after.
+class OwnFilePermissions {
+public:
+    OwnFilePermissions() { SetOverride(false); }
+    ~OwnFilePermissions() { SetOverride(true); }
+
+private:
+    static void SetOverride(bool on)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (syscall(SYS_capget, &header, data) != 0)
+            return;
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+            const unsigned bit = 1u << (cap % 32);
+            data[cap / 32].effective = on ? data[cap / 32].effective | (data[cap / 32].permitted & bit)
+                                          : data[cap / 32].effective & ~bit;
+        }
+        syscall(SYS_capset, &header, data);
+    }
+};
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -101,6 +130,39 @@ TEST_F(IniFileTest, KeepsTheEncodingOfAnExistingFile)
     const QString ansi = dir.File(QStringLiteral("ansi.ini"));
     WriteBytes(ansi, "[L]\r\nk=caf\xE9\r\n");
     EXPECT_EQ(TMyIniFile(ansi).ReadString(QStringLiteral("L"), QStringLiteral("k"), QString()), QStringLiteral("café"));
+}
+
+TEST_F(IniFileTest, AWindows1252FileIsWrittenBackInWindows1252WhileItCanHoldTheText)
+{
+    WriteBytes(file, "[L]\r\nk=caf\xE9 \x80\r\n");
+    TMyIniFile ini(file);
+    ini.WriteString(QStringLiteral("L"), QStringLiteral("k2"), QStringLiteral("Grüße"));
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("[L]\r\nk=caf\xE9 \x80\r\nk2=Gr\xFC\xDF" "e\r\n"));
+    // A character the code page lacks: UTF-8 with a byte-order mark, every
+    // value still the same text.
+    ini.WriteString(QStringLiteral("L"), QStringLiteral("k3"), QStringLiteral("Ω"));
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("\xEF\xBB\xBF[L]\r\nk=caf\xC3\xA9 \xE2\x82\xAC\r\nk2=Gr\xC3\xBC\xC3\x9F"
+                                              "e\r\nk3=\xCE\xA9\r\n"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("L"), QStringLiteral("k"), QString()), QStringLiteral("café €"));
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadFailsTheWriteAndStaysUntouched)
+{
+    const QByteArray logon("[SourceDB]\r\nServer=db1\r\n");
+    WriteBytes(file, logon);
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    {
+        OwnFilePermissions permissions;
+        TMyIniFile ini(file);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("SourceDB"), QStringLiteral("Server"), QStringLiteral("d")),
+                  QStringLiteral("d"));
+        const QString error =
+            ErrorOf([&] { ini.WriteString(QStringLiteral("Load"), QStringLiteral("K"), QStringLiteral("1")); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot read file \"") + file + QStringLiteral("\". ")))
+            << error.toStdString();
+    }
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(ReadFileBytes(file), logon);
 }
 
 TEST_F(IniFileTest, ValueWithLineBreakIsRefusedNotSplit)
