@@ -84,17 +84,28 @@ void TConvertItem::ConfigDataReaderWithConvertRowsSelectOptions()
 {
     if (!RowsSelectOptions->LoadsPartOfRows())
         return;
-    const int skipRows = RowsSelectOptions->SkipRows;
-    const int total = Reader->GetRowCount();
-    if (total > 0 && total < skipRows + 1)
-        throw Exception(QStringLiteral("Error: Skip rows (") + QString::number(skipRows) +
-                        QStringLiteral(") >= Total rows (") + QString::number(total) + u')');
+    // A negative count skips nothing.
+    const int skipRows = qMax(0, RowsSelectOptions->SkipRows);
+    // Readers that know their count before they open are checked here,
+    // the others once they are open (DoAfterDataReaderOpen).
+    CheckSkipRows(*Reader, skipRows);
     m_rowRange = std::make_unique<TPartRowDataReader>(*Reader, skipRows + 1, RowsSelectOptions->LoadRows);
     Reader = m_rowRange.get();
 }
 
+void TConvertItem::CheckSkipRows(TDataReader& source, int skipRows)
+{
+    const int total = source.GetRowCount();
+    if (total > 0 && total < skipRows + 1)
+        throw Exception(QStringLiteral("Error: Skip rows (") + QString::number(skipRows) +
+                        QStringLiteral(") >= Total rows (") + QString::number(total) + u')');
+}
+
 void TConvertItem::DoAfterDataReaderOpen()
 {
+    // Database readers count their rows as they open.
+    if (m_rowRange)
+        CheckSkipRows(*m_rowRange->Inner, m_rowRange->StartRow - 1);
     BadFileCreator->Bind(*Reader);
     CheckColumnCount();
 }

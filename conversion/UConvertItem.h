@@ -47,9 +47,12 @@ public:
 
     // Builds the reader and writer of the current item.
     void Prepare();
-    // "part" rows: a row range after the skipped rows.
+    // "part" rows: a row range after the skipped rows (a negative count
+    // skips none).
     void ConfigDataReaderWithConvertRowsSelectOptions();
-    // Binds the rejected-row file to the open reader, then checks the columns.
+    // Checks that the rows selection skips no further than the open
+    // reader's rows, binds the rejected-row file to the reader, then
+    // checks the columns.
     void DoAfterDataReaderOpen();
     // Raises when the writer has fewer fields than the reader has columns.
     void CheckColumnCount();
@@ -62,5 +65,9 @@ public:
     bool HasSharedWriter() const;
 
 private:
+    // Raises the skip-rows error when the source's row count is known (above
+    // 0) and the rows selection skips all of them.
+    static void CheckSkipRows(TDataReader& source, int skipRows);
+
     std::unique_ptr<TPartRowDataReader> m_rowRange;
 };

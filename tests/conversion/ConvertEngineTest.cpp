@@ -289,6 +289,7 @@ TEST_F(EngineTest, ARowsSelectionLoadsARangeAfterTheSkippedRows)
         bool countKnown;
         QList<int> written; // row numbers
         QString error;
+        bool countsOnOpen = false;
     };
     const Case cases[] = {
         {"part", 3, 2, true, {3, 4, 5}, {}},
@@ -298,12 +299,20 @@ TEST_F(EngineTest, ARowsSelectionLoadsARangeAfterTheSkippedRows)
         {"part", 5, 10, true, {}, QStringLiteral("Error: Skip rows (10) >= Total rows (10)")},
         // A reader that cannot tell its count is not checked.
         {"part", 5, 10, false, {}, {}},
+        // A reader that counts as it opens is checked then.
+        {"part", 5, 10, true, {}, QStringLiteral("Error: Skip rows (10) >= Total rows (10)"), true},
+        {"part", 5, 8, true, {9, 10}, {}, true},
+        // A negative count skips nothing.
+        {"part", 3, -3, true, {1, 2, 3}, {}},
+        {"part", 3, -3, false, {1, 2, 3}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.loadRowsType + QStringLiteral(" %1/%2").arg(c.loadRows).arg(c.skipRows)).toStdString());
         TTestSourceOptions caseSource;
         caseSource.BadFileFolder = dir.Path();
-        caseSource.AddTable(QStringLiteral("ORDERS"), {"A"}, NumberedRows(10, 1)).Reader->RowCountKnown = c.countKnown;
+        TMemoryDataReader& reader = *caseSource.AddTable(QStringLiteral("ORDERS"), {"A"}, NumberedRows(10, 1)).Reader;
+        reader.RowCountKnown = c.countKnown;
+        reader.CountsOnOpen = c.countsOnOpen;
         dest.SetFields({"A"});
         dest.SetupWriter = nullptr;
         item.SourceOptions = &caseSource;

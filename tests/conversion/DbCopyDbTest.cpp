@@ -37,6 +37,8 @@ protected:
     {
         for (const QString& table : targetTables)
             ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        for (const QString& table : sourceTables)
+            ExecSql(QStringLiteral("drop table if exists ") + table);
         DbTest::TearDown();
     }
 
@@ -73,18 +75,25 @@ protected:
     QStringList SourceRows(const QString& table) { return Rows(Db(), table); }
     QStringList TargetRows(const QString& table) { return Rows(*target, table + QStringLiteral("_COPY")); }
 
-    // A copy of the table into its target with the load type.
-    QString Copy(const QString& table, const QString& loadType, const QString& updateKey = QString())
+    // A copy of the table into its target with the load type; date and time
+    // columns with the date format (empty: none).
+    QString Copy(const QString& table, const QString& loadType, const QString& updateKey = QString(),
+                 const QString& dateFormat = TTableStruct::AutoDetectDateFormat)
+    {
+        NewRun(table, table + QStringLiteral("_COPY"));
+        dest->LoadType = loadType;
+        dest->UpdateKey = updateKey;
+        dest->DateFormat = dateFormat;
+        return run->Run();
+    }
+    // The table source, the destination and the run of a copy, not yet run.
+    void NewRun(const QString& table, const QString& targetTable)
     {
         source = std::make_unique<TTableSourceOptions>();
         source->SetSchemaName(QStringLiteral("LVX"));
         source->SetTableName(table);
-        dest = std::make_unique<db_copy::TTableDestOptions>(targetFactory, QStringLiteral("LVX"),
-                                                            table + QStringLiteral("_COPY"));
-        dest->LoadType = loadType;
-        dest->UpdateKey = updateKey;
+        dest = std::make_unique<db_copy::TTableDestOptions>(targetFactory, QStringLiteral("LVX"), targetTable);
         run = std::make_unique<db_copy::TCopyRun>(*source, *dest);
-        return run->Run();
     }
 
     // All that a copy leaves behind, to hold the rows written in blocks
@@ -154,7 +163,8 @@ protected:
     // The source side the table source reads.
     std::unique_ptr<TestDatabaseSides> sides;
     std::unique_ptr<TUniConnection> target;
-    QStringList targetTables;
+    QStringList targetTables; // names whose inner quotes are doubled
+    QStringList sourceTables; // names as SQL writes them
     TDBConvertObjectFactory targetFactory;
     std::unique_ptr<TTableSourceOptions> source;
     std::unique_ptr<db_copy::TTableDestOptions> dest;
@@ -215,6 +225,95 @@ TEST_F(DbCopyDbTest, TextsCopiedIntoBinaryColumnsKeepTheirOwnBytes)
     for (query.Open(); !query.Eof(); query.Next())
         rows << query.Fields(0).AsString();
     EXPECT_EQ(rows, (QStringList{"1:CAFE:Grüße", "2:not hex:"}));
+}
+
+TEST_F(DbCopyDbTest, ADayWithoutLocalMidnightAndTheEndOfADayArriveUnchangedOrAreRefused)
+{
+    // Summer time began at midnight of 2018-11-04 there: that day has no
+    // local 00:00. DB2 takes 24:00:00 as the end of a day.
+    TimeZoneScope zone("America/Sao_Paulo");
+    const QString table = CreateTables(QStringLiteral("AWKWARDDAYS"),
+                                       QStringLiteral("\"ID\" integer primary key, \"DT\" date, \"TM\" time,"
+                                                      " \"TS\" timestamp"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, '2018-11-04', '24:00:00', '2018-11-04 00:00:00'),"
+                           " (2, '2018-11-03', '00:00:00', '2018-11-04 00:59:59.5')")
+                .arg(table));
+
+    // Bound as they are, the target takes every value.
+    ASSERT_EQ(Copy(table, QStringLiteral("Append"), QString(), QString()), QString());
+    EXPECT_EQ(run->Status().ErrorCount, 0);
+    EXPECT_EQ(TargetRows(table), SourceRows(table));
+
+    // Through the date function, a value may be refused with the
+    // database's message, but a row never arrives changed.
+    ExecTarget(QStringLiteral("delete from \"%1_COPY\"").arg(table));
+    ASSERT_EQ(Copy(table, QStringLiteral("Append")), QString());
+    const QStringList arrived = TargetRows(table);
+    for (const QString& row : arrived)
+        EXPECT_TRUE(SourceRows(table).contains(row)) << row.toStdString();
+    EXPECT_EQ(run->Status().ErrorCount, SourceRows(table).size() - arrived.size());
+}
+
+TEST_F(DbCopyDbTest, ColumnsWhoseNamesDifferInCaseOnlyKeepTheirOwnDateFormats)
+{
+    const QString table = CreateTables(QStringLiteral("CASENAMES"),
+                                       QStringLiteral("\"ID\" integer primary key, \"d\" date, \"D\" timestamp"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, '2024-02-29', '2024-03-01 10:11:12.5')").arg(table));
+
+    EXPECT_EQ(Copy(table, QStringLiteral("Append")), QString());
+    EXPECT_EQ(run->Status().ErrorCount, 0);
+    EXPECT_EQ(TargetRows(table), SourceRows(table));
+}
+
+TEST_F(DbCopyDbTest, NamesThatBeginAndEndWithQuotesAreReadAndWrittenAsThemselves)
+{
+    // DB2 names may hold double quotes: "T" with its quotes is another
+    // table than T, and "C" another column than C.
+    const auto inner = [](QString name) { return name.replace(u'"', QStringLiteral("\"\"")); };
+    const QString columns = QStringLiteral("\"ID\" integer primary key, \"C\" integer, \"\"\"C\"\"\" integer");
+    const QString plain = CreateTables(QStringLiteral("QUOTED"), columns);
+    const QString quoted = u'"' + plain + u'"';
+    const QString quotedTarget = u'"' + plain + QStringLiteral("_COPY\"");
+    sourceTables << u'"' + inner(quoted) + u'"';
+    targetTables << inner(quotedTarget);
+    ExecSql(QStringLiteral("create table %1 (%2)").arg(sourceTables.last(), columns));
+    ExecTarget(QStringLiteral("create table \"%1\" (%2)").arg(targetTables.last(), columns));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 10, 100)").arg(plain));
+    ExecSql(QStringLiteral("insert into %1 values (2, 20, 30)").arg(sourceTables.last()));
+
+    NewRun(quoted, quotedTarget);
+    EXPECT_EQ(run->Run(), QString());
+    EXPECT_EQ(run->Status().ErrorCount, 0);
+    EXPECT_EQ(Rows(*target, inner(quotedTarget)), SourceRows(inner(quoted)));
+    EXPECT_EQ(Rows(*target, inner(quotedTarget)).size(), 1);
+    EXPECT_TRUE(TargetRows(plain).isEmpty());
+}
+
+TEST_F(DbCopyDbTest, ARowsSelectionSkipsNoMoreThanItSaysAndNotPastTheTablesEnd)
+{
+    const QString table = CreateTables(QStringLiteral("SKIP"), QStringLiteral("\"ID\" integer primary key"));
+    ExecSql(QStringLiteral("insert into \"%1\" select generate_series(1, 10)").arg(table));
+    struct TCase {
+        int SkipRows;
+        QString Error;
+        int Copied;
+    };
+    const TCase cases[] = {
+        {-3, QString(), 4},
+        {8, QString(), 2},
+        {10, QStringLiteral("Error: Skip rows (10) >= Total rows (10)"), 0},
+    };
+    for (const TCase& c : cases) {
+        ExecTarget(QStringLiteral("delete from \"%1_COPY\"").arg(table));
+        NewRun(table, table + QStringLiteral("_COPY"));
+        run->rows.LoadRowsType = QStringLiteral("part");
+        run->rows.LoadRows = 4;
+        run->rows.SkipRows = c.SkipRows;
+        EXPECT_EQ(run->Run(), c.Error) << c.SkipRows;
+        EXPECT_EQ(TargetRows(table).size(), c.Copied) << c.SkipRows;
+        if (c.Error.isEmpty())
+            EXPECT_EQ(run->Status().ConvertedRows, c.Copied) << c.SkipRows;
+    }
 }
 
 TEST_F(DbCopyDbTest, ReplaceLeavesExactlyTheSourceRows)

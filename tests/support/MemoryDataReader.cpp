@@ -83,6 +83,8 @@ QString TMemoryDataReader::GetValue(int columnIndex)
 
 int TMemoryDataReader::GetRowCount()
 {
+    if (CountsOnOpen && !IsOpen)
+        return 0;
     return RowCountKnown ? int(m_rows.size()) : -1;
 }
 

@@ -30,6 +30,8 @@ public:
 
     // --- Settings
     bool RowCountKnown = true;
+    // GetRowCount gives 0 until the reader is open, as database readers do.
+    bool CountsOnOpen = false;
     QString Desc = QStringLiteral("From Memory");
     QString BadFileName;
     // When not empty, Open raises it.
