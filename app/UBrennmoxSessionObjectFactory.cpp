@@ -3,6 +3,9 @@
 #include "app/UQuerySourceController.h"
 #include "app/UQuerySourceOptions.h"
 #include "app/UQuerySourceUIPackage.h"
+#include "app/UTableDestController.h"
+#include "app/UTableDestOptions.h"
+#include "app/UTableDestUIPackage.h"
 #include "app/UTableSourceController.h"
 #include "app/UTableSourceOptions.h"
 #include "app/UTableSourceUIPackage.h"
@@ -17,9 +20,9 @@
 namespace {
 
 // The registration of each part class that is built. The show-data
-// sources, the schema choice and container and the table destination come
-// later: their names are entered in the tables all the same, and asking
-// for one raises the registry's "Can not find class type: " + name.
+// sources and the schema choice and container come later: their names are
+// entered in the tables all the same, and asking for one raises the
+// registry's "Can not find class type: " + name.
 const std::map<QString, std::function<void()>>& PartClassRegistrations()
 {
     static const std::map<QString, std::function<void()>> registrations{
@@ -29,6 +32,9 @@ const std::map<QString, std::function<void()>>& PartClassRegistrations()
         {QStringLiteral("QuerySourceUIPackage"), [] { TRttiUtil::GetType<TQuerySourceUIPackage>(); }},
         {QStringLiteral("QuerySourceOptions"), [] { TRttiUtil::GetType<TQuerySourceOptions>(); }},
         {QStringLiteral("QuerySourceController"), [] { TRttiUtil::GetType<TQuerySourceController>(); }},
+        {QStringLiteral("TableDestUIPackage"), [] { TRttiUtil::GetType<TTableDestUIPackage>(); }},
+        {QStringLiteral("TableDestOptions"), [] { TRttiUtil::GetType<TTableDestOptions>(); }},
+        {QStringLiteral("TableDestController"), [] { TRttiUtil::GetType<TTableDestController>(); }},
     };
     return registrations;
 }

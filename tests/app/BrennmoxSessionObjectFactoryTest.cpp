@@ -3,6 +3,7 @@
 #include "conversion/UConvertSessionObjectFactory.h"
 #include "conversion/UDestOptions.h"
 #include "conversion/UItemMapColumnOptions.h"
+#include "conversion/wizard/UDestController.h"
 #include "conversion/wizard/UItemMapColumnController.h"
 #include "conversion/wizard/USourceController.h"
 #include "core/UFileNameEdit.h"
@@ -77,8 +78,9 @@ TEST_F(BrennmoxFactoryTest, OneToOneSourcesWrapTheirOriginPartsAndTablesServeBot
     EXPECT_EQ(factory->NewSourceController(QStringLiteral("Query_Origin"))->ClassName(),
               QStringLiteral("TQuerySourceController"));
     // Entered, but not built yet: the registry says so.
-    EXPECT_EQ(ErrorOf([&] { factory->NewDestOptions(QStringLiteral("Table")); }),
-              QStringLiteral("Can not find class type: UTableDestOptions.TTableDestOptions"));
+    EXPECT_EQ(factory->NewDestController(QStringLiteral("Table"))->ClassName(), QStringLiteral("TTableDestController"));
+    EXPECT_EQ(ErrorOf([&] { factory->NewSourceController(QStringLiteral("Table")); }),
+              QStringLiteral("Can not find class type: UShowDataSourceController.TShowDataSourceController"));
 }
 
 TEST_F(BrennmoxFactoryTest, ItemMapColumnsServeTableSetsOnlyAndPagesNotOfTheProductAreTheFrameworks)

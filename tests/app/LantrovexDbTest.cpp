@@ -6,10 +6,13 @@
 #include "platform/scheduler/Crontab.h"
 #include "platform/scheduler/ShellScript.h"
 
+#include "platform/cli/UniQuery.h"
+
 #include "TestDatabase.h"
 #include "TestUtil.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -218,6 +221,103 @@ TEST_F(LantrovexDbTest, TheBatchDialogsScriptRunsFromItsCrontabEntryInAFolderOfB
     EXPECT_EQ(lines[0], QStringLiteral("[info]\t") + session);
     EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("login database")));
     EXPECT_EQ(ran.Output, QByteArray());
+}
+
+// Copies from the source database into a table of the target database.
+class LantrovexCopyDbTest : public LantrovexDbTest {
+protected:
+    void SetUp() override
+    {
+        LantrovexDbTest::SetUp();
+        target = ConnectTestDatabase(TestSide::Target);
+        source =
+            CreateTable(QStringLiteral("E2E_SRC"), QStringLiteral("\"ID\" INTEGER NOT NULL, \"NAME\" VARCHAR(20)"));
+        ExecSql(QStringLiteral("INSERT INTO \"%1\" VALUES (1, 'Zoë'), (2, NULL), (3, '東京')").arg(source));
+        destination = UniqueName(QStringLiteral("E2E_DST"));
+    }
+    void TearDown() override
+    {
+        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
+        LantrovexDbTest::TearDown();
+    }
+    void TargetSql(const QString& sql)
+    {
+        TUniQuery query(target.get());
+        query.SetSQL(sql);
+        query.Execute();
+    }
+    QStringList TargetRows()
+    {
+        TUniQuery query(target.get());
+        query.SetSQL(QStringLiteral("SELECT \"ID\" || ':' || COALESCE(\"NAME\", '-') FROM \"%1\" ORDER BY \"ID\"")
+                         .arg(destination));
+        QStringList rows;
+        for (query.Open(); !query.Eof(); query.Next())
+            rows << query.Fields(0).AsString();
+        return rows;
+    }
+    // A session of the type with its source keys, this test's target table
+    // appended to, and both logons.
+    QString WriteSession(const QString& name, const QByteArray& typeAndSource)
+    {
+        const QString schema = TestDatabaseConfig::Get().User;
+        const QString file = WriteFile(
+            name,
+            "[Load]\r\n" + typeAndSource +
+                QStringLiteral("DestSchema=%1\r\nDestTable=%2\r\nLoadType=0\r\n").arg(schema, destination).toUtf8());
+        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+        Logon(config.SourceDsn)->SaveToIni(file, QStringLiteral("SourceDB"));
+        Logon(config.TargetDsn)->SaveToIni(file, QStringLiteral("TargetDB"));
+        return file;
+    }
+    QString TableSession()
+    {
+        return WriteSession(QStringLiteral("table.uld"),
+                            QStringLiteral("ConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\n"
+                                           "SourceSchema=%1\r\nSourceTable=%2\r\n")
+                                .arg(TestDatabaseConfig::Get().User, source)
+                                .toUtf8());
+    }
+
+    std::unique_ptr<TUniConnection> target;
+    QString source;
+    QString destination;
+};
+
+TEST_F(LantrovexCopyDbTest, ATableAndAQueryCopyRunFromAWorkspaceOfCrLfLinesOnOneLogon)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString table = TableSession();
+    const QString query =
+        WriteSession(QStringLiteral("query.ulq"),
+                     QStringLiteral("ConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\n"
+                                    "Sql=SELECT \"ID\" + 10 AS \"ID\", \"NAME\" FROM \"%1\" WHERE \"ID\" > 1\r\n")
+                         .arg(source)
+                         .toUtf8());
+    const QString workspace = WriteFile(QStringLiteral("nightly.txt"), (table + "\r\n" + query + "\r\n").toUtf8());
+    const TRun ran = Run({QStringLiteral("session=") + table, QStringLiteral("workspace=") + workspace, LogArgument()});
+    EXPECT_EQ(ran.ExitCode, ExitSuccess) << LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(ran.Output + ran.Errors, QByteArray());
+    EXPECT_EQ(TargetRows(), (QStringList{"1:Zoë", "2:-", "3:東京", "12:-", "13:東京"}));
+    const QStringList lines = LogLines();
+    EXPECT_EQ(lines.count(QStringLiteral("End Convert")), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("[info]\t") + query));
+}
+
+TEST_F(LantrovexCopyDbTest, ARowTheTargetRefusesGoesToTheRejectedRowFileAndTheRunExitsOne)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
+    const TRun ran = Run({QStringLiteral("session=") + TableSession(), LogArgument()});
+    EXPECT_EQ(ran.ExitCode, ExitFailure);
+    EXPECT_EQ(TargetRows(), (QStringList{"1:Zoë", "3:東京"}));
+    const QStringList lines = LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.endsWith(QStringLiteral(".  1 rows can not convert."));
+    })) << lines.join(u'\n').toStdString();
+    QDirIterator found(QDir::homePath(), {source.toLower() + QStringLiteral("_bad.csv")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext());
+    EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(found.next())).contains(QStringLiteral("\"2\"")));
 }
 
 } // namespace
