@@ -3,7 +3,8 @@
 // the DB2 reader from the source database and written by the database
 // writer into the target database, committed every 1000 rows: in blocks of
 // multi-row statements, in blocks with one row in a hundred refused by the
-// target (scattered), and one statement a row; beside them PostgreSQL's own
+// target (scattered), one statement a row, and an Update of every row by
+// its key (which runs one statement a row); beside them PostgreSQL's own
 // COPY TO piped into COPY FROM of the same table. Prints rows per second and
 // the peak memory after each, and checks that every copy holds exactly the
 // source's rows (the refused ones apart).
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
         Exec(*source, QStringLiteral("insert into \"BENCH_SRC\" select g, 'name ' || g || ' äöü', 'city ' || (g % 977),"
                                      " (g * 7 % 100000) / 100.0, timestamp '2024-01-01' + g * interval '1.05 second'"
                                      " from generate_series(1, %1) g")
-                              .arg(rows));
+                          .arg(rows));
         Exec(*source, QStringLiteral("vacuum analyze \"BENCH_SRC\""));
         std::printf("%lld rows of (integer, varchar(50), varchar(30), decimal(15,2), timestamp); DBMS %s %s\n",
                     static_cast<long long>(rows), qPrintable(source->DBMSName()), qPrintable(source->ServerVersion()));
@@ -155,9 +156,11 @@ int main(int argc, char** argv)
         sourceOptions.SetSchemaName(QStringLiteral("LVX"));
         sourceOptions.SetTableName(QStringLiteral("BENCH_SRC"));
         // One copy through the engine into the table; its converted and failed rows.
-        auto engineCopy = [&](const char* table, bool queueRows, qint64 failed, const char* what) {
+        auto engineCopy = [&](const char* table, bool queueRows, qint64 failed, const char* what,
+                              const QString& loadType = QStringLiteral("Append")) {
             db_copy::TTableDestOptions destOptions(targetFactory, QStringLiteral("LVX"), QLatin1String(table));
-            destOptions.LoadType = QStringLiteral("Append");
+            destOptions.LoadType = loadType;
+            destOptions.UpdateKey = QStringLiteral("ID");
             destOptions.QueueRows = queueRows;
             // Time stamps bound as they are read: the test database's stand-in
             // for DB2's TIMESTAMP_FORMAT is a SQL function far slower than DB2's.
@@ -171,12 +174,15 @@ int main(int argc, char** argv)
             QFile::remove(GetTableBadFileName(QStringLiteral("BENCH_SRC")));
         };
         const qint64 refusedRows =
-            Scalar(*source, QStringLiteral("select count(*) from \"BENCH_SRC\" where %1").arg(refused))
-                .toLongLong();
+            Scalar(*source, QStringLiteral("select count(*) from \"BENCH_SRC\" where %1").arg(refused)).toLongLong();
         std::printf("(peak memory before the copies: %.1f MB)\n", before / 1024.0);
         engineCopy("BENCH_ENGINE", true, 0, "engine: DB2 reader -> database writer (blocks)");
         engineCopy("BENCH_REJECT", true, refusedRows, "engine: the same, 1 % of the rows refused (blocks)");
         engineCopy("BENCH_ROWS", false, 0, "engine: the same, row by row");
+        // Update runs row by row: one UPDATE a row, by the key.
+        Exec(*target, QStringLiteral("alter table \"BENCH_ROWS\" add primary key (\"ID\")"));
+        engineCopy("BENCH_ROWS", true, 0, "engine: Update of every row by its key (row by row)",
+                   QStringLiteral("Update"));
 
         long copyPeak = 0;
         const qint64 copyMs =
@@ -185,10 +191,11 @@ int main(int argc, char** argv)
 
         const QString expected = Digest(*source, QStringLiteral("BENCH_SRC"));
         const QString accepted = Scalar(*source, QStringLiteral("select md5(string_agg(t::text, ',' order by \"ID\"))"
-                                                                 " from \"BENCH_SRC\" t where not (%1)")
-                                                      .arg(refused));
+                                                                " from \"BENCH_SRC\" t where not (%1)")
+                                                     .arg(refused));
         const bool same = Digest(*target, QStringLiteral("BENCH_REJECT")) == accepted;
-        std::printf("%-12s %s\n", "BENCH_REJECT", same ? "holds the source's accepted rows" : "DIFFERS from the source");
+        std::printf("%-12s %s\n", "BENCH_REJECT",
+                    same ? "holds the source's accepted rows" : "DIFFERS from the source");
         if (!same)
             return 1;
         for (const char* t : {"BENCH_ENGINE", "BENCH_ROWS", "BENCH_COPY"}) {

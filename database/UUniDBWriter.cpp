@@ -112,6 +112,7 @@ void TUniDBWriter::BeforeWork()
     m_queueing = false;
     ClearQueue();
     m_rowsStatementsRun = 0;
+    m_queueHadFailures = false;
     m_commitInterval = Helper().GetCommitInterval();
     m_useTransaction = Helper().UseTransaction();
     m_fieldCount = GetFieldNames().Count();
@@ -482,7 +483,11 @@ void TUniDBWriter::WriteQueue(const TQueueFailure& onFailure)
         return false;
     };
     try {
-        WriteQueuedRows(0, queued, m_statementRows, failure);
+        // After a block with failures the next one likely has some too: it
+        // starts with the smaller statements instead of one that fails whole.
+        const int rows = m_queueHadFailures ? std::min(m_statementRows, RetryRows[0]) : m_statementRows;
+        m_queueHadFailures = false;
+        WriteQueuedRows(0, queued, rows, failure);
     } catch (...) {
         ClearQueue();
         throw;
@@ -515,6 +520,7 @@ bool TUniDBWriter::WriteQueuedRows(int from, int count, int rows, const TQueueFa
             if (!WriteQueuedRow(at, onFailure))
                 return false;
         } else if (!ExecuteQueuedRows(at, n)) {
+            m_queueHadFailures = true;
             // Nothing of it was written: smaller statements find the rows that fail.
             int smaller = 1;
             for (int retry : RetryRows)

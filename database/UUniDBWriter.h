@@ -169,6 +169,8 @@ private:
     // The count of the queue's first row.
     int m_queueFirstCount = 0;
     int m_rowsStatementsRun = 0;
+    // The last queue had a statement that failed.
+    bool m_queueHadFailures = false;
     // Multi-row statements by their row count.
     std::map<int, TRowsStatement> m_rowsStatements;
 };
