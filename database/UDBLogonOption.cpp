@@ -7,6 +7,8 @@
 #include "core/UStringUtil.h"
 #include "database/UDBUtil.h"
 #include "database/USSHConnection.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/settings/Registry.h"
 
 #include <QFileInfo>
 
@@ -15,6 +17,15 @@ namespace {
 QString UnicodeText(bool useUnicode)
 {
     return useUnicode ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The product's setting of that name in seconds; the default when it is
+// missing or not a number of seconds (0 and more).
+int ReadSecondsSetting(const QString& name, int defaultSeconds)
+{
+    bool ok = false;
+    const int seconds = Registry::ReadString(ProductRegistryKey(), name).value_or(QString()).trimmed().toInt(&ok);
+    return ok && seconds >= 0 ? seconds : defaultSeconds;
 }
 
 } // namespace
@@ -102,6 +113,13 @@ void TDBLogonOption::ApplyTo(TUniConnection& connection, TSSHConnection& tunnel)
 {
     SSHOption->ApplyTo(tunnel);
     WriteToConnection(connection);
+    ApplyTimeouts(connection);
+}
+
+void TDBLogonOption::ApplyTimeouts(TUniConnection& connection)
+{
+    connection.SetLoginTimeout(ReadSecondsSetting(LogonTimeoutValueName, TUniConnection::DefaultLoginTimeout));
+    connection.SetKeepAliveTimeout(ReadSecondsSetting(KeepAliveTimeoutValueName, DefaultKeepAliveTimeout));
 }
 
 QString TDBLogonOption::GetConnectionDescription(const TUniConnection& connection) const

@@ -41,8 +41,17 @@ public:
     // UseSSH := whether the tunnel is up; then the tunnel's and the
     // connection's settings.
     virtual void ReadFrom(const TUniConnection& connection, const TSSHConnection& tunnel);
-    // The tunnel settings into the tunnel, then WriteToConnection.
+    // The tunnel settings into the tunnel, then WriteToConnection, then
+    // ApplyTimeouts.
     virtual void ApplyTo(TUniConnection& connection, TSSHConnection& tunnel);
+    // The logon and keep-alive timeouts of the product's settings
+    // (LogonTimeout, KeepAliveTimeout: seconds, 0 for the driver's own
+    // behaviour), so an unattended run whose server or network does not
+    // answer ends with an error instead of waiting for ever.
+    static void ApplyTimeouts(TUniConnection& connection);
+    static inline const QString LogonTimeoutValueName = QStringLiteral("LogonTimeout");
+    static inline const QString KeepAliveTimeoutValueName = QStringLiteral("KeepAliveTimeout");
+    static constexpr int DefaultKeepAliveTimeout = 60;
     // Steps around a logon that a kind may need; nothing by default.
     virtual void Init(TUniConnection& connection) {}
     virtual void AfterConnect(TUniConnection& connection) {}

@@ -21,6 +21,13 @@ void AddTcpIp(TConnectionString& text, const QString& database, const TUniConnec
     text.Add(QStringLiteral("PROTOCOL"), QStringLiteral("TCPIP"));
 }
 
+// The CLI's own keyword; other drivers pass over a keyword they do not know.
+void AddKeepAlive(const TUniConnection& connection, TConnectionString& text)
+{
+    if (connection.KeepAliveTimeout() > 0)
+        text.Add(QStringLiteral("KeepAliveTimeout"), QString::number(connection.KeepAliveTimeout()));
+}
+
 }  // namespace
 
 QString TDB2UniProvider::MakeConnectionString(const TUniConnection& connection, bool viaDataSource) const
@@ -37,6 +44,7 @@ QString TDB2UniProvider::MakeConnectionString(const TUniConnection& connection, 
             const QString catalogued = odbc::DataSourceValue(database, "Database");
             AddTcpIp(text, catalogued.isEmpty() ? database : catalogued, connection);
         }
+        AddKeepAlive(connection, text);
         return text.Text();
     }
     const QString driver = connection.Driver().isEmpty() ? QString::fromLatin1(kDefaultDriverName) : connection.Driver();
@@ -48,6 +56,7 @@ QString TDB2UniProvider::MakeConnectionString(const TUniConnection& connection, 
         AddTcpIp(text, database, connection);
     text.Add(QStringLiteral("UID"), connection.Username());
     text.Add(QStringLiteral("PWD"), connection.Password());
+    AddKeepAlive(connection, text);
     return text.Text();
 }
 

@@ -99,14 +99,28 @@ QString DiagnosticState(SQLSMALLINT handleType, SQLHANDLE handle)
     return FromW(state, 5);
 }
 
+TDiagnostics Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    return {DiagnosticText(handleType, handle), DiagnosticState(handleType, handle)};
+}
+
+bool IsTransactionLostState(const QString& sqlState)
+{
+    return sqlState.startsWith(u"08") || sqlState.startsWith(u"40") || sqlState == u"HYT01" ||
+           sqlState == u"57P01" || sqlState == u"57P02" || sqlState == u"57P03";
+}
+
+Exception Error(const TDiagnostics& diagnostics, const char* context)
+{
+    const QString text = diagnostics.Text.isEmpty() ? QString::fromLatin1(context) : diagnostics.Text;
+    return Exception(text, diagnostics.State, IsTransactionLostState(diagnostics.State));
+}
+
 void Check(SQLRETURN ret, SQLSMALLINT handleType, SQLHANDLE handle, const char* context)
 {
     if (ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO || ret == SQL_NO_DATA || ret == SQL_NEED_DATA)
         return;
-    QString text = DiagnosticText(handleType, handle);
-    if (text.isEmpty())
-        text = QString::fromLatin1(context);
-    throw Exception(text);
+    throw Error(Diagnostics(handleType, handle), context);
 }
 
 QStringList DataSourceNames()

@@ -4,6 +4,8 @@
 // environment, owned handles, and errors that carry the driver's message.
 // Not for use outside platform/cli.
 
+#include "platform/Exception.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,9 +47,29 @@ QString DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle);
 // The SQLSTATE of the first diagnostic record, empty when there is none.
 QString DiagnosticState(SQLSMALLINT handleType, SQLHANDLE handle);
 
-// Raises an Exception with the driver's message when `ret` is an error.
-// SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_NO_DATA and SQL_NEED_DATA pass.
-// `context` stands in for a missing driver message.
+// What a failed call left on its handle, taken before the next call on the
+// handle clears it.
+struct TDiagnostics {
+    QString Text;
+    QString State;
+};
+TDiagnostics Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
+
+// Whether a failure of this SQLSTATE took the whole transaction with it
+// rather than the one statement: class 08 (the connection), class 40 (the
+// server rolled the transaction back: deadlock, lock timeout, serialization),
+// HYT01 (the connection timed out), and PostgreSQL's 57P01-57P03, which
+// psqlODBC reports when the server ended the session (a terminated backend,
+// a server shut down).
+bool IsTransactionLostState(const QString& sqlState);
+
+// The Exception of a failure with these diagnostics; `context` stands in
+// for a missing driver message.
+Exception Error(const TDiagnostics& diagnostics, const char* context);
+
+// Raises an Exception with the driver's message and SQLSTATE when `ret` is
+// an error. SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_NO_DATA and
+// SQL_NEED_DATA pass. `context` stands in for a missing driver message.
 void Check(SQLRETURN ret, SQLSMALLINT handleType, SQLHANDLE handle, const char* context);
 inline bool Succeeded(SQLRETURN ret) { return ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO; }
 

@@ -59,6 +59,10 @@ void TUniConnection::Connect()
     auto state = std::make_unique<TOdbc>();
     state->dbc = odbc::THandle(SQL_HANDLE_DBC, odbc::Environment());
     SQLHDBC dbc = state->dbc.Get();
+    if (m_loginTimeout > 0)
+        odbc::Check(SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_loginTimeout)), 0),
+                    SQL_HANDLE_DBC, dbc, "Cannot set the logon timeout");
     SQLSMALLINT outLength = 0;
     const SQLRETURN ret = SQLDriverConnectW(dbc, nullptr, odbc::W(connectionString),
                                             static_cast<SQLSMALLINT>(connectionString.size()), nullptr, 0,
@@ -93,6 +97,23 @@ void TUniConnection::Disconnect()
     m_odbc.reset();
     if (!odbc::Succeeded(ret) && !message.isEmpty())
         throw Exception(message);
+}
+
+bool TUniConnection::IsDead() const
+{
+    if (!m_connected)
+        return false;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN ret = SQLGetConnectAttrW(m_odbc->dbc.Get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return odbc::Succeeded(ret) && dead == SQL_CD_TRUE;
+}
+
+Exception TUniConnection::StatementError(const std::exception& failure) const
+{
+    if (IsTransactionLost(failure) || !IsDead())
+        return Exception::Rewrapped(failure, ExceptionMessage(failure));
+    const QString state = ExceptionSqlState(failure);
+    return Exception(ExceptionMessage(failure), state.isEmpty() ? QStringLiteral("08S01") : state, true);
 }
 
 void TUniConnection::CheckConnected() const
@@ -135,13 +156,23 @@ void TUniConnection::EndTransaction(bool commit)
     if (!m_inTransaction)
         return;  // autocommit already committed every statement
     const SQLRETURN ret = SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
-    const QString message = odbc::Succeeded(ret) ? QString() : odbc::DiagnosticText(SQL_HANDLE_DBC, dbc);
+    const odbc::TDiagnostics diagnostics =
+        odbc::Succeeded(ret) ? odbc::TDiagnostics() : odbc::Diagnostics(SQL_HANDLE_DBC, dbc);
+    // Taken before anything else is asked of the connection.
+    const bool dead = IsDead();
     // Back to autocommit whatever the outcome, so a failed commit does not
     // leave later statements in a transaction nobody ends.
     SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     m_inTransaction = false;
-    if (!odbc::Succeeded(ret))
-        throw Exception(message.isEmpty() ? QStringLiteral("Cannot end the transaction") : message);
+    if (!odbc::Succeeded(ret)) {
+        const Exception error = odbc::Error(diagnostics, "Cannot end the transaction");
+        // A commit that fails leaves nothing of its transaction, whatever
+        // the reason (a deferred constraint, the server going away).
+        throw Exception(error.Message(), error.SqlState(), true);
+    }
+    if (commit && dead)
+        throw Exception(QStringLiteral("The connection to the database was lost; the transaction was not committed."),
+                        QStringLiteral("08S01"), true);
 }
 
 QString TUniConnection::ServerVersion() const

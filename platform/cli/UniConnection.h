@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Exception.h"
 #include "platform/cli/UniOptions.h"
 
 #include <QString>
@@ -83,6 +84,17 @@ public:
     QStringList SpecificOptionNames() const { return m_specificOptions.Names(); }
     // "UseUnicode" read leniently ("True", "-1", "1": true).
     bool UseUnicode() const;
+    // Seconds a logon may take before it fails (the server or the network
+    // does not answer); 0 waits as long as the driver does.
+    static constexpr int DefaultLoginTimeout = 30;
+    int LoginTimeout() const { return m_loginTimeout; }
+    void SetLoginTimeout(int seconds) { m_loginTimeout = seconds; }
+    // Seconds an idle connection waits before it probes the server, so a
+    // connection whose network froze fails instead of waiting for ever;
+    // 0 leaves the driver's own setting. Only drivers that have such a
+    // setting take it (the DB2 CLI's KeepAliveTimeout).
+    int KeepAliveTimeout() const { return m_keepAliveTimeout; }
+    void SetKeepAliveTimeout(int seconds) { m_keepAliveTimeout = seconds; }
 
     // ---- State --------------------------------------------------------------
     // Connects with the settings above; does nothing when connected.
@@ -93,10 +105,19 @@ public:
     void Disconnect();
     void Close() { Disconnect(); }
     bool Connected() const { return m_connected; }
+    // Whether the driver knows the connection to be gone (the server ended
+    // the session, the network broke). False when not connected.
+    bool IsDead() const;
 
     // ---- Transactions ----------------------------------------------------
+    // A failure that took the whole transaction with it raises with
+    // Exception::TransactionLost (see platform/Exception.h); so does every
+    // failing Commit: its transaction is gone.
     void StartTransaction();       // raises when one is active or not connected
-    void Commit();                 // commits and returns to autocommit
+    // Commits and returns to autocommit. Never reports a commit done over a
+    // connection that is gone (some drivers answer a commit there with
+    // success, having sent nothing).
+    void Commit();
     void Rollback();               // rolls back and returns to autocommit
     bool InTransaction() const { return m_inTransaction; }
 
@@ -118,6 +139,10 @@ public:
     // connected" when not connected.
     void* Handle() const;
     const TUniProvider& Provider() const;
+    // The failure of a statement on this connection as it is raised: the
+    // loss of the transaction when the connection is gone by now, whatever
+    // the driver said.
+    Exception StatementError(const std::exception& failure) const;
     void AttachDataSet(TUniDataSet* dataSet);
     void DetachDataSet(TUniDataSet* dataSet);
 
@@ -133,6 +158,8 @@ private:
     QString m_password;
     QString m_driver;
     bool m_loginPrompt = false;
+    int m_loginTimeout = DefaultLoginTimeout;
+    int m_keepAliveTimeout = 0;
     TUniOptions m_specificOptions;
 
     struct TOdbc;

@@ -51,7 +51,11 @@ void TUniQuery::Prepare()
     if (Prepared())
         return;
     Close();
-    Statement().Prepare(m_odbcSql);
+    try {
+        Statement().Prepare(m_odbcSql);
+    } catch (const std::exception& e) {
+        throw CheckedConnection().StatementError(e);
+    }
 }
 
 void TUniQuery::UnPrepare()
@@ -76,7 +80,12 @@ void TUniQuery::Execute(int iterations)
     if (iterations != m_params.ValueCount())
         m_params.SetValueCount(iterations);
     TUniStatement& statement = Statement();
-    const bool hasResult = statement.Execute(m_odbcSql, m_markerNames, m_params);
+    bool hasResult = false;
+    try {
+        hasResult = statement.Execute(m_odbcSql, m_markerNames, m_params);
+    } catch (const std::exception& e) {
+        throw CheckedConnection().StatementError(e);
+    }
     m_rowsAffected = statement.RowsAffected();
     if (hasResult)
         OpenResult(statement.Handle());

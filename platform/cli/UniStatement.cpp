@@ -383,11 +383,11 @@ void RewindStreams(std::vector<TBinding>& bindings)
             b.stream->seek(0);
 }
 
-void CheckExecuted(SQLRETURN ret, const QString& diagnostics)
+void CheckExecuted(SQLRETURN ret, const odbc::TDiagnostics& diagnostics)
 {
     if (ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO || ret == SQL_NO_DATA)
         return;
-    throw Exception(diagnostics.isEmpty() ? QStringLiteral("Cannot execute the statement") : diagnostics);
+    throw odbc::Error(diagnostics, "Cannot execute the statement");
 }
 
 // What the rows of a parameter array report.
@@ -416,7 +416,7 @@ constexpr int kMaxParamSetSize = 32767;
 // One execution of rows first .. first + count - 1 of the parameters.
 struct TRun {
     SQLRETURN ret = SQL_SUCCESS;
-    QString diagnostics;  // taken at once: any later call clears them
+    odbc::TDiagnostics diagnostics;  // taken at once: any later call clears them
 };
 
 TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, TUniParams& params, int first,
@@ -439,7 +439,7 @@ TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, 
     run.ret = SendStreams(stmt, sql ? SQLExecDirectW(stmt, odbc::W(*sql), static_cast<SQLINTEGER>(sql->size()))
                                     : SQLExecute(stmt));
     if (run.ret != SQL_SUCCESS && run.ret != SQL_NO_DATA)
-        run.diagnostics = odbc::DiagnosticText(SQL_HANDLE_STMT, stmt);
+        run.diagnostics = odbc::Diagnostics(SQL_HANDLE_STMT, stmt);
     if (paramArray)
         ClearParamArray(stmt);
     RewindStreams(bindings);
@@ -515,8 +515,9 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
                           m_state->bindings, array);
     m_rowsAffected = array.succeeded;
     if (!array.failed.isEmpty() && odbc::Succeeded(outcome.ret)) {
-        throw Exception((outcome.diagnostics.isEmpty() ? QString() : outcome.diagnostics + u'\n')
-                        + QStringLiteral("Rows of the parameter array that failed: ") + array.failed.join(u','));
+        throw Exception((outcome.diagnostics.Text.isEmpty() ? QString() : outcome.diagnostics.Text + u'\n')
+                            + QStringLiteral("Rows of the parameter array that failed: ") + array.failed.join(u','),
+                        outcome.diagnostics.State, odbc::IsTransactionLostState(outcome.diagnostics.State));
     }
     CheckExecuted(outcome.ret, outcome.diagnostics);
     return false;

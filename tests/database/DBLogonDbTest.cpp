@@ -1,4 +1,5 @@
 #include "core/UDialogs.h"
+#include "core/URegistryUtil.h"
 #include "core/ULog.h"
 #include "core/UMemoryLogAppender.h"
 #include "core/UStringList.h"
@@ -10,6 +11,7 @@
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
+#include "platform/settings/Registry.h"
 #include "platform/ssh/SshClient.h"
 
 #include "database/db2/UDB2Classes.h"
@@ -17,6 +19,9 @@
 #include "TestDatabase.h"
 #include "TestUtil.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +147,35 @@ TEST_F(DBLogonDbTest, LogonErrorsNameTheDatabase)
     EXPECT_FALSE(Logon().SSHConnection().Connected());
     EXPECT_FALSE(Logon().IsConnected());
     EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(DBLogonDbTest, ALogonThatGetsNoAnswerEndsAtTheLogonTimeout)
+{
+    // Takes the connection (the system completes it) and never says a word,
+    // as a hung server or a stalled network does.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString key = ProductRegistryKey();
+    const auto restore = qScopeGuard([&] { Registry::DeleteValue(key, TDBLogonOption::LogonTimeoutValueName); });
+
+    TUniConnection defaults;
+    TDBLogonOption::ApplyTimeouts(defaults);
+    EXPECT_EQ(defaults.LoginTimeout(), 30);
+    EXPECT_EQ(defaults.KeepAliveTimeout(), 60);
+
+    Registry::WriteString(key, TDBLogonOption::LogonTimeoutValueName, QStringLiteral("2"));
+    TStringList params = CmdLine(TestDatabaseConfig::Get().SourceDsn);
+    params.Add(QStringLiteral("db2_hostname=127.0.0.1"));
+    params.Add(QStringLiteral("db2_port=") + QString::number(silent.serverPort()));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const QString error = ErrorOf([&] { Logon().LogonByCmdLine(params); });
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Can not via cmd login database LVXSRC. "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("timeout"))) << error.toStdString();
+    EXPECT_EQ(factory->GetConnection().LoginTimeout(), 2);
+    EXPECT_FALSE(Logon().IsConnected());
+    // Ends by itself, long before anything would end a logon without a timeout.
+    EXPECT_LT(elapsed.elapsed(), 60000);
 }
 
 TEST_F(DBLogonDbTest, LogonFromCommandLinePairsIgnoresTheTunnel)

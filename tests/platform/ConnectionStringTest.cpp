@@ -74,6 +74,12 @@ TEST(ConnectionStringTest, DB2ThroughADataSourceOrDirect)
             }
         }
     }
+    // The CLI's keep-alive, so a frozen network ends the connection.
+    TUniConnection connection;
+    connection.SetDatabase(QStringLiteral("SAMPLE"));
+    connection.SetKeepAliveTimeout(60);
+    EXPECT_EQ(provider.MakeConnectionString(connection, false), "DRIVER=DB2;DATABASE=SAMPLE;KeepAliveTimeout=60;");
+    EXPECT_EQ(provider.MakeConnectionString(connection, true), "DSN=SAMPLE;KeepAliveTimeout=60;");
 }
 
 TEST(ConnectionStringTest, SettingsOfTheConnection)

@@ -1,5 +1,6 @@
 // Connections and transactions against the real test database.
 #include "TestDatabase.h"
+#include "TestUtil.h"
 
 #include "platform/Exception.h"
 #include "platform/cli/UniProvider.h"
@@ -34,6 +35,16 @@ protected:
         insert.SetSQL(QStringLiteral("insert into \"%1\" values (:id)").arg(table));
         insert.ParamByName("id").SetAsInteger(id);
         insert.Execute();
+    }
+
+    // Ends the connection's session on the server from another session, as
+    // an administrator, a restarted server or a broken network would.
+    void KillOnServer(TUniConnection& connection)
+    {
+        TUniQuery pid(&connection);
+        pid.SetSQL(QStringLiteral("select pg_backend_pid()"));
+        pid.Open();
+        ExecSql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid.Fields(0).AsString()));
     }
 
     QString table;
@@ -154,6 +165,58 @@ TEST_F(UniConnectionDbTest, AQueryOutlivingItsConnectionFailsCleanly)
     EXPECT_FALSE(query.Active());
     EXPECT_EQ(query.Connection(), nullptr);
     EXPECT_THROW(query.Open(), Exception);
+}
+
+TEST_F(UniConnectionDbTest, ARowsOwnFailureKeepsItsSqlStateAndTheTransaction)
+{
+    Db().StartTransaction();
+    Insert(1);
+    const Exception duplicate = FailureOf([&] { Insert(1); });
+    EXPECT_EQ(duplicate.SqlState(), "23505");
+    EXPECT_FALSE(duplicate.TransactionLost());
+    Db().Commit();
+    EXPECT_EQ(Ids(*ConnectTestDatabase()), QStringList{"1"});
+}
+
+TEST_F(UniConnectionDbTest, AConnectionEndedByTheServerLosesTheTransactionAndNeverCommits)
+{
+    auto writer = ConnectTestDatabase();
+    writer->StartTransaction();
+    TUniQuery insert(writer.get());
+    insert.SetSQL(QStringLiteral("insert into \"%1\" values (:id)").arg(table));
+    insert.ParamByName("id").SetAsInteger(1);
+    insert.Execute();
+    KillOnServer(*writer);
+
+    // Every statement after the loss says so, whatever the driver's words.
+    for (int id : {2, 3}) {
+        insert.ParamByName("id").SetAsInteger(id);
+        const Exception lost = FailureOf([&] { insert.Execute(); });
+        EXPECT_TRUE(lost.TransactionLost()) << lost.Message().toStdString();
+        EXPECT_FALSE(lost.SqlState().isEmpty());
+    }
+    EXPECT_TRUE(writer->IsDead());
+    // The driver answers this commit with success without sending it.
+    const Exception commit = FailureOf([&] { writer->Commit(); });
+    EXPECT_TRUE(commit.TransactionLost());
+    EXPECT_EQ(commit.SqlState(), "08S01");
+    EXPECT_FALSE(writer->InTransaction());
+    EXPECT_EQ(Ids(Db()), QStringList());
+}
+
+TEST_F(UniConnectionDbTest, AConstraintThatFailsAtCommitLosesTheWholeTransaction)
+{
+    const QString deferred = CreateTable(QStringLiteral("DEFERRED"),
+                                         QStringLiteral("\"ID\" integer unique deferrable initially deferred"));
+    Db().StartTransaction();
+    for (const char* sql : {"insert into \"%1\" values (1)", "insert into \"%1\" values (2)",
+                            "insert into \"%1\" values (1)"})
+        ExecSql(QString::fromLatin1(sql).arg(deferred));
+    const Exception commit = FailureOf([&] { Db().Commit(); });
+    EXPECT_EQ(commit.SqlState(), "23505");
+    EXPECT_TRUE(commit.TransactionLost());
+    EXPECT_FALSE(Db().InTransaction());
+    EXPECT_EQ(FirstColumn(QStringLiteral("select count(*) from \"%1\"").arg(deferred)), QStringList{"0"});
 }
 
 }  // namespace

@@ -31,12 +31,17 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 
 QString ErrorOf(const std::function<void()>& action)
 {
+    return FailureOf(action).Message();
+}
+
+Exception FailureOf(const std::function<void()>& action)
+{
     try {
         action();
     } catch (const Exception& e) {
-        return e.Message();
+        return e;
     }
-    return QStringLiteral("(no error)");
+    return Exception(QStringLiteral("(no error)"));
 }
 
 TimeZoneScope::TimeZoneScope(const char* zone) : m_earlier(qgetenv("TZ")), m_hadZone(qEnvironmentVariableIsSet("TZ"))

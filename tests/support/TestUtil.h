@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Exception.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -23,6 +25,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 // The message of the Exception the action raises, "(no error)" when it
 // raises none.
 QString ErrorOf(const std::function<void()>& action);
+// The Exception itself (SQLSTATE, loss of the transaction); one with the
+// message "(no error)" when the action raises none.
+Exception FailureOf(const std::function<void()>& action);
 
 // The process's local time zone set to another one ("America/Sao_Paulo")
 // for the scope's life, the earlier one restored after.
