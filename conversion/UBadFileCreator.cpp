@@ -2,18 +2,18 @@
 
 #include "core/UDataReader.h"
 #include "core/UFileUtil.h"
-#include "core/ULog.h"
 #include "core/USystemUtil.h"
 #include "platform/Exception.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
-void LogFailure(const QString& what, const std::exception& e)
+[[noreturn]] void RaiseFileFailure(const std::exception& e)
 {
-    LogDebug(what + ExceptionMessage(e));
+    throw Exception(QStringLiteral("Cannot write the bad file: ") + ExceptionMessage(e));
 }
 
 // Whether the file can be written, tested without changing anything: an
@@ -43,7 +43,10 @@ TBadFileCreator::TBadFileCreator() : m_writer(std::make_unique<TTxtWriter>())
 
 TBadFileCreator::~TBadFileCreator()
 {
-    Close();
+    try {
+        Close();
+    } catch (const std::exception&) {
+    }
 }
 
 void TBadFileCreator::Bind(TDataReader& reader)
@@ -72,7 +75,7 @@ void TBadFileCreator::Create()
         m_writer->BeforeWork();
         m_opened = true;
     } catch (const std::exception& e) {
-        LogFailure(QStringLiteral("Create bad file error: "), e);
+        RaiseFileFailure(e);
     }
 }
 
@@ -96,16 +99,17 @@ void TBadFileCreator::WriteRow(const std::function<QString(int column)>& valueOf
         for (int i = 0; i < m_columnCount; ++i)
             m_writer->SetValue(i, valueOf(i));
         m_writer->Write();
+        m_writer->Flush();
         m_hasRows = true;
     } catch (const std::exception& e) {
-        LogFailure(QStringLiteral("Write bad file error: "), e);
+        RaiseFileFailure(e);
     }
 }
 
 void TBadFileCreator::Finish()
 {
+    const auto deleteIfEmpty = qScopeGuard([this] { DeleteIfEmpty(); });
     Close();
-    DeleteIfEmpty();
 }
 
 void TBadFileCreator::Close()
@@ -116,7 +120,7 @@ void TBadFileCreator::Close()
     try {
         m_writer->AfterWork();
     } catch (const std::exception& e) {
-        LogFailure(QStringLiteral("Close bad file error: "), e);
+        RaiseFileFailure(e);
     }
 }
 

@@ -26,13 +26,16 @@ class TDataReader;
 // The file is made at the first WriteRow: an older file of that name is
 // kept as name + ".bak"; when the reader's path cannot be written, the file
 // goes to the product's folder in the documents folder under the same name.
-// Nothing here ever raises for the file: failures are logged at debug level
-// and the record is only counted by the engine.
+// Every row reaches the system before WriteRow returns, so a process that
+// is killed loses none. A file that cannot be made or written raises
+// "Cannot write the bad file: " + what failed (the file and the reason): a
+// rejected row that is in no file would be lost without a word, so the
+// item must fail.
 class TBadFileCreator : public TObject {
     LVX_CLASS(TBadFileCreator)
 public:
     TBadFileCreator();
-    // Closes a file still open and keeps it.
+    // Closes a file still open and keeps it; never raises.
     ~TBadFileCreator() override;
     TBadFileCreator(const TBadFileCreator&) = delete;
     TBadFileCreator& operator=(const TBadFileCreator&) = delete;
@@ -48,8 +51,9 @@ public:
     // Writes a row whose raw values were taken earlier (by column; may raise
     // as the reader's GetValue would).
     void WriteRow(const std::function<QString(int column)>& valueOf);
-    // Close, then DeleteIfEmpty.
+    // Close, then DeleteIfEmpty (also when Close raised).
     void Finish();
+    // Raises when what was written could not be saved.
     void Close();
     // Deletes the file when this item wrote no row into it, which also
     // removes one left by an earlier run.

@@ -55,6 +55,21 @@ void TFlatFileWriter::AfterWork()
     CloseStream();
 }
 
+void TFlatFileWriter::AbortWork()
+{
+    try {
+        CloseStream();
+    } catch (const std::exception&) {
+        // Given up: what could not be saved is not waited for.
+    }
+}
+
+void TFlatFileWriter::Flush()
+{
+    if (Stream && !Stream->flush())
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Stream->errorString()));
+}
+
 void TFlatFileWriter::WriteText(const QString& text)
 {
     if (!Stream)

@@ -29,6 +29,11 @@ public:
     void OpenFile();
     // Closes the file; raises when what was written could not be saved.
     void AfterWork() override;
+    // Closes the file, keeping what reached it.
+    void AbortWork() override;
+    // Hands what was written to the system; raises when it cannot take it
+    // (a full disk).
+    void Flush();
     // The text in the file's encoding, without a line end added.
     void WriteText(const QString& text);
 

@@ -8,9 +8,13 @@
 #include "MemoryDataReader.h"
 #include "TestUtil.h"
 
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -119,20 +123,82 @@ TEST_F(BadFileCreatorTest, APathThatCannotBeWrittenMovesToTheDocumentsFolder)
     QFile::remove(moved);
 }
 
-TEST_F(BadFileCreatorTest, FailuresAreLoggedAndNeverRaised)
+TEST_F(BadFileCreatorTest, EveryRowIsOnDiskWhenWriteRowReturns)
 {
-    CapturedLog log;
+    // So a process killed in the middle of an item loses no rejected row.
+    reader.Open();
+    creator.Bind(reader);
+    creator.StartCreate();
+    reader.GotoIndex(4);
+    creator.WriteRow();
+    EXPECT_TRUE(creator.IsOpened());
+    EXPECT_EQ(ReadFileBytes(file), Bom + "\"4\",\"\"\r\n");
+    creator.Finish();
+}
+
+// A file system that takes no more than `bytes` of any file, as a full
+// disk does; writes past it fail instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(BadFileCreatorTest, ARowThatReachesNoFileFailsNamingTheFileAndTheReason)
+{
+    // A value that cannot be read: the row is in no file.
     reader.FailRead(1, 1, QStringLiteral("cannot read NOTE"));
-    RunItem(creator, reader, {1});
-    EXPECT_TRUE(log.Text().contains(QStringLiteral("[debug]\tWrite bad file error: cannot read NOTE")));
-    // The row never reached the file, so the item leaves none.
+    reader.Open();
+    creator.Bind(reader);
+    creator.StartCreate();
+    EXPECT_EQ(ErrorOf([&] { creator.WriteRow(); }), QStringLiteral("Cannot write the bad file: cannot read NOTE"));
+    creator.Finish();
     EXPECT_FALSE(creator.HasRows());
     EXPECT_FALSE(QFile::exists(file));
 
-    // Neither path can be written: the creation error is logged, then the row's.
+    // Neither the path nor the documents folder can be written.
     reader.BadFileName = GetProductDocumentsDir();
-    RunItem(creator, reader, {2});
-    EXPECT_TRUE(log.Text().contains(QStringLiteral("[debug]\tCreate bad file error: ")));
+    creator.Bind(reader);
+    creator.StartCreate();
+    reader.GotoIndex(2);
+    const QString created = ErrorOf([&] { creator.WriteRow(); });
+    EXPECT_TRUE(created.startsWith(QStringLiteral("Cannot write the bad file: Cannot create file \"") +
+                                   GetProductDocumentsDir()))
+        << created.toStdString();
+
+    // The disk fills up after the first row: the second fails, the first stays.
+    TMemoryDataReader big{{"ID", "NOTE"}, {{"1", QStringLiteral("x")}, {"2", QString(20000, u'y')}}};
+    big.BadFileName = file;
+    big.Open();
+    creator.Bind(big);
+    creator.StartCreate();
+    big.GotoIndex(1);
+    creator.WriteRow();
+    big.Next();
+    {
+        const FileSizeLimit full(4096);
+        const QString written = ErrorOf([&] { creator.WriteRow(); });
+        EXPECT_TRUE(written.startsWith(QStringLiteral("Cannot write the bad file: Cannot write file \"") + file))
+            << written.toStdString();
+        ErrorOf([&] { creator.Finish(); });  // what stayed behind cannot be saved either
+        EXPECT_FALSE(creator.IsOpened());
+    }
+    EXPECT_TRUE(ReadFileBytes(file).startsWith(Bom + "\"1\",\"x\"\r\n"));
 }
 
 TEST(BadFileNameTest, TheTableNameIsLowerCasedAndCannotLeaveTheFolder)
