@@ -42,6 +42,12 @@ void TConvertSessionExecutor::Stop()
         Outputer->Print(QStringLiteral("Stopped"));
 }
 
+void TConvertSessionExecutor::Terminate()
+{
+    Converter->RollBackOnStop = true;
+    Stop();
+}
+
 void TConvertSessionExecutor::PrintLine(const QString& text)
 {
     ConvertOutputer->Print(text);
@@ -58,6 +64,7 @@ bool TConvertSessionExecutor::Execute()
     }
     m_running = true;
     const auto done = qScopeGuard([this] { m_running = false; });
+    Converter->RollBackOnStop = false;
     if (TApp::IsGuiMode())
         DumpSession();
     bool result = true;
@@ -203,6 +210,7 @@ QString TConvertSessionExecutor::ConvertOne(int index)
             LogDebug(
                 QStringLiteral("MaybeExceptReason: %1 , DataIndex: %2. ").arg(reason).arg(Converter->RecordCounter));
             ReportFailure(message, QStringLiteral("GridDataConverter.Execute"));
+            ReportCommittedRows();
             return fail(name);
         }
     } else {
@@ -253,6 +261,14 @@ void TConvertSessionExecutor::ReportFailure(const QString& message, const QStrin
     if (message.trimmed() == u"I/O error 32")
         ConvertOutputer->Print(QStringLiteral("Please close data file if it is opened in other application."));
     LogError(QStringLiteral("In ") + step + QStringLiteral(", ") + message);
+}
+
+void TConvertSessionExecutor::ReportCommittedRows()
+{
+    // What a rerun needs to know: these rows are in the destination.
+    const int committed = Converter->CommittedRows();
+    TotalRecords += committed;
+    PrintLine(QString::number(committed) + QStringLiteral(" records committed before the failure."));
 }
 
 void TConvertSessionExecutor::OutputItemResult(const QString& result)

@@ -58,6 +58,10 @@ public:
     // From a Stop button while Execute runs: the running item stops before
     // its next record, no further item starts.
     void Stop() override;
+    // The stop of a termination signal: as Stop, and the rows not yet
+    // committed are rolled back rather than committed, so the process can
+    // end at once with its counts right.
+    void Terminate();
     void PrintLine(const QString& text);
 
     // The names of the items of the last run that failed or partly failed,
@@ -74,6 +78,9 @@ private:
     QString ConvertOne(int index);
     void FinishSharedWriter(QString* result);
     void ReportFailure(const QString& message, const QString& step);
+    // After an item that failed in the engine: its committed rows, in the
+    // run's total and in a line of their own.
+    void ReportCommittedRows();
     void OutputItemResult(const QString& result);
     QString CurrentItemName(int index) const;
 

@@ -25,6 +25,8 @@ void TGridDataConverter::Init()
     Writer = nullptr;
     BadFileCreator = nullptr;
     ColumnCount = 0;
+    m_writing = false;
+    m_committedRows = 0;
     // A shared writer left open by an earlier run ends before a new one is made.
     if (ConvertItem->TakesPartInFirstStep())
         FinishSharedWriter();
@@ -72,6 +74,8 @@ void TGridDataConverter::StartConvert()
             if (ConvertItem->HasSharedWriter())
                 ConvertItem->OpenSharedWriter = Writer;
         }
+        m_writing = !ConvertItem->HasSharedWriter() || ConvertItem->OpenSharedWriter == Writer;
+        m_committedAtStart = Writer->GetCommittedCount();
         LogDebug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
         Reader->GotoIndex(1);
         m_queueing = Writer->StartQueue();
@@ -127,6 +131,8 @@ void TGridDataConverter::ConvertOneRecord()
     try {
         Writer->Write();
     } catch (const std::exception& e) {
+        if (IsTransactionLost(e))
+            RaiseTransactionLost(e);
         if (m_queueing)
             --m_queued;
         if (WriteQueuedRows(false))
@@ -163,6 +169,28 @@ bool TGridDataConverter::WriteQueuedRows(bool atEnd)
         return !m_endAfterQueue;
     const int queued = std::exchange(m_queued, 0);
     int limitRow = -1;
+    try {
+        HandQueueToWriter(queued, limitRow);
+    } catch (const std::exception& e) {
+        if (IsTransactionLost(e))
+            RaiseTransactionLost(e);
+        throw;
+    }
+    if (limitRow < 0)
+        return true;
+    m_limitRecord = m_queue[limitRow].RecordIndex;
+    // Row by row the loop would have stopped before the record after the
+    // limit's one, with the limit's message, when there was such a record.
+    // For the current record the loop itself sees the limit next.
+    if (m_limitRecord < m_currentRecord || (atEnd && !Stopped && Reader->HasNext())) {
+        CheckErrorLimit();
+        m_endAfterQueue = true;
+    }
+    return !m_endAfterQueue;
+}
+
+void TGridDataConverter::HandQueueToWriter(int queued, int& limitRow)
+{
     Writer->WriteQueue([&](int index, const QString& message) {
         if (index < 0 || index >= queued)
             return true;
@@ -181,17 +209,16 @@ bool TGridDataConverter::WriteQueuedRows(bool atEnd)
         }
         return true;
     });
-    if (limitRow < 0)
-        return true;
-    m_limitRecord = m_queue[limitRow].RecordIndex;
-    // Row by row the loop would have stopped before the record after the
-    // limit's one, with the limit's message, when there was such a record.
-    // For the current record the loop itself sees the limit next.
-    if (m_limitRecord < m_currentRecord || (atEnd && !Stopped && Reader->HasNext())) {
-        CheckErrorLimit();
-        m_endAfterQueue = true;
-    }
-    return !m_endAfterQueue;
+}
+
+void TGridDataConverter::RaiseTransactionLost(const std::exception& failure)
+{
+    // Not a row's failure: every row since the last commit is gone with the
+    // transaction, so none of them is counted or rejected, and no row may
+    // follow.
+    throw Exception::Rewrapped(failure,
+                               QStringLiteral("The transaction was lost; no row since the last commit was written.\r\n") +
+                                   ExceptionMessage(failure));
 }
 
 void TGridDataConverter::FinishQueue()
@@ -264,16 +291,25 @@ void TGridDataConverter::ReportWriteFailure(const QString& position, const std::
 
 void TGridDataConverter::EndConvert()
 {
-    FinishQueue();
-    if (ConvertItem->TakesPartInLastStep()) {
+    if (Stopped && RollBackOnStop && m_writing) {
+        LogDebug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AbortWork"));
+        if (ConvertItem->OpenSharedWriter == Writer)
+            ConvertItem->OpenSharedWriter = nullptr;
+        DropUncommittedRows(false);
+    } else {
+        FinishQueue();
+    }
+    if (m_writing && ConvertItem->TakesPartInLastStep()) {
         LogDebug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
         ConvertItem->OpenSharedWriter = nullptr;
         try {
             Writer->AfterWork();
         } catch (const std::exception& e) {
             ReportRecordError(ExceptionMessage(e));
-            RaiseAfterWorkFailure(ExceptionMessage(e));
+            RaiseAfterWorkFailure(e);
         }
+        m_writing = false;
+        m_committedRows = Status->ConvertedRows;
         LogDebug(QStringLiteral("TGridDataConverter.EndConvert Done"));
     }
     if (BadFileCreator->HasRows())
@@ -288,6 +324,11 @@ void TGridDataConverter::FinishSharedWriter()
     TDataWriter* writer = ConvertItem->OpenSharedWriter;
     // Cleared first: a failed AfterWork is never run a second time.
     ConvertItem->OpenSharedWriter = nullptr;
+    if (RollBackOnStop) {
+        LogDebug(QStringLiteral("TGridDataConverter.FinishSharedWriter DataWriter.AbortWork"));
+        writer->AbortWork();
+        return;
+    }
     LogDebug(QStringLiteral("TGridDataConverter.FinishSharedWriter DataWriter.AfterWork"));
     try {
         writer->AfterWork();
@@ -296,16 +337,51 @@ void TGridDataConverter::FinishSharedWriter()
         Status->ErrorMessage = ExceptionMessage(e);
         Status->DoError();
         LogError(Status->ErrorMessage);
-        RaiseAfterWorkFailure(Status->ErrorMessage);
+        writer->AbortWork();
+        RaiseAfterWorkFailure(e);
     }
 }
 
-void TGridDataConverter::RaiseAfterWorkFailure(const QString& message)
+void TGridDataConverter::RaiseAfterWorkFailure(const std::exception& failure)
 {
     // The final commit failed: whatever was written since the last commit
     // is lost, so the item must not count as a success.
     throw Exception(QStringLiteral("DataWriter.AfterWork failed, the rows since the last commit were not written: ") +
-                    message);
+                        ExceptionMessage(failure),
+                    ExceptionSqlState(failure), true);
+}
+
+void TGridDataConverter::AbortConvert(const std::exception& failure)
+{
+    if (!Writer || !m_writing)
+        return;
+    // A shared writer whose transaction is still whole goes on with the
+    // next item and ends at the end of the run; its queued rows are written
+    // in Finalize.
+    if (ConvertItem->OpenSharedWriter == Writer && !IsTransactionLost(failure)) {
+        m_committedRows = Status->ConvertedRows;
+        return;
+    }
+    if (ConvertItem->OpenSharedWriter == Writer)
+        ConvertItem->OpenSharedWriter = nullptr;
+    LogDebug(QStringLiteral("TGridDataConverter.AbortConvert DataWriter.AbortWork"));
+    DropUncommittedRows(IsTransactionLost(failure));
+}
+
+void TGridDataConverter::DropUncommittedRows(bool transactionLost)
+{
+    m_writing = false;
+    // Rows queued here were never handed on: nothing of them is written.
+    m_queued = 0;
+    m_queueing = false;
+    Writer->AbortWork();
+    const qint64 committed = Writer->GetCommittedCount();
+    if (committed >= 0)
+        Status->ConvertedRows = qint32(std::max<qint64>(0, committed - m_committedAtStart));
+    else if (transactionLost)
+        Status->ConvertedRows = 0;  // a writer that cannot tell lost what it had: nothing is counted
+    // Otherwise the writer keeps every row it wrote (a file): the rows converted stay.
+    m_committedRows = Status->ConvertedRows;
 }
 
 void TGridDataConverter::Finalize()

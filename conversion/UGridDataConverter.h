@@ -46,6 +46,14 @@ public:
     // An item that converts nothing starts from a clean status.
     void ResetStatus();
 
+    // A stop (Stop) rolls back the rows not yet committed instead of
+    // committing them, as a termination signal asks; the item then counts
+    // only the committed rows. Cleared by nothing but the caller.
+    bool RollBackOnStop = false;
+    // Rows of the last item that failed that are in the destination (those
+    // committed before the failure); 0 when its writer never started.
+    qint32 CommittedRows() const { return m_committedRows; }
+
 protected:
     // Taken from ConvertItem in Init, the one way they are set; not owned.
     TDataReader* Reader = nullptr;
@@ -56,6 +64,10 @@ protected:
     void StartConvert() override;
     void EndConvert() override;
     void Finalize() override;
+    // Rolls back and releases the item's writer (a shared one only when its
+    // transaction is lost anyway) and takes the committed rows as the
+    // item's converted rows.
+    void AbortConvert(const std::exception& failure) override;
     bool HasNext() override;
     void Next() override;
     void ConvertOneRecord() override;
@@ -71,7 +83,14 @@ private:
         std::vector<QString> ValueErrors;
     };
 
-    [[noreturn]] static void RaiseAfterWorkFailure(const QString& message);
+    [[noreturn]] static void RaiseAfterWorkFailure(const std::exception& failure);
+    [[noreturn]] static void RaiseTransactionLost(const std::exception& failure);
+    // The queue's rows to the writer; the row at which the error limit was
+    // reached, if it was.
+    void HandQueueToWriter(int queued, int& limitRow);
+    // The writer gives up its uncommitted rows (and the engine its queued
+    // ones); the item counts the rows the writer committed.
+    void DropUncommittedRows(bool transactionLost);
     void ReportReadFailure(int column, const QString& message);
     void ReportSetValueFailure(int column, const QString& value, const QString& message);
     void ReportWriteFailure(const QString& message);
@@ -93,4 +112,11 @@ private:
     // The record at which queued rows reached the error limit; -1: none.
     int m_limitRecord = -1;
     bool m_endAfterQueue = false;
+    // The item's writer holds rows of this run: BeforeWork done (or a
+    // shared writer taken over), AfterWork not yet done.
+    bool m_writing = false;
+    // The writer's committed rows when the item started (a shared writer
+    // brings those of the items before).
+    qint64 m_committedAtStart = 0;
+    qint32 m_committedRows = 0;
 };

@@ -26,16 +26,29 @@ bool TIterativeConverter::Execute()
         StartConvert();
         ConvertRecords();
         EndConvert();
+    } catch (const std::exception& e) {
+        CleanUpFailure(&e);
+        throw;
     } catch (...) {
-        // The first error is the one that counts; Finalize only cleans up.
-        try {
-            Finalize();
-        } catch (...) {
-        }
+        CleanUpFailure(nullptr);
         throw;
     }
     Finalize();
     return true;
+}
+
+void TIterativeConverter::CleanUpFailure(const std::exception* failure)
+{
+    // The first error is the one that counts; this only cleans up.
+    try {
+        if (failure)
+            AbortConvert(*failure);
+    } catch (...) {
+    }
+    try {
+        Finalize();
+    } catch (...) {
+    }
 }
 
 void TIterativeConverter::StartConvert()

@@ -3,6 +3,7 @@
 #include "conversion/UConvertStatus.h"
 #include "core/UObject.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -62,6 +63,9 @@ protected:
     virtual void StartConvert();
     virtual void EndConvert();
     virtual void Finalize() {}
+    // An item that failed (any step raised `failure`), before Finalize:
+    // releases what the item still holds.
+    virtual void AbortConvert(const std::exception& failure) {}
     virtual bool HasNext() = 0;
     virtual void Next() = 0;
     virtual void ConvertOneRecord() = 0;
@@ -69,4 +73,7 @@ protected:
     virtual int GetRecordIndex() = 0;
 
     void ConvertRecords();
+
+private:
+    void CleanUpFailure(const std::exception* failure);
 };

@@ -35,8 +35,20 @@ public:
     virtual void AfterWork() {}
     virtual void BeginRecord() {}
     virtual void SetValue(int columnIndex, const QString& value) {}
-    // Writes the current row.
+    // Writes the current row. A failure of the row itself raises and the
+    // next row may follow; a failure that lost the rows not yet committed
+    // raises with Exception::TransactionLost (platform/Exception.h), and no
+    // row may follow.
     virtual void Write() {}
+    // Ends a run that failed or was given up: the rows not yet committed
+    // are dropped and whatever the run held (a transaction and its locks,
+    // a statement) is released at once. The writer can start again with
+    // BeforeWork.
+    virtual void AbortWork() {}
+    // Rows written since BeforeWork that are kept whatever happens next
+    // (those of committed transactions); -1 for a writer that keeps every
+    // row it wrote (a file).
+    virtual qint64 GetCommittedCount() { return -1; }
     // The destination's short description ("To File: ..."), the destination name of a run.
     virtual QString GetDesc() { return QString(); }
     virtual bool NeedInitBySourceTableStruct() { return true; }

@@ -90,7 +90,7 @@ QString TUniDBWriter::StatementErrorText(const QString& sql, const std::exceptio
 
 void TUniDBWriter::RaiseStatementError(const QString& sql, const std::exception& error) const
 {
-    throw Exception(StatementErrorText(sql, error));
+    throw Exception::Rewrapped(error, StatementErrorText(sql, error));
 }
 
 void TUniDBWriter::LogFailedDates(int writtenCount, QString& dateLog) const
@@ -108,6 +108,8 @@ void TUniDBWriter::BeforeWork()
     m_providerName = CheckedConnection().ProviderName().toLower();
     m_dateLog.clear();
     m_writtenCount = 0;
+    m_committedCount = 0;
+    m_uncommittedCount = 0;
     SkipPrepare = false;
     m_queueing = false;
     ClearQueue();
@@ -221,13 +223,63 @@ bool TUniDBWriter::CanPrepare()
 void TUniDBWriter::Commit()
 {
     if (m_useTransaction)
-        CheckedConnection().Commit();
+        CommitRows();
     if (CanPrepare())
         m_query->UnPrepare();
 }
 
+void TUniDBWriter::CommitRows()
+{
+    try {
+        CheckedConnection().Commit();
+    } catch (const std::exception&) {
+        m_uncommittedCount = 0;
+        throw;
+    }
+    m_committedCount += std::exchange(m_uncommittedCount, 0);
+}
+
+void TUniDBWriter::CommitAndContinue()
+{
+    // The rows written went with their transaction, committed or lost: a
+    // failing commit is never the failure of the row that came last.
+    CommitRows();
+    try {
+        CheckedConnection().StartTransaction();
+    } catch (const std::exception& e) {
+        // No row can follow without its transaction: the run ends here
+        // as after a loss, with every row so far committed.
+        throw Exception(ExceptionMessage(e), ExceptionSqlState(e), true);
+    }
+}
+
+void TUniDBWriter::CountWritten(int rows)
+{
+    m_uncommittedCount += rows;
+    if (!m_useTransaction)
+        m_committedCount += std::exchange(m_uncommittedCount, 0);
+}
+
+void TUniDBWriter::RaiseIfTransactionLost(const std::exception& failure)
+{
+    if (!IsTransactionLost(failure))
+        return;
+    AbortWork();
+    RaiseStatementError(m_query->SQL(), failure);
+}
+
+void TUniDBWriter::AbortWork()
+{
+    try {
+        Finish();
+    } catch (const std::exception& e) {
+        LogDebug(QStringLiteral("TUniDBWriter.AbortWork: ") + ExceptionMessage(e));
+    }
+}
+
 void TUniDBWriter::Finish()
 {
+    m_uncommittedCount = 0;
     m_queueing = false;
     ClearQueue();
     m_rowsStatements.clear();
@@ -409,16 +461,15 @@ void TUniDBWriter::Write()
     ++m_writtenCount;
     try {
         m_query->Execute();
-        if (m_useTransaction && m_writtenCount % m_commitInterval == 0) {
-            TUniConnection& connection = CheckedConnection();
-            connection.Commit();
-            connection.StartTransaction();
-        }
     } catch (const std::exception& e) {
         LogFailedDates(m_writtenCount, m_dateLog);
+        RaiseIfTransactionLost(e);
         RaiseStatementError(m_query->SQL(), e);
     }
     m_dateLog.clear();
+    CountWritten(1);
+    if (m_useTransaction && m_writtenCount % m_commitInterval == 0)
+        CommitAndContinue();
 }
 
 // ---- Queued rows -----------------------------------------------------------------
@@ -472,7 +523,6 @@ void TUniDBWriter::WriteQueue(const TQueueFailure& onFailure)
     if (m_queued == 0)
         return;
     const int queued = m_queued;
-    const QString lastDateLog = m_queueDateLogs[queued - 1];
     int stoppedAt = -1;
     bool lastFailed = false;
     const TQueueFailure failure = [&](int row, const QString& message) {
@@ -501,15 +551,7 @@ void TUniDBWriter::WriteQueue(const TQueueFailure& onFailure)
     // The commit of the interval's last row, unless that row failed.
     if (!m_useTransaction || lastFailed || m_writtenCount % m_commitInterval != 0)
         return;
-    try {
-        TUniConnection& connection = CheckedConnection();
-        connection.Commit();
-        connection.StartTransaction();
-    } catch (const std::exception& e) {
-        QString dateLog = lastDateLog;
-        LogFailedDates(m_writtenCount, dateLog);
-        failure(queued - 1, StatementErrorText(m_query->SQL(), e));
-    }
+    CommitAndContinue();
 }
 
 bool TUniDBWriter::WriteQueuedRows(int from, int count, int rows, const TQueueFailure& onFailure)
@@ -546,10 +588,13 @@ bool TUniDBWriter::ExecuteQueuedRows(int from, int count)
             static_cast<TUniValue&>(*statement.Params[v]) = m_queueValues[first + v];
         ++m_rowsStatementsRun;
         statement.Query->Execute();
-        return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Gone with the transaction, the rows are never tried again.
+        RaiseIfTransactionLost(e);
         return false;
     }
+    CountWritten(count);
+    return true;
 }
 
 bool TUniDBWriter::WriteQueuedRow(int row, const TQueueFailure& onFailure)
@@ -560,11 +605,13 @@ bool TUniDBWriter::WriteQueuedRow(int row, const TQueueFailure& onFailure)
             static_cast<TUniValue&>(*m_bindings[i].Param) = m_queueValues[first + i];
     try {
         m_query->Execute();
-        return true;
     } catch (const std::exception& e) {
         LogFailedDates(m_queueFirstCount + row, m_queueDateLogs[row]);
+        RaiseIfTransactionLost(e);
         return onFailure(row, StatementErrorText(m_query->SQL(), e));
     }
+    CountWritten(1);
+    return true;
 }
 
 TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)

@@ -48,6 +48,13 @@ class TUniQuery;
 // in row order: every row ends written or failed exactly as row by row,
 // with the same message, and rows after a failure the caller stops at are
 // never written. Update and Upsert stay row by row.
+//
+// A failure that takes the transaction with it (the connection lost, the
+// server rolling the transaction back, a commit that fails) raises with
+// Exception::TransactionLost, from Write and WriteQueue alike, and is never
+// handed to a queue's failure callback nor tried again row by row: the
+// rows since the last commit are gone, the writer holds no transaction any
+// more, and GetCommittedCount tells how many rows are in the table.
 class TUniDBWriter : public TDBWriter {
     LVX_CLASS(TUniDBWriter)
 public:
@@ -73,6 +80,11 @@ public:
     bool QueueRows = true;
     // Multi-row statements run since BeforeWork.
     int RowsStatementsRun() const { return m_rowsStatementsRun; }
+
+    // Rolls back what is not committed and unprepares; never raises (a
+    // connection that is gone has nothing left to release).
+    void AbortWork() override;
+    qint64 GetCommittedCount() override { return m_committedCount; }
 
     TUniQuery& Query() const { return *m_query; }
     // Rows passed to Write since BeforeWork, failed ones included.
@@ -142,6 +154,18 @@ private:
     TRowsStatement& RowsStatement(int rows);
     void ClearQueue();
 
+    // ---- Commits and the loss of the transaction ----
+    // Commits the open transaction and counts its rows as committed; a
+    // failing commit loses them.
+    void CommitRows();
+    // The periodic commit inside the rows, and the next transaction.
+    void CommitAndContinue();
+    // A row or rows executed without error, not yet committed.
+    void CountWritten(int rows);
+    // Raises `failure` as it is when it lost the transaction, after
+    // dropping what the transaction held; returns otherwise.
+    void RaiseIfTransactionLost(const std::exception& failure);
+
     std::unique_ptr<TUniQuery> m_query;
     std::unique_ptr<TDBHelper> m_dbHelper;
     QString m_providerName;
@@ -149,6 +173,9 @@ private:
     // first rows.
     QString m_dateLog;
     int m_writtenCount = 0;
+    // Rows executed without error: committed, and since the last commit.
+    qint64 m_committedCount = 0;
+    qint64 m_uncommittedCount = 0;
     int m_fieldCount = 0;
     int m_commitInterval = 1000;
     bool m_useTransaction = true;

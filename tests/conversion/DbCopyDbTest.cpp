@@ -15,7 +15,9 @@
 #include "TestDatabaseSides.h"
 #include "TestUtil.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,11 +91,14 @@ protected:
     // The table source, the destination and the run of a copy, not yet run.
     void NewRun(const QString& table, const QString& targetTable)
     {
+        run.reset();  // it refers to the options of the copy before
         source = std::make_unique<TTableSourceOptions>();
         source->SetSchemaName(QStringLiteral("LVX"));
         source->SetTableName(table);
         dest = std::make_unique<db_copy::TTableDestOptions>(targetFactory, QStringLiteral("LVX"), targetTable);
+        dest->QueueRows = queueRows;
         run = std::make_unique<db_copy::TCopyRun>(*source, *dest);
+        run->converter.ProcessMessages = afterRecord;
     }
 
     // All that a copy leaves behind, to hold the rows written in blocks
@@ -160,6 +165,44 @@ protected:
         EXPECT_EQ(blocks.Log, rows.Log) << what;
     }
 
+    QString TargetPid() { return FirstColumnOf(*target, QStringLiteral("select pg_backend_pid()")).value(0); }
+    static QStringList FirstColumnOf(TUniConnection& connection, const QString& sql)
+    {
+        TUniQuery query(&connection);
+        query.SetSQL(sql);
+        QStringList values;
+        for (query.Open(); !query.Eof(); query.Next())
+            values << query.Fields(0).AsString();
+        return values;
+    }
+    // The rows of the target table as another session sees them.
+    int CommittedTargetRows(const QString& table)
+    {
+        auto other = ConnectTestDatabase(TestSide::Target);
+        return FirstColumnOf(*other, QStringLiteral("select count(*) from \"%1_COPY\"").arg(table)).value(0).toInt();
+    }
+    // Whether another session can take the target table at once: no
+    // transaction of the copy holds it any more.
+    bool TargetTableIsFree(const QString& table)
+    {
+        auto other = ConnectTestDatabase(TestSide::Target);
+        other->StartTransaction();
+        const QString error = ErrorOf([&] {
+            TUniQuery lock(other.get());
+            lock.SetSQL(QStringLiteral("lock table \"%1_COPY\" in access exclusive mode nowait").arg(table));
+            lock.Execute();
+        });
+        other->Rollback();
+        return error == u"(no error)";
+    }
+    // A target connection that the test had ended on the server comes back
+    // for the clean-up.
+    void ReconnectTarget()
+    {
+        ErrorOf([&] { target->Disconnect(); });
+        target->Connect();
+    }
+
     // The source side the table source reads.
     std::unique_ptr<TestDatabaseSides> sides;
     std::unique_ptr<TUniConnection> target;
@@ -169,6 +212,10 @@ protected:
     std::unique_ptr<TTableSourceOptions> source;
     std::unique_ptr<db_copy::TTableDestOptions> dest;
     std::unique_ptr<db_copy::TCopyRun> run;
+    // Called after every record of a copy.
+    std::function<void()> afterRecord;
+    // Rows written in blocks (multi-row statements) or one by one.
+    bool queueRows = true;
 };
 
 TEST_F(DbCopyDbTest, EveryCommonTypeArrivesAsItIsInTheSource)
@@ -432,8 +479,12 @@ TEST_F(DbCopyDbTest, ACommitThatFailsLosesItsBlockAsRowByRow)
     const TOutcome rows = CopyOutcome(table, false, 0);
     const TOutcome blocks = CopyOutcome(table, true, 0);
     ExpectSame(blocks, rows, "failing commit");
-    EXPECT_EQ(rows.ErrorCount, 1);
-    EXPECT_EQ(rows.Target.size(), 500);
+    // The block is lost with its transaction and the item ends there: no row
+    // is rejected for it and none is written after it in autocommit.
+    EXPECT_TRUE(rows.Error.startsWith(QStringLiteral("The transaction was lost;"))) << rows.Error.toStdString();
+    EXPECT_EQ(rows.ErrorCount, 0);
+    EXPECT_EQ(rows.ConvertedRows, 0);
+    EXPECT_EQ(rows.Target.size(), 0);
 }
 
 // The upsert's MERGE as DB2 takes it (typed markers, no keyword for a
@@ -486,6 +537,103 @@ TEST_F(DbCopyDbTest, WithoutAnUpdateKeyAnUpdateFailsBeforeItsFirstRow)
     names.SetSQL(QStringLiteral("select string_agg(\"NAME\", ',') from \"%1_COPY\"").arg(table));
     names.Open();
     EXPECT_EQ(names.Fields(0).AsString(), QStringLiteral("old,old"));
+}
+
+// ---- Faults on the way: only committed rows are counted ---------------------
+
+TEST_F(DbCopyDbTest, ATargetConnectionEndedMidCopyFailsTheItemAtOnceWithOnlyTheCommittedRowsCounted)
+{
+    const QString table = CreateTables(QStringLiteral("KILLED"), QStringLiteral("\"ID\" integer primary key"));
+    ExecSql(QStringLiteral("insert into \"%1\" select g from generate_series(1, 3000) g").arg(table));
+    // Row by row the next row finds the loss; in blocks the next block does.
+    for (const auto& [blocks, lastRecordRun] : {std::pair{false, 2500}, std::pair{true, 2999}}) {
+        SCOPED_TRACE(blocks ? "in blocks" : "row by row");
+        queueRows = blocks;
+        ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
+        const QString pid = TargetPid();
+        int recordsRun = 0;
+        afterRecord = [&] {
+            if (++recordsRun == 2500)
+                ExecSql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+        };
+
+        const QString error = Copy(table, QStringLiteral("Append"));
+        ReconnectTarget();
+        EXPECT_TRUE(
+            error.startsWith(QStringLiteral("The transaction was lost; no row since the last commit was written.")))
+            << error.toStdString();
+        // None of the rows since the last commit counted or rejected, no row tried after the loss.
+        EXPECT_EQ(recordsRun, lastRecordRun);
+        EXPECT_EQ(run->Status().ErrorCount, 0);
+        EXPECT_EQ(run->Status().ConvertedRows, 2000);
+        EXPECT_EQ(run->converter.CommittedRows(), 2000);
+        EXPECT_EQ(CommittedTargetRows(table), 2000);
+        EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+    }
+}
+
+TEST_F(DbCopyDbTest, AConstraintThatFailsAtCommitLosesItsBlockAndFailsTheItemWithTheCommittedRows)
+{
+    struct Case {
+        int duplicateRow;  // a second ID 1, found only when its block commits
+        int committed;
+        const char* error;
+    };
+    const Case cases[] = {
+        {1500, 1000, "The transaction was lost; no row since the last commit was written."},
+        {2300, 2000, "DataWriter.AfterWork failed, the rows since the last commit were not written: "},
+    };
+    for (bool blocks : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, duplicate at %2").arg(blocks ? "in blocks" : "row by row").arg(c.duplicateRow).toStdString());
+            queueRows = blocks;
+            const QString table = CreateTables(QStringLiteral("DEFERRED"), QStringLiteral("\"ID\" integer"),
+                                               QStringLiteral("\"ID\" integer unique deferrable initially deferred"));
+            ExecSql(QStringLiteral("insert into \"%1\" select case when g = %2 then 1 else g end"
+                                   " from generate_series(1, 2500) g")
+                        .arg(table)
+                        .arg(c.duplicateRow));
+
+            const QString error = Copy(table, QStringLiteral("Append"));
+            EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.error))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("duplicate key"))) << error.toStdString();
+            EXPECT_EQ(run->Status().ConvertedRows, c.committed);
+            EXPECT_EQ(run->converter.CommittedRows(), c.committed);
+            EXPECT_EQ(CommittedTargetRows(table), c.committed);
+            // The row that was being written when the commit ran is not rejected.
+            EXPECT_EQ(run->Status().ErrorCount, 0);
+            EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+            // Released at once: no transaction, no lock, not left in autocommit for more rows.
+            EXPECT_FALSE(target->InTransaction());
+            EXPECT_TRUE(TargetTableIsFree(table));
+        }
+    }
+}
+
+TEST_F(DbCopyDbTest, ARejectedRowFileThatCannotBeWrittenFailsTheItemNamingTheFile)
+{
+    const QString table = CreateTables(QStringLiteral("NOBADFILE"), QStringLiteral("\"ID\" integer, \"N\" integer"),
+                                       QStringLiteral("\"ID\" integer, \"N\" integer check (\"N\" < 100)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select g, case when g = 1500 then 500 else 1 end"
+                           " from generate_series(1, 2500) g")
+                .arg(table));
+    // A folder where the file should go: neither it nor the documents folder takes the file.
+    const QString badFile = GetTableBadFileName(table);
+    ASSERT_TRUE(QDir().mkpath(badFile));
+    const auto removeFolder = qScopeGuard([&] { QDir(badFile).removeRecursively(); });
+
+    for (bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "in blocks" : "row by row");
+        queueRows = blocks;
+        ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
+        const QString error = Copy(table, QStringLiteral("Append"));
+        EXPECT_EQ(error,
+                  QStringLiteral("Cannot write the bad file: Cannot create file \"%1\". It is a folder.").arg(badFile));
+        EXPECT_EQ(run->converter.CommittedRows(), 1000);
+        EXPECT_EQ(CommittedTargetRows(table), 1000);
+        EXPECT_TRUE(TargetTableIsFree(table));
+        EXPECT_FALSE(run->Status().ErrorMessage.contains(QStringLiteral("Please see the Bad File")));
+    }
 }
 
 } // namespace

@@ -1,0 +1,173 @@
+// A termination signal in the middle of a copy into the test database,
+// raised in this process and handed to the executor by the watcher, as the
+// command-line program does.
+#include "conversion/UConvertSessionExecutor.h"
+#include "conversion/ULogConvertOutputer.h"
+#include "database/db2/UDB2Classes.h"
+#include "platform/process/TerminationWatcher.h"
+
+#include "ConvertTestKit.h"
+#include "DbCopyKit.h"
+#include "TestDatabase.h"
+#include "TestUtil.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace convert_test;
+
+namespace {
+
+class TSelectSourceItem : public TItemMapOptions {
+    LVX_CLASS(TSelectSourceItem)
+public:
+    void SaveToFile(const QString&, const QString&) override {}
+    void LoadFromFile(const QString&, const QString&) override {}
+    bool IsSame(const TDataConvertModel&) const override { return true; }
+    void SelectItem(int index) override { SourceSet->SelectItem(index); }
+};
+
+// Memory tables into a table of the target database.
+class TDbTargetSessionFactory : public TTestSessionFactory {
+public:
+    TDBConvertObjectFactory* Target = nullptr;
+    QString TargetTable;
+
+    std::unique_ptr<TDestSetOptions> NewDestSetOptions(const TConvertTypeOptions& options) override
+    {
+        auto set = std::make_unique<TTestDestSet>(options.DestType);
+        set->DestOptions = std::make_unique<db_copy::TTableDestOptions>(*Target, QStringLiteral("LVX"), TargetTable);
+        return set;
+    }
+    std::unique_ptr<TItemMapOptions> NewItemMapOptions(const TConvertTypeOptions&) override
+    {
+        return std::make_unique<TSelectSourceItem>();
+    }
+};
+
+class TerminationSignalDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterDB2Classes();
+        target = ConnectTestDatabase(TestSide::Target);
+        targetFactory.SetConnection(target.get());
+        table = UniqueName(QStringLiteral("SIGTERM"));
+        ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        ExecTarget(QStringLiteral("create table \"%1\" (\"ID\" integer, \"N\" integer check (\"N\" < 100))").arg(table));
+    }
+    void TearDown() override
+    {
+        if (target)
+            ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        DbTest::TearDown();
+    }
+    void ExecTarget(const QString& sql)
+    {
+        TUniQuery query(target.get());
+        query.SetSQL(sql);
+        query.Execute();
+    }
+    QStringList RunLog() const
+    {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(ReadFileBytes(dir.File(QStringLiteral("run.log"))))
+                                       .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            lines << line.mid(line.indexOf(QStringLiteral("] ")) + 2);
+        return lines;
+    }
+
+    // Runs a session of 3000 rows (row 700 refused by the target) into the
+    // table through the executor; `afterRecord` is called after each record,
+    // before the events are processed.
+    bool Run(const std::function<void(int record)>& afterRecord)
+    {
+        factory.Target = &targetFactory;
+        factory.TargetTable = table;
+        factory.BadFileFolder = dir.Path();
+        session = factory.NewSession(QStringLiteral("TableToTable"));
+        QList<QStringList> rows;
+        for (int id = 1; id <= 3000; ++id)
+            rows << QStringList{QString::number(id), id == 700 ? QStringLiteral("500") : QStringLiteral("1")};
+        TestSource(*session).AddTable(QStringLiteral("NUMBERS"), {"ID", "N"}, rows);
+        outputer.SetLogFile(dir.File(QStringLiteral("run.log")));
+        executor.SetSession(session.get());
+        executor.SetOutputer(&outputer);
+        executor.SetProcessMessages([&, afterRecord] {
+            afterRecord(++records);
+            QCoreApplication::processEvents();
+        });
+        return executor.Execute();
+    }
+    // The count and the highest ID of the rows another session sees.
+    QStringList TargetRows()
+    {
+        auto other = ConnectTestDatabase(TestSide::Target);
+        TUniQuery count(other.get());
+        count.SetSQL(QStringLiteral("select count(*), max(\"ID\") from \"%1\"").arg(table));
+        count.Open();
+        return {count.Fields(0).AsString(), count.Fields(1).AsString()};
+    }
+
+    TestDir dir;
+    std::unique_ptr<TUniConnection> target;
+    TDBConvertObjectFactory targetFactory;
+    QString table;
+    TDbTargetSessionFactory factory;
+    std::unique_ptr<TConvertSession> session;
+    TLogConvertOutputer outputer;
+    TConvertSessionExecutor executor;
+    int records = 0;
+};
+
+TEST_F(TerminationSignalDbTest, SigtermMidCopyStopsTheRunWithTheTransactionRolledBackAndTheCountsLogged)
+{
+    TTerminationWatcher watcher([&](int) { executor.Terminate(); });
+    EXPECT_TRUE(Run([](int record) {
+        if (record == 1500)
+            std::raise(SIGTERM);
+    }));
+    EXPECT_EQ(watcher.CaughtSignal(), SIGTERM);
+    EXPECT_EQ(records, 1500);
+    // Rows 1001 to 1500 were rolled back; row 700 was refused.
+    const QStringList log = RunLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Stopped"))) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("999 records    Elapsed: ")).size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: 999", "End Convert"}));
+    EXPECT_EQ(TargetRows(), (QStringList{"999", "1000"}));
+    EXPECT_EQ(ReadFileBytes(dir.File(QStringLiteral("numbers_bad.csv"))), QByteArray("\xEF\xBB\xBF\"700\",\"500\"\r\n"));
+    EXPECT_FALSE(target->InTransaction());
+}
+
+TEST_F(TerminationSignalDbTest, ARunWhoseTargetConnectionEndsLogsTheFailureAndTheCommittedRows)
+{
+    TUniQuery pid(target.get());
+    pid.SetSQL(QStringLiteral("select pg_backend_pid()"));
+    pid.Open();
+    const QString targetPid = pid.Fields(0).AsString();
+    pid.Close();
+    const bool result = Run([&](int record) {
+        if (record == 2500)
+            ExecSql(QStringLiteral("select pg_terminate_backend(%1)").arg(targetPid));
+    });
+    ErrorOf([&] { target->Disconnect(); });
+    target->Connect();
+
+    EXPECT_TRUE(result);
+    const QStringList log = RunLog();
+    // The next block (rows 2001 to 3000, written at row 3000) finds the loss.
+    EXPECT_EQ(records, 2999);
+    const int failed = int(log.indexOf(QStringLiteral("Convert Failed")));
+    ASSERT_GE(failed, 0) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("1999 records committed before the failure.")))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: 1999", "End Convert"}));
+    EXPECT_EQ(TargetRows(), (QStringList{"1999", "2000"}));
+}
+
+} // namespace
