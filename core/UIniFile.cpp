@@ -129,15 +129,15 @@ QString Unquote(const QString& value)
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
-QString TIniFile::ReadValue(const QString& section, const QString& ident, const QString& defaultValue,
-                            int maxLength) const
+QString TIniFile::ReadValue(const QString& section, const QString& ident, const QString& defaultValue, int maxLength,
+                            bool unquote) const
 {
     const IniDocument doc = Load(m_fileName);
     const int header = FindSection(doc, section);
     QString value;
     if (header < 0 || FindKey(doc, header, ident, &value) < 0)
         return defaultValue.left(maxLength);
-    return Unquote(value).left(maxLength);
+    return (unquote ? Unquote(value) : value.trimmed()).left(maxLength);
 }
 
 bool TIniFile::SectionExists(const QString& section) const

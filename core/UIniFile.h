@@ -45,8 +45,8 @@ public:
 protected:
     // The value of a key as the private-profile read gives it, cut to
     // maxLength characters; the default when the file, section or key is missing.
-    QString ReadValue(const QString& section, const QString& ident, const QString& defaultValue,
-                      int maxLength) const;
+    QString ReadValue(const QString& section, const QString& ident, const QString& defaultValue, int maxLength,
+                      bool unquote = true) const;
 
 private:
     QString m_fileName;

@@ -11,4 +11,8 @@ public:
     using TIniFile::TIniFile;
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const override;
+    // As ReadString, but one pair of enclosing quotes stays: for values that
+    // are lists quoting their own items ("A B","C D" would otherwise lose
+    // its outer quotes and read as three items).
+    QString ReadStringAsWritten(const QString& section, const QString& ident, const QString& defaultValue) const;
 };

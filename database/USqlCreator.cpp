@@ -435,6 +435,19 @@ TSqlCreator::TLiteral TSqlCreator::Literal(int column, const QString& value)
     const TColumn& c = m_columns.at(column);
     if (value.isNull() || IsNullValue(column, value))
         return {QStringLiteral("null"), c.DateFunction};
+    if (IsBinaryLobFieldType(c.FieldType) || c.FieldType == ftBytes) {
+        // The readers give binary values as hex text; DB2 stores the bytes
+        // of its hexadecimal binary literal (a quoted text would be refused
+        // by a BLOB and kept as hex characters elsewhere).
+        const QString hex = value.trimmed().toUpper();
+        bool ok = false;
+        HexToBytes(hex, &ok);
+        if (!ok)
+            throw Exception(QStringLiteral("The value of a binary column must be hexadecimal digits, two a byte."));
+        const QString literal = QStringLiteral("BX'") + hex + u'\'';
+        const bool blob = IsBinaryLobFieldType(c.FieldType) && c.FieldType != ftVarBytes;
+        return {blob ? QStringLiteral("BLOB(") + literal + u')' : literal};
+    }
 
     QString cleaned = value;
     cleaned.replace(QStringLiteral("'&"), QStringLiteral("&"));

@@ -4,6 +4,12 @@
 // assembles its sessions from the framework's sets and item maps as the
 // product will, and runs them through the session executor.
 
+#include "app/USchemaChoiceController.h"
+#include "app/USchemaChoiceOptions.h"
+#include "app/USchemaChoiceUIPackage.h"
+#include "app/USchemaContainController.h"
+#include "app/USchemaContainOptions.h"
+#include "app/USchemaContainUIPackage.h"
 #include "app/UTableDestController.h"
 #include "app/UTableDestOptions.h"
 #include "app/UTableDestUIPackage.h"
@@ -27,6 +33,12 @@ inline void RegisterDestParts()
     TRttiUtil::GetType<TTableDestOptions>();
     TRttiUtil::GetType<TTableDestController>();
     TRttiUtil::GetType<TTableDestUIPackage>();
+    TRttiUtil::GetType<TSchemaChoiceOptions>();
+    TRttiUtil::GetType<TSchemaChoiceController>();
+    TRttiUtil::GetType<TSchemaChoiceUIPackage>();
+    TRttiUtil::GetType<TSchemaContainOptions>();
+    TRttiUtil::GetType<TSchemaContainController>();
+    TRttiUtil::GetType<TSchemaContainUIPackage>();
 }
 
 class TTableFactory : public TConvertSessionObjectFactory {

@@ -200,6 +200,15 @@ TEST_F(SqlCreatorTest, LiteralValuesForSqlFiles)
     // A number column takes only numbers into the text.
     EXPECT_EQ(ErrorOf([&] { Values(sql, {"6", "x", "", "1); drop table x", "", ""}); }),
               QStringLiteral("'1); drop table x' is not a valid floating point value"));
+
+    // Binary values become the bytes DB2 stores: its hexadecimal binary
+    // literal, through BLOB() for a large object.
+    Columns({{"ID", ftInteger}, {"RAW", ftVarBytes}, {"FIXED", ftBytes}, {"PIC", ftBlob}});
+    const QString binary = creator.GetSql();
+    EXPECT_EQ(Values(binary, {"1", "00ff10", "", "CAFE"}),
+              QStringLiteral("  values (1,BX'00FF10',BX'',BLOB(BX'CAFE')) "));
+    EXPECT_EQ(ErrorOf([&] { Values(binary, {"2", "0x1", "", ""}); }),
+              QStringLiteral("The value of a binary column must be hexadecimal digits, two a byte."));
 }
 
 TEST_F(SqlCreatorTest, WithoutFieldTypesTheSampleDecidesDateAndNumberColumns)
