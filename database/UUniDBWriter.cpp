@@ -481,8 +481,10 @@ namespace {
 constexpr int MaxStatementMarkers = 32767;
 // Characters of one statement at most, well inside DB2's 2 MB statements.
 constexpr int MaxStatementLength = 1000000;
-// Row counts a failed multi-row statement is tried again in, down to one.
-constexpr int RetryRows[] = {100, 10, 1};
+// Row counts a failed multi-row statement is tried again in, down to one:
+// with one row in a hundred refused, about 130 statements a thousand rows
+// rather than 175 with steps of ten.
+constexpr int RetryRows[] = {100, 20, 5, 1};
 
 } // namespace
 
