@@ -2,6 +2,9 @@
 
 #include "core/UObject.h"
 
+#include <functional>
+
+class TConvertSessionExecutor;
 class TConvertSessionObjectFactory;
 
 // Runs one session file without a window: its session, an outputer that
@@ -13,6 +16,10 @@ public:
     explicit TConvertSessionCmdHandler(TConvertSessionObjectFactory& factory) : Factory(&factory) {}
 
     TConvertSessionObjectFactory* Factory;
+    // Told of the executor while it runs (null again after), so that a
+    // termination signal can stop it; the executor then lets the events
+    // through now and then, where the signal arrives.
+    std::function<void(TConvertSessionExecutor* running)> OnExecutor;
 
     // True when the run ended without an error and every item ended
     // "Success" (none failed, partly failed or skipped after a stop).

@@ -1,6 +1,7 @@
 #include "conversion/UDBConvertCmdLineProcessor.h"
 
 #include "conversion/UConvertSessionCmdHandler.h"
+#include "conversion/UConvertSessionExecutor.h"
 #include "conversion/UConvertSessionObjectFactory.h"
 #include "core/UFileUtil.h"
 #include "core/UIniFile.h"
@@ -9,11 +10,18 @@
 #include "database/UDBObjectFactory.h"
 #include "database/UUniSqlExecutor.h"
 #include "platform/Exception.h"
+#include "platform/process/TerminationWatcher.h"
 
 #include <QFileInfo>
 
 bool TDBConvertCmdLineProcessor::Process()
 {
+    m_terminated = false;
+    const TTerminationWatcher watcher([this](int) {
+        m_terminated = true;
+        if (m_running)
+            m_running->Terminate();
+    });
     SessionFile = ParamValue(QStringLiteral("session"));
     if (!Logon())
         return false;
@@ -34,7 +42,7 @@ bool TDBConvertCmdLineProcessor::Process()
             }
         }
     }
-    return !m_failed;
+    return !m_failed && !m_terminated;
 }
 
 void TDBConvertCmdLineProcessor::Fail(const QString& message)
@@ -121,6 +129,8 @@ void TDBConvertCmdLineProcessor::RunWorkspace()
     }
     Logger->LogInfo(WorkspaceFile);
     for (const QString& line : WorkspaceLines(ReadTextFileContent(WorkspaceFile))) {
+        if (m_terminated)
+            return;
         SessionFile = line;
         RunSession();
     }
@@ -138,6 +148,7 @@ void TDBConvertCmdLineProcessor::RunSession()
         return;
     }
     TConvertSessionCmdHandler handler(*Factory);
+    handler.OnExecutor = [this](TConvertSessionExecutor* executor) { m_running = executor; };
     if (!handler.Run(SessionFile, LogFile))
         m_failed = true;
 }

@@ -2,6 +2,7 @@
 
 #include "conversion/UCmdLineProcessor.h"
 
+class TConvertSessionExecutor;
 class TDBObjectFactory;
 
 // The command-line run of the two-database program: logs both sides on
@@ -13,6 +14,11 @@ class TDBObjectFactory;
 // "Success" and every SQL file ran; a missing or invalid session or
 // workspace file, an item that failed or partly failed, or an SQL error
 // fails it, so that a scheduled run that went wrong exits non-zero.
+//
+// A termination signal (SIGTERM, SIGINT, SIGHUP) during the run stops it as
+// the Stop button does, with the open transaction rolled back: the session
+// running logs "Stopped" and its counts, no later session of a workspace
+// starts, and the run fails.
 class TDBConvertCmdLineProcessor : public TCmdLineProcessor {
     LVX_CLASS(TDBConvertCmdLineProcessor)
 public:
@@ -50,4 +56,7 @@ private:
     void Fail(const QString& message);
 
     bool m_failed = false;
+    // A termination signal came; the executor running then, not owned.
+    bool m_terminated = false;
+    TConvertSessionExecutor* m_running = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,16 +72,8 @@ protected:
     TRun Run(const QStringList& arguments) const { return Start(QStringLiteral(LVX_PROGRAM), arguments, dir.Path()); }
     TRun Start(const QString& programPath, const QStringList& arguments, const QString& folder) const
     {
-        QProcessEnvironment environment;
-        const QProcessEnvironment ours = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), ours.value(QStringLiteral("HOME")));
-        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-        for (const char* name : {"ODBCINI", "ODBCSYSINI"})
-            environment.insert(QString::fromLatin1(name), ours.value(QString::fromLatin1(name)));
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(folder);
-        program.start(programPath, arguments);
+        StartIn(program, programPath, arguments, folder);
         TRun run;
         if (!program.waitForFinished(120000))
             return run;
@@ -88,6 +81,21 @@ protected:
         run.Output = program.readAllStandardOutput();
         run.Errors = program.readAllStandardError();
         return run;
+    }
+
+    // Starts the program as Start does, without waiting for it.
+    static void StartIn(QProcess& program, const QString& programPath, const QStringList& arguments,
+                        const QString& folder)
+    {
+        QProcessEnvironment environment;
+        const QProcessEnvironment ours = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), ours.value(QStringLiteral("HOME")));
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        for (const char* name : {"ODBCINI", "ODBCSYSINI"})
+            environment.insert(QString::fromLatin1(name), ours.value(QString::fromLatin1(name)));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(folder);
+        program.start(programPath, arguments);
     }
 
     // Logon arguments: both sides on the source database.
@@ -318,6 +326,53 @@ TEST_F(LantrovexCopyDbTest, ARowTheTargetRefusesGoesToTheRejectedRowFileAndTheRu
                        QDirIterator::Subdirectories);
     ASSERT_TRUE(found.hasNext());
     EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(found.next())).contains(QStringLiteral("\"2\"")));
+}
+
+TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBackTheCountsLoggedAndExitOne)
+{
+    // A target that takes a row a millisecond: the copy of 20000 rows is
+    // still going when the signal comes after its first commit.
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString slow = destination + QStringLiteral("_SLOW");
+    TargetSql(QStringLiteral("CREATE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.001);"
+                             " RETURN NEW; END $$ LANGUAGE plpgsql")
+                  .arg(slow));
+    const auto dropSlow = qScopeGuard([&] {
+        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
+        TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(slow));
+    });
+    TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW EXECUTE FUNCTION \"%1\"()")
+                  .arg(slow, destination));
+    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(4, 20003) g").arg(source));
+
+    QProcess program;
+    StartIn(program, QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + TableSession(), LogArgument()},
+            dir.Path());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    auto committed = [&] {
+        auto other = ConnectTestDatabase(TestSide::Target);
+        TUniQuery count(other.get());
+        count.SetSQL(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(destination));
+        count.Open();
+        return count.Fields(0).AsInteger();
+    };
+    for (int i = 0; i < 600 && committed() == 0 && program.state() == QProcess::Running; ++i)
+        program.waitForFinished(100);
+    ASSERT_EQ(program.state(), QProcess::Running) << LogLines().join(u'\n').toStdString();
+    program.terminate();  // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(60000));
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), ExitFailure);
+    const int rows = committed();
+    EXPECT_GE(rows, 1000);
+    EXPECT_LT(rows, 20003);
+    EXPECT_EQ(rows % 1000, 0) << "only whole committed blocks";
+    const QStringList lines = LogLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Stopped"))) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{QStringLiteral("Total Convert Records: %1").arg(rows), QStringLiteral("End Convert")}))
+        << lines.join(u'\n').toStdString();
 }
 
 } // namespace
