@@ -1,7 +1,11 @@
 #include "app/UDestTableView.h"
+#include "app/UQuerySourceOptions.h"
 #include "app/UTableDestController.h"
 #include "app/UTableDestUIPackage.h"
 #include "app/UTargetSqlWindow.h"
+#include "database/UCreateTableDlg.h"
+#include "database/UDBDictionary.h"
+#include "database/UTableInfo.h"
 #include "platform/Exception.h"
 
 #include "DestTestKit.h"
@@ -9,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -189,6 +194,86 @@ TEST_F(DestPagesDbGuiTest, APageWithoutARequiredControlIsRefusedByName)
     } catch (const std::exception& e) {
         EXPECT_EQ(ExceptionMessage(e), QStringLiteral("Can not find 'cbbUpdateKey' in 'DestDlg'"));
     }
+}
+
+// The New Table button: the Create Table dialog prefilled from the source,
+// in the page's schema; on OK the new table is chosen and a copy fills it.
+TEST_F(DestPagesDbGuiTest, NewTableProposesTheSourceTableAndTheCopyFillsTheNewOne)
+{
+    const QString orders =
+        CreateTable(QStringLiteral("orders"), QStringLiteral("\"ID\" integer not null primary key, \"NAME\" "
+                                                             "varchar(20) default 'none', \"AMOUNT\" decimal(9,2), "
+                                                             "\"AT\" timestamp"));
+    ExecSql(QStringLiteral("insert into ") + Quoted(orders) +
+            QStringLiteral(" values (1, 'a', 1.5, '2024-01-02 03:04:05'), (2, NULL, NULL, NULL)"));
+    const QString created = UniqueName(QStringLiteral("orders_new"));
+    targetTables << created;
+    TDestPage page;
+    Bind(page);
+    auto source = NewByName<TTableSourceOptions>(QStringLiteral("TTableSourceOptions"));
+    source->SetTableName(orders);
+    source->BaseName = orders;
+    controller->SetSourceOptions(source.get());
+    controller->TableController->SetSourceOptions(source.get());
+
+    QStringList proposed;
+    dialogs.Modals.push_back([&](QDialog& window) {
+        auto* dlg = dynamic_cast<TCreateTableDlg*>(&window);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        proposed << dlg->cbbSchema->currentText() << dlg->edtTableName->text();
+        for (int row = 0; row < dlg->grdColumns->rowCount(); ++row)
+            proposed << dlg->grdColumns->item(row, 0)->text();
+        dlg->edtTableName->setText(created);
+        dlg->OKBtnClick();
+        return dlg->result();
+    });
+    dialogs.Modals.push_back([](QDialog&) { return int(QDialog::Accepted); }); // the Sql Message window
+    page.NewTable->click();
+    EXPECT_EQ(proposed, (QStringList{"LVX", orders, "ID", "NAME", "AMOUNT", "AT"}));
+    EXPECT_EQ(page.Tables->currentText(), created);
+    EXPECT_EQ(dest->GetTableName(), created);
+    TDBDictionary& target = *sides->Target->GetDictionary();
+    const auto original = sides->Source->GetDictionary()->GetTableInfo(QStringLiteral("LVX"), orders);
+    const auto copy = target.GetTableInfo(QStringLiteral("LVX"), created);
+    EXPECT_EQ(copy->FieldTypes.Items(), original->FieldTypes.Items());
+    EXPECT_EQ(target.GetUniqueColumns(QStringLiteral("LVX"), created).Items(), QStringList{"ID"});
+
+    auto session = NewSession(orders, created, QStringLiteral("Append"));
+    Run(*session);
+    EXPECT_EQ(TargetColumn(QStringLiteral("select count(*) from ") + Quoted(created)), QStringList{"2"});
+
+    // Cancelled: nothing changes.
+    dialogs.Modals.push_back(TestDialogs::Click(QStringLiteral("CancelBtn")));
+    page.NewTable->click();
+    EXPECT_EQ(page.Tables->currentText(), created);
+}
+
+TEST_F(DestPagesDbGuiTest, NewTableForAQueryProposesDataWithMappedTypes)
+{
+    TDestPage page;
+    Bind(page);
+    auto query = NewByName<TQuerySourceOptions>(QStringLiteral("TQuerySourceOptions"));
+    query->QueryOptions->Sql = QStringLiteral("select 1 as \"ID\", cast(NULL as timestamp) as \"AT\", 'x' as \"T\"");
+    query->BaseName = QStringLiteral("Data");
+    controller->TableController->SetSourceOptions(query.get());
+    QStringList proposed;
+    dialogs.Modals.push_back([&](QDialog& window) {
+        auto* dlg = dynamic_cast<TCreateTableDlg*>(&window);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        proposed << dlg->edtTableName->text();
+        for (int row = 0; row < dlg->grdColumns->rowCount(); ++row)
+            proposed << dlg->grdColumns->item(row, 0)->text() + u'=' + dlg->grdColumns->item(row, 1)->text();
+        dlg->CancelBtnClick();
+        return dlg->result();
+    });
+    page.NewTable->click();
+    ASSERT_EQ(proposed.size(), 4);
+    EXPECT_EQ(proposed[0], QStringLiteral("DATA"));
+    EXPECT_EQ(proposed[1], QStringLiteral("ID=integer"));
+    EXPECT_EQ(proposed[2], QStringLiteral("AT=timestamp"));
+    EXPECT_EQ(page.Tables->currentIndex(), -1);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "conversion/UConvertSessionObjectFactory.h"
 #include "conversion/UDestSetOptions.h"
 #include "conversion/UItemMapColumnOptions.h"
+#include "conversion/UItemMapOptions.h"
 #include "conversion/ULogConvertOutputer.h"
 #include "conversion/USourceSetOptions.h"
 #include "conversion/wizard/UItemMapColumnController.h"
@@ -41,14 +42,29 @@ inline void RegisterDestParts()
     TRttiUtil::GetType<TSchemaContainUIPackage>();
 }
 
+// The destination column of a many-to-many map until the product's own:
+// every entry without a destination goes to the same-named item.
+class TSameNameDestColumnOptions : public TItemMapDestColumnOptions {
+    LVX_CLASS(TSameNameDestColumnOptions)
+public:
+    QString GetDestItemName(int listIndex) override
+    {
+        const QString dest = (*Items)[listIndex].DestItem;
+        return dest.isEmpty() ? TNToNItemMapOptions::ToBeCreated : dest;
+    }
+};
+
 class TTableFactory : public TConvertSessionObjectFactory {
     LVX_CLASS(TTableFactory)
 public:
     std::unique_ptr<TItemMapSourceColumnOptions> NewItemMapSourceColumnOptions(const QString&) override
     {
-        return nullptr;
+        return std::make_unique<TItemMapSourceColumnOptions>();
     }
-    std::unique_ptr<TItemMapDestColumnOptions> NewItemMapDestColumnOptions(const QString&) override { return nullptr; }
+    std::unique_ptr<TItemMapDestColumnOptions> NewItemMapDestColumnOptions(const QString&) override
+    {
+        return std::make_unique<TSameNameDestColumnOptions>();
+    }
     std::unique_ptr<TItemMapSourceColumnController> NewItemMapSourceColumnController(const QString&) override
     {
         return nullptr;
@@ -64,11 +80,17 @@ public:
     }
 
 protected:
-    void InitSessionTypes() override { SessionTypes.Add(QStringLiteral(".uld=TableToTable")); }
+    void InitSessionTypes() override
+    {
+        SessionTypes.Add(QStringLiteral(".uld=TableToTable"));
+        SessionTypes.Add(QStringLiteral(".ula=TableSetToTableSet"));
+        SessionTypes.Add(QStringLiteral(".uls=TableSetToTable"));
+    }
     void InitSessionFileSettings() override
     {
-        SessionFileSettings.insert(QStringLiteral("TableToTable"),
-                                   {QString(), QString(), QStringLiteral("uld"), QStringLiteral("Load")});
+        for (const char* type : {"TableToTable", "TableSetToTableSet", "TableSetToTable"})
+            SessionFileSettings.insert(QString::fromLatin1(type),
+                                       {QString(), QString(), QStringLiteral("uld"), QStringLiteral("Load")});
     }
     void InitPartClasses() override
     {
@@ -77,6 +99,10 @@ protected:
         AddSourceTypeClass(QStringLiteral("Table"), QStringLiteral("SourceOptions"),
                            QStringLiteral("TableSourceOptions"));
         AddDestTypeClass(QStringLiteral("Table"), QStringLiteral("DestOptions"), QStringLiteral("TableDestOptions"));
+        AddSourceTypeClass(QStringLiteral("Table"), QStringLiteral("SourceSetChoiceOptions"),
+                           QStringLiteral("SchemaChoiceOptions"));
+        AddDestTypeClass(QStringLiteral("Table"), QStringLiteral("DestSetContainOptions"),
+                         QStringLiteral("SchemaContainOptions"));
     }
 };
 
