@@ -59,7 +59,8 @@ protected:
         targetFactory.SetConnection(target.get());
         table = UniqueName(QStringLiteral("SIGTERM"));
         ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(table));
-        ExecTarget(QStringLiteral("create table \"%1\" (\"ID\" integer, \"N\" integer check (\"N\" < 100))").arg(table));
+        ExecTarget(
+            QStringLiteral("create table \"%1\" (\"ID\" integer, \"N\" integer check (\"N\" < 100))").arg(table));
     }
     void TearDown() override
     {
@@ -140,7 +141,8 @@ TEST_F(TerminationSignalDbTest, SigtermMidCopyStopsTheRunWithTheTransactionRolle
     EXPECT_EQ(log.filter(QStringLiteral("999 records    Elapsed: ")).size(), 1) << log.join(u'\n').toStdString();
     EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: 999", "End Convert"}));
     EXPECT_EQ(TargetRows(), (QStringList{"999", "1000"}));
-    EXPECT_EQ(ReadFileBytes(dir.File(QStringLiteral("numbers_bad.csv"))), QByteArray("\xEF\xBB\xBF\"700\",\"500\"\r\n"));
+    EXPECT_EQ(ReadFileBytes(dir.File(QStringLiteral("numbers_bad.csv"))),
+              QByteArray("\xEF\xBB\xBF\"700\",\"500\"\r\n"));
     EXPECT_FALSE(target->InTransaction());
 }
 

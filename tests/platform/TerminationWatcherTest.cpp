@@ -1,5 +1,5 @@
-#include "platform/Exception.h"
 #include "platform/process/TerminationWatcher.h"
+#include "platform/Exception.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
