@@ -12,6 +12,7 @@
 #include "platform/Exception.h"
 #include "platform/process/TerminationWatcher.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 bool TDBConvertCmdLineProcessor::Process()
@@ -23,7 +24,7 @@ bool TDBConvertCmdLineProcessor::Process()
             m_running->Terminate();
     });
     SessionFile = ParamValue(QStringLiteral("session"));
-    if (!Logon())
+    if (!Logon() || TerminationAsked())
         return false;
     WorkspaceFile = ParamValue(QStringLiteral("workspace"));
     if (!WorkspaceFile.isEmpty()) {
@@ -42,7 +43,7 @@ bool TDBConvertCmdLineProcessor::Process()
             }
         }
     }
-    return !m_failed && !m_terminated;
+    return !TerminationAsked() && !m_failed;
 }
 
 void TDBConvertCmdLineProcessor::Fail(const QString& message)
@@ -121,6 +122,15 @@ QStringList TDBConvertCmdLineProcessor::WorkspaceLines(const QString& text)
     return lines;
 }
 
+// A signal is handed on only while events are processed, which a session
+// does now and then; one that came during the logon, an SQL file or the end
+// of a session would otherwise wait unseen and the run end as a success.
+bool TDBConvertCmdLineProcessor::TerminationAsked()
+{
+    QCoreApplication::processEvents();
+    return m_terminated;
+}
+
 void TDBConvertCmdLineProcessor::RunWorkspace()
 {
     if (!QFileInfo::exists(WorkspaceFile)) {
@@ -129,7 +139,7 @@ void TDBConvertCmdLineProcessor::RunWorkspace()
     }
     Logger->LogInfo(WorkspaceFile);
     for (const QString& line : WorkspaceLines(ReadTextFileContent(WorkspaceFile))) {
-        if (m_terminated)
+        if (TerminationAsked())
             return;
         SessionFile = line;
         RunSession();

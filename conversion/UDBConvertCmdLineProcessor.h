@@ -57,6 +57,9 @@ private:
 
     bool m_failed = false;
     // A termination signal came; the executor running then, not owned.
+    // Whether a termination signal came, handing on one that waits.
+    bool TerminationAsked();
+
     bool m_terminated = false;
     TConvertSessionExecutor* m_running = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "WizardTestKit.h"
 
 #include <QFile>
+#include <csignal>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -15,16 +16,23 @@ using namespace wizard_test;
 
 namespace {
 
-// Runs a session by telling whether it succeeded, as queued.
+// Runs a session by telling whether it succeeded, as queued; one sent a
+// termination signal at its very end succeeds all the same.
 class TFakeExecutor : public TSessionExecutor {
     LVX_CLASS(TFakeExecutor)
 public:
-    explicit TFakeExecutor(bool result) : m_result(result) {}
-    bool Execute() override { return m_result; }
+    TFakeExecutor(bool result, bool signalled) : m_result(result), m_signalled(signalled) {}
+    bool Execute() override
+    {
+        if (m_signalled)
+            std::raise(SIGTERM);
+        return m_result;
+    }
     void Stop() override {}
 
 private:
     bool m_result;
+    bool m_signalled;
 };
 
 // The product's factory with the sessions it runs recorded.
@@ -33,6 +41,7 @@ class TRunFactory : public TTestWizardFactory {
 public:
     QStringList Ran;
     std::deque<bool> Results;
+    bool Signal = false;
 
     std::unique_ptr<TTaskSession> NewSession(const QString& fileName) override
     {
@@ -46,7 +55,7 @@ public:
             result = Results.front();
             Results.pop_front();
         }
-        return std::make_unique<TFakeExecutor>(result);
+        return std::make_unique<TFakeExecutor>(result, std::exchange(Signal, false));
     }
 };
 
@@ -213,6 +222,21 @@ TEST_F(CmdLineProcessorTest, OnlyTheFirstOfWorkspaceSessionAndSqlFileRunsAndEach
         EXPECT_EQ(Run(c.arguments), c.exitValue);
         EXPECT_EQ(LogLines(), c.lines);
     }
+}
+
+TEST_F(CmdLineProcessorTest, ATerminationSignalAfterASessionsLastRecordStillEndsTheRunWithFailure)
+{
+    File(QStringLiteral("a.uld"));
+    File(QStringLiteral("b.uld"));
+    const QString workspace =
+        File(QStringLiteral("jobs.txt"), dir.File("a.uld").toUtf8() + "\n" + dir.File("b.uld").toUtf8() + "\n");
+    factory.Signal = true;
+    EXPECT_EQ(Run({QStringLiteral("workspace=") + workspace}), TApp::RunFailed);
+    EXPECT_EQ(factory.Ran, QStringList{QStringLiteral("a.uld")});
+
+    factory.Ran.clear();
+    factory.Signal = true;
+    EXPECT_EQ(Run({QStringLiteral("session=") + dir.File("a.uld")}), TApp::RunFailed);
 }
 
 } // namespace
