@@ -1,6 +1,7 @@
 #include "app/UDestTableView.h"
 
 #include "app/UDestTableCreator.h"
+#include "app/UPageControls.h"
 #include "app/UTableDestOptions.h"
 #include "app/UTableDestUIPackage.h"
 #include "app/UTargetSide.h"
@@ -20,21 +21,6 @@ namespace {
 TDBDictionary& TargetDictionary()
 {
     return *TargetDBSide().GetDictionary();
-}
-
-// Chooses the entry equal to the name without regard to case, or none.
-bool ChooseEntry(QComboBox& combo, const QString& name)
-{
-    const int index = name.isEmpty() ? -1 : combo.findText(name, Qt::MatchFixedString);
-    combo.setCurrentIndex(index);
-    return index >= 0;
-}
-
-bool Refuse(QComboBox& combo, const QString& message)
-{
-    ShowMessage(message);
-    combo.setFocus();
-    return false;
 }
 
 // The hourglass while a scope runs, the cursor restored however it ends.
@@ -71,7 +57,7 @@ QString TDestSchemaView::GetSchema() const
 
 void TDestSchemaView::SetSchema(const QString& name)
 {
-    if (!ChooseEntry(*m_schemas, name) && !name.isEmpty() && m_schemas->count() > 0)
+    if (!ChooseComboEntry(*m_schemas, name) && !name.isEmpty() && m_schemas->count() > 0)
         m_schemas->setCurrentIndex(0);
     RefreshTableGrid();
 }
@@ -152,7 +138,7 @@ QString TDestTableView::GetTable() const
 
 void TDestTableView::SetTable(const QString& name)
 {
-    ChooseEntry(*m_tables, name);
+    ChooseComboEntry(*m_tables, name);
     RefreshUpdateKeys();
 }
 
@@ -174,7 +160,7 @@ QString TDestTableView::GetUpdateKey() const
 
 void TDestTableView::SetUpdateKey(const QString& name)
 {
-    if (!ChooseEntry(*m_updateKeys, name))
+    if (!ChooseComboEntry(*m_updateKeys, name))
         m_updateKeys->setEditText(QString());
 }
 
@@ -188,11 +174,11 @@ void TDestTableView::SuggestTable(const QString& name)
 bool TDestTableView::Validate()
 {
     if (GetTable().trimmed().isEmpty())
-        return Refuse(*m_tables, QStringLiteral("select table name"));
+        return RefuseInput(*m_tables, QStringLiteral("select table name"));
     if (GetLoadType().trimmed().isEmpty())
-        return Refuse(*m_loadTypes, QStringLiteral("select load type"));
+        return RefuseInput(*m_loadTypes, QStringLiteral("select load type"));
     if (TDestTableOptions::NeedsUpdateKey(GetLoadType()) && GetUpdateKey().trimmed().isEmpty())
-        return Refuse(*m_updateKeys, QStringLiteral("select update key"));
+        return RefuseInput(*m_updateKeys, QStringLiteral("select update key"));
     return true;
 }
 

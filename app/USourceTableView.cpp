@@ -1,5 +1,6 @@
 #include "app/USourceTableView.h"
 
+#include "app/UPageControls.h"
 #include "app/USourceSide.h"
 #include "app/USourceSqlWindow.h"
 #include "app/UTableSourceUIPackage.h"
@@ -17,22 +18,6 @@ namespace {
 TDBDictionary& SourceDictionary()
 {
     return *SourceDBSide().GetDictionary();
-}
-
-// Chooses the entry equal to the name without regard to case; false, with
-// no entry chosen, when there is none.
-bool ChooseEntry(QComboBox& combo, const QString& name)
-{
-    const int index = combo.findText(name, Qt::MatchFixedString);
-    combo.setCurrentIndex(index);
-    return index >= 0;
-}
-
-bool Refuse(QComboBox& combo, const QString& message)
-{
-    ShowMessage(message);
-    combo.setFocus();
-    return false;
 }
 
 } // namespace
@@ -66,7 +51,7 @@ void TSourceSchemaView::SetSchema(const QString& name)
 {
     if (name.isEmpty())
         return;
-    if (!ChooseEntry(*m_schemas, name))
+    if (!ChooseComboEntry(*m_schemas, name))
         ShowMessage(QStringLiteral("Source DB Schema: \"") + name + QStringLiteral("\" not exists."));
 }
 
@@ -83,7 +68,7 @@ void TSourceSchemaView::SetShowViews(bool showViews)
 bool TSourceSchemaView::Validate()
 {
     if (m_schemas->count() > 0 && m_schemas->currentText().isEmpty())
-        return Refuse(*m_schemas, QStringLiteral("choice or input schema name"));
+        return RefuseInput(*m_schemas, QStringLiteral("choice or input schema name"));
     return true;
 }
 
@@ -122,7 +107,7 @@ QString TSourceTableView::GetTable() const
 
 void TSourceTableView::SetTable(const QString& name)
 {
-    if (!ChooseEntry(*m_tables, name))
+    if (!ChooseComboEntry(*m_tables, name))
         ShowMessage(QStringLiteral("Source DB Table: \"") + name + QStringLiteral("\" not exists."));
 }
 
@@ -136,7 +121,7 @@ void TSourceTableView::RefreshTables()
         tables.AddStrings(m_dictionary.GetViews(m_schema));
     m_tables->clear();
     m_tables->addItems(tables.Items());
-    ChooseEntry(*m_tables, chosen);
+    ChooseComboEntry(*m_tables, chosen);
 }
 
 void TSourceTableView::ShowTableData()
@@ -149,6 +134,6 @@ void TSourceTableView::ShowTableData()
 bool TSourceTableView::Validate()
 {
     if (m_tables->currentText().isEmpty())
-        return Refuse(*m_tables, QStringLiteral("choice or input table name"));
+        return RefuseInput(*m_tables, QStringLiteral("choice or input table name"));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "app/UTableDestOptions.h"
 
 #include "app/UDBTableStruct.h"
+#include "app/UPageControls.h"
 #include "app/USqlWriter.h"
 #include "app/UTargetSide.h"
 #include "core/UIniFile.h"
@@ -258,10 +259,7 @@ bool TTableDestOptions::NeedConvert()
 
 QString TTableDestOptions::GetDestDesc() const
 {
-    const QString schema = GetSchemaName().trimmed();
-    const QString table = GetTableName().trimmed();
-    return QStringLiteral("DB: ") + DBObjectFactory->GetDBLogon()->GetConnectionDescription() +
-           QStringLiteral(", Table: ") + (schema.isEmpty() ? table : schema + u'.' + table);
+    return TableItemDesc(*DBObjectFactory, GetSchemaName(), GetTableName());
 }
 
 QString TTableDestOptions::GetItemName() const

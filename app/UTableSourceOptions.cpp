@@ -1,6 +1,7 @@
 #include "app/UTableSourceOptions.h"
 
 #include "app/UDBTableStruct.h"
+#include "app/UPageControls.h"
 #include "app/USourceSide.h"
 #include "core/UIniFile.h"
 #include "core/UMyIniFile.h"
@@ -177,10 +178,7 @@ void TTableSourceOptions::FillTableStruct()
 
 QString TTableSourceOptions::GetSourceDesc() const
 {
-    const QString schema = GetSchemaName().trimmed();
-    const QString table = GetTableName().trimmed();
-    return QStringLiteral("DB: ") + DBObjectFactory->GetDBLogon()->GetConnectionDescription() +
-           QStringLiteral(", Table: ") + (schema.isEmpty() ? table : schema + u'.' + table);
+    return TableItemDesc(*DBObjectFactory, GetSchemaName(), GetTableName());
 }
 
 QString TTableSourceOptions::GetItemName() const

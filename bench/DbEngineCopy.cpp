@@ -4,12 +4,15 @@
 // writer into the target database, committed every 1000 rows: in blocks of
 // multi-row statements, in blocks with one row in a hundred refused by the
 // target (scattered), one statement a row, and an Update of every row by
-// its key (which runs one statement a row); beside them PostgreSQL's own
+// its key (which runs one statement a row), and the product's table
+// destination writing the statements into an SQL file (its size printed);
+// beside them PostgreSQL's own
 // COPY TO piped into COPY FROM of the same table. Prints rows per second and
 // the peak memory after each, and checks that every copy holds exactly the
 // source's rows (the refused ones apart).
 //
 //   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows]
+#include "app/UTableDestOptions.h"
 #include "app/UTableSourceOptions.h"
 #include "core/UBadFileUtil.h"
 #include "core/ULog.h"
@@ -23,6 +26,7 @@
 #include "DbCopyKit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -152,6 +156,10 @@ int main(int argc, char** argv)
         SourceConvertObjectFactory = &sourceFactory;
         TDBConvertObjectFactory targetFactory;
         targetFactory.SetConnection(target.get());
+        TDBObjectFactory targetSide(QStringLiteral("DB2"));
+        ConnectTo(targetSide.GetConnection(), "LVX_TESTDB_TARGET_DSN");
+        TargetDBObjectFactory = &targetSide;
+        TargetConvertObjectFactory = &targetFactory;
         TTableSourceOptions sourceOptions;
         sourceOptions.SetSchemaName(QStringLiteral("LVX"));
         sourceOptions.SetTableName(QStringLiteral("BENCH_SRC"));
@@ -183,6 +191,28 @@ int main(int argc, char** argv)
         Exec(*target, QStringLiteral("alter table \"BENCH_ROWS\" add primary key (\"ID\")"));
         engineCopy("BENCH_ROWS", true, 0, "engine: Update of every row by its key (row by row)",
                    QStringLiteral("Update"));
+
+        {
+            // The product's destination writing an SQL file in place of the table.
+            const QString sqlFile =
+                QDir::temp().filePath(QStringLiteral("lvx-bench-%1.sql").arg(QCoreApplication::applicationPid()));
+            TTableDestOptions sqlDest;
+            sqlDest.SetSchemaName(QStringLiteral("LVX"));
+            sqlDest.SetTableName(QStringLiteral("BENCH_ENGINE"));
+            sqlDest.SetLoadType(QStringLiteral("Append"));
+            sqlDest.TableOptions->SaveToSqlFile = sqlFile;
+            sqlDest.TableOptions->SqlToSqlEncoding = QStringLiteral("UTF-8");
+            db_copy::TCopyRun run(sourceOptions, sqlDest);
+            QString error;
+            const qint64 ms = Timed([&] { error = run.Run(); });
+            if (!error.isEmpty() || run.Status().ErrorCount != 0)
+                throw Exception(QStringLiteral("the SQL file copy failed: ") + error + run.Status().ErrorMessage);
+            Report("engine: DB2 reader -> SQL file writer (table destination)", run.Status().ConvertedRows, ms,
+                   PeakKb(RUSAGE_SELF));
+            std::printf("%-58s %9.1f MB\n", "  its SQL file", QFileInfo(sqlFile).size() / (1024.0 * 1024.0));
+            QFile::remove(sqlFile);
+            QFile::remove(sqlFile + QStringLiteral(".bak"));
+        }
 
         long copyPeak = 0;
         const qint64 copyMs =

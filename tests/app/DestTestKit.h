@@ -165,9 +165,18 @@ protected:
         return lines;
     }
 
+    // A session file of one section, "Load", with the keys given.
+    QString WriteSession(const QByteArray& keys)
+    {
+        const QString file = dir.File(QStringLiteral("session%1.uld").arg(++files));
+        WriteBytes(file, "[Load]\r\n" + keys);
+        return file;
+    }
+
     TTableFactory factory;
     TestDir dir;
     int runs = 0;
+    int files = 0;
 };
 
 } // namespace app_test

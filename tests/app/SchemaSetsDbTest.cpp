@@ -12,16 +12,7 @@ using namespace app_test;
 
 namespace {
 
-class SchemaSetsDbTest : public TableCopyDbTest {
-protected:
-    QString WriteSession(const QByteArray& body)
-    {
-        const QString file = dir.File(QStringLiteral("set%1.ula").arg(++files));
-        WriteBytes(file, "[Load]\r\n" + body);
-        return file;
-    }
-    int files = 0;
-};
+class SchemaSetsDbTest : public TableCopyDbTest {};
 
 TEST_F(SchemaSetsDbTest, ChosenItemsReadFromEveryKeyAndRoundTripWhateverTheirNames)
 {

@@ -17,13 +17,6 @@ protected:
     {
         return NewByName<TTableDestOptions>(QStringLiteral("TTableDestOptions"));
     }
-    QString WriteSession(const QByteArray& body)
-    {
-        const QString file = dir.File(QStringLiteral("keys%1.uld").arg(++files));
-        WriteBytes(file, "[Load]\r\n" + body);
-        return file;
-    }
-    int files = 0;
 };
 
 TEST_F(TableDestDbTest, LoadTypesAndUpdateKeysReadFromTheirNumbers)
