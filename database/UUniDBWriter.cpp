@@ -476,9 +476,11 @@ void TUniDBWriter::Write()
 
 namespace {
 
-// Markers of one statement at most: DB2's limit on host variables, below
-// PostgreSQL's 65535.
-constexpr int MaxStatementMarkers = 32767;
+// Markers of one statement at most: DB2's limit on host variables; through
+// libpq (psqlODBC) the server's description of the parameters must stay
+// below its 30000-byte message limit, four bytes a parameter.
+constexpr int MaxDB2StatementMarkers = 32767;
+constexpr int MaxOtherStatementMarkers = 7000;
 // Characters of one statement at most, well inside DB2's 2 MB statements.
 constexpr int MaxStatementLength = 1000000;
 // Row counts a failed multi-row statement is tried again in, down to one:
@@ -500,10 +502,11 @@ bool TUniDBWriter::StartQueue()
     // A row's share of a statement: its markers, and its text with room
     // for row numbers of four digits more.
     const int markers = m_query->Params().Count();
+    const int maxMarkers = CheckedConnection().IsDB2Server() ? MaxDB2StatementMarkers : MaxOtherStatementMarkers;
     const int rowLength =
         static_cast<int>(creator.GetInsertRowsSql(2).size() - creator.GetInsertRowsSql(1).size()) + 4 * markers;
-    m_statementRows = std::min(
-        {m_commitInterval, MaxStatementMarkers / std::max(1, markers), MaxStatementLength / std::max(1, rowLength)});
+    m_statementRows =
+        std::min({m_commitInterval, maxMarkers / std::max(1, markers), MaxStatementLength / std::max(1, rowLength)});
     m_queueing = m_statementRows > 1;
     return m_queueing;
 }

@@ -91,7 +91,7 @@ protected:
     // The table source, the destination and the run of a copy, not yet run.
     void NewRun(const QString& table, const QString& targetTable)
     {
-        run.reset();  // it refers to the options of the copy before
+        run.reset(); // it refers to the options of the copy before
         source = std::make_unique<TTableSourceOptions>();
         source->SetSchemaName(QStringLiteral("LVX"));
         source->SetTableName(table);
@@ -467,6 +467,27 @@ TEST_F(DbCopyDbTest, RowsWrittenInBlocksEndExactlyAsRowByRow)
     EXPECT_EQ(CopyOutcome(table, true, 26).Message, QString());
 }
 
+TEST_F(DbCopyDbTest, AWideTableGoesInStatementsWithinTheMarkerLimit)
+{
+    // 40 columns: 175 rows a statement at most (7000 markers through
+    // psqlODBC), so the first thousand rows take six statements and the
+    // last 200 two more.
+    QStringList columns;
+    QStringList values;
+    for (int i = 1; i <= 40; ++i) {
+        columns << QStringLiteral("\"C%1\" integer").arg(i);
+        values << QStringLiteral("g * %1").arg(i);
+    }
+    const QString table = CreateTables(QStringLiteral("WIDE"), columns.join(u','));
+    ExecSql(
+        QStringLiteral("insert into \"%1\" select %2 from generate_series(1, 1200) g").arg(table, values.join(u',')));
+
+    EXPECT_EQ(Copy(table, QStringLiteral("Append")), QString());
+    EXPECT_EQ(run->Status().ErrorCount, 0);
+    EXPECT_EQ(dest->LastWriter->RowsStatementsRun(), 8);
+    EXPECT_EQ(TargetRows(table), SourceRows(table));
+}
+
 TEST_F(DbCopyDbTest, ACommitThatFailsLosesItsBlockAsRowByRow)
 {
     // The duplicate key is found only when the first 1000 rows commit.
@@ -575,7 +596,7 @@ TEST_F(DbCopyDbTest, ATargetConnectionEndedMidCopyFailsTheItemAtOnceWithOnlyTheC
 TEST_F(DbCopyDbTest, AConstraintThatFailsAtCommitLosesItsBlockAndFailsTheItemWithTheCommittedRows)
 {
     struct Case {
-        int duplicateRow;  // a second ID 1, found only when its block commits
+        int duplicateRow; // a second ID 1, found only when its block commits
         int committed;
         const char* error;
     };
@@ -585,7 +606,10 @@ TEST_F(DbCopyDbTest, AConstraintThatFailsAtCommitLosesItsBlockAndFailsTheItemWit
     };
     for (bool blocks : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1, duplicate at %2").arg(blocks ? "in blocks" : "row by row").arg(c.duplicateRow).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1, duplicate at %2")
+                             .arg(blocks ? "in blocks" : "row by row")
+                             .arg(c.duplicateRow)
+                             .toStdString());
             queueRows = blocks;
             const QString table = CreateTables(QStringLiteral("DEFERRED"), QStringLiteral("\"ID\" integer"),
                                                QStringLiteral("\"ID\" integer unique deferrable initially deferred"));
