@@ -3,6 +3,12 @@
 #include "app/UQuerySourceController.h"
 #include "app/UQuerySourceOptions.h"
 #include "app/UQuerySourceUIPackage.h"
+#include "app/USchemaChoiceController.h"
+#include "app/USchemaChoiceOptions.h"
+#include "app/USchemaChoiceUIPackage.h"
+#include "app/USchemaContainController.h"
+#include "app/USchemaContainOptions.h"
+#include "app/USchemaContainUIPackage.h"
 #include "app/UTableDestController.h"
 #include "app/UTableDestOptions.h"
 #include "app/UTableDestUIPackage.h"
@@ -20,9 +26,8 @@
 namespace {
 
 // The registration of each part class that is built. The show-data
-// sources and the schema choice and container come later: their names are
-// entered in the tables all the same, and asking for one raises the
-// registry's "Can not find class type: " + name.
+// sources come later: their names are entered in the tables all the same,
+// and asking for one raises the registry's "Can not find class type: " + name.
 const std::map<QString, std::function<void()>>& PartClassRegistrations()
 {
     static const std::map<QString, std::function<void()>> registrations{
@@ -35,6 +40,12 @@ const std::map<QString, std::function<void()>>& PartClassRegistrations()
         {QStringLiteral("TableDestUIPackage"), [] { TRttiUtil::GetType<TTableDestUIPackage>(); }},
         {QStringLiteral("TableDestOptions"), [] { TRttiUtil::GetType<TTableDestOptions>(); }},
         {QStringLiteral("TableDestController"), [] { TRttiUtil::GetType<TTableDestController>(); }},
+        {QStringLiteral("SchemaChoiceUIPackage"), [] { TRttiUtil::GetType<TSchemaChoiceUIPackage>(); }},
+        {QStringLiteral("SchemaChoiceOptions"), [] { TRttiUtil::GetType<TSchemaChoiceOptions>(); }},
+        {QStringLiteral("SchemaChoiceController"), [] { TRttiUtil::GetType<TSchemaChoiceController>(); }},
+        {QStringLiteral("SchemaContainUIPackage"), [] { TRttiUtil::GetType<TSchemaContainUIPackage>(); }},
+        {QStringLiteral("SchemaContainOptions"), [] { TRttiUtil::GetType<TSchemaContainOptions>(); }},
+        {QStringLiteral("SchemaContainController"), [] { TRttiUtil::GetType<TSchemaContainController>(); }},
     };
     return registrations;
 }

@@ -3,7 +3,9 @@
 #include "conversion/UConvertSessionObjectFactory.h"
 #include "conversion/UDestOptions.h"
 #include "conversion/UItemMapColumnOptions.h"
+#include "conversion/wizard/UDataConvertController.h"
 #include "conversion/wizard/UDestController.h"
+#include "conversion/wizard/UDestSetContainController.h"
 #include "conversion/wizard/UItemMapColumnController.h"
 #include "conversion/wizard/USourceController.h"
 #include "core/UFileNameEdit.h"
@@ -79,6 +81,10 @@ TEST_F(BrennmoxFactoryTest, OneToOneSourcesWrapTheirOriginPartsAndTablesServeBot
               QStringLiteral("TQuerySourceController"));
     // Entered, but not built yet: the registry says so.
     EXPECT_EQ(factory->NewDestController(QStringLiteral("Table"))->ClassName(), QStringLiteral("TTableDestController"));
+    EXPECT_EQ(factory->NewDestSetContainController(QStringLiteral("Table"))->ClassName(),
+              QStringLiteral("TSchemaContainController"));
+    EXPECT_EQ(factory->NewSourceSetChoiceController(QStringLiteral("Table"))->ClassName(),
+              QStringLiteral("TSchemaChoiceController"));
     EXPECT_EQ(ErrorOf([&] { factory->NewSourceController(QStringLiteral("Table")); }),
               QStringLiteral("Can not find class type: UShowDataSourceController.TShowDataSourceController"));
 }
