@@ -64,9 +64,13 @@ inline qint64 Timed(const std::function<void()>& work)
 // variable (LVX_TESTDB_SOURCE_DB, LVX_TESTDB_TARGET_DB), as the test user.
 inline QStringList PsqlArguments(const char* databaseVariable, const QString& command)
 {
-    return {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", qEnvironmentVariable("LVX_TESTDB_HOST"), "-p",
-            qEnvironmentVariable("LVX_TESTDB_PORT"), "-U", qEnvironmentVariable("LVX_TESTDB_USER"), "-d",
-            qEnvironmentVariable(databaseVariable), "-c", command};
+    return {"-X", "-q",
+            "-v", "ON_ERROR_STOP=1",
+            "-h", qEnvironmentVariable("LVX_TESTDB_HOST"),
+            "-p", qEnvironmentVariable("LVX_TESTDB_PORT"),
+            "-U", qEnvironmentVariable("LVX_TESTDB_USER"),
+            "-d", qEnvironmentVariable(databaseVariable),
+            "-c", command};
 }
 
 // The environment psql logs on with.

@@ -71,10 +71,10 @@ void TBatchFileCreateDlg::BuildControls()
     lblDestDBOptionString = NewLabel(this, QStringLiteral("lblDestDBOptionString"), true);
 
     edtSessionFile = NewFileEdit(this, QStringLiteral("edtSessionFile"), QString(), QString());
-    edtLogFile = NewFileEdit(this, QStringLiteral("edtLogFile"), QStringLiteral("Log files (*.log)"),
-                             QStringLiteral("log"));
-    edtBatchFile = NewFileEdit(this, QStringLiteral("edtBatchFile"), QStringLiteral("Shell scripts (*.sh)"),
-                               QStringLiteral("sh"));
+    edtLogFile =
+        NewFileEdit(this, QStringLiteral("edtLogFile"), QStringLiteral("Log files (*.log)"), QStringLiteral("log"));
+    edtBatchFile =
+        NewFileEdit(this, QStringLiteral("edtBatchFile"), QStringLiteral("Shell scripts (*.sh)"), QStringLiteral("sh"));
     lblSessionFile = new QLabel(QStringLiteral("Session File"), this);
     lblSessionFile->setObjectName(QStringLiteral("lblSessionFile"));
     auto* files = new QFormLayout;
@@ -86,8 +86,8 @@ void TBatchFileCreateDlg::BuildControls()
     buttons->addStretch();
     btnOK = AddPushButton(this, buttons, QStringLiteral("btnOK"), QStringLiteral("OK"));
     btnOK->setDefault(true);
-    btnScheduleTask = AddPushButton(this, buttons, QStringLiteral("btnScheduleTask"),
-                                    QStringLiteral("Create && Schedule Task"));
+    btnScheduleTask =
+        AddPushButton(this, buttons, QStringLiteral("btnScheduleTask"), QStringLiteral("Create && Schedule Task"));
     btnCancel = AddPushButton(this, buttons, QStringLiteral("btnCancel"), QStringLiteral("Cancel"));
     connect(btnOK, &QPushButton::clicked, this, &TBatchFileCreateDlg::OkClicked);
     connect(btnScheduleTask, &QPushButton::clicked, this, &TBatchFileCreateDlg::ScheduleTaskClicked);

@@ -5,8 +5,7 @@
 #include "core/UTaskSession.h"
 #include "platform/Exception.h"
 
-TConvertSessionSaveLoadAgent::TConvertSessionSaveLoadAgent(TTaskSession& session,
-                                                           IConvertSessionFormMapper& formMapper,
+TConvertSessionSaveLoadAgent::TConvertSessionSaveLoadAgent(TTaskSession& session, IConvertSessionFormMapper& formMapper,
                                                            TSessionManager& sessionManager)
     : Session(&session), FormMapper(&formMapper), SessionManager(&sessionManager)
 {
@@ -52,6 +51,5 @@ void TConvertSessionSaveLoadAgent::LoadSession(const QString& fileName)
 
 void TConvertSessionSaveLoadAgent::ShowError(const std::exception& e)
 {
-    Dialogs().MessageBox(ExceptionMessage(e), QStringLiteral("Save Session"), TMsgButtons::Ok,
-                         TMsgDlgType::mtError);
+    Dialogs().MessageBox(ExceptionMessage(e), QStringLiteral("Save Session"), TMsgButtons::Ok, TMsgDlgType::mtError);
 }

@@ -2,6 +2,5 @@
 
 QString TFilterDataReader::GetDescription()
 {
-    return QStringLiteral("FilterDataReader class ") + ClassName() + QStringLiteral("\r\n ") +
-           Inner->GetDescription();
+    return QStringLiteral("FilterDataReader class ") + ClassName() + QStringLiteral("\r\n ") + Inner->GetDescription();
 }

@@ -216,9 +216,9 @@ void TGridDataConverter::RaiseTransactionLost(const std::exception& failure)
     // Not a row's failure: every row since the last commit is gone with the
     // transaction, so none of them is counted or rejected, and no row may
     // follow.
-    throw Exception::Rewrapped(failure,
-                               QStringLiteral("The transaction was lost; no row since the last commit was written.\r\n") +
-                                   ExceptionMessage(failure));
+    throw Exception::Rewrapped(
+        failure, QStringLiteral("The transaction was lost; no row since the last commit was written.\r\n") +
+                     ExceptionMessage(failure));
 }
 
 void TGridDataConverter::FinishQueue()
@@ -379,7 +379,7 @@ void TGridDataConverter::DropUncommittedRows(bool transactionLost)
     if (committed >= 0)
         Status->ConvertedRows = qint32(std::max<qint64>(0, committed - m_committedAtStart));
     else if (transactionLost)
-        Status->ConvertedRows = 0;  // a writer that cannot tell lost what it had: nothing is counted
+        Status->ConvertedRows = 0; // a writer that cannot tell lost what it had: nothing is counted
     // Otherwise the writer keeps every row it wrote (a file): the rows converted stay.
     m_committedRows = Status->ConvertedRows;
 }

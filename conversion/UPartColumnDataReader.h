@@ -11,8 +11,9 @@ class TPartColumnDataReader : public TFilterDataReader {
     LVX_CLASS(TPartColumnDataReader)
 public:
     // Neither is owned; the columns are the source options' selection.
-    TPartColumnDataReader(TDataReader& inner, const TStringList& columns)
-        : TFilterDataReader(inner), Columns(&columns) {}
+    TPartColumnDataReader(TDataReader& inner, const TStringList& columns) : TFilterDataReader(inner), Columns(&columns)
+    {
+    }
 
     const TStringList* Columns;
 

@@ -8,7 +8,9 @@ class TPartRowDataReader : public TFilterDataReader {
     LVX_CLASS(TPartRowDataReader)
 public:
     TPartRowDataReader(TDataReader& inner, int startRow, int rowLimit)
-        : TFilterDataReader(inner), StartRow(startRow), RowLimit(rowLimit) {}
+        : TFilterDataReader(inner), StartRow(startRow), RowLimit(rowLimit)
+    {
+    }
 
     // The first inner row shown, 1-based.
     int StartRow;

@@ -13,8 +13,8 @@ constexpr qsizetype HexBlockLength = 16;
 
 QString GetPassPhrase()
 {
-    const QString phrase = Registry::ReadString(ProductRegistryKey(), QString::fromUtf16(PassPhraseValueName))
-                               .value_or(QString());
+    const QString phrase =
+        Registry::ReadString(ProductRegistryKey(), QString::fromUtf16(PassPhraseValueName)).value_or(QString());
     return phrase.isEmpty() ? QString::fromUtf16(DefaultPassPhrase) : phrase;
 }
 
@@ -22,8 +22,8 @@ QString EncryptPassword(const QString& password)
 {
     for (QChar c : password)
         if (c.unicode() > 0xFF)
-            throw Exception(QStringLiteral(
-                "Error: the password holds a character above U+00FF, which cannot be saved."));
+            throw Exception(
+                QStringLiteral("Error: the password holds a character above U+00FF, which cannot be saved."));
     return DesEncryptToHex(password, GetMD5HexText(GetPassPhrase()));
 }
 

@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-
 namespace {
 
 struct TRowSource {
@@ -71,7 +70,8 @@ const TRowSource kRows[] = {
     {"yyyy-mm-dd hh24:mi:ss.ffffffTZR", R"re({YEAR_4}-{MONTH_D}-{DAY}\s+{HOUR}:{MINUTE}:{SECOND}\.{F6}{TZ})re"},
     {"dy, dd mon yyyy", R"re({DY},\s+{DAY}\s+{MONTH_W}\s+{YEAR_4})re"},
     {"dy, dd mon yyyy hh24:mi:ss TZR", R"re({DY},\s+{DAY}\s+{MONTH_W}\s+{YEAR_4}\s+{HOUR}:{MINUTE}:{SECOND}\s+{TZ})re"},
-    {"dy mon dd yyyy hh24:mi:ss GMTTZR", R"re({DY}\s+{MONTH_W}\s+{DAY}\s+{YEAR_4}\s+{HOUR}:{MINUTE}:{SECOND}\s+(GMT){TZ})re"},
+    {"dy mon dd yyyy hh24:mi:ss GMTTZR",
+     R"re({DY}\s+{MONTH_W}\s+{DAY}\s+{YEAR_4}\s+{HOUR}:{MINUTE}:{SECOND}\s+(GMT){TZ})re"},
     {"dy mon dd hh24:mi:ss TZR yyyy", R"re({DY}\s+{MONTH_W}\s+{DAY}\s+{HOUR}:{MINUTE}:{SECOND}\s+{TZ}\s+{YEAR_4})re"},
     {"ISODate", R"re(ISODATE)re"},
     {"yyyy-mm-dd hh24:mi:ssTZR", R"re({YEAR_4}-{MONTH_D}-{DAY}\s+{HOUR}:{MINUTE}:{SECOND}{TZ})re"},

@@ -23,7 +23,7 @@ public:
 
     // The table, in the order of trial.
     static int RowCount();
-    static const QString& RowPattern(int row);    // with the sub-patterns expanded
+    static const QString& RowPattern(int row); // with the sub-patterns expanded
     static const QString& RowFormatName(int row);
     // The examined form of a value, as Detect matches it.
     static QString ExaminedText(const QString& value);

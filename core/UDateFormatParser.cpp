@@ -102,8 +102,7 @@ void AppendSerialDate(QString& text, qint64 days)
 
 const QRegularExpression& TrailingZonePattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("[+|-]?(2[0-4]|1[0-9]|0?[0-9]):?([0-5]?[0-9])?$"));
+    static const QRegularExpression pattern(QStringLiteral("[+|-]?(2[0-4]|1[0-9]|0?[0-9]):?([0-5]?[0-9])?$"));
     return pattern;
 }
 
@@ -137,8 +136,7 @@ const QString TDateFormatParser::DetectPerRecord = QStringLiteral("detect per re
 const QString TDateFormatParser::ColumnNotDetected = QStringLiteral("CANNOT DETECT");
 
 TDateFormatParser::TDateFormatParser(const QLocale& locale)
-    : m_detector(std::make_unique<TDateFormatDetector>()),
-      m_translator(std::make_unique<TDateLocaleTranslator>(locale))
+    : m_detector(std::make_unique<TDateFormatDetector>()), m_translator(std::make_unique<TDateLocaleTranslator>(locale))
 {
 }
 
@@ -349,7 +347,8 @@ void TDateFormatParser::UnwrapIsoDate()
 
 void TDateFormatParser::ReplaceDateTimeSeparator()
 {
-    for (qsizetype pos = Value.indexOf(u'T', 1); pos > 0 && pos + 1 < Value.size(); pos = Value.indexOf(u'T', pos + 1)) {
+    for (qsizetype pos = Value.indexOf(u'T', 1); pos > 0 && pos + 1 < Value.size();
+         pos = Value.indexOf(u'T', pos + 1)) {
         if (Value[pos - 1].isDigit() && Value[pos + 1].isDigit()) {
             Value[pos] = u' ';
             return;
@@ -371,8 +370,8 @@ void TDateFormatParser::TranslateAmPm()
 void TDateFormatParser::TranslateMonthNames()
 {
     bool needed = m_monthFormatCache.IndexOf(EffectiveFormat) >= 0;
-    if (!needed && EffectiveFormat.contains(QStringLiteral("MON"), Qt::CaseInsensitive)
-        && m_translator->ContainsLocalMonth(Value)) {
+    if (!needed && EffectiveFormat.contains(QStringLiteral("MON"), Qt::CaseInsensitive) &&
+        m_translator->ContainsLocalMonth(Value)) {
         m_monthFormatCache.Add(EffectiveFormat);
         needed = true;
     }

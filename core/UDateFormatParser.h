@@ -32,8 +32,8 @@ class TDateLocaleTranslator;
 class TDateFormatParser : public TObject {
     LVX_CLASS(TDateFormatParser)
 public:
-    static const QString AutoDetect;      // "Auto Detect", first of FormatNames
-    static const QString DetectPerRecord; // "detect per record", any case
+    static const QString AutoDetect;        // "Auto Detect", first of FormatNames
+    static const QString DetectPerRecord;   // "detect per record", any case
     static const QString ColumnNotDetected; // "CANNOT DETECT" of DetectColumnFormat
 
     explicit TDateFormatParser(const QLocale& locale = QLocale());

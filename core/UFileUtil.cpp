@@ -13,10 +13,10 @@
 namespace {
 
 // 0x80..0x9F differ from Latin-1; the rest of the code page is Latin-1.
-constexpr char16_t Windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t Windows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // False when a character has no byte in the code page.
 bool EncodeWindows1252(const QString& text, QByteArray& bytes)
@@ -89,20 +89,16 @@ QString DecodeTextBytes(const QByteArray& bytes, TTextEncoding* encoding)
 QByteArray EncodeTextBytes(const QString& text, TTextEncoding encoding)
 {
     switch (encoding) {
-    case TTextEncoding::Utf8:
-        return text.toUtf8();
-    case TTextEncoding::Utf16LE:
-        return EncodeUtf16(text, QStringEncoder::Utf16LE);
-    case TTextEncoding::Utf16BE:
-        return EncodeUtf16(text, QStringEncoder::Utf16BE);
+    case TTextEncoding::Utf8: return text.toUtf8();
+    case TTextEncoding::Utf16LE: return EncodeUtf16(text, QStringEncoder::Utf16LE);
+    case TTextEncoding::Utf16BE: return EncodeUtf16(text, QStringEncoder::Utf16BE);
     case TTextEncoding::Windows1252: {
         QByteArray bytes;
         if (EncodeWindows1252(text, bytes))
             return bytes;
         break;
     }
-    case TTextEncoding::Utf8Bom:
-        break;
+    case TTextEncoding::Utf8Bom: break;
     }
     return "\xEF\xBB\xBF" + text.toUtf8();
 }

@@ -153,8 +153,8 @@ QString TIniFile::ReadString(const QString& section, const QString& ident, const
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
 {
     if (value.contains(u'\r') || value.contains(u'\n'))
-        throw Exception(QStringLiteral("Cannot write \"%1\" to \"%2\": the value holds a line break.")
-                            .arg(ident, m_fileName));
+        throw Exception(
+            QStringLiteral("Cannot write \"%1\" to \"%2\": the value holds a line break.").arg(ident, m_fileName));
     IniDocument doc = Load(m_fileName);
     const int header = FindSection(doc, section);
     if (header < 0) {

@@ -24,7 +24,8 @@ void WriteLogLine(const QString& fileName, const QString& text)
     if (fileName.isEmpty())
         return;
     const QByteArray line =
-        (u'[' + FormatLogTime(QDateTime::currentDateTime()) + QStringLiteral("] ") + text + QStringLiteral("\r\n")).toUtf8();
+        (u'[' + FormatLogTime(QDateTime::currentDateTime()) + QStringLiteral("] ") + text + QStringLiteral("\r\n"))
+            .toUtf8();
     std::lock_guard guard(LogFileLock());
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

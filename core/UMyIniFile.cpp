@@ -5,8 +5,7 @@ QString TMyIniFile::ReadString(const QString& section, const QString& ident, con
     return ReadValue(section, ident, defaultValue, MaxValueLength);
 }
 
-QString TMyIniFile::ReadStringAsWritten(const QString& section, const QString& ident,
-                                       const QString& defaultValue) const
+QString TMyIniFile::ReadStringAsWritten(const QString& section, const QString& ident, const QString& defaultValue) const
 {
     return ReadValue(section, ident, defaultValue, MaxValueLength, false);
 }

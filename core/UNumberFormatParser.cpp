@@ -115,24 +115,12 @@ QString TNumberFormatParser::Normalize(const QString& text, TNumberFormat kind, 
     Q_UNUSED(target);
     QString result;
     switch (kind) {
-    case nfNethedland:
-        result = ConvertNetherlands(text);
-        break;
-    case nfBoolean:
-        result = IsTrueWord(BooleanWord(text)) ? QStringLiteral("1") : QStringLiteral("0");
-        break;
-    case nfHex:
-        result = ConvertHex(text);
-        break;
-    case nfDollar:
-        result = TextAfter(text, QStringLiteral("$"));
-        break;
-    case nfNumberInt:
-        result = ConvertWrapped(text, QStringLiteral("NumberInt("));
-        break;
-    case nfNumberLong:
-        result = ConvertWrapped(text, QStringLiteral("NumberLong("));
-        break;
+    case nfNethedland: result = ConvertNetherlands(text); break;
+    case nfBoolean: result = IsTrueWord(BooleanWord(text)) ? QStringLiteral("1") : QStringLiteral("0"); break;
+    case nfHex: result = ConvertHex(text); break;
+    case nfDollar: result = TextAfter(text, QStringLiteral("$")); break;
+    case nfNumberInt: result = ConvertWrapped(text, QStringLiteral("NumberInt(")); break;
+    case nfNumberLong: result = ConvertWrapped(text, QStringLiteral("NumberLong(")); break;
     case nfNormal:
     case nfUndefined:
         result = text;

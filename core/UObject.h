@@ -15,12 +15,18 @@
 //
 // LvxSelf lets the class registry and the checked cast refuse at compile
 // time a class that forgot the macro (it would otherwise borrow its base's name).
-#define LVX_CLASS(Name)                                                        \
-public:                                                                        \
-    using LvxSelf = Name;                                                      \
-    static QString StaticClassName() { return QStringLiteral(#Name); }         \
-    QString ClassName() const override { return StaticClassName(); }          \
-                                                                               \
+#define LVX_CLASS(Name)                                                                                                \
+public:                                                                                                                \
+    using LvxSelf = Name;                                                                                              \
+    static QString StaticClassName()                                                                                   \
+    {                                                                                                                  \
+        return QStringLiteral(#Name);                                                                                  \
+    }                                                                                                                  \
+    QString ClassName() const override                                                                                 \
+    {                                                                                                                  \
+        return StaticClassName();                                                                                      \
+    }                                                                                                                  \
+                                                                                                                       \
 private:
 
 // The root of every class that is created by name, cast with a checked

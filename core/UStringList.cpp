@@ -158,9 +158,8 @@ void TStringList::SetDelimitedText(const QString& text, QChar delimiter)
 
 void TStringList::Sort()
 {
-    std::stable_sort(m_items.begin(), m_items.end(), [this](const QString& a, const QString& b) {
-        return a.compare(b, Cs()) < 0;
-    });
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [this](const QString& a, const QString& b) { return a.compare(b, Cs()) < 0; });
 }
 
 void TStringList::LoadFromFile(const QString& fileName)

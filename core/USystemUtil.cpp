@@ -52,12 +52,30 @@ QString GetAppVersionText()
     return GetFileVersionText(ApplicationFilePath()) + QStringLiteral(" (") + GetBuildArchText() + u')';
 }
 
-QString GetAccessPath() { return QString(); }
-QString GetExcelPath() { return QString(); }
-QString GetAccessVersionText() { return QString(); }
-QString GetExcelVersionText() { return QString(); }
-QString GetAccessArchText() { return QString(); }
-QString GetExcelArchText() { return QString(); }
+QString GetAccessPath()
+{
+    return QString();
+}
+QString GetExcelPath()
+{
+    return QString();
+}
+QString GetAccessVersionText()
+{
+    return QString();
+}
+QString GetExcelVersionText()
+{
+    return QString();
+}
+QString GetAccessArchText()
+{
+    return QString();
+}
+QString GetExcelArchText()
+{
+    return QString();
+}
 
 QString GetFileVersionDescription(const QString& file)
 {
@@ -74,8 +92,10 @@ QString GetFileArchText(const QString& file)
         return QStringLiteral("x86");
     const QByteArray head = f.read(20);
     // ELF, 64-bit class, machine x86-64 (62).
-    if (head.size() == 20 && head.startsWith("\x7F" "ELF") && head[4] == 2 &&
-        static_cast<unsigned char>(head[18]) == 62 && head[19] == 0)
+    if (head.size() == 20 &&
+        head.startsWith("\x7F"
+                        "ELF") &&
+        head[4] == 2 && static_cast<unsigned char>(head[18]) == 62 && head[19] == 0)
         return QStringLiteral("x64");
     return QStringLiteral("x86");
 }
@@ -141,8 +161,7 @@ QString GetExceptionLogPath(const QString& name)
     return GetAppDataDir(name) + QStringLiteral("exception.log");
 }
 
-QString RunCommandCapture(const QString& program, const QStringList& arguments,
-                          const QString& workingFolder)
+QString RunCommandCapture(const QString& program, const QStringList& arguments, const QString& workingFolder)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);

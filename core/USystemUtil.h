@@ -41,8 +41,7 @@ QString GetExceptionLogPath(const QString& name);
 // Runs a program with its arguments (no shell) in the working folder and
 // returns what it wrote to standard output and error; empty when it cannot
 // be started.
-QString RunCommandCapture(const QString& program, const QStringList& arguments,
-                          const QString& workingFolder);
+QString RunCommandCapture(const QString& program, const QStringList& arguments, const QString& workingFolder);
 // True when a local port is taken: binding 127.0.0.1 at it fails.
 bool IsPortListening(int port);
 // Appends a folder to the user's program search path when missing: the

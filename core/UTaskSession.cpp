@@ -6,9 +6,8 @@
 
 void TTaskSession::SetSessionFileSetting(const TSessionFileSetting& setting)
 {
-    RecentList.SubKey = setting.RecentSubKey.isEmpty()
-                            ? QString()
-                            : ProductRegistryKey() + u'\\' + setting.RecentSubKey;
+    RecentList.SubKey =
+        setting.RecentSubKey.isEmpty() ? QString() : ProductRegistryKey() + u'\\' + setting.RecentSubKey;
     Filter = setting.Filter;
     DefaultExt = setting.DefaultExt;
     Section = setting.Section;

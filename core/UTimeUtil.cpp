@@ -77,12 +77,9 @@ QString ExpandDatePlaceholders(const QString& text, const QDateTime& now)
         return text;
     const QLocale c = QLocale::c();
     const std::pair<const char16_t*, QString> parts[] = {
-        {u"#yyyy#", c.toString(now, QStringLiteral("yyyy"))},
-        {u"#mm#", c.toString(now, QStringLiteral("MM"))},
-        {u"#dd#", c.toString(now, QStringLiteral("dd"))},
-        {u"#hh#", c.toString(now, QStringLiteral("HH"))},
-        {u"#mi#", c.toString(now, QStringLiteral("mm"))},
-        {u"#ss#", c.toString(now, QStringLiteral("ss"))},
+        {u"#yyyy#", c.toString(now, QStringLiteral("yyyy"))}, {u"#mm#", c.toString(now, QStringLiteral("MM"))},
+        {u"#dd#", c.toString(now, QStringLiteral("dd"))},     {u"#hh#", c.toString(now, QStringLiteral("HH"))},
+        {u"#mi#", c.toString(now, QStringLiteral("mm"))},     {u"#ss#", c.toString(now, QStringLiteral("ss"))},
     };
     QString result = text;
     for (const auto& [marker, value] : parts)
@@ -107,8 +104,8 @@ QString FormatDateTimeText(const QDateTime& time)
 
 QString FormatSqlTimeStamp(const TSQLTimeStamp& ts)
 {
-    return QString::asprintf("%.4d-%.2d-%.2d %.2d:%.2d:%.2d.%.3u", ts.Year, ts.Month, ts.Day, ts.Hour,
-                             ts.Minute, ts.Second, ts.Fractions);
+    return QString::asprintf("%.4d-%.2d-%.2d %.2d:%.2d:%.2d.%.3u", ts.Year, ts.Month, ts.Day, ts.Hour, ts.Minute,
+                             ts.Second, ts.Fractions);
 }
 
 QString FormatSqlTimeStampOffset(const TSQLTimeStampOffset& ts)

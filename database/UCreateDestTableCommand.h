@@ -35,6 +35,6 @@ public:
     TTableCreator& TableCreator() const { return *m_tableCreator; }
 
 private:
-    TSqlExecutor* m_sqlExecutor = nullptr;  // not owned: the side's
+    TSqlExecutor* m_sqlExecutor = nullptr; // not owned: the side's
     std::unique_ptr<TTableCreator> m_tableCreator;
 };

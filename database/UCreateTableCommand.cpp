@@ -6,9 +6,7 @@
 #include "database/UTableCreateHelper.h"
 #include "platform/Exception.h"
 
-TCreateTableCommand::TCreateTableCommand() : m_dialog(std::make_unique<TCreateTableDlg>())
-{
-}
+TCreateTableCommand::TCreateTableCommand() : m_dialog(std::make_unique<TCreateTableDlg>()) {}
 
 TCreateTableCommand::~TCreateTableCommand() = default;
 

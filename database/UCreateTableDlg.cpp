@@ -12,8 +12,8 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,8 +105,8 @@ int EarlierRowNamed(const QTableWidget* grid, int row, int column, const QString
 
 QString DuplicateMessage(const QString& what, const QString& name, int earlier, int row)
 {
-    return QStringLiteral("Duplicate ") + what + QStringLiteral(" name \"") + name + QStringLiteral("\" at row ")
-           + QString::number(earlier + 1) + QStringLiteral(" and row ") + QString::number(row + 1);
+    return QStringLiteral("Duplicate ") + what + QStringLiteral(" name \"") + name + QStringLiteral("\" at row ") +
+           QString::number(earlier + 1) + QStringLiteral(" and row ") + QString::number(row + 1);
 }
 
 QString Flag(bool value)
@@ -200,16 +200,16 @@ void TCreateTableDlg::BuildControls()
     tsColumns->setObjectName(QStringLiteral("tsColumns"));
     pcTable->addTab(tsColumns, QStringLiteral("Columns"));
 
-    grdIndexes = NewGrid(QStringLiteral("grdIndexes"),
-                         {QStringLiteral("Index Name"), QStringLiteral("Columns"), QStringLiteral("Index Type")},
-                         pcTable);
+    grdIndexes =
+        NewGrid(QStringLiteral("grdIndexes"),
+                {QStringLiteral("Index Name"), QStringLiteral("Columns"), QStringLiteral("Index Type")}, pcTable);
     auto* indexTypes = new TComboDelegate(false, grdIndexes);
     indexTypes->Items = QStringList{Unique, NonUnique};
     grdIndexes->setItemDelegateForColumn(colIndexType, indexTypes);
     grdIndexes->setColumnWidth(colIndexName, 180);
     grdIndexes->setColumnWidth(colColumns, 250);
-    btnInsertIndex = NewSpeedButton(QStringLiteral("btnInsertIndex"), QStringLiteral("+"),
-                                    QStringLiteral("Insert Column"), pcTable);
+    btnInsertIndex =
+        NewSpeedButton(QStringLiteral("btnInsertIndex"), QStringLiteral("+"), QStringLiteral("Insert Column"), pcTable);
     btnDeleteIndex = NewSpeedButton(QStringLiteral("btnDeleteIndex"), QStringLiteral("\u2212"),
                                     QStringLiteral("Delete Column"), pcTable);
     tsIndexes = BuildGridPage(grdIndexes, btnInsertIndex, btnDeleteIndex);
@@ -309,8 +309,8 @@ QWidget* TCreateTableDlg::BuildGridPage(QTableWidget* grid, QToolButton* insert,
 void TCreateTableDlg::SetViewOnly(bool viewOnly)
 {
     m_viewOnly = viewOnly;
-    for (QToolButton* button : {btnInsertColumn.data(), btnDeleteColumn.data(), btnInsertIndex.data(),
-                                btnDeleteIndex.data()})
+    for (QToolButton* button :
+         {btnInsertColumn.data(), btnDeleteColumn.data(), btnInsertIndex.data(), btnDeleteIndex.data()})
         button->setVisible(!viewOnly);
 }
 
@@ -568,8 +568,8 @@ void TCreateTableDlg::CreateTableFromGrid()
         message = created ? QStringLiteral("Table created.") : QStringLiteral("Table create failed.");
     } catch (const EIndexCreateError& e) {
         created = true;
-        message = QStringLiteral("Table created.\r\nAn index could not be created:\r\n") + e.Statement
-                  + QStringLiteral("\r\n") + e.DatabaseMessage;
+        message = QStringLiteral("Table created.\r\nAn index could not be created:\r\n") + e.Statement +
+                  QStringLiteral("\r\n") + e.DatabaseMessage;
     }
     m_sqlMessageForm->SetMessage(message);
     m_sqlMessageForm->SetSql(m_creator->GetSql());

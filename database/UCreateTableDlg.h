@@ -120,11 +120,11 @@ private:
     void InsertRow(QTableWidget* grid);
     void DeleteRow(QTableWidget* grid, const QString& message);
 
-    QFormLayout* m_nameRows = nullptr;         // schema and table name; owned by pnlDesign's layout
-    TTableCreator* m_creator = nullptr;        // not owned
-    const TStringList* m_columns = nullptr;    // not owned
-    std::unique_ptr<TTableInfo> m_tableInfo;   // the creator's description of the last OK
-    QPointer<TSqlMessageForm> m_sqlMessageForm;  // a child window of the dialog
+    QFormLayout* m_nameRows = nullptr;          // schema and table name; owned by pnlDesign's layout
+    TTableCreator* m_creator = nullptr;         // not owned
+    const TStringList* m_columns = nullptr;     // not owned
+    std::unique_ptr<TTableInfo> m_tableInfo;    // the creator's description of the last OK
+    QPointer<TSqlMessageForm> m_sqlMessageForm; // a child window of the dialog
     bool m_viewOnly = false;
     bool m_created = false;
 };

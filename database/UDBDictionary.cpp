@@ -36,7 +36,7 @@ QString Text(TUniDataSet& data, const char* field)
     return data.FieldByName(QLatin1String(field)).AsString();
 }
 
-}  // namespace
+} // namespace
 
 TDBDictionary::TDBDictionary() = default;
 
@@ -173,9 +173,11 @@ std::unique_ptr<TTableInfo> TDBDictionary::GetTableInfo(const QString& schema, c
         for (; !meta.Eof(); meta.Next()) {
             const QString column = Text(meta, "COLUMN_NAME");
             info->Columns.Add(column);
-            info->FieldTypes.SetValue(column, TableInfoTypeText(Text(meta, "DATA_TYPE"), Text(meta, "DATA_LENGTH"),
-                                                                Text(meta, "DATA_PRECISION"), Text(meta, "DATA_SCALE")));
-            info->NotNulls.SetValue(column, Text(meta, "NULLABLE") == u"0" ? QStringLiteral("-1") : QStringLiteral("0"));
+            info->FieldTypes.SetValue(column,
+                                      TableInfoTypeText(Text(meta, "DATA_TYPE"), Text(meta, "DATA_LENGTH"),
+                                                        Text(meta, "DATA_PRECISION"), Text(meta, "DATA_SCALE")));
+            info->NotNulls.SetValue(column,
+                                    Text(meta, "NULLABLE") == u"0" ? QStringLiteral("-1") : QStringLiteral("0"));
             info->DefaultValues.SetValue(column, Text(meta, "DEFAULT_VALUE"));
         }
     }
@@ -189,9 +191,9 @@ void TDBDictionary::LoadIndexes(const QString& schema, const QString& table, TTa
     TUniMetaData meta(&CheckedConnection());
     OpenTableMetaData(meta, QStringLiteral("Indexes"), QuoteName(schema), QuoteName(table));
     for (; !meta.Eof(); meta.Next()) {
-        info.IndexTypes.SetValue(Text(meta, "INDEX_NAME"),
-                                 TextToBool(Text(meta, "UNIQUE")) ? QStringLiteral("UNIQUE")
-                                                                  : QStringLiteral("NON_UNIQUE"));
+        info.IndexTypes.SetValue(Text(meta, "INDEX_NAME"), TextToBool(Text(meta, "UNIQUE"))
+                                                               ? QStringLiteral("UNIQUE")
+                                                               : QStringLiteral("NON_UNIQUE"));
     }
     meta.Close();
     OpenTableMetaData(meta, QStringLiteral("IndexColumns"), schema, table);
@@ -203,9 +205,7 @@ void TDBDictionary::LoadIndexes(const QString& schema, const QString& table, TTa
     }
 }
 
-void TDBDictionary::GetConstraints(const QString&, const QString&, TTableInfo&)
-{
-}
+void TDBDictionary::GetConstraints(const QString&, const QString&, TTableInfo&) {}
 
 TStringList TDBDictionary::GetUniqueColumns(const QString& schema, const QString& table)
 {

@@ -68,10 +68,11 @@ TDBFieldTypeMap::TDBFieldTypeMap()
     // Keys in one order for every kind: char, nchar, varchar, nvarchar, blob,
     // clob, nclob, raw, bigint, int, bit, xml, date, time, datetime,
     // timestamp, real, double, decimal, float, numeric, money, other.
-    m_accessFrom = Lines("char=varchar\nnchar=varchar\nvarchar=varchar\nnvarchar=varchar\nblob=longbinary\n"
-                         "clob=longchar\nnclob=longchar\nraw=longbinary\nbigint=numeric\nint=integer\nbit=bit\n"
-                         "xml=longchar\ndate=datetime\ntime=datetime\ndatetime=datetime\ntimestamp=datetime\nreal=real\n"
-                         "double=double\ndecimal=numeric\nfloat=double\nnumeric=numeric\nmoney=currency\nother=varchar");
+    m_accessFrom =
+        Lines("char=varchar\nnchar=varchar\nvarchar=varchar\nnvarchar=varchar\nblob=longbinary\n"
+              "clob=longchar\nnclob=longchar\nraw=longbinary\nbigint=numeric\nint=integer\nbit=bit\n"
+              "xml=longchar\ndate=datetime\ntime=datetime\ndatetime=datetime\ntimestamp=datetime\nreal=real\n"
+              "double=double\ndecimal=numeric\nfloat=double\nnumeric=numeric\nmoney=currency\nother=varchar");
     m_msSqlFrom = Lines("char=char\nnchar=nchar\nvarchar=varchar\nnvarchar=nvarchar\nblob=varbinary(MAX)\n"
                         "clob=varchar(MAX)\nnclob=nvarchar(MAX)\nraw=varbinary\nbigint=bigint\nint=int\nbit=bit\n"
                         "xml=xml\ndate=date\ntime=time\ndatetime=datetime\ntimestamp=datetime\nreal=real\n"
@@ -104,8 +105,12 @@ void TDBFieldTypeMap::SetSourceDBType(const QString& kind)
     m_sourceDBType = kind;
     m_sourceKind = NormalizeDBKind(kind).toLower();
     m_toCommon = ChooseKindList(kind,
-                                {{"access", &m_accessTo}, {"mssql", &m_msSqlTo}, {"oracle", &m_oracleTo},
-                                 {"mysql", &m_mysqlTo}, {"db2", &m_db2To}, {"postgres", &m_postgresTo},
+                                {{"access", &m_accessTo},
+                                 {"mssql", &m_msSqlTo},
+                                 {"oracle", &m_oracleTo},
+                                 {"mysql", &m_mysqlTo},
+                                 {"db2", &m_db2To},
+                                 {"postgres", &m_postgresTo},
                                  {"sqlite", &m_sqliteTo}},
                                 m_toCommon);
 }
@@ -115,8 +120,12 @@ void TDBFieldTypeMap::SetDestDBType(const QString& kind)
     m_destDBType = kind;
     m_destKind = NormalizeDBKind(kind).toLower();
     m_fromCommon = ChooseKindList(kind,
-                                  {{"access", &m_accessFrom}, {"mssql", &m_msSqlFrom}, {"oracle", &m_oracleFrom},
-                                   {"mysql", &m_mysqlFrom}, {"db2", &m_db2From}, {"postgres", &m_postgresFrom},
+                                  {{"access", &m_accessFrom},
+                                   {"mssql", &m_msSqlFrom},
+                                   {"oracle", &m_oracleFrom},
+                                   {"mysql", &m_mysqlFrom},
+                                   {"db2", &m_db2From},
+                                   {"postgres", &m_postgresFrom},
                                    {"sqlite", &m_sqliteFrom}},
                                   m_fromCommon);
 }
@@ -176,16 +185,16 @@ QString TDBFieldTypeMap::ConvertType(const QString& type) const
     else if (size == u"(0)")
         size = QStringLiteral("(255)");
     result = AdjustTypeSize((result + size).trimmed());
-    LogInfo(QStringLiteral("TDBFieldTypeMap.ConvertType: ") + m_sourceDBType + u' ' + type + QStringLiteral(" => ")
-            + m_destDBType + u' ' + result);
+    LogInfo(QStringLiteral("TDBFieldTypeMap.ConvertType: ") + m_sourceDBType + u' ' + type + QStringLiteral(" => ") +
+            m_destDBType + u' ' + result);
     if (m_destKind == u"mssql") {
         const int version = MsSqlServerVersion();
         if (version <= 8) {
             const QString before = result;
             result = SameKindType(result);
             if (result != before)
-                LogInfo(QStringLiteral("For SQL Server version : ") + QString::number(version) + QStringLiteral(" => ")
-                        + result);
+                LogInfo(QStringLiteral("For SQL Server version : ") + QString::number(version) +
+                        QStringLiteral(" => ") + result);
         }
     }
     return result;

@@ -42,6 +42,6 @@ private:
     const TStringList* m_fromCommon = nullptr;
     QString m_sourceDBType;
     QString m_destDBType;
-    QString m_sourceKind;  // normalised, lower case
+    QString m_sourceKind; // normalised, lower case
     QString m_destKind;
 };

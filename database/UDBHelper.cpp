@@ -47,7 +47,8 @@ QString TDBHelper::GetUpsertValue(const QString& value, const QString&, TFieldTy
 QString TDBHelper::GetStringToDateFunction(TFieldType) const
 {
     if (NeedsDateFunction())
-        throw Exception(QStringLiteral("Class: ") + ClassName() + QStringLiteral(" Should implement GetStringToDateFunction"));
+        throw Exception(QStringLiteral("Class: ") + ClassName() +
+                        QStringLiteral(" Should implement GetStringToDateFunction"));
     return QString();
 }
 

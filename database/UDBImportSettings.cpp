@@ -13,8 +13,8 @@ void TDBImportSettings::Initialize()
     const QString fileName = ConfigIniFileName();
     if (!QFileInfo::exists(fileName))
         return;
-    DefaultFieldType = TIniFile(fileName).ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"),
-                                                      QString());
+    DefaultFieldType =
+        TIniFile(fileName).ReadString(QStringLiteral("DBImport"), QStringLiteral("DefaultFieldType"), QString());
 }
 
 void TDBImportSettings::Finalize()

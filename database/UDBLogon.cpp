@@ -22,7 +22,7 @@ namespace {
 const QString IniPrefix = QStringLiteral("Can not via ini login database ");
 const QString CmdPrefix = QStringLiteral("Can not via cmd login database ");
 
-}  // namespace
+} // namespace
 
 TDBLogon::TDBLogon(const QString& kind) : m_kind(kind)
 {
@@ -102,8 +102,8 @@ bool TDBLogon::LogonByIni(const QString& fileName, const QString& section)
             m_connection->SetServer(QStringLiteral("127.0.0.1"));
             m_connection->SetPort(m_sshConnection->LocalPort);
         } catch (const std::exception& e) {
-            throw Exception(IniPrefix + m_connection->Database() + QStringLiteral(". At SSH connect: ")
-                            + ExceptionMessage(e));
+            throw Exception(IniPrefix + m_connection->Database() + QStringLiteral(". At SSH connect: ") +
+                            ExceptionMessage(e));
         }
     }
     ConnectOrRaise(IniPrefix);

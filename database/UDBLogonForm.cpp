@@ -1,8 +1,6 @@
 #include "database/UDBLogonForm.h"
 
-TDBLogonForm::TDBLogonForm(QWidget* parent) : QDialog(parent)
-{
-}
+TDBLogonForm::TDBLogonForm(QWidget* parent) : QDialog(parent) {}
 
 TDBLogonForm::~TDBLogonForm() = default;
 

@@ -30,9 +30,7 @@ int ReadSecondsSetting(const QString& name, int defaultSeconds)
 
 } // namespace
 
-TDBLogonOption::TDBLogonOption() : SSHOption(std::make_unique<TSSHConnectionOption>())
-{
-}
+TDBLogonOption::TDBLogonOption() : SSHOption(std::make_unique<TSSHConnectionOption>()) {}
 
 TDBLogonOption::~TDBLogonOption() = default;
 

@@ -93,8 +93,8 @@ bool IsFloatColumn(const TSampleRows& rows, int column)
 bool IsFloatColumn(const TSampleRows& rows, int column, QChar decimalSeparator)
 {
     return EveryExaminedValue(rows, column, [decimalSeparator](const QString& text) {
-        return IsFloatText(text, decimalSeparator)
-               || ReadInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        return IsFloatText(text, decimalSeparator) ||
+               ReadInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     });
 }
 
@@ -115,10 +115,8 @@ bool IsDateTimeFieldType(TFieldType type)
     case ftTime:
     case ftDateTime:
     case ftTimeStamp:
-    case ftTimeStampOffset:
-        return true;
-    default:
-        return false;
+    case ftTimeStampOffset: return true;
+    default: return false;
     }
 }
 
@@ -133,9 +131,7 @@ bool IsNumericFieldType(TFieldType type)
     case ftBCD:
     case ftAutoInc:
     case ftLargeint:
-    case ftShortint:
-        return true;
-    default:
-        return false;
+    case ftShortint: return true;
+    default: return false;
     }
 }

@@ -18,9 +18,10 @@ TDelphiFieldTypeMap::TDelphiFieldTypeMap()
     // Keys in one order for every kind: integer, largeint, bytes, boolean,
     // string, datetime, date, time, timestamp, float, blob, widestring, memo,
     // unknown.
-    m_access.SetText(QStringLiteral("integer=integer\nlargeint=numeric\nbytes=binary\nboolean=bit\nstring=varchar(255)\n"
-                                    "datetime=datetime\ndate=date\ntime=time\ntimestamp=datetime\nfloat=double\n"
-                                    "blob=longbinary\nwidestring=varchar(255)\nmemo=longchar\nunknown=varchar(255)"));
+    m_access.SetText(
+        QStringLiteral("integer=integer\nlargeint=numeric\nbytes=binary\nboolean=bit\nstring=varchar(255)\n"
+                       "datetime=datetime\ndate=date\ntime=time\ntimestamp=datetime\nfloat=double\n"
+                       "blob=longbinary\nwidestring=varchar(255)\nmemo=longchar\nunknown=varchar(255)"));
     m_msSql.SetText(QStringLiteral("integer=int\nlargeint=bigint\nbytes=varbinary(255)\nboolean=bit\n"
                                    "string=varchar(255)\ndatetime=datetime\ndate=date\ntime=time\n"
                                    "timestamp=datetime\nfloat=float\nblob=varbinary(MAX)\nwidestring=nvarchar(255)\n"
@@ -54,8 +55,14 @@ void TDelphiFieldTypeMap::SetDBType(const QString& kind)
 {
     m_dbType = kind;
     m_chosen = ChooseKindList(kind,
-                              {{"access", &m_access}, {"mssql", &m_msSql}, {"oracle", &m_oracle}, {"mysql", &m_mysql},
-                               {"db2", &m_db2}, {"postgres", &m_postgres}, {"sqlite", &m_sqlite}, {"dbf", &m_dbf}},
+                              {{"access", &m_access},
+                               {"mssql", &m_msSql},
+                               {"oracle", &m_oracle},
+                               {"mysql", &m_mysql},
+                               {"db2", &m_db2},
+                               {"postgres", &m_postgres},
+                               {"sqlite", &m_sqlite},
+                               {"dbf", &m_dbf}},
                               m_chosen);
 }
 

@@ -10,9 +10,9 @@ class TFieldInfo : public TObject {
     LVX_CLASS(TFieldInfo)
 public:
     QString FieldName;
-    QString DataType;  // column type text
+    QString DataType; // column type text
     bool NotNull = false;
     bool PrimaryKey = false;
     bool Identity = false;
-    QString DefaultValue;  // trimmed
+    QString DefaultValue; // trimmed
 };

@@ -21,7 +21,8 @@ void TLogonOption::LoadFromRegistry(const QString& connectionName)
     const QString key = StoredKeyPath(connectionName);
     SavePassword = ReadRegistryBool(key, QStringLiteral("Save Password"), false);
     PasswordEncrypted = ReadRegistryBool(key, QStringLiteral("PasswordEncrypted"), false);
-    Password = DecryptStoredPassword(Registry::ReadString(key, QStringLiteral("Password")).value_or(QString()), PasswordEncrypted);
+    Password = DecryptStoredPassword(Registry::ReadString(key, QStringLiteral("Password")).value_or(QString()),
+                                     PasswordEncrypted);
 }
 
 void TLogonOption::SaveToRegistry(const QString& connectionName)
@@ -74,8 +75,9 @@ QString TLogonOption::EscapeKeyName(const QString& name)
 
 QString TLogonOption::UnescapeKeyName(const QString& name)
 {
-    return QString(name).replace(QStringLiteral("//"), QStringLiteral("\\")).replace(QStringLiteral("_$slash$_"),
-                                                                                     QStringLiteral("\\"));
+    return QString(name)
+        .replace(QStringLiteral("//"), QStringLiteral("\\"))
+        .replace(QStringLiteral("_$slash$_"), QStringLiteral("\\"));
 }
 
 void TLogonOption::LoadServerList(TStringList& list) const
@@ -88,7 +90,8 @@ void TLogonOption::LoadServerList(TStringList& list) const
 
 QString TLogonOption::GetLastServer(const QString& side) const
 {
-    return Registry::ReadString(GetListKey(), QStringLiteral("Last") + side + QStringLiteral("Server")).value_or(QString());
+    return Registry::ReadString(GetListKey(), QStringLiteral("Last") + side + QStringLiteral("Server"))
+        .value_or(QString());
 }
 
 void TLogonOption::SetLastServer(const QString& connectionName, const QString& side)

@@ -33,8 +33,8 @@ void TSSHConnectionOption::LoadFromRegistry(const QString& keyPath)
     SSHUserName = Registry::ReadString(keyPath, QStringLiteral("SSHUserName")).value_or(QString());
     SSHSavePassword = ReadRegistryInteger(keyPath, QStringLiteral("SSHSavePassword")) != 0;
     SSHPasswordEncrypted = ReadRegistryBool(keyPath, QStringLiteral("SSHPasswordEncrypted"), false);
-    SSHPassword = DecryptStoredPassword(Registry::ReadString(keyPath, QStringLiteral("SSHPassword")).value_or(QString()),
-                                 SSHPasswordEncrypted);
+    SSHPassword = DecryptStoredPassword(
+        Registry::ReadString(keyPath, QStringLiteral("SSHPassword")).value_or(QString()), SSHPasswordEncrypted);
 }
 
 void TSSHConnectionOption::SaveToRegistry(const QString& keyPath) const
@@ -56,7 +56,8 @@ void TSSHConnectionOption::LoadFromIni(const QString& fileName, const QString& s
     SSHUserName = ini.ReadString(section, QStringLiteral("SSHUserName"), QString());
     SSHSavePassword = ini.ReadBool(section, QStringLiteral("SSHSavePassword"), false);
     SSHPasswordEncrypted = ini.ReadBool(section, QStringLiteral("SSHPasswordEncrypted"), false);
-    SSHPassword = DecryptStoredPassword(ini.ReadString(section, QStringLiteral("SSHPassword"), QString()), SSHPasswordEncrypted);
+    SSHPassword =
+        DecryptStoredPassword(ini.ReadString(section, QStringLiteral("SSHPassword"), QString()), SSHPasswordEncrypted);
 }
 
 void TSSHConnectionOption::SaveToIni(const QString& fileName, const QString& section) const

@@ -57,8 +57,13 @@ std::vector<TStretch> SqlStretches(const QString& sql)
 {
     std::vector<TStretch> stretches;
     ScanSql(
-        sql, [&](qsizetype start, qsizetype length) { stretches.push_back({start, start + length, true}); },
-        [&](qsizetype start, qsizetype length) { stretches.push_back({start, start + length, false}); });
+        sql,
+        [&](qsizetype start, qsizetype length) {
+            stretches.push_back({start, start + length, true});
+        },
+        [&](qsizetype start, qsizetype length) {
+            stretches.push_back({start, start + length, false});
+        });
     return stretches;
 }
 
@@ -260,7 +265,7 @@ int TSqlCreator::UpdateKeyPosition() const
     int position = -1;
     for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) {
         if (m_columns[i].Name.toUpper() == key.toUpper())
-            position = i;  // a later match stands, as in the WHERE part
+            position = i; // a later match stands, as in the WHERE part
     }
     if (position < 0)
         throw Exception(QStringLiteral("Please check Update Key: ") + key +
@@ -480,7 +485,7 @@ TSqlCreator::TLiteral TSqlCreator::Literal(int column, const QString& value)
             number = TextBetween(number, QStringLiteral("("), QStringLiteral(")"));
         // The database writer's list (IsNullNumberText, UUniDBWriter.cpp) differs on purpose.
         static const QStringList nullTexts = {QStringLiteral("null"), QStringLiteral("n/a"), QStringLiteral("na"),
-                                              QStringLiteral("nan"), QStringLiteral("-"), QStringLiteral("--")};
+                                              QStringLiteral("nan"),  QStringLiteral("-"),   QStringLiteral("--")};
         if (number.trimmed().isEmpty() || nullTexts.contains(number.trimmed().toLower()))
             return {QStringLiteral("null")};
         return {CheckedNumberText(column, number)};
@@ -493,7 +498,7 @@ QString TSqlCreator::ReplaceParamsWithValues(const QString& sql, const QStringLi
 {
     QString result;
     result.reserve(sql.size() + sql.size() / 2);
-    qsizetype pos = 0;  // everything of `sql` before it is done
+    qsizetype pos = 0; // everything of `sql` before it is done
     for (const TStretch& stretch : SqlStretches(sql)) {
         if (stretch.End <= pos)
             continue;

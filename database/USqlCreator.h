@@ -118,9 +118,9 @@ private:
     struct TColumn {
         QString Name;
         QString ParamName;
-        QString Expression;   // what stands for the value in the statement
-        QString DateFormat;   // the structure's entry, as stored
-        QString NullIf;       // upper-cased
+        QString Expression; // what stands for the value in the statement
+        QString DateFormat; // the structure's entry, as stored
+        QString NullIf;     // upper-cased
         bool HasNullIf = false;
         TFieldType FieldType = ftUnknown;
         TColumnClass Class = TColumnClass::Other;
@@ -129,7 +129,7 @@ private:
     };
     struct TLiteral {
         QString Text;
-        bool ReplacesExpression = false;  // stands for the whole date function call
+        bool ReplacesExpression = false; // stands for the whole date function call
     };
 
     TTableStruct& Struct() const;

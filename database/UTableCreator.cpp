@@ -35,8 +35,8 @@ void TTableCreator::Initialize()
     QuoteChars = TStringList{QStringLiteral("\""), QStringLiteral("["), QStringLiteral("]")};
     SpecialChars = TStringList{QStringLiteral("("), QStringLiteral(")"), QStringLiteral("'"), QStringLiteral("#"),
                                QStringLiteral("$")};
-    Separators = TStringList{QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("/"),   QStringLiteral("."),
-                             QStringLiteral(","), QStringLiteral(";"),  QStringLiteral(":"),   QStringLiteral("-"),
+    Separators = TStringList{QStringLiteral(" "), QStringLiteral("\t"),    QStringLiteral("/"),   QStringLiteral("."),
+                             QStringLiteral(","), QStringLiteral(";"),     QStringLiteral(":"),   QStringLiteral("-"),
                              QStringLiteral("+"), QStringLiteral("<br/>"), QStringLiteral("<br>")};
     FullWidthParens = TStringList{QStringLiteral("\uFF08"), QStringLiteral("\uFF09")};
     if (!TDBImportSettings::DefaultFieldType.isEmpty())
@@ -130,8 +130,8 @@ void TTableCreator::MarkNotNullColumns()
 QString TTableCreator::BuildCreateSql()
 {
     const TTableInfo& info = Info();
-    QString sql = QStringLiteral("create table ") + DBHelper().GetQualifiedName(info.Schema, info.TableName)
-                  + QStringLiteral(" (") + CrLf;
+    QString sql = QStringLiteral("create table ") + DBHelper().GetQualifiedName(info.Schema, info.TableName) +
+                  QStringLiteral(" (") + CrLf;
     QString keys;
     for (const QString& column : info.Columns) {
         FieldInfo.FieldName = column;
@@ -150,8 +150,8 @@ QString TTableCreator::BuildCreateSql()
         keys.chop(1);
         QString name = QStringLiteral("pk_") + WithoutBlanks(info.TableName).replace(u'-', u'_');
         name = name.left(GetMaxFieldNameLength());
-        sql += QStringLiteral("CONSTRAINT ") + DBHelper().QuoteName(name) + QStringLiteral(" PRIMARY KEY(") + keys
-               + u')';
+        sql +=
+            QStringLiteral("CONSTRAINT ") + DBHelper().QuoteName(name) + QStringLiteral(" PRIMARY KEY(") + keys + u')';
     } else {
         sql = DropTrailingChar(TrimControls(sql), u',');
     }
@@ -193,9 +193,9 @@ void TTableCreator::BuildIndexSqls()
         }
         usedNames.Add(name);
         const bool unique = info.IndexTypes.Values(indexName) == u"UNIQUE";
-        IndexSqls.Add(QStringLiteral("create ") + (unique ? QStringLiteral("unique ") : QString())
-                      + QStringLiteral("index ") + DBHelper().QuoteName(name) + QStringLiteral(" on ") + table
-                      + QStringLiteral(" (") + DBHelper().GetQuotedNameList(columns) + u')');
+        IndexSqls.Add(QStringLiteral("create ") + (unique ? QStringLiteral("unique ") : QString()) +
+                      QStringLiteral("index ") + DBHelper().QuoteName(name) + QStringLiteral(" on ") + table +
+                      QStringLiteral(" (") + DBHelper().GetQuotedNameList(columns) + u')');
     }
 }
 

@@ -39,8 +39,8 @@ std::unique_ptr<TTableInfo> TTableInfoMapper::Map(const QString& sourceKind, con
                                                   const QString& sourceTable, const QString& targetKind,
                                                   const QString& targetSchema, const QString& targetTable)
 {
-    LogDebug(QStringLiteral("TTableInfoMapper.Map: ") + sourceKind + u' ' + sourceSchema + u'.' + sourceTable
-             + QStringLiteral(" to ") + targetKind + u' ' + targetSchema + u'.' + targetTable);
+    LogDebug(QStringLiteral("TTableInfoMapper.Map: ") + sourceKind + u' ' + sourceSchema + u'.' + sourceTable +
+             QStringLiteral(" to ") + targetKind + u' ' + targetSchema + u'.' + targetTable);
     SetKinds(sourceKind, targetKind);
     if (!SourceDBObjectFactory)
         throw Exception(QStringLiteral("TTableInfoMapper.Map: no source database"));
@@ -92,14 +92,14 @@ void TTableInfoMapper::ConvertDefaultValuesBySourceDBType(TTableInfo& info) cons
                 v = v.contains(u'1') ? QStringLiteral("1") : QStringLiteral("0");
             else if (m_sourceKind == u"mysql" && type.contains(QStringLiteral("int")))
                 v = DequoteText(v, u'"');
-            else if (m_sourceKind == u"postgres" && type.contains(QStringLiteral("int"))
-                     && v.contains(QStringLiteral("seq")))
+            else if (m_sourceKind == u"postgres" && type.contains(QStringLiteral("int")) &&
+                     v.contains(QStringLiteral("seq")))
                 v.clear();
             else if (m_sourceKind == u"sqlite" && type == u"boolean")
                 v = v.toLower().contains(u't') ? QStringLiteral("1") : QStringLiteral("0");
             if (v != old)
-                LogDebug(QStringLiteral("TTableInfoMapper.ConvertDefaultValuesBySourceDBType: ") + old
-                         + QStringLiteral(" => ") + v);
+                LogDebug(QStringLiteral("TTableInfoMapper.ConvertDefaultValuesBySourceDBType: ") + old +
+                         QStringLiteral(" => ") + v);
         }
         defaults.SetValueFromIndex(i, v);
     }
@@ -110,8 +110,8 @@ void TTableInfoMapper::AdjustTypes(TTableInfo& info) const
     TStringList& types = info.FieldTypes;
     for (int i = 0; i < types.Count(); ++i) {
         const QString type = types.ValueFromIndex(i);
-        if (m_destKind == u"db2" && type.contains(QStringLiteral("decimal("))
-            && TextBetween(type, QStringLiteral("("), QStringLiteral(",")).trimmed().toInt() >= 32)
+        if (m_destKind == u"db2" && type.contains(QStringLiteral("decimal(")) &&
+            TextBetween(type, QStringLiteral("("), QStringLiteral(",")).trimmed().toInt() >= 32)
             types.SetValueFromIndex(i, QStringLiteral("double"));
         else if (TextToBool(info.Identities.Values(types.Names(i))) && type == u"numeric(18,0)")
             types.SetValueFromIndex(i, QStringLiteral("bigint"));
@@ -133,8 +133,8 @@ void TTableInfoMapper::ConvertDefaultValuesByDestDBType(TTableInfo& info) const
         if (v.toLower() == u"null")
             v = type.contains(QStringLiteral("int")) ? QStringLiteral("0") : QString();
         if (v != old)
-            LogDebug(QStringLiteral("TTableInfoMapper.ConvertDefaultValuesByDestDBType: ") + old
-                     + QStringLiteral(" => ") + v);
+            LogDebug(QStringLiteral("TTableInfoMapper.ConvertDefaultValuesByDestDBType: ") + old +
+                     QStringLiteral(" => ") + v);
         defaults.SetValueFromIndex(i, v);
     }
     if (m_destKind != u"mysql")

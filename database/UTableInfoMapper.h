@@ -18,9 +18,8 @@ class TTableInfoMapper : public TObject {
     LVX_CLASS(TTableInfoMapper)
 public:
     // Catalog errors pass on; the caller owns the result.
-    std::unique_ptr<TTableInfo> Map(const QString& sourceKind, const QString& sourceSchema,
-                                    const QString& sourceTable, const QString& targetKind,
-                                    const QString& targetSchema, const QString& targetTable);
+    std::unique_ptr<TTableInfo> Map(const QString& sourceKind, const QString& sourceSchema, const QString& sourceTable,
+                                    const QString& targetKind, const QString& targetSchema, const QString& targetTable);
 
     // A catalog default as a plain value: a single quoted literal is only
     // dequoted ('Smith (Jr)' -> Smith (Jr)); otherwise the text inside
@@ -42,6 +41,6 @@ private:
     TDBFieldTypeMap m_fieldTypeMap;
     QString m_sourceDBType;
     QString m_destDBType;
-    QString m_sourceKind;  // normalised, lower case
+    QString m_sourceKind; // normalised, lower case
     QString m_destKind;
 };

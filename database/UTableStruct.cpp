@@ -22,8 +22,8 @@ std::unique_ptr<TDateFormatParser> NewDateFormatParserForKind(const QString& kin
 bool IsRealDateFormat(const QString& format)
 {
     const QString upper = format.toUpper();
-    return upper != TDateFormatParser::ColumnNotDetected && !upper.contains(u"EXCEL") && format != u"yyyymm"
-           && format != u"yymmdd";
+    return upper != TDateFormatParser::ColumnNotDetected && !upper.contains(u"EXCEL") && format != u"yyyymm" &&
+           format != u"yymmdd";
 }
 
 int SampleColumnCount(const TSampleRows& rows)
@@ -123,7 +123,8 @@ void TTableStruct::ReadSourceSample(const TSampleRows& rows)
         if (position < 0)
             continue;
         CheckSampleColumn("ReadSourceSample", name, position, rows);
-        DateFormats[i] = name + DateFormats.NameValueSeparator + m_dateFormatParser->DetectColumnDBFormat(rows, position);
+        DateFormats[i] =
+            name + DateFormats.NameValueSeparator + m_dateFormatParser->DetectColumnDBFormat(rows, position);
     }
 }
 

@@ -31,9 +31,9 @@ public:
 
     QString SchemaName;
     QString TableName;
-    TStringList FieldNames;          // written columns, in writing order
-    TStringList AllFieldNames;       // every column of the table or query
-    TStringList FieldDBTypes;        // name=column type text
+    TStringList FieldNames;    // written columns, in writing order
+    TStringList AllFieldNames; // every column of the table or query
+    TStringList FieldDBTypes;  // name=column type text
     QHash<QString, TFieldType> FieldTypes;
     TStringList DateFormats;         // name=date format
     TStringList NullIfs;             // name=text standing for NULL

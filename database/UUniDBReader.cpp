@@ -206,8 +206,8 @@ QString TUniDBReader::SaveLobToFile(int columnIndex)
     ForceDirectoryPath(folder);
     // The column name comes from the database: cleaned before it becomes
     // part of a path.
-    const QString path = folder + u'/' + EightDigits(RowIndex) + u'.' + CleanPathPart(field.FieldName()) +
-                         QStringLiteral(".blob");
+    const QString path =
+        folder + u'/' + EightDigits(RowIndex) + u'.' + CleanPathPart(field.FieldName()) + QStringLiteral(".blob");
     WriteFileBytes(path, field.AsBytes());
     return path;
 }

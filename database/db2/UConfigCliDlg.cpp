@@ -18,8 +18,8 @@ void SetCLIDriverFolder(const QString& folder)
 
 QString GetCLIDriverName()
 {
-    const QString name =
-        Registry::ReadString(QString::fromLatin1(kCLIDriverListKey), QStringLiteral("CLIDriverName")).value_or(QString());
+    const QString name = Registry::ReadString(QString::fromLatin1(kCLIDriverListKey), QStringLiteral("CLIDriverName"))
+                             .value_or(QString());
     return name.trimmed().isEmpty() ? QString::fromLatin1(TDB2UniProvider::kDefaultDriverName) : name.trimmed();
 }
 

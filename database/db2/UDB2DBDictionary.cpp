@@ -13,9 +13,8 @@ QString TDB2DBDictionary::QuoteName(const QString& name) const
 
 QString TDB2DBDictionary::ConstraintsSql(bool withSchema)
 {
-    return QStringLiteral("select COLNAME, KEYSEQ, GENERATED, IDENTITY from syscat.COLUMNS where TABNAME = :tabname")
-           + (withSchema ? QStringLiteral(" and TABSCHEMA = :tabschema") : QString())
-           + QStringLiteral(" order by COLNO");
+    return QStringLiteral("select COLNAME, KEYSEQ, GENERATED, IDENTITY from syscat.COLUMNS where TABNAME = :tabname") +
+           (withSchema ? QStringLiteral(" and TABSCHEMA = :tabschema") : QString()) + QStringLiteral(" order by COLNO");
 }
 
 bool TDB2DBDictionary::IsIdentityByDefault(const QString& generated, const QString& identity)

@@ -15,7 +15,8 @@ QString TDB2DBHelper::GetUpsertSql(const QString& schema, const QString& table, 
                                    const QStringList& columns, const QStringList& values) const
 {
     if (columns.size() != values.size())
-        throw Exception(QStringLiteral("GetUpsertSql: %1 columns but %2 values").arg(columns.size()).arg(values.size()));
+        throw Exception(
+            QStringLiteral("GetUpsertSql: %1 columns but %2 values").arg(columns.size()).arg(values.size()));
     // "src", not the keyword MERGE, names the source row; SET targets stand
     // unqualified, and the key is matched on, not set.
     const QString key = QuoteName(keyColumn);
@@ -58,17 +59,27 @@ QString TDB2DBHelper::UpsertCastType(const QString& columnType, TFieldType field
     const QString type = columnType.simplified().toUpper();
     if (type.isEmpty()) {
         switch (fieldType) {
-        case ftSmallint: case ftShortint: return QStringLiteral("SMALLINT");
-        case ftInteger: case ftWord: case ftAutoInc: return QStringLiteral("INTEGER");
+        case ftSmallint:
+        case ftShortint: return QStringLiteral("SMALLINT");
+        case ftInteger:
+        case ftWord:
+        case ftAutoInc: return QStringLiteral("INTEGER");
         case ftLargeint: return QStringLiteral("BIGINT");
-        case ftFloat: case ftCurrency: return QStringLiteral("DOUBLE");
-        case ftBCD: case ftFMTBcd: return QStringLiteral("DECFLOAT(34)");
+        case ftFloat:
+        case ftCurrency: return QStringLiteral("DOUBLE");
+        case ftBCD:
+        case ftFMTBcd: return QStringLiteral("DECFLOAT(34)");
         case ftBoolean: return QStringLiteral("BOOLEAN");
         case ftDate: return QStringLiteral("DATE");
         case ftTime: return QStringLiteral("TIME");
-        case ftDateTime: case ftTimeStamp: return QStringLiteral("TIMESTAMP");
-        case ftMemo: case ftWideMemo: case ftFmtMemo: case ftOraClob: return QStringLiteral("CLOB");
-        case ftBytes: case ftVarBytes: return Bytes;
+        case ftDateTime:
+        case ftTimeStamp: return QStringLiteral("TIMESTAMP");
+        case ftMemo:
+        case ftWideMemo:
+        case ftFmtMemo:
+        case ftOraClob: return QStringLiteral("CLOB");
+        case ftBytes:
+        case ftVarBytes: return Bytes;
         default: return IsBinaryFieldType(fieldType) ? QStringLiteral("BLOB") : Character;
         }
     }

@@ -4,10 +4,7 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
-
-TDB2RecordCounter::TDB2RecordCounter() : m_query(std::make_unique<TUniQuery>())
-{
-}
+TDB2RecordCounter::TDB2RecordCounter() : m_query(std::make_unique<TUniQuery>()) {}
 
 TDB2RecordCounter::~TDB2RecordCounter() = default;
 

@@ -59,10 +59,26 @@ QString TDB2TableCreator::GetIdentityClause() const
 
 void TDB2TableCreator::FillFieldTypes()
 {
-    for (const char* type :
-         {"smallint", "integer", "bigint", "decimal(18, 2)", "real", "double", "char(254)", "varchar(255)",
-          "nvarchar(255)", "graphic(127)", "vargraphic(1024)", "date", "time", "timestamp", "blob", "clob", "nclob",
-          "dbclob", "long varchar", "long vargraphic"})
+    for (const char* type : {"smallint",
+                             "integer",
+                             "bigint",
+                             "decimal(18, 2)",
+                             "real",
+                             "double",
+                             "char(254)",
+                             "varchar(255)",
+                             "nvarchar(255)",
+                             "graphic(127)",
+                             "vargraphic(1024)",
+                             "date",
+                             "time",
+                             "timestamp",
+                             "blob",
+                             "clob",
+                             "nclob",
+                             "dbclob",
+                             "long varchar",
+                             "long vargraphic"})
         FieldTypeList.Add(QString::fromLatin1(type));
     DefaultFieldType = QStringLiteral("varchar(255)");
 }

@@ -9,8 +9,8 @@ void TConnectionString::Add(const QString& key, const QString& value)
 
 QString TConnectionString::QuoteValue(const QString& value)
 {
-    const bool needsBraces = value.contains(u';') || value.contains(u'{') || value.contains(u'}')
-                             || value.contains(u'=') || value.front().isSpace() || value.back().isSpace();
+    const bool needsBraces = value.contains(u';') || value.contains(u'{') || value.contains(u'}') ||
+                             value.contains(u'=') || value.front().isSpace() || value.back().isSpace();
     if (!needsBraces)
         return value;
     QString quoted = value;

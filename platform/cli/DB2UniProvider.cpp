@@ -28,7 +28,7 @@ void AddKeepAlive(const TUniConnection& connection, TConnectionString& text)
         text.Add(QStringLiteral("KeepAliveTimeout"), QString::number(connection.KeepAliveTimeout()));
 }
 
-}  // namespace
+} // namespace
 
 QString TDB2UniProvider::MakeConnectionString(const TUniConnection& connection, bool viaDataSource) const
 {
@@ -47,7 +47,8 @@ QString TDB2UniProvider::MakeConnectionString(const TUniConnection& connection, 
         AddKeepAlive(connection, text);
         return text.Text();
     }
-    const QString driver = connection.Driver().isEmpty() ? QString::fromLatin1(kDefaultDriverName) : connection.Driver();
+    const QString driver =
+        connection.Driver().isEmpty() ? QString::fromLatin1(kDefaultDriverName) : connection.Driver();
     text.Add(QStringLiteral("DRIVER"), driver);
     // Without a host the database is one of the client's own directory.
     if (connection.Server().trimmed().isEmpty())
@@ -95,20 +96,21 @@ public:
             QStringList markers;
             for (const QString& part : value.split(u',', Qt::SkipEmptyParts)) {
                 const QString type = part.trimmed().toUpper();
-                const QString code = type == u"TABLE" ? QStringLiteral("T")
-                                     : type == u"VIEW" ? QStringLiteral("V")
-                                     : type == u"ALIAS" ? QStringLiteral("A")
+                const QString code = type == u"TABLE"                      ? QStringLiteral("T")
+                                     : type == u"VIEW"                     ? QStringLiteral("V")
+                                     : type == u"ALIAS"                    ? QStringLiteral("A")
                                      : type == u"MATERIALIZED QUERY TABLE" ? QStringLiteral("S")
-                                     : type == u"GLOBAL TEMPORARY TABLE" ? QStringLiteral("G")
-                                     : type == u"NICKNAME" ? QStringLiteral("N") : QString();
+                                     : type == u"GLOBAL TEMPORARY TABLE"   ? QStringLiteral("G")
+                                     : type == u"NICKNAME"                 ? QStringLiteral("N")
+                                                                           : QString();
                 if (code.isEmpty())
                     continue;
                 markers.append(QStringLiteral("?"));
                 m_sql.Values.append(code);
             }
             m_text += markers.isEmpty() ? QStringLiteral(" and 1 = 0")
-                                        : QStringLiteral(" and ") + QLatin1String(column) + QStringLiteral(" in (")
-                                              + markers.join(u',') + u')';
+                                        : QStringLiteral(" and ") + QLatin1String(column) + QStringLiteral(" in (") +
+                                              markers.join(u',') + u')';
         }
     }
 
@@ -132,68 +134,65 @@ const char* const kCatalog = "cast(? as varchar(128)) as \"TABLE_CATALOG\"";
 const char* const kIndexColumns = ", i.tabschema as \"TABLE_SCHEMA\", i.tabname as \"TABLE_NAME\","
                                   " i.indschema as \"INDEX_SCHEMA\", i.indname as \"INDEX_NAME\"";
 
-}  // namespace
+} // namespace
 
 TUniProvider::TMetaDataSql TDB2UniProvider::MakeMetaDataSql(const QString& kind,
-                                                           const QList<QPair<QString, QString>>& restrictions,
-                                                           const TUniConnection& connection) const
+                                                            const QList<QPair<QString, QString>>& restrictions,
+                                                            const TUniConnection& connection) const
 {
     TMetaDataSql sql;
-    sql.Values.append(connection.Database().trimmed());  // TABLE_CATALOG of every kind
+    sql.Values.append(connection.Database().trimmed()); // TABLE_CATALOG of every kind
     TConditions where(restrictions, sql);
     if (kind.compare(u"Tables", Qt::CaseInsensitive) == 0) {
         where.Equal("TABLE_SCHEMA", "t.tabschema");
         where.Equal("TABLE_NAME", "t.tabname");
         where.TableTypes("t.type");
-        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog)
-                  + QStringLiteral(
-                      ", t.tabschema as \"TABLE_SCHEMA\", t.tabname as \"TABLE_NAME\","
-                      " cast(case t.type when 'T' then 'TABLE' when 'V' then 'VIEW' when 'A' then 'ALIAS'"
-                      " when 'S' then 'MATERIALIZED QUERY TABLE' when 'G' then 'GLOBAL TEMPORARY TABLE'"
-                      " when 'N' then 'NICKNAME' else t.type end as varchar(32)) as \"TABLE_TYPE\","
-                      " t.remarks as \"REMARKS\""
-                      " from syscat.tables t where 1 = 1")
-                  + where.Text() + QStringLiteral(" order by t.tabschema, t.tabname");
+        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog) +
+                  QStringLiteral(", t.tabschema as \"TABLE_SCHEMA\", t.tabname as \"TABLE_NAME\","
+                                 " cast(case t.type when 'T' then 'TABLE' when 'V' then 'VIEW' when 'A' then 'ALIAS'"
+                                 " when 'S' then 'MATERIALIZED QUERY TABLE' when 'G' then 'GLOBAL TEMPORARY TABLE'"
+                                 " when 'N' then 'NICKNAME' else t.type end as varchar(32)) as \"TABLE_TYPE\","
+                                 " t.remarks as \"REMARKS\""
+                                 " from syscat.tables t where 1 = 1") +
+                  where.Text() + QStringLiteral(" order by t.tabschema, t.tabname");
     } else if (kind.compare(u"Columns", Qt::CaseInsensitive) == 0) {
         where.Equal("TABLE_SCHEMA", "c.tabschema");
         where.Equal("TABLE_NAME", "c.tabname");
         where.Equal("COLUMN_NAME", "c.colname");
-        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog)
-                  + QStringLiteral(
-                      ", c.tabschema as \"TABLE_SCHEMA\", c.tabname as \"TABLE_NAME\","
-                      " c.colname as \"COLUMN_NAME\", c.colno + 1 as \"POSITION\","
-                      // FOR BIT DATA: character types of code page 0, bytes.
-                      " cast(case when c.codepage = 0 and c.typename = 'CHARACTER' then 'BINARY'"
-                      " when c.codepage = 0 and c.typename = 'VARCHAR' then 'VARBINARY'"
-                      " else c.typename end as varchar(128)) as \"DATA_TYPE\","
-                      " c.length as \"DATA_LENGTH\","
-                      // DECFLOAT's LENGTH is its size in bytes.
-                      " case when c.typename in ('DECIMAL', 'NUMERIC') then c.length"
-                      " when c.typename = 'DECFLOAT' then case c.length when 8 then 16 else 34 end end"
-                      " as \"DATA_PRECISION\","
-                      " case when c.typename in ('DECIMAL', 'NUMERIC') then c.scale end as \"DATA_SCALE\","
-                      " case c.nulls when 'N' then 0 else 1 end as \"NULLABLE\","
-                      " c.\"DEFAULT\" as \"DEFAULT_VALUE\""
-                      " from syscat.columns c where 1 = 1")
-                  + where.Text() + QStringLiteral(" order by c.tabschema, c.tabname, c.colno");
+        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog) +
+                  QStringLiteral(", c.tabschema as \"TABLE_SCHEMA\", c.tabname as \"TABLE_NAME\","
+                                 " c.colname as \"COLUMN_NAME\", c.colno + 1 as \"POSITION\","
+                                 // FOR BIT DATA: character types of code page 0, bytes.
+                                 " cast(case when c.codepage = 0 and c.typename = 'CHARACTER' then 'BINARY'"
+                                 " when c.codepage = 0 and c.typename = 'VARCHAR' then 'VARBINARY'"
+                                 " else c.typename end as varchar(128)) as \"DATA_TYPE\","
+                                 " c.length as \"DATA_LENGTH\","
+                                 // DECFLOAT's LENGTH is its size in bytes.
+                                 " case when c.typename in ('DECIMAL', 'NUMERIC') then c.length"
+                                 " when c.typename = 'DECFLOAT' then case c.length when 8 then 16 else 34 end end"
+                                 " as \"DATA_PRECISION\","
+                                 " case when c.typename in ('DECIMAL', 'NUMERIC') then c.scale end as \"DATA_SCALE\","
+                                 " case c.nulls when 'N' then 0 else 1 end as \"NULLABLE\","
+                                 " c.\"DEFAULT\" as \"DEFAULT_VALUE\""
+                                 " from syscat.columns c where 1 = 1") +
+                  where.Text() + QStringLiteral(" order by c.tabschema, c.tabname, c.colno");
     } else if (kind.compare(u"Indexes", Qt::CaseInsensitive) == 0) {
         where.Index();
-        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog) + QLatin1String(kIndexColumns)
-                  + QStringLiteral(
-                      ", case when i.uniquerule in ('P', 'U') then 1 else 0 end as \"UNIQUE\""
-                      " from syscat.indexes i where 1 = 1")
-                  + where.Text() + QStringLiteral(" order by i.tabschema, i.tabname, i.indname");
+        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog) + QLatin1String(kIndexColumns) +
+                  QStringLiteral(", case when i.uniquerule in ('P', 'U') then 1 else 0 end as \"UNIQUE\""
+                                 " from syscat.indexes i where 1 = 1") +
+                  where.Text() + QStringLiteral(" order by i.tabschema, i.tabname, i.indname");
     } else if (kind.compare(u"IndexColumns", Qt::CaseInsensitive) == 0) {
         where.Index();
-        sql.Sql = QStringLiteral("select ") + QLatin1String(kCatalog) + QLatin1String(kIndexColumns)
-                  + QStringLiteral(
-                      ", u.colname as \"COLUMN_NAME\", u.colseq as \"COLUMN_POSITION\","
-                      " cast(case u.colorder when 'D' then 'DESC' else 'ASC' end as varchar(4)) as \"SORT_ORDER\""
-                      " from syscat.indexes i join syscat.indexcoluse u"
-                      " on u.indschema = i.indschema and u.indname = i.indname"
-                      // INCLUDE columns (COLORDER 'I') are carried, not keys.
-                      " where u.colorder <> 'I'")
-                  + where.Text() + QStringLiteral(" order by i.tabschema, i.tabname, i.indname, u.colseq");
+        sql.Sql =
+            QStringLiteral("select ") + QLatin1String(kCatalog) + QLatin1String(kIndexColumns) +
+            QStringLiteral(", u.colname as \"COLUMN_NAME\", u.colseq as \"COLUMN_POSITION\","
+                           " cast(case u.colorder when 'D' then 'DESC' else 'ASC' end as varchar(4)) as \"SORT_ORDER\""
+                           " from syscat.indexes i join syscat.indexcoluse u"
+                           " on u.indschema = i.indschema and u.indname = i.indname"
+                           // INCLUDE columns (COLORDER 'I') are carried, not keys.
+                           " where u.colorder <> 'I'") +
+            where.Text() + QStringLiteral(" order by i.tabschema, i.tabname, i.indname, u.colseq");
     } else {
         throw Exception(QStringLiteral("Unknown metadata kind: ") + kind);
     }

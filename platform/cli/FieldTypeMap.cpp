@@ -17,7 +17,7 @@ TFieldType Widen(TFieldType type, bool useUnicode)
     }
 }
 
-}  // namespace
+} // namespace
 
 TFieldType FieldTypeFromSqlType(int sqlType, bool useUnicode)
 {
@@ -76,19 +76,41 @@ TFieldType FieldTypeFromDB2TypeName(const QString& typeName, bool useUnicode)
         int sqlType;
     };
     static const Entry kTypes[] = {
-        {"SMALLINT", SQL_SMALLINT}, {"INTEGER", SQL_INTEGER}, {"INT", SQL_INTEGER},
-        {"BIGINT", SQL_BIGINT}, {"DECIMAL", SQL_DECIMAL}, {"DEC", SQL_DECIMAL},
-        {"NUMERIC", SQL_NUMERIC}, {"DECFLOAT", SQL_DB2_DECFLOAT}, {"REAL", SQL_REAL},
-        {"FLOAT", SQL_DOUBLE}, {"DOUBLE", SQL_DOUBLE}, {"DOUBLE PRECISION", SQL_DOUBLE},
-        {"CHARACTER", SQL_CHAR}, {"CHAR", SQL_CHAR}, {"VARCHAR", SQL_VARCHAR},
-        {"CHARACTER VARYING", SQL_VARCHAR}, {"CHAR VARYING", SQL_VARCHAR},
-        {"LONG VARCHAR", SQL_LONGVARCHAR}, {"CLOB", SQL_DB2_CLOB},
-        {"CHARACTER LARGE OBJECT", SQL_DB2_CLOB}, {"GRAPHIC", SQL_DB2_GRAPHIC},
-        {"VARGRAPHIC", SQL_DB2_VARGRAPHIC}, {"LONG VARGRAPHIC", SQL_DB2_LONGVARGRAPHIC},
-        {"DBCLOB", SQL_DB2_DBCLOB}, {"NCHAR", SQL_DB2_GRAPHIC}, {"NVARCHAR", SQL_DB2_VARGRAPHIC},
-        {"NCLOB", SQL_DB2_DBCLOB}, {"BLOB", SQL_DB2_BLOB}, {"BINARY LARGE OBJECT", SQL_DB2_BLOB},
-        {"BINARY", SQL_BINARY}, {"VARBINARY", SQL_VARBINARY}, {"DATE", SQL_TYPE_DATE},
-        {"TIME", SQL_TYPE_TIME}, {"TIMESTAMP", SQL_TYPE_TIMESTAMP}, {"BOOLEAN", SQL_DB2_BOOLEAN},
+        {"SMALLINT", SQL_SMALLINT},
+        {"INTEGER", SQL_INTEGER},
+        {"INT", SQL_INTEGER},
+        {"BIGINT", SQL_BIGINT},
+        {"DECIMAL", SQL_DECIMAL},
+        {"DEC", SQL_DECIMAL},
+        {"NUMERIC", SQL_NUMERIC},
+        {"DECFLOAT", SQL_DB2_DECFLOAT},
+        {"REAL", SQL_REAL},
+        {"FLOAT", SQL_DOUBLE},
+        {"DOUBLE", SQL_DOUBLE},
+        {"DOUBLE PRECISION", SQL_DOUBLE},
+        {"CHARACTER", SQL_CHAR},
+        {"CHAR", SQL_CHAR},
+        {"VARCHAR", SQL_VARCHAR},
+        {"CHARACTER VARYING", SQL_VARCHAR},
+        {"CHAR VARYING", SQL_VARCHAR},
+        {"LONG VARCHAR", SQL_LONGVARCHAR},
+        {"CLOB", SQL_DB2_CLOB},
+        {"CHARACTER LARGE OBJECT", SQL_DB2_CLOB},
+        {"GRAPHIC", SQL_DB2_GRAPHIC},
+        {"VARGRAPHIC", SQL_DB2_VARGRAPHIC},
+        {"LONG VARGRAPHIC", SQL_DB2_LONGVARGRAPHIC},
+        {"DBCLOB", SQL_DB2_DBCLOB},
+        {"NCHAR", SQL_DB2_GRAPHIC},
+        {"NVARCHAR", SQL_DB2_VARGRAPHIC},
+        {"NCLOB", SQL_DB2_DBCLOB},
+        {"BLOB", SQL_DB2_BLOB},
+        {"BINARY LARGE OBJECT", SQL_DB2_BLOB},
+        {"BINARY", SQL_BINARY},
+        {"VARBINARY", SQL_VARBINARY},
+        {"DATE", SQL_TYPE_DATE},
+        {"TIME", SQL_TYPE_TIME},
+        {"TIMESTAMP", SQL_TYPE_TIMESTAMP},
+        {"BOOLEAN", SQL_DB2_BOOLEAN},
         {"XML", SQL_DB2_XML},
     };
     for (const Entry& e : kTypes)
@@ -100,20 +122,28 @@ TFieldType FieldTypeFromDB2TypeName(const QString& typeName, bool useUnicode)
 bool IsCharacterFieldType(TFieldType type)
 {
     switch (type) {
-    case ftString: case ftFixedChar: case ftWideString: case ftFixedWideChar:
-    case ftMemo: case ftWideMemo: case ftFmtMemo: case ftOraClob: case ftGuid:
-        return true;
-    default:
-        return false;
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+    case ftFixedWideChar:
+    case ftMemo:
+    case ftWideMemo:
+    case ftFmtMemo:
+    case ftOraClob:
+    case ftGuid: return true;
+    default: return false;
     }
 }
 
 bool IsBinaryFieldType(TFieldType type)
 {
     switch (type) {
-    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftTypedBinary: case ftOraBlob:
-        return true;
-    default:
-        return false;
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftTypedBinary:
+    case ftOraBlob: return true;
+    default: return false;
     }
 }

@@ -17,8 +17,8 @@ SQLHENV Environment()
         SQLHENV h = SQL_NULL_HENV;
         if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
             throw Exception(QStringLiteral("Cannot allocate the ODBC environment"));
-        Check(SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-              SQL_HANDLE_ENV, h, "Cannot set the ODBC version");
+        Check(SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_HANDLE_ENV, h,
+              "Cannot set the ODBC version");
         return h;
     }();
     return env;
@@ -39,8 +39,7 @@ THandle::~THandle()
     Reset();
 }
 
-THandle::THandle(THandle&& other) noexcept
-    : m_type(other.m_type), m_handle(std::exchange(other.m_handle, SQLHANDLE{}))
+THandle::THandle(THandle&& other) noexcept : m_type(other.m_type), m_handle(std::exchange(other.m_handle, SQLHANDLE{}))
 {
 }
 
@@ -93,8 +92,8 @@ QString DiagnosticState(SQLSMALLINT handleType, SQLHANDLE handle)
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     SQLWCHAR message[2];
-    if (handle == SQL_NULL_HANDLE
-        || SQLGetDiagRecW(handleType, handle, 1, state, &native, message, 2, &length) == SQL_NO_DATA)
+    if (handle == SQL_NULL_HANDLE ||
+        SQLGetDiagRecW(handleType, handle, 1, state, &native, message, 2, &length) == SQL_NO_DATA)
         return {};
     return FromW(state, 5);
 }
@@ -106,8 +105,8 @@ TDiagnostics Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
 
 bool IsTransactionLostState(const QString& sqlState)
 {
-    return sqlState.startsWith(u"08") || sqlState.startsWith(u"40") || sqlState == u"HYT01" ||
-           sqlState == u"57P01" || sqlState == u"57P02" || sqlState == u"57P03";
+    return sqlState.startsWith(u"08") || sqlState.startsWith(u"40") || sqlState == u"HYT01" || sqlState == u"57P01" ||
+           sqlState == u"57P02" || sqlState == u"57P03";
 }
 
 Exception Error(const TDiagnostics& diagnostics, const char* context)
@@ -131,8 +130,8 @@ QStringList DataSourceNames()
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT descriptionLength = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (Succeeded(SQLDataSourcesW(Environment(), direction, name, SQL_MAX_DSN_LENGTH + 1, &nameLength,
-                                     description, 512, &descriptionLength))) {
+    while (Succeeded(SQLDataSourcesW(Environment(), direction, name, SQL_MAX_DSN_LENGTH + 1, &nameLength, description,
+                                     512, &descriptionLength))) {
         names.append(FromW(name, qMin<int>(nameLength, SQL_MAX_DSN_LENGTH)));
         direction = SQL_FETCH_NEXT;
     }
@@ -147,4 +146,4 @@ QString DataSourceValue(const QString& dataSource, const char* name)
     return length > 0 ? QString::fromUtf8(value, qMin<int>(length, sizeof(value) - 1)).trimmed() : QString();
 }
 
-}  // namespace odbc
+} // namespace odbc

@@ -24,7 +24,7 @@ SQLHENV Environment();
 class THandle {
 public:
     THandle() = default;
-    THandle(SQLSMALLINT type, SQLHANDLE parent);  // allocates; raises on failure
+    THandle(SQLSMALLINT type, SQLHANDLE parent); // allocates; raises on failure
     ~THandle();
     THandle(const THandle&) = delete;
     THandle& operator=(const THandle&) = delete;
@@ -71,10 +71,19 @@ Exception Error(const TDiagnostics& diagnostics, const char* context);
 // an error. SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_NO_DATA and
 // SQL_NEED_DATA pass. `context` stands in for a missing driver message.
 void Check(SQLRETURN ret, SQLSMALLINT handleType, SQLHANDLE handle, const char* context);
-inline bool Succeeded(SQLRETURN ret) { return ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO; }
+inline bool Succeeded(SQLRETURN ret)
+{
+    return ret == SQL_SUCCESS || ret == SQL_SUCCESS_WITH_INFO;
+}
 
-inline SQLWCHAR* W(const QString& text) { return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(text.utf16()))); }
-inline QString FromW(const SQLWCHAR* text, qsizetype length) { return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length); }
+inline SQLWCHAR* W(const QString& text)
+{
+    return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(text.utf16())));
+}
+inline QString FromW(const SQLWCHAR* text, qsizetype length)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length);
+}
 
 // The names of the data sources the driver manager knows (odbc.ini).
 QStringList DataSourceNames();
@@ -82,4 +91,4 @@ QStringList DataSourceNames();
 // the data source or the value is missing.
 QString DataSourceValue(const QString& dataSource, const char* name);
 
-}  // namespace odbc
+} // namespace odbc

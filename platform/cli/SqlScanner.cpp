@@ -56,7 +56,7 @@ QString RewriteNames(const QString& sql, QChar prefix,
             while (i < end) {
                 const QChar c = sql[i];
                 if (c == prefix && i + 1 < end && sql[i + 1] == prefix && prefix == u':') {
-                    out += u"::";  // a cast, not a parameter
+                    out += u"::"; // a cast, not a parameter
                     i += 2;
                     continue;
                 }
@@ -77,10 +77,9 @@ QString RewriteNames(const QString& sql, QChar prefix,
     return out;
 }
 
-}  // namespace
+} // namespace
 
-void ScanSql(const QString& sql,
-             const std::function<void(qsizetype start, qsizetype length)>& code,
+void ScanSql(const QString& sql, const std::function<void(qsizetype start, qsizetype length)>& code,
              const std::function<void(qsizetype start, qsizetype length)>& other)
 {
     const qsizetype n = sql.size();
@@ -97,7 +96,7 @@ void ScanSql(const QString& sql,
             end = QuotedEnd(sql, i, c);
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             end = sql.indexOf(u'\n', i);
-            end = end < 0 ? n : end;  // the line break itself is plain SQL again
+            end = end < 0 ? n : end; // the line break itself is plain SQL again
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             end = sql.indexOf(QStringLiteral("*/"), i + 2);
             end = end < 0 ? n : end + 2;
@@ -129,7 +128,7 @@ QStringList SplitSqlStatements(const QString& script)
 {
     QStringList statements;
     QString current;
-    bool hasCode = false;  // the current statement holds more than blanks and comments
+    bool hasCode = false; // the current statement holds more than blanks and comments
     auto finish = [&] {
         if (hasCode)
             statements.append(current.trimmed());
@@ -154,7 +153,7 @@ QStringList SplitSqlStatements(const QString& script)
             const QChar c = script[start];
             const bool comment = c != u'\'' && c != u'"';
             if (comment && !hasCode)
-                return;  // comments before a statement are not part of it
+                return; // comments before a statement are not part of it
             hasCode = true;
             current += QStringView(script).mid(start, length);
         });

@@ -16,14 +16,13 @@
 // `other` for each literal, identifier or comment. Together the calls
 // cover the text in order. An unterminated literal or comment runs to the
 // end of the text.
-void ScanSql(const QString& sql,
-             const std::function<void(qsizetype start, qsizetype length)>& code,
+void ScanSql(const QString& sql, const std::function<void(qsizetype start, qsizetype length)>& code,
              const std::function<void(qsizetype start, qsizetype length)>& other);
 
 // A statement's named parameters turned into the "?" markers of ODBC.
 struct TParsedParams {
-    QString Sql;              // the text with each ":name" replaced by "?"
-    QStringList MarkerNames;  // the name of each "?" in order (a name used twice appears twice)
+    QString Sql;             // the text with each ":name" replaced by "?"
+    QStringList MarkerNames; // the name of each "?" in order (a name used twice appears twice)
 };
 
 // ":name" (a letter, digit or "_" after the colon, then letters, digits,

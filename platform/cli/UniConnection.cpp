@@ -64,9 +64,9 @@ void TUniConnection::Connect()
                                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_loginTimeout)), 0),
                     SQL_HANDLE_DBC, dbc, "Cannot set the logon timeout");
     SQLSMALLINT outLength = 0;
-    const SQLRETURN ret = SQLDriverConnectW(dbc, nullptr, odbc::W(connectionString),
-                                            static_cast<SQLSMALLINT>(connectionString.size()), nullptr, 0,
-                                            &outLength, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN ret =
+        SQLDriverConnectW(dbc, nullptr, odbc::W(connectionString), static_cast<SQLSMALLINT>(connectionString.size()),
+                          nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
     odbc::Check(ret, SQL_HANDLE_DBC, dbc, "Cannot connect to the database");
 
     SQLWCHAR text[256] = {};
@@ -154,7 +154,7 @@ void TUniConnection::EndTransaction(bool commit)
     CheckConnected();
     SQLHDBC dbc = m_odbc->dbc.Get();
     if (!m_inTransaction)
-        return;  // autocommit already committed every statement
+        return; // autocommit already committed every statement
     const SQLRETURN ret = SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     const odbc::TDiagnostics diagnostics =
         odbc::Succeeded(ret) ? odbc::TDiagnostics() : odbc::Diagnostics(SQL_HANDLE_DBC, dbc);

@@ -55,17 +55,17 @@ public:
 
     // ---- What to connect to: the logon options set these. ----------------
     // Changing one while connected takes effect at the next Connect.
-    QString ProviderName() const { return m_providerName; }  // "DB2"
+    QString ProviderName() const { return m_providerName; } // "DB2"
     void SetProviderName(const QString& name) { m_providerName = name; }
-    QString Server() const { return m_server; }              // host name or address; may be empty
+    QString Server() const { return m_server; } // host name or address; may be empty
     void SetServer(const QString& server) { m_server = server; }
-    int Port() const { return m_port; }                      // 0: the driver's default
+    int Port() const { return m_port; } // 0: the driver's default
     void SetPort(int port) { m_port = port; }
-    QString Database() const { return m_database; }          // data source name or database name
+    QString Database() const { return m_database; } // data source name or database name
     void SetDatabase(const QString& database) { m_database = database; }
     QString Username() const { return m_username; }
     void SetUsername(const QString& username) { m_username = username; }
-    QString Password() const { return m_password; }          // never logged or shown
+    QString Password() const { return m_password; } // never logged or shown
     void SetPassword(const QString& password) { m_password = password; }
     // The ODBC driver of a DSN-less connection: an odbcinst.ini driver name
     // or the path of a driver library (the DB2 CLI's libdb2o.so). Empty:
@@ -113,12 +113,12 @@ public:
     // A failure that took the whole transaction with it raises with
     // Exception::TransactionLost (see platform/Exception.h); so does every
     // failing Commit: its transaction is gone.
-    void StartTransaction();       // raises when one is active or not connected
+    void StartTransaction(); // raises when one is active or not connected
     // Commits and returns to autocommit. Never reports a commit done over a
     // connection that is gone (some drivers answer a commit there with
     // success, having sent nothing).
     void Commit();
-    void Rollback();               // rolls back and returns to autocommit
+    void Rollback(); // rolls back and returns to autocommit
     bool InTransaction() const { return m_inTransaction; }
 
     // ---- The server ---------------------------------------------------------
@@ -168,5 +168,5 @@ private:
     bool m_inTransaction = false;
     QString m_dbmsName;
     QString m_serverVersion;
-    std::vector<TUniDataSet*> m_dataSets;  // not owned; they detach themselves
+    std::vector<TUniDataSet*> m_dataSets; // not owned; they detach themselves
 };

@@ -90,7 +90,7 @@ bool TUniDataSet::FetchNext()
     TUniRow row;
     TUniRow& target = m_uniDirectional ? m_current : row;
     if (!m_result->Fetch(target)) {
-        m_result.reset();  // the whole result is read; the cursor can go
+        m_result.reset(); // the whole result is read; the cursor can go
         CloseCursor();
         return false;
     }

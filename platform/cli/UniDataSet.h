@@ -35,11 +35,11 @@ public:
     void SetConnection(TUniConnection* connection);
 
     // ---- Options, read when the data set opens ------------------------------
-    int FetchRows() const { return m_fetchRows; }           // rows per fetch, 25 at first
+    int FetchRows() const { return m_fetchRows; } // rows per fetch, 25 at first
     void SetFetchRows(int rows) { m_fetchRows = rows < 1 ? 1 : rows; }
-    bool UniDirectional() const { return m_uniDirectional; }  // false at first
+    bool UniDirectional() const { return m_uniDirectional; } // false at first
     void SetUniDirectional(bool value) { m_uniDirectional = value; }
-    bool TrimFixedChar() const { return m_trimFixedChar; }    // true at first: CHAR values lose trailing blanks
+    bool TrimFixedChar() const { return m_trimFixedChar; } // true at first: CHAR values lose trailing blanks
     void SetTrimFixedChar(bool value) { m_trimFixedChar = value; }
 
     // ---- State ----------------------------------------------------------------
@@ -105,6 +105,6 @@ private:
     int m_fetched = 0;
     std::unique_ptr<TUniResultSet> m_result;
     std::vector<std::unique_ptr<TUniField>> m_fields;
-    TUniRow m_current;            // the current row of a unidirectional data set
-    std::vector<TUniRow> m_rows;  // every row read so far otherwise
+    TUniRow m_current;           // the current row of a unidirectional data set
+    std::vector<TUniRow> m_rows; // every row read so far otherwise
 };

@@ -76,7 +76,7 @@ double TUniField::AsFloat() const
     if (cell.Null)
         return 0;
     bool ok = false;
-    const double value = cell.Text.trimmed().toDouble(&ok);  // C locale, whatever the user's
+    const double value = cell.Text.trimmed().toDouble(&ok); // C locale, whatever the user's
     if (!ok)
         throw Exception(QStringLiteral("'") + cell.Text + QStringLiteral("' is not a valid floating point value"));
     return value;
@@ -88,8 +88,8 @@ bool TUniField::AsBoolean() const
     if (cell.Null)
         return false;
     const QString text = cell.Text.trimmed();
-    if (text.compare(u"True", Qt::CaseInsensitive) == 0 || text.compare(u"T", Qt::CaseInsensitive) == 0
-        || text.compare(u"Y", Qt::CaseInsensitive) == 0)
+    if (text.compare(u"True", Qt::CaseInsensitive) == 0 || text.compare(u"T", Qt::CaseInsensitive) == 0 ||
+        text.compare(u"Y", Qt::CaseInsensitive) == 0)
         return true;
     bool ok = false;
     const double n = text.toDouble(&ok);

@@ -25,9 +25,9 @@ using TUniRow = std::vector<TUniCell>;
 struct TUniColumnInfo {
     QString Name;
     TFieldType DataType = ftUnknown;
-    int SqlType = 0;         // the driver's ODBC or DB2 CLI type code
-    int Size = 0;            // characters of a text column, bytes of a binary one, digits of a decimal
-    int Scale = 0;           // digits after the point; fraction digits of a time stamp
+    int SqlType = 0; // the driver's ODBC or DB2 CLI type code
+    int Size = 0;    // characters of a text column, bytes of a binary one, digits of a decimal
+    int Scale = 0;   // digits after the point; fraction digits of a time stamp
     bool Nullable = true;
 };
 
@@ -54,17 +54,17 @@ public:
     int Precision() const { return m_info.Size; }
     int Scale() const { return m_info.Scale; }
     bool Required() const { return !m_info.Nullable; }
-    int Index() const { return m_index; }  // 0-based
+    int Index() const { return m_index; } // 0-based
 
     bool IsNull() const;
-    QString AsString() const;        // null QString for NULL
-    QByteArray AsBytes() const;      // text as UTF-8
-    int AsInteger() const;           // raises when the value is not an integer
+    QString AsString() const;   // null QString for NULL
+    QByteArray AsBytes() const; // text as UTF-8
+    int AsInteger() const;      // raises when the value is not an integer
     qint64 AsLargeInt() const;
     double AsFloat() const;
     bool AsBoolean() const;
-    QDateTime AsDateTime() const;    // invalid for NULL; milliseconds precision
-    TSQLTimeStamp AsSQLTimeStamp() const;  // zeros for NULL; Fractions in milliseconds
+    QDateTime AsDateTime() const;         // invalid for NULL; milliseconds precision
+    TSQLTimeStamp AsSQLTimeStamp() const; // zeros for NULL; Fractions in milliseconds
 
 private:
     const TUniCell& Cell() const;

@@ -6,7 +6,6 @@
 #include "platform/cli/UniProvider.h"
 #include "platform/cli/UniStatement.h"
 
-
 namespace {
 
 // "\"My \"\"Table\"\"\"" -> "My \"Table\""; a plain name stays as it is.
@@ -21,11 +20,9 @@ QString Undelimit(const QString& name)
     return name;
 }
 
-}  // namespace
+} // namespace
 
-TUniMetaData::TUniMetaData(TUniConnection* connection) : TUniDataSet(connection)
-{
-}
+TUniMetaData::TUniMetaData(TUniConnection* connection) : TUniDataSet(connection) {}
 
 TUniMetaData::~TUniMetaData()
 {

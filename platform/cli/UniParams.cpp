@@ -14,7 +14,7 @@ QString ShortestFloatText(double value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-}  // namespace
+} // namespace
 
 void TUniValue::SetKind(TKind kind)
 {
@@ -128,8 +128,8 @@ void TUniValue::SetAsDateTime(const QDateTime& value)
 
 void TUniValue::SetAsSQLTimeStamp(const TSQLTimeStamp& value)
 {
-    SetStamp(ftTimeStamp, {value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second,
-                           value.Fractions * 1000000u});
+    SetStamp(ftTimeStamp,
+             {value.Year, value.Month, value.Day, value.Hour, value.Minute, value.Second, value.Fractions * 1000000u});
 }
 
 void TUniValue::SetBytes(TFieldType type, const QByteArray& value)
@@ -156,10 +156,10 @@ void TUniValue::LoadFromStream(QIODevice& stream, TFieldType type)
         SetBytes(type, bytes);
         return;
     }
-    const QString text = type == ftWideMemo || type == ftWideString || type == ftFixedWideChar
-                             ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
-                                                  bytes.size() / 2)
-                             : QString::fromUtf8(bytes);
+    const QString text =
+        type == ftWideMemo || type == ftWideString || type == ftFixedWideChar
+            ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+            : QString::fromUtf8(bytes);
     SetValueAs(type, text);
 }
 
@@ -190,8 +190,8 @@ QString TUniValue::AsString() const
             return QString::asprintf("%04d-%02d-%02d", s.Year, s.Month, s.Day);
         if (m_dataType == ftTime)
             return QString::asprintf("%02d:%02d:%02d", s.Hour, s.Minute, s.Second);
-        QString text = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", s.Year, s.Month, s.Day, s.Hour,
-                                         s.Minute, s.Second);
+        QString text =
+            QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", s.Year, s.Month, s.Day, s.Hour, s.Minute, s.Second);
         if (s.Nanoseconds % 1000 == 0)
             text += QString::asprintf(".%06u", s.Nanoseconds / 1000);
         else

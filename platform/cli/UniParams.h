@@ -37,26 +37,26 @@ public:
     // Text. The data type stays when it already is a character or memo type,
     // else becomes ftString (the database-access components' rule).
     void SetAsString(const QString& value);
-    void SetAsWideString(const QString& value);  // ftWideString
-    void SetAsMemo(const QString& value);        // ftMemo
-    void SetAsWideMemo(const QString& value);    // ftWideMemo
+    void SetAsWideString(const QString& value); // ftWideString
+    void SetAsMemo(const QString& value);       // ftMemo
+    void SetAsWideMemo(const QString& value);   // ftWideMemo
     // The text bound as a value of `type`, converted by the driver: every
     // digit of a BIGINT or DECIMAL ("-12345678901234567890.123"), a date
     // "yyyy-mm-dd", a time "hh:mm:ss", a time stamp "yyyy-mm-dd
     // hh:mm:ss.ffffff". Use "." as the decimal point.
     void SetValueAs(TFieldType type, const QString& text);
 
-    void SetAsSmallInt(int value);                // ftSmallint
-    void SetAsInteger(int value);                 // ftInteger
-    void SetAsLargeInt(qint64 value);             // ftLargeint
-    void SetAsFloat(double value);                // ftFloat
-    void SetAsBoolean(bool value);                // ftBoolean
-    void SetAsDate(const QDate& value);           // ftDate
-    void SetAsTime(const QTime& value);           // ftTime
-    void SetAsDateTime(const QDateTime& value);   // ftDateTime (milliseconds)
-    void SetAsSQLTimeStamp(const TSQLTimeStamp& value);  // ftTimeStamp (milliseconds)
-    void SetAsBytes(const QByteArray& value);     // ftVarBytes
-    void SetAsBlob(const QByteArray& value);      // ftBlob
+    void SetAsSmallInt(int value);                      // ftSmallint
+    void SetAsInteger(int value);                       // ftInteger
+    void SetAsLargeInt(qint64 value);                   // ftLargeint
+    void SetAsFloat(double value);                      // ftFloat
+    void SetAsBoolean(bool value);                      // ftBoolean
+    void SetAsDate(const QDate& value);                 // ftDate
+    void SetAsTime(const QTime& value);                 // ftTime
+    void SetAsDateTime(const QDateTime& value);         // ftDateTime (milliseconds)
+    void SetAsSQLTimeStamp(const TSQLTimeStamp& value); // ftTimeStamp (milliseconds)
+    void SetAsBytes(const QByteArray& value);           // ftVarBytes
+    void SetAsBlob(const QByteArray& value);            // ftBlob
 
     // Reads the whole stream now. For a binary type the bytes are the value;
     // for ftWideMemo they are UTF-16 text, for other text types UTF-8 text.

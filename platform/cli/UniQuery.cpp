@@ -5,10 +5,7 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniStatement.h"
 
-
-TUniQuery::TUniQuery(TUniConnection* connection) : TUniDataSet(connection)
-{
-}
+TUniQuery::TUniQuery(TUniConnection* connection) : TUniDataSet(connection) {}
 
 TUniQuery::~TUniQuery()
 {

@@ -89,5 +89,5 @@ private:
     TUniOptions m_specificOptions;
     std::unique_ptr<TUniStatement> m_statement;
     qint64 m_rowsAffected = -1;
-    int m_recordCount = -1;  // the counted rows of the open result; -1 until counted
+    int m_recordCount = -1; // the counted rows of the open result; -1 until counted
 };

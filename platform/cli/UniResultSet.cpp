@@ -19,14 +19,23 @@ enum class TRead { Integer, Decimal, Real, Double, Bit, Date, Time, TimeStamp, T
 TRead ReadKindOf(SQLSMALLINT sqlType, TFieldType type)
 {
     switch (sqlType) {
-    case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT: return TRead::Integer;
-    case SQL_DECIMAL: case SQL_NUMERIC: return TRead::Decimal;
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT: return TRead::Integer;
+    case SQL_DECIMAL:
+    case SQL_NUMERIC: return TRead::Decimal;
     case SQL_REAL: return TRead::Real;
-    case SQL_FLOAT: case SQL_DOUBLE: return TRead::Double;
-    case SQL_BIT: case SQL_DB2_BOOLEAN: return TRead::Bit;
-    case SQL_TYPE_DATE: case SQL_DATE: return TRead::Date;
-    case SQL_TYPE_TIME: case SQL_TIME: return TRead::Time;
-    case SQL_TYPE_TIMESTAMP: case SQL_TIMESTAMP: return TRead::TimeStamp;
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return TRead::Double;
+    case SQL_BIT:
+    case SQL_DB2_BOOLEAN: return TRead::Bit;
+    case SQL_TYPE_DATE:
+    case SQL_DATE: return TRead::Date;
+    case SQL_TYPE_TIME:
+    case SQL_TIME: return TRead::Time;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP: return TRead::TimeStamp;
     default: return IsBinaryFieldType(type) ? TRead::Binary : TRead::Text;
     }
 }
@@ -211,8 +220,8 @@ TUniColumnInfo DescribeColumn(SQLHSTMT stmt, SQLUSMALLINT c, bool useUnicode, SQ
     SQLSMALLINT digits = 0;
     SQLSMALLINT nullable = SQL_NULLABLE_UNKNOWN;
     size = 0;
-    odbc::Check(SQLDescribeColW(stmt, c, name, 512, &nameLength, &sqlType, &size, &digits, &nullable),
-                SQL_HANDLE_STMT, stmt, "Cannot describe the result");
+    odbc::Check(SQLDescribeColW(stmt, c, name, 512, &nameLength, &sqlType, &size, &digits, &nullable), SQL_HANDLE_STMT,
+                stmt, "Cannot describe the result");
     TUniColumnInfo info;
     info.Name = odbc::FromW(name, qMin<int>(nameLength, 511));
     info.SqlType = sqlType;
@@ -229,8 +238,8 @@ bool IsLongColumn(const TUniColumnInfo& info, SQLULEN size)
     const TRead read = ReadKindOf(static_cast<SQLSMALLINT>(info.SqlType), info.DataType);
     if ((read == TRead::Text || read == TRead::Binary) && (size == 0 || size > kMaxBoundCharacters))
         return true;
-    return info.DataType == ftMemo || info.DataType == ftWideMemo || info.DataType == ftBlob
-           || info.DataType == ftUnknown;
+    return info.DataType == ftMemo || info.DataType == ftWideMemo || info.DataType == ftBlob ||
+           info.DataType == ftUnknown;
 }
 
 // Bytes of one row's buffer of a bound column.
@@ -269,11 +278,11 @@ bool ReadInPieces(SQLHSTMT stmt, SQLUSMALLINT column, bool binary, QByteArray& p
             break;
         // A text piece that did not fit ends in a terminating zero.
         const qsizetype room = binary ? piece.size() : piece.size() - 2;
-        const bool more = ret == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator > room)
-                          && odbc::DiagnosticState(SQL_HANDLE_STMT, stmt) == u"01004";
+        const bool more = ret == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator > room) &&
+                          odbc::DiagnosticState(SQL_HANDLE_STMT, stmt) == u"01004";
         const qsizetype got = more ? room : qMin<qsizetype>(indicator, room);
         if (!more && all.isEmpty()) {
-            all = QByteArray::fromRawData(piece.constData(), got);  // all of it in one piece
+            all = QByteArray::fromRawData(piece.constData(), got); // all of it in one piece
             break;
         }
         all.append(piece.constData(), got);
@@ -285,13 +294,13 @@ bool ReadInPieces(SQLHSTMT stmt, SQLUSMALLINT column, bool binary, QByteArray& p
     return indicator != SQL_NULL_DATA;
 }
 
-}  // namespace
+} // namespace
 
 struct TUniResultSet::TColumn {
-    int index = 0;          // 0-based result column
+    int index = 0; // 0-based result column
     TRead read = TRead::Text;
     SQLSMALLINT cType = SQL_C_WCHAR;
-    SQLLEN width = 0;       // bytes of one row's buffer
+    SQLLEN width = 0; // bytes of one row's buffer
     QByteArray buffer;
     std::vector<SQLLEN> indicators;
 };
@@ -335,8 +344,8 @@ void TUniResultSet::BindBlock(const std::vector<unsigned long>& sizes)
     for (auto& column : m_bound) {
         column->buffer = QByteArray(static_cast<qsizetype>(column->width) * rows, '\0');
         column->indicators.assign(rows, SQL_NULL_DATA);
-        odbc::Check(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(column->index + 1), column->cType,
-                               column->buffer.data(), column->width, column->indicators.data()),
+        odbc::Check(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(column->index + 1), column->cType, column->buffer.data(),
+                               column->width, column->indicators.data()),
                     SQL_HANDLE_STMT, stmt, "Cannot bind a result column");
     }
 }
@@ -348,7 +357,7 @@ int TUniResultSet::SetBlockSize(int rows)
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
     if (!odbc::Succeeded(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE,
                                         reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), 0))) {
-        rows = 1;  // a driver without block cursors
+        rows = 1; // a driver without block cursors
         m_rowStatus.assign(1, 0);
     }
     SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_rowsInBlock, 0);
@@ -460,7 +469,7 @@ void TUniResultSet::ReadPiecesInto(TUniCell& cell, int index, bool binary, bool 
         return;
     cell.Null = false;
     if (binary) {
-        cell.Bytes = QByteArray(all.constData(), all.size());  // a copy of its own
+        cell.Bytes = QByteArray(all.constData(), all.size()); // a copy of its own
         return;
     }
     const TUniColumnInfo& info = m_columns[index];

@@ -17,8 +17,8 @@ class TUniResultSet {
 public:
     struct TOptions {
         int FetchRows = 50;
-        bool TrimFixedChar = true;  // drop trailing blanks of CHAR/GRAPHIC values
-        bool UseUnicode = false;    // report character columns with the wide field types
+        bool TrimFixedChar = true; // drop trailing blanks of CHAR/GRAPHIC values
+        bool UseUnicode = false;   // report character columns with the wide field types
     };
 
     // Describes the columns of the result open on `statement` (an SQLHSTMT).
@@ -47,9 +47,9 @@ private:
     std::vector<TUniColumnInfo> m_columns;
     std::vector<std::unique_ptr<TColumn>> m_bound;
     bool m_blockMode = true;
-    unsigned long m_rowsInBlock = 0;   // SQLULEN
+    unsigned long m_rowsInBlock = 0; // SQLULEN
     unsigned long m_nextInBlock = 0;
     std::vector<unsigned short> m_rowStatus;
-    QByteArray m_piece;  // SQLGetData's buffer
+    QByteArray m_piece; // SQLGetData's buffer
     bool m_end = false;
 };

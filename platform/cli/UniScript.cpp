@@ -5,9 +5,7 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
-TUniScript::TUniScript(TUniConnection* connection) : m_connection(connection)
-{
-}
+TUniScript::TUniScript(TUniConnection* connection) : m_connection(connection) {}
 
 TUniScript::~TUniScript() = default;
 

@@ -33,8 +33,8 @@ class TUniScript {
 public:
     struct TStatementResult {
         QString Sql;
-        qint64 RowsAffected = -1;  // -1 when the driver cannot tell
-        bool ReturnsRows = false;  // it opened a result set
+        qint64 RowsAffected = -1; // -1 when the driver cannot tell
+        bool ReturnsRows = false; // it opened a result set
     };
     std::function<void(const QString& sql, bool& omit)> BeforeExecute;
     std::function<void(const TStatementResult& result)> AfterExecute;

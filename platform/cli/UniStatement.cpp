@@ -22,7 +22,7 @@ struct TBinding {
     SQLLEN elementSize = 0;
     QByteArray buffer;
     std::vector<SQLLEN> indicators;
-    QIODevice* stream = nullptr;  // a value sent in pieces at execution
+    QIODevice* stream = nullptr; // a value sent in pieces at execution
 };
 
 SQLSMALLINT SqlTypeOf(TFieldType type, bool db2)
@@ -31,23 +31,39 @@ SQLSMALLINT SqlTypeOf(TFieldType type, bool db2)
     case ftFixedChar: return SQL_CHAR;
     case ftWideString: return SQL_WVARCHAR;
     case ftFixedWideChar: return SQL_WCHAR;
-    case ftMemo: case ftFmtMemo: case ftOraClob: return db2 ? SQL_DB2_CLOB : SQL_LONGVARCHAR;
+    case ftMemo:
+    case ftFmtMemo:
+    case ftOraClob: return db2 ? SQL_DB2_CLOB : SQL_LONGVARCHAR;
     case ftWideMemo: return db2 ? SQL_DB2_DBCLOB : SQL_WLONGVARCHAR;
-    case ftSmallint: case ftShortint: case ftByte: return SQL_SMALLINT;
-    case ftInteger: case ftAutoInc: case ftWord: return SQL_INTEGER;
-    case ftLargeint: case ftLongWord: return SQL_BIGINT;
-    case ftBCD: case ftFMTBcd: return SQL_DECIMAL;
-    case ftFloat: case ftCurrency: case ftExtended: return SQL_DOUBLE;
+    case ftSmallint:
+    case ftShortint:
+    case ftByte: return SQL_SMALLINT;
+    case ftInteger:
+    case ftAutoInc:
+    case ftWord: return SQL_INTEGER;
+    case ftLargeint:
+    case ftLongWord: return SQL_BIGINT;
+    case ftBCD:
+    case ftFMTBcd: return SQL_DECIMAL;
+    case ftFloat:
+    case ftCurrency:
+    case ftExtended: return SQL_DOUBLE;
     case ftSingle: return SQL_REAL;
     case ftBoolean: return db2 ? SQL_SMALLINT : SQL_BIT;
     case ftDate: return SQL_TYPE_DATE;
     case ftTime: return SQL_TYPE_TIME;
-    case ftDateTime: case ftTimeStamp: case ftOraTimeStamp: case ftTimeStampOffset: return SQL_TYPE_TIMESTAMP;
+    case ftDateTime:
+    case ftTimeStamp:
+    case ftOraTimeStamp:
+    case ftTimeStampOffset: return SQL_TYPE_TIMESTAMP;
     case ftBytes: return SQL_BINARY;
     case ftVarBytes: return SQL_VARBINARY;
     // Elsewhere VARBINARY: psqlODBC takes a LONGVARBINARY parameter for its
     // own large-object type rather than bytea.
-    case ftBlob: case ftGraphic: case ftOraBlob: case ftTypedBinary: return db2 ? SQL_DB2_BLOB : SQL_VARBINARY;
+    case ftBlob:
+    case ftGraphic:
+    case ftOraBlob:
+    case ftTypedBinary: return db2 ? SQL_DB2_BLOB : SQL_VARBINARY;
     default: return SQL_VARCHAR;
     }
 }
@@ -59,8 +75,8 @@ bool IsIntegerSqlType(SQLSMALLINT t)
 
 bool IsNumericSqlType(SQLSMALLINT t)
 {
-    return IsIntegerSqlType(t) || t == SQL_DECIMAL || t == SQL_NUMERIC || t == SQL_DOUBLE || t == SQL_REAL
-           || t == SQL_FLOAT;
+    return IsIntegerSqlType(t) || t == SQL_DECIMAL || t == SQL_NUMERIC || t == SQL_DOUBLE || t == SQL_REAL ||
+           t == SQL_FLOAT;
 }
 
 bool IsBinarySqlType(SQLSMALLINT t)
@@ -160,8 +176,8 @@ SQLSMALLINT CTypeFor(TKind kind, bool mixed, SQLSMALLINT sqlType, TFieldType typ
 TBinding StreamBinding(const TParamRows& param, bool mixed, SQLSMALLINT sqlType)
 {
     if (param.count > 1 || mixed)
-        throw Exception(QStringLiteral("Parameter '") + param.Name()
-                        + QStringLiteral("': a streamed value cannot be part of a parameter array"));
+        throw Exception(QStringLiteral("Parameter '") + param.Name() +
+                        QStringLiteral("': a streamed value cannot be part of a parameter array"));
     TBinding b;
     b.sqlType = sqlType;
     b.cType = SQL_C_BINARY;
@@ -256,11 +272,9 @@ SQLLEN StoreValue(char* at, SQLSMALLINT cType, const TUniValue& v)
     case SQL_C_TYPE_TIMESTAMP:
         return Store(at, SQL_TIMESTAMP_STRUCT{static_cast<SQLSMALLINT>(s.Year), static_cast<SQLUSMALLINT>(s.Month),
                                               static_cast<SQLUSMALLINT>(s.Day), static_cast<SQLUSMALLINT>(s.Hour),
-                                              static_cast<SQLUSMALLINT>(s.Minute),
-                                              static_cast<SQLUSMALLINT>(s.Second), s.Nanoseconds});
-    case SQL_C_BINARY:
-        std::memcpy(at, v.Bytes().constData(), v.Bytes().size());
-        return v.Bytes().size();
+                                              static_cast<SQLUSMALLINT>(s.Minute), static_cast<SQLUSMALLINT>(s.Second),
+                                              s.Nanoseconds});
+    case SQL_C_BINARY: std::memcpy(at, v.Bytes().constData(), v.Bytes().size()); return v.Bytes().size();
     default: {
         const QString text = v.AsString();
         std::memcpy(at, text.utf16(), text.size() * sizeof(SQLWCHAR));
@@ -276,8 +290,8 @@ void FillBuffer(TBinding& b, const TParamRows& param)
     // row by row (or streamed), not in arrays of a thousand.
     constexpr qint64 kMaxArrayBytes = 512LL * 1024 * 1024;
     if (param.count > 1 && static_cast<qint64>(b.elementSize) * param.count > kMaxArrayBytes)
-        throw Exception(QStringLiteral("Parameter '") + param.Name()
-                        + QStringLiteral("': the parameter array is too large; execute fewer rows at a time"));
+        throw Exception(QStringLiteral("Parameter '") + param.Name() +
+                        QStringLiteral("': the parameter array is too large; execute fewer rows at a time"));
     b.buffer = QByteArray(static_cast<qsizetype>(b.elementSize) * param.count, '\0');
     b.indicators.assign(param.count, SQL_NULL_DATA);
     for (int r = 0; r < param.count; ++r) {
@@ -323,8 +337,7 @@ void BindParameters(SQLHSTMT stmt, std::vector<TBinding>& bindings)
                                    b.columnSize, 0, &b, 0, b.indicators.data());
         } else {
             ret = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.cType, b.sqlType,
-                                   b.columnSize, b.decimalDigits, b.buffer.data(), b.elementSize,
-                                   b.indicators.data());
+                                   b.columnSize, b.decimalDigits, b.buffer.data(), b.elementSize, b.indicators.data());
         }
         odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Cannot bind a parameter");
     }
@@ -334,8 +347,9 @@ void BindParameters(SQLHSTMT stmt, std::vector<TBinding>& bindings)
 void SetParamArray(SQLHSTMT stmt, int rows, std::vector<SQLUSMALLINT>& statuses, SQLULEN& processed)
 {
     SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0);
-    odbc::Check(SQLSetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), 0),
-                SQL_HANDLE_STMT, stmt, "Cannot set the parameter array size");
+    odbc::Check(
+        SQLSetStmtAttr(stmt, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), 0),
+        SQL_HANDLE_STMT, stmt, "Cannot set the parameter array size");
     SQLSetStmtAttr(stmt, SQL_ATTR_PARAM_STATUS_PTR, statuses.data(), 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
 }
@@ -356,7 +370,7 @@ void SendStream(SQLHSTMT stmt, QIODevice& stream)
         odbc::Check(SQLPutData(stmt, piece.data(), piece.size()), SQL_HANDLE_STMT, stmt, "Cannot send a large value");
         sent = true;
     }
-    if (!sent)  // an empty value is still a value
+    if (!sent) // an empty value is still a value
         odbc::Check(SQLPutData(stmt, piece.data(), 0), SQL_HANDLE_STMT, stmt, "Cannot send a large value");
 }
 
@@ -393,7 +407,7 @@ void CheckExecuted(SQLRETURN ret, const odbc::TDiagnostics& diagnostics)
 // What the rows of a parameter array report.
 struct TArrayStatuses {
     qint64 succeeded = 0;
-    QStringList failed;  // 1-based row numbers of the whole array
+    QStringList failed; // 1-based row numbers of the whole array
 };
 
 // Drivers differ in what SQLRowCount tells of an array (the total, the last
@@ -416,7 +430,7 @@ constexpr int kMaxParamSetSize = 32767;
 // One execution of rows first .. first + count - 1 of the parameters.
 struct TRun {
     SQLRETURN ret = SQL_SUCCESS;
-    odbc::TDiagnostics diagnostics;  // taken at once: any later call clears them
+    odbc::TDiagnostics diagnostics; // taken at once: any later call clears them
 };
 
 TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, TUniParams& params, int first,
@@ -447,7 +461,7 @@ TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, 
     return run;
 }
 
-}  // namespace
+} // namespace
 
 struct TUniStatement::TState {
     odbc::THandle stmt;
@@ -510,13 +524,14 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     // An array runs in parts of at most kMaxParamSetSize rows, in order; a
     // part in which rows fail, or that fails as a whole, is the last one run.
     TRun outcome;
-    for (int first = 0; first < rows && array.failed.isEmpty() && odbc::Succeeded(outcome.ret); first += kMaxParamSetSize)
+    for (int first = 0; first < rows && array.failed.isEmpty() && odbc::Succeeded(outcome.ret);
+         first += kMaxParamSetSize)
         outcome = RunRows(stmt, direct, markerNames, params, first, qMin(kMaxParamSetSize, rows - first), db2,
                           m_state->bindings, array);
     m_rowsAffected = array.succeeded;
     if (!array.failed.isEmpty() && odbc::Succeeded(outcome.ret)) {
-        throw Exception((outcome.diagnostics.Text.isEmpty() ? QString() : outcome.diagnostics.Text + u'\n')
-                            + QStringLiteral("Rows of the parameter array that failed: ") + array.failed.join(u','),
+        throw Exception((outcome.diagnostics.Text.isEmpty() ? QString() : outcome.diagnostics.Text + u'\n') +
+                            QStringLiteral("Rows of the parameter array that failed: ") + array.failed.join(u','),
                         outcome.diagnostics.State, odbc::IsTransactionLostState(outcome.diagnostics.State));
     }
     CheckExecuted(outcome.ret, outcome.diagnostics);

@@ -36,7 +36,7 @@ public:
     qint64 RowsAffected() const { return m_rowsAffected; }
     void CloseCursor();
 
-    void* Handle() const;  // SQLHSTMT
+    void* Handle() const; // SQLHSTMT
     TUniConnection& Connection() const { return m_connection; }
 
 private:

@@ -49,8 +49,7 @@ bool IsTag(const QString& line)
 
 CronTask ParseEntry(const QString& name, const QString& entry)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*(@\S+|\S+\s+\S+\s+\S+\s+\S+\s+\S+)\s+(.*?)\s*$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*(@\S+|\S+\s+\S+\s+\S+\s+\S+\s+\S+)\s+(.*?)\s*$)"));
     CronTask task;
     task.Name = name;
     const QRegularExpressionMatch match = pattern.match(entry);
@@ -190,8 +189,7 @@ QStringList Crontab::ReadLines() const
     if (result.exitCode != 0) {
         if (result.errorText.startsWith(QStringLiteral("no crontab for")))
             return {};
-        throw Exception(result.errorText.isEmpty() ? QStringLiteral("%1 -l failed").arg(m_program)
-                                                   : result.errorText);
+        throw Exception(result.errorText.isEmpty() ? QStringLiteral("%1 -l failed").arg(m_program) : result.errorText);
     }
     QStringList lines = QString::fromUtf8(result.output).split(u'\n');
     if (!lines.isEmpty() && lines.constLast().isEmpty())
@@ -204,8 +202,7 @@ void Crontab::WriteLines(const QStringList& lines) const
     const QByteArray text = lines.isEmpty() ? QByteArray() : (lines.join(u'\n') + u'\n').toUtf8();
     const ProcessResult result = RunProgram(m_program, {QStringLiteral("-")}, text);
     if (result.exitCode != 0)
-        throw Exception(result.errorText.isEmpty() ? QStringLiteral("%1 - failed").arg(m_program)
-                                                   : result.errorText);
+        throw Exception(result.errorText.isEmpty() ? QStringLiteral("%1 - failed").arg(m_program) : result.errorText);
 }
 
 qsizetype Crontab::FindTag(const QStringList& lines, const QString& name)

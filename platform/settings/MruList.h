@@ -15,8 +15,7 @@
 // session that adds, the start dialog that shows) always agree.
 class TMruList {
 public:
-    explicit TMruList(QString subKey = QString(), int maxItems = 10)
-        : SubKey(std::move(subKey)), MaxItems(maxItems) {}
+    explicit TMruList(QString subKey = QString(), int maxItems = 10) : SubKey(std::move(subKey)), MaxItems(maxItems) {}
 
     // The full key path; an empty key is a list that keeps nothing.
     QString SubKey;

@@ -31,9 +31,21 @@ QString Unescape(const QString& name)
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (name[i] == u'%' && i + 2 < name.size()) {
             const QString code = name.mid(i + 1, 2).toUpper();
-            if (code == u"25") { out += u'%'; i += 2; continue; }
-            if (code == u"2F") { out += u'/'; i += 2; continue; }
-            if (code == u"5C") { out += u'\\'; i += 2; continue; }
+            if (code == u"25") {
+                out += u'%';
+                i += 2;
+                continue;
+            }
+            if (code == u"2F") {
+                out += u'/';
+                i += 2;
+                continue;
+            }
+            if (code == u"5C") {
+                out += u'\\';
+                i += 2;
+                continue;
+            }
         }
         out += name[i];
     }
@@ -66,8 +78,7 @@ OpenKey Open(const QString& key)
         parts = parts.mid(3);
     }
     OpenKey k;
-    k.settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             organisation, application);
+    k.settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organisation, application);
     for (const QString& part : parts) {
         QString stored = Escape(part);
         bool found = false;

@@ -85,15 +85,15 @@ void SshClient::AuthenticatePassword(const QString& password)
         throw Exception(QStringLiteral("The SSH session is not connected."));
     const int rc = ssh_userauth_password(m_session, nullptr, password.toUtf8().constData());
     switch (rc) {
-    case SSH_AUTH_SUCCESS:
-        return;
+    case SSH_AUTH_SUCCESS: return;
     case SSH_AUTH_DENIED:
-        throw Exception(QStringLiteral("SSH logon refused: the server %1 did not accept the user name \"%2\" and password.")
-                            .arg(Endpoint(), m_userName));
+        throw Exception(
+            QStringLiteral("SSH logon refused: the server %1 did not accept the user name \"%2\" and password.")
+                .arg(Endpoint(), m_userName));
     case SSH_AUTH_PARTIAL:
-        throw Exception(QStringLiteral("SSH logon refused: the server %1 asks for more than a password.").arg(Endpoint()));
-    default:
-        throw Exception(QStringLiteral("SSH logon to %1 failed. %2").arg(Endpoint(), LastError(m_session)));
+        throw Exception(
+            QStringLiteral("SSH logon refused: the server %1 asks for more than a password.").arg(Endpoint()));
+    default: throw Exception(QStringLiteral("SSH logon to %1 failed. %2").arg(Endpoint(), LastError(m_session)));
     }
 }
 

@@ -151,8 +151,8 @@ private:
         for (;;) {
             sockaddr_in peer{};
             socklen_t length = sizeof peer;
-            const int sock = accept4(m_listenFd, reinterpret_cast<sockaddr*>(&peer), &length,
-                                     SOCK_NONBLOCK | SOCK_CLOEXEC);
+            const int sock =
+                accept4(m_listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (sock < 0)
                 return;
             ssh_channel channel = m_lost ? nullptr : ssh_channel_new(m_session);

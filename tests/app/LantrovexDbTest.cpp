@@ -359,7 +359,7 @@ TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBac
     for (int i = 0; i < 600 && committed() == 0 && program.state() == QProcess::Running; ++i)
         program.waitForFinished(100);
     ASSERT_EQ(program.state(), QProcess::Running) << LogLines().join(u'\n').toStdString();
-    program.terminate();  // SIGTERM
+    program.terminate(); // SIGTERM
     ASSERT_TRUE(program.waitForFinished(60000));
 
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -51,10 +51,7 @@ protected:
     TestDir dir;
     QString file = dir.File(QStringLiteral("orders_bad.csv"));
     TMemoryDataReader reader{{"ID", "NOTE"},
-                             {{"1", "say \"hi\""},
-                              {"2", "two\r\nlines"},
-                              {"3", "lone\nfeed"},
-                              {"4", QString()}}};
+                             {{"1", "say \"hi\""}, {"2", "two\r\nlines"}, {"3", "lone\nfeed"}, {"4", QString()}}};
     TBadFileCreator creator;
 
     void SetUp() override { reader.BadFileName = file; }
@@ -195,7 +192,7 @@ TEST_F(BadFileCreatorTest, ARowThatReachesNoFileFailsNamingTheFileAndTheReason)
         const QString written = ErrorOf([&] { creator.WriteRow(); });
         EXPECT_TRUE(written.startsWith(QStringLiteral("Cannot write the bad file: Cannot write file \"") + file))
             << written.toStdString();
-        ErrorOf([&] { creator.Finish(); });  // what stayed behind cannot be saved either
+        ErrorOf([&] { creator.Finish(); }); // what stayed behind cannot be saved either
         EXPECT_FALSE(creator.IsOpened());
     }
     EXPECT_TRUE(ReadFileBytes(file).startsWith(Bom + "\"1\",\"x\"\r\n"));

@@ -1,3 +1,5 @@
+#include "TestDialogs.h"
+#include "TestUtil.h"
 #include "conversion/ULogonBatchFileCreateDlg.h"
 #include "conversion/ULogonBatchFileCreator.h"
 #include "conversion/ULogonBatchOptions.h"
@@ -6,8 +8,6 @@
 #include "core/UTextViewDlg.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/Crontab.h"
-#include "TestDialogs.h"
-#include "TestUtil.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -41,12 +41,13 @@ class BatchDialogGuiTest : public ::testing::Test {
 protected:
     BatchDialogGuiTest()
     {
-        WriteBytes(dir.File(QStringLiteral("crontab")),
-                   "#!/bin/sh\n"
-                   "t=\"$(dirname \"$0\")/table\"\n"
-                   "if [ \"$1\" = -l ]; then [ -f \"$t\" ] && exec cat \"$t\"; echo 'no crontab for tester' >&2; exit 1; fi\n"
-                   "[ -f \"$t.refuse\" ] && { echo 'crontab: bad minute' >&2; exit 1; }\n"
-                   "cat > \"$t\"\n");
+        WriteBytes(
+            dir.File(QStringLiteral("crontab")),
+            "#!/bin/sh\n"
+            "t=\"$(dirname \"$0\")/table\"\n"
+            "if [ \"$1\" = -l ]; then [ -f \"$t\" ] && exec cat \"$t\"; echo 'no crontab for tester' >&2; exit 1; fi\n"
+            "[ -f \"$t.refuse\" ] && { echo 'crontab: bad minute' >&2; exit 1; }\n"
+            "cat > \"$t\"\n");
         QFile::setPermissions(dir.File(QStringLiteral("crontab")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         Crontab::SetDefaultProgram(dir.File(QStringLiteral("crontab")));
@@ -163,9 +164,8 @@ TEST_F(BatchDialogGuiTest, ScheduleTaskOpensANewTaskForTheScriptThenTheList)
 
     const QString script = dir.File(QStringLiteral("a.uld/daily.sh"));
     EXPECT_EQ(proposedScript, script);
-    EXPECT_EQ(dialogs.ModalTitles,
-              (QStringList{QStringLiteral("Create Batch File"), QStringLiteral("New Task"),
-                           QStringLiteral("Task Scheduler")}));
+    EXPECT_EQ(dialogs.ModalTitles, (QStringList{QStringLiteral("Create Batch File"), QStringLiteral("New Task"),
+                                                QStringLiteral("Task Scheduler")}));
     EXPECT_EQ(listed, QStringList{QStringLiteral("daily|30 2 * * *")});
     EXPECT_EQ(Table(), "MAILTO=me\n# Lantrovex task: daily\n30 2 * * * '" + script.toUtf8() + "'\n");
 }

@@ -1,8 +1,8 @@
+#include "TestUtil.h"
 #include "conversion/UBatchOptions.h"
 #include "conversion/ULogonBatchOptions.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/ShellScript.h"
-#include "TestUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -34,8 +34,8 @@
 #include "platform/Exception.h"
 
 #include "MemoryDataReader.h"
-#include "TestUtil.h"
 #include "MemoryDataWriter.h"
+#include "TestUtil.h"
 
 #include <QMap>
 #include <QPair>

@@ -122,8 +122,8 @@ TEST(OptionSessionKeysTest, MiscAndRowsSelectionRoundTripInTheirKeyOrder)
 
     TStringList keys;
     TIniFile(file).ReadSection(Section, keys);
-    EXPECT_EQ(Entries(keys), (QStringList{"ConvertType", "ErrorsToAllow", "LogFile", "LoadRowsType", "LoadRows",
-                                          "SkipRows"}));
+    EXPECT_EQ(Entries(keys),
+              (QStringList{"ConvertType", "ErrorsToAllow", "LogFile", "LoadRowsType", "LoadRows", "SkipRows"}));
 
     TConvertMiscOptions miscBack;
     miscBack.LoadFromFile(file, Section);
@@ -201,8 +201,8 @@ TEST(SourceOptionsTest, AfterLoadReadsColumnNamesAndAtMostTenSampleRows)
         EXPECT_EQ(Entries(options.ColumnNames), (QStringList{"A", "B"}));
         ASSERT_EQ(options.SampleRows.size(), c.samples) << c.rows;
         if (c.samples > 0)
-            EXPECT_EQ(options.SampleRows.last(), (QStringList{QStringLiteral("%1.0").arg(c.samples),
-                                                              QStringLiteral("%1.1").arg(c.samples)}));
+            EXPECT_EQ(options.SampleRows.last(),
+                      (QStringList{QStringLiteral("%1.0").arg(c.samples), QStringLiteral("%1.1").arg(c.samples)}));
         EXPECT_FALSE(options.Memory->IsOpen);
     }
 }

@@ -108,15 +108,12 @@ TEST(PartRowDataReaderTest, RowCountOfTheRange)
         int innerCount, startRow, rowLimit, expected;
     };
     const Case cases[] = {
-        {100, 11, 20, 20},   // rows 11 to 30
-        {100, 95, 20, 6},    // the table ends first
-        {100, 100, 20, 1},
-        {100, 101, 20, 0},   // start beyond the table
-        {100, 500, 20, 0},
-        {100, 1, 0, 0},      // LoadRows 0
-        {0, 1, 10, 0},
-        {-1, 11, 20, -1},    // unknown stays unknown
-        {-1, 1, 0, 0},       // ...but an empty range is known to be empty
+        {100, 11, 20, 20},                    // rows 11 to 30
+        {100, 95, 20, 6},                     // the table ends first
+        {100, 100, 20, 1}, {100, 101, 20, 0}, // start beyond the table
+        {100, 500, 20, 0}, {100, 1, 0, 0},    // LoadRows 0
+        {0, 1, 10, 0},     {-1, 11, 20, -1},  // unknown stays unknown
+        {-1, 1, 0, 0},                        // ...but an empty range is known to be empty
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.innerCount << " rows from " << c.startRow << " limit " << c.rowLimit);
@@ -135,12 +132,9 @@ TEST(PartRowDataReaderTest, RunsOverTheRange)
         int startRow, rowLimit, first, count;
     };
     const Case cases[] = {
-        {100, true, 11, 20, 11, 20},
-        {100, false, 11, 20, 11, 20},   // stops at its limit without a count
-        {100, false, 95, 20, 95, 6},    // or where the inner reader ends
-        {100, false, 101, 20, 0, 0},
-        {100, false, 1, 0, 0, 0},
-        {10, true, 1, 50, 1, 10},
+        {100, true, 11, 20, 11, 20}, {100, false, 11, 20, 11, 20}, // stops at its limit without a count
+        {100, false, 95, 20, 95, 6},                               // or where the inner reader ends
+        {100, false, 101, 20, 0, 0}, {100, false, 1, 0, 0, 0},     {10, true, 1, 50, 1, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.innerCount << (c.countKnown ? "" : " (unknown)") << " rows from "

@@ -1,3 +1,6 @@
+#include "TestDialogs.h"
+#include "TestSession.h"
+#include "TestUtil.h"
 #include "conversion/UConvertSessionSaveLoadAgent.h"
 #include "conversion/ULogonBatchFileCreator.h"
 #include "conversion/USessionManager.h"
@@ -8,9 +11,6 @@
 #include "core/USystemUtil.h"
 #include "core/UTaskSession.h"
 #include "platform/Exception.h"
-#include "TestDialogs.h"
-#include "TestSession.h"
-#include "TestUtil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,3 +1,4 @@
+#include "TestUtil.h"
 #include "core/UApp.h"
 #include "core/UDebugHelper.h"
 #include "core/UDialogs.h"
@@ -5,7 +6,6 @@
 #include "core/ULog.h"
 #include "core/USystemUtil.h"
 #include "platform/Exception.h"
-#include "TestUtil.h"
 
 #include <QFileInfo>
 #include <functional>

@@ -27,7 +27,7 @@ TEST(ConvertTypesTest, SetTypeRules)
     const Case cases[] = {
         {"TableSet", true, "Table", "tables"},
         {"Table", false, "", "files"},
-        {"tableset", false, "", "files"},  // the search is case-sensitive
+        {"tableset", false, "", "files"}, // the search is case-sensitive
         {"MongoCollectionSet", true, "MongoCollection", "collections"},
         {"FileSet", true, "File", "files"},
         {"Query", false, "", "files"},
@@ -77,8 +77,9 @@ TEST(ConvertTypeOptionsTest, CloneFillsOnlyEmptyTypes)
     EXPECT_EQ(clone->SourceType, QStringLiteral("TableSet"));
     EXPECT_EQ(clone->DestType, QStringLiteral("Other"));
     EXPECT_EQ(clone->SourceStoreType, QStringLiteral("Store"));
-    EXPECT_EQ(clone->AsText(),
-              QStringLiteral("ConvertType: TableSetToTable, SourceType: TableSet, DestType: Other, SourceStoreType: Store"));
+    EXPECT_EQ(
+        clone->AsText(),
+        QStringLiteral("ConvertType: TableSetToTable, SourceType: TableSet, DestType: Other, SourceStoreType: Store"));
 }
 
 TEST(ConvertTypeOptionsTest, SavesLoadsAndCompares)
@@ -87,8 +88,9 @@ TEST(ConvertTypeOptionsTest, SavesLoadsAndCompares)
     const QString file = dir.File(QStringLiteral("job.uld"));
     auto saved = TConvertTypeOptions::CreateFromConvertType(QStringLiteral("QueryToTable"));
     saved->SaveToFile(file, QStringLiteral("Load"));
-    EXPECT_EQ(ReadFileBytes(file),
-              QByteArray("[Load]\r\nConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\nSourceStoreType=\r\n"));
+    EXPECT_EQ(
+        ReadFileBytes(file),
+        QByteArray("[Load]\r\nConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\nSourceStoreType=\r\n"));
 
     TConvertTypeOptions loaded;
     loaded.LoadFromFile(file, QStringLiteral("Load"));
@@ -117,7 +119,7 @@ TEST(ConvertTypeOptionsTest, FindsTheConvertTypeOfASessionFile)
     struct Case {
         const char* name;
         QByteArray content;
-        QString expected;  // empty: no convert type
+        QString expected; // empty: no convert type
     };
     const Case cases[] = {
         {"load below convert",

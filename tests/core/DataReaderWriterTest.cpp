@@ -14,7 +14,11 @@ class TBareReader : public TDataReader {
     LVX_CLASS(TBareReader)
 public:
     int Opens = 0;
-    void Open() override { ++Opens; RowIndex = 1; }
+    void Open() override
+    {
+        ++Opens;
+        RowIndex = 1;
+    }
     void Close() override {}
     void GotoIndex(int rowIndex) override { RowIndex = rowIndex; }
     bool HasNext() override { return true; }

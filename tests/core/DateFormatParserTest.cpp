@@ -55,7 +55,8 @@ TEST(DateFormatParser, SecondPhaseFillsTheListsThroughTheSubclass)
     // Made by class name, as the convert object factory makes a kind's
     // parser: the first use runs the second phase.
     TRttiUtil::GetType<TUpperCaseParser>();
-    const auto byName = TRttiUtil::CreateObjectAs<TDateFormatParser>(QStringLiteral("UUpperCaseParser.TUpperCaseParser"));
+    const auto byName =
+        TRttiUtil::CreateObjectAs<TDateFormatParser>(QStringLiteral("UUpperCaseParser.TUpperCaseParser"));
     EXPECT_EQ(byName->ClassName(), u"TUpperCaseParser");
     EXPECT_EQ(byName->FormatNames().size(), 89);
     EXPECT_EQ(byName->FormatNames()[1], u"DD/MON/YYYY:HH24:MI:SS TZR");
@@ -87,7 +88,7 @@ TEST(DateFormatParser, ParsesValuesUnderFixedAndDetectedFormats)
         {"45000.5", "Excel DateTime", "2023-03-15 12:00:00"},
         {"45000.5", "Excel Date", "2023-03-15 12:00:00"}, // a "." in the value decides
         {"0.25", "Excel Time", "06:00:00"},
-        {"0.999999999", "Excel Time", "00:00:00"},       // rounds to the next midnight
+        {"0.999999999", "Excel Time", "00:00:00"}, // rounds to the next midnight
         {"1", "Excel Date", "1899-12-31"},
         {" +45000 ", "Excel Date", "2023-03-15"},
         {"45000", "detect per record", "2023-03-15"},
@@ -109,7 +110,8 @@ TEST(DateFormatParser, ParsesValuesUnderFixedAndDetectedFormats)
     };
     const auto parser = TDateFormatParser::New<TUpperCaseParser>(kEnglish);
     for (const TCase& c : cases)
-        EXPECT_EQ(parser->ParseDate(QString::fromUtf8(c.Value), QString::fromUtf8(c.Format)), QString::fromUtf8(c.Expected))
+        EXPECT_EQ(parser->ParseDate(QString::fromUtf8(c.Value), QString::fromUtf8(c.Format)),
+                  QString::fromUtf8(c.Expected))
             << c.Value << " / " << c.Format;
 
     // The generic parser prepares nothing but Excel serials.
@@ -171,8 +173,9 @@ TEST(DateFormatParser, DetectsTheFormatOfAColumnFromItsLastUsableValue)
     EXPECT_EQ(parser->DetectColumnDBFormat(Column({"2024-03-15 10:00:00"}), 0), defaultFormat);
     EXPECT_EQ(parser->DetectColumnDBFormat(Column({"2024-03-15"}), 1), defaultFormat);
     EXPECT_EQ(parser->DetectColumnDBFormat({}, 0), defaultFormat);
-    EXPECT_EQ(parser->DetectColumnDBFormat({{QStringLiteral("a"), QStringLiteral("13/04/2024")}, {QStringLiteral("b")}}, 1),
-              u"DD/MM/YYYY"); // a short later row has no value there
+    EXPECT_EQ(
+        parser->DetectColumnDBFormat({{QStringLiteral("a"), QStringLiteral("13/04/2024")}, {QStringLiteral("b")}}, 1),
+        u"DD/MM/YYYY"); // a short later row has no value there
 
     EXPECT_EQ(parser->DetectColumnFormat(Column({"03/04/2024", "13/04/2024", ""}), 0), u"dd/mm/yyyy");
     EXPECT_EQ(parser->DetectColumnFormat(Column({"13/04/2024", "N/A"}), 0), u"Cannot Detect");
@@ -189,5 +192,6 @@ TEST(DateFormatParser, NormalizesIsoDateNames)
     const auto parser = TDateFormatParser::New<TUpperCaseParser>(kEnglish);
     EXPECT_EQ(parser->NormalizeFormatName(QStringLiteral("isodate")), u"YYYY-MM-DDTHH24:MI:SS.FFFTZR");
     EXPECT_EQ(parser->NormalizeFormatName(QStringLiteral("dd/mm/yyyy")), u"DD/MM/YYYY");
-    EXPECT_EQ(TDateFormatParser::New()->NormalizeFormatName(QStringLiteral("ISODATE")), u"yyyy-mm-ddThh24:mi:ss.fffTZR");
+    EXPECT_EQ(TDateFormatParser::New()->NormalizeFormatName(QStringLiteral("ISODATE")),
+              u"yyyy-mm-ddThh24:mi:ss.fffTZR");
 }

@@ -1,3 +1,4 @@
+#include "TestUtil.h"
 #include "core/StrUtilsEx.h"
 #include "core/UFileNameEdit.h"
 #include "core/UFileUtil.h"
@@ -9,7 +10,6 @@
 #include "core/UUIUtil.h"
 #include "core/UVersionUtil.h"
 #include "platform/Exception.h"
-#include "TestUtil.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +29,11 @@ TEST(TextHelpers, SplitTextTrimsOnceAndKeepsEmptyPieces)
 
 TEST(TextHelpers, DequoteText)
 {
-    struct Case { const char* text; char quote; const char* expected; };
+    struct Case {
+        const char* text;
+        char quote;
+        const char* expected;
+    };
     const Case cases[] = {
         {"'it''s'", '\'', "it's"},
         {"'open", '\'', "open"},
@@ -140,7 +144,13 @@ TEST(TimeHelpers, DatePlaceholdersInAnyCase)
 TEST(TimeHelpers, SqlTimeStampsKeepLeadingZerosOfFractions)
 {
     TSQLTimeStamp ts;
-    ts.Year = 2024; ts.Month = 1; ts.Day = 2; ts.Hour = 12; ts.Minute = 0; ts.Second = 0; ts.Fractions = 50;
+    ts.Year = 2024;
+    ts.Month = 1;
+    ts.Day = 2;
+    ts.Hour = 12;
+    ts.Minute = 0;
+    ts.Second = 0;
+    ts.Fractions = 50;
     EXPECT_EQ(FormatSqlTimeStamp(ts), QStringLiteral("2024-01-02 12:00:00.050"));
     TSQLTimeStampOffset off;
     static_cast<TSQLTimeStamp&>(off) = ts;
@@ -172,7 +182,10 @@ TEST(FileHelpers, TextWithoutByteOrderMarkFallsBackToWindows1252)
 {
     EXPECT_EQ(DecodeTextBytes(QByteArray("caf\xE9 \x80")), QStringLiteral("café €"));
     EXPECT_EQ(DecodeTextBytes(QByteArray("caf\xC3\xA9")), QStringLiteral("café"));
-    EXPECT_EQ(DecodeTextBytes(QByteArray("\xFF\xFE" "a\0", 4)), QStringLiteral("a"));
+    EXPECT_EQ(DecodeTextBytes(QByteArray("\xFF\xFE"
+                                         "a\0",
+                                         4)),
+              QStringLiteral("a"));
 }
 
 TEST(FileHelpers, NamesAndFolders)
@@ -202,12 +215,9 @@ TEST(FileHelpers, StoredFiltersBecomeQtFilters)
 TEST(FileHelpers, ChangeFileExtTouchesOnlyTheFileName)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/jobs/daily.uld", "/jobs/daily.log"},
-        {"/jobs/a.uld/b.uld", "/jobs/a.uld/b.log"},
-        {"/jobs/a.uld/b", "/jobs/a.uld/b.log"},
-        {"/jobs/x.tar.uld", "/jobs/x.tar.log"},
-        {"C:\\a.uld\\b", "C:\\a.uld\\b.log"},
-        {"daily", "daily.log"},
+        {"/jobs/daily.uld", "/jobs/daily.log"}, {"/jobs/a.uld/b.uld", "/jobs/a.uld/b.log"},
+        {"/jobs/a.uld/b", "/jobs/a.uld/b.log"}, {"/jobs/x.tar.uld", "/jobs/x.tar.log"},
+        {"C:\\a.uld\\b", "C:\\a.uld\\b.log"},   {"daily", "daily.log"},
     };
     for (const auto& [path, expected] : cases)
         EXPECT_EQ(ChangeFileExt(QString::fromUtf8(path), QStringLiteral(".log")), QString::fromUtf8(expected)) << path;
@@ -219,7 +229,8 @@ TEST(SystemHelpers, AppDataFolderIsCreatedOnceAndEndsInSeparator)
     EXPECT_TRUE(dir.endsWith(u'/'));
     EXPECT_TRUE(QFileInfo(dir).isDir());
     EXPECT_EQ(GetAppDataDir(QStringLiteral("Lantrovex")), dir);
-    EXPECT_EQ(GetExceptionLogPath(QStringLiteral("lantrovex")), GetAppDataRoot() + QStringLiteral("/lantrovex/exception.log"));
+    EXPECT_EQ(GetExceptionLogPath(QStringLiteral("lantrovex")),
+              GetAppDataRoot() + QStringLiteral("/lantrovex/exception.log"));
 
     // A folder that cannot be created: its parent is a file.
     WriteTextFile(QString(), GetAppDataRoot() + QStringLiteral("/blocker"));

@@ -1,7 +1,7 @@
+#include "TestUtil.h"
 #include "core/UMyIniFile.h"
 #include "core/UStringList.h"
 #include "platform/Exception.h"
-#include "TestUtil.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,8 +30,8 @@ private:
             return;
         for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
             const unsigned bit = 1u << (cap % 32);
-            data[cap / 32].effective = on ? data[cap / 32].effective | (data[cap / 32].permitted & bit)
-                                          : data[cap / 32].effective & ~bit;
+            data[cap / 32].effective =
+                on ? data[cap / 32].effective | (data[cap / 32].permitted & bit) : data[cap / 32].effective & ~bit;
         }
         syscall(SYS_capset, &header, data);
     }
@@ -45,7 +45,8 @@ protected:
 
 TEST_F(IniFileTest, WritesInPlaceKeepingEveryOtherSectionKeyAndComment)
 {
-    WriteBytes(file, "; made by hand\r\n[Load]\r\nSourceType=Table\r\nOther=keep me\r\n\r\n[SourceDB]\r\nServer=db1\r\n");
+    WriteBytes(file,
+               "; made by hand\r\n[Load]\r\nSourceType=Table\r\nOther=keep me\r\n\r\n[SourceDB]\r\nServer=db1\r\n");
     TMyIniFile ini(file);
     ini.WriteString(QStringLiteral("LOAD"), QStringLiteral("sourcetype"), QStringLiteral("Query"));
     ini.WriteString(QStringLiteral("Load"), QStringLiteral("New"), QStringLiteral("1"));
@@ -60,12 +61,15 @@ TEST_F(IniFileTest, ReadsLikeThePrivateProfileFunctions)
     WriteBytes(file, "[Load]\r\n  Key One = spaced value  \r\nQuoted=\"  inner  \"\r\nSingle='x'\r\nHalf=\"open\r\n"
                      "Num=0x1F\r\nBad=12a\r\nFlag=1\r\n[load]\r\nKey One=second section is ignored\r\n");
     TMyIniFile ini(file);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("LOAD"), QStringLiteral("key one"), QString()), QStringLiteral("spaced value"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LOAD"), QStringLiteral("key one"), QString()),
+              QStringLiteral("spaced value"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Quoted"), QString()), QStringLiteral("  inner  "));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Single"), QString()), QStringLiteral("x"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Half"), QString()), QStringLiteral("\"open"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Missing"), QStringLiteral("dflt")), QStringLiteral("dflt"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("Key One"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Missing"), QStringLiteral("dflt")),
+              QStringLiteral("dflt"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("Key One"), QStringLiteral("d")),
+              QStringLiteral("d"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Load"), QStringLiteral("Num"), 0), 31);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Load"), QStringLiteral("Bad"), 50), 50);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Load"), QStringLiteral("Missing"), 50), 50);
@@ -137,7 +141,8 @@ TEST_F(IniFileTest, AWindows1252FileIsWrittenBackInWindows1252WhileItCanHoldTheT
     WriteBytes(file, "[L]\r\nk=caf\xE9 \x80\r\n");
     TMyIniFile ini(file);
     ini.WriteString(QStringLiteral("L"), QStringLiteral("k2"), QStringLiteral("Grüße"));
-    EXPECT_EQ(ReadFileBytes(file), QByteArray("[L]\r\nk=caf\xE9 \x80\r\nk2=Gr\xFC\xDF" "e\r\n"));
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("[L]\r\nk=caf\xE9 \x80\r\nk2=Gr\xFC\xDF"
+                                              "e\r\n"));
     // A character the code page lacks: UTF-8 with a byte-order mark, every
     // value still the same text.
     ini.WriteString(QStringLiteral("L"), QStringLiteral("k3"), QStringLiteral("Ω"));
@@ -169,7 +174,8 @@ TEST_F(IniFileTest, ValueWithLineBreakIsRefusedNotSplit)
 {
     TMyIniFile ini(file);
     ini.WriteString(QStringLiteral("Load"), QStringLiteral("Sql"), QStringLiteral("select 1"));
-    EXPECT_THROW(ini.WriteString(QStringLiteral("Load"), QStringLiteral("Sql"), QStringLiteral("select\n2")), Exception);
+    EXPECT_THROW(ini.WriteString(QStringLiteral("Load"), QStringLiteral("Sql"), QStringLiteral("select\n2")),
+                 Exception);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Sql"), QString()), QStringLiteral("select 1"));
 }
 

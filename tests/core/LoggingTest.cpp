@@ -1,10 +1,10 @@
+#include "TestUtil.h"
 #include "core/UDebugHelper.h"
 #include "core/UFileLogAppender.h"
 #include "core/ULog.h"
 #include "core/ULogUtil.h"
 #include "core/UMemoryLogAppender.h"
 #include "platform/Exception.h"
-#include "TestUtil.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -85,9 +85,9 @@ TEST(WriteLogLine, AppendsTimeStampedLinesWithCrLf)
     logger.LogError(QStringLiteral("second"));
 
     const QString text = QString::fromUtf8(ReadFileBytes(file));
-    static const QRegularExpression line(QStringLiteral(
-        R"(^\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3}\] \[debug\]\tfirst ä\r\n)"
-        R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3}\] \[error\]\tsecond\r\n$)"));
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3}\] \[debug\]\tfirst ä\r\n)"
+                       R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3}\] \[error\]\tsecond\r\n$)"));
     EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
 }
 

@@ -57,7 +57,8 @@ TEST(NumberFormatParser, DetectsAndNormalizesEachForm)
         const TNumberFormat kind = parser.Detect(text);
         EXPECT_EQ(NumberFormatName(kind), NumberFormatName(c.Kind)) << c.Text << " with " << c.Separator;
         // The database gets the same invariant text as every other target.
-        EXPECT_EQ(parser.Normalize(text, kind, TNumberFormatParser::DBTarget), QString::fromUtf8(c.Normalized)) << c.Text;
+        EXPECT_EQ(parser.Normalize(text, kind, TNumberFormatParser::DBTarget), QString::fromUtf8(c.Normalized))
+            << c.Text;
         EXPECT_EQ(parser.Normalize(text, kind, QStringLiteral("SQL")), QString::fromUtf8(c.Normalized)) << c.Text;
     }
 }

@@ -1,5 +1,5 @@
-#include "core/URegistryUtil.h"
 #include "platform/settings/Registry.h"
+#include "core/URegistryUtil.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -29,7 +29,8 @@ TEST(Registry, KeyAndValueNamesMayHoldSeparators)
                                    QStringLiteral("A/B\\C%D")),
               QStringLiteral("v"));
     EXPECT_EQ(Registry::SubKeyNames(QStringLiteral("Software\\Quillmar\\DB2List")), QStringList{"db.example.com/prod"});
-    EXPECT_EQ(Registry::SubKeyNames(QStringLiteral("Software\\Quillmar\\DB2List\\db.example.com/prod")), QStringList{"x%y"});
+    EXPECT_EQ(Registry::SubKeyNames(QStringLiteral("Software\\Quillmar\\DB2List\\db.example.com/prod")),
+              QStringList{"x%y"});
 
     Registry::DeleteValue(key, QStringLiteral("a/b\\c%d"));
     EXPECT_FALSE(Registry::ReadString(key, QStringLiteral("a/b\\c%d")).has_value());

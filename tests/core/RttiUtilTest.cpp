@@ -98,12 +98,15 @@ TEST_F(RttiUtilTest, RegisteringTwiceKeepsTheFirstClass)
 TEST_F(RttiUtilTest, FailedCheckedCreationFreesTheObject)
 {
     const int before = g_liveObjects;
-    EXPECT_EQ(Raised([] { TRttiUtil::CreateObjectAs<TRttiSourcePart>(QStringLiteral("URttiFieldPart.TRttiFieldPart")); }),
-              QStringLiteral("Cast Error: TObject to TRttiSourcePart, Real type: TRttiFieldPart"));
+    EXPECT_EQ(
+        Raised([] { TRttiUtil::CreateObjectAs<TRttiSourcePart>(QStringLiteral("URttiFieldPart.TRttiFieldPart")); }),
+        QStringLiteral("Cast Error: TObject to TRttiSourcePart, Real type: TRttiFieldPart"));
     EXPECT_EQ(g_liveObjects, before);
 
     QObject owner;
-    EXPECT_EQ(Raised([&] { TRttiUtil::CreateComponentAs<TRttiOwnedOnly>(QStringLiteral("RttiUniProvider.TRttiProvider"), owner); }),
+    EXPECT_EQ(Raised([&] {
+                  TRttiUtil::CreateComponentAs<TRttiOwnedOnly>(QStringLiteral("RttiUniProvider.TRttiProvider"), owner);
+              }),
               QStringLiteral("Cast Error: TComponent to TRttiOwnedOnly, Real type: TRttiProvider"));
     EXPECT_EQ(g_liveObjects, before);
     EXPECT_TRUE(owner.children().isEmpty());

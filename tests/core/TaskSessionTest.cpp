@@ -14,8 +14,8 @@
 namespace {
 
 const TSessionFileSetting TableSetting{QStringLiteral("TableSessions"),
-                                       QStringLiteral("Import From Table Session(*.uld)|*.uld"),
-                                       QStringLiteral("uld"), QStringLiteral("Load")};
+                                       QStringLiteral("Import From Table Session(*.uld)|*.uld"), QStringLiteral("uld"),
+                                       QStringLiteral("Load")};
 
 class TaskSessionTest : public ::testing::Test {
 protected:

@@ -1,10 +1,10 @@
+#include "core/UCryptUtil.h"
+#include "TestUtil.h"
 #include "core/DESUnit.h"
 #include "core/MD5Unit.h"
-#include "core/UCryptUtil.h"
 #include "core/URegistryUtil.h"
 #include "platform/Exception.h"
 #include "platform/settings/Registry.h"
-#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ TEST(DESUnit, ReproducesTheStandardTestVectors)
 TEST(DESUnit, KeyTextIsPaddedAndCut)
 {
     const QString text = QStringLiteral("password");
-    EXPECT_EQ(DesEncryptText(text, QStringLiteral("ab")), DesEncryptText(text, QStringLiteral("ab") + QString(6, QChar(u'\0'))));
+    EXPECT_EQ(DesEncryptText(text, QStringLiteral("ab")),
+              DesEncryptText(text, QStringLiteral("ab") + QString(6, QChar(u'\0'))));
     EXPECT_EQ(DesEncryptText(text, QStringLiteral("12345678")), DesEncryptText(text, QStringLiteral("12345678ZZZZ")));
     // Only the low 8 bits of a key character count.
     EXPECT_EQ(DesEncryptText(text, QStringLiteral("\u0141")), DesEncryptText(text, QStringLiteral("A")));
@@ -79,7 +80,10 @@ TEST(UCryptUtil, RoundTripsEveryLengthClass)
 {
     // Empty, short, one block exactly, one over, several blocks; blanks at
     // the end are kept, characters up to U+00FF are kept.
-    struct Case { QString password; int hexLength; };
+    struct Case {
+        QString password;
+        int hexLength;
+    };
     QString allBytes;
     for (int c = 1; c <= 0xFF; ++c)
         allBytes += QChar(c);
@@ -112,7 +116,8 @@ TEST(UCryptUtil, RefusesWhatItCannotKeep)
               QStringLiteral("Error: not a Hex String"));
     // A cut or lengthened saved text is an error, never a different password.
     const QString scrambled = EncryptPassword(QStringLiteral("123456789"));
-    for (const QString& wrong : {scrambled.left(31), scrambled.left(16) + QStringLiteral("00"), scrambled + QStringLiteral("0")})
+    for (const QString& wrong :
+         {scrambled.left(31), scrambled.left(16) + QStringLiteral("00"), scrambled + QStringLiteral("0")})
         EXPECT_EQ(ErrorOf([&] { DecryptPassword(wrong); }),
                   QStringLiteral("Error: the saved password has a wrong length."));
 }

@@ -10,10 +10,10 @@
 #include "database/UTableInfo.h"
 #include "database/UUniSqlExecutor.h"
 
-#include "database/db2/UDB2Classes.h"
-#include "TestDialogs.h"
 #include "TestDatabase.h"
+#include "TestDialogs.h"
 #include "TestUtil.h"
+#include "database/db2/UDB2Classes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,10 +33,7 @@ protected:
         creator = TDBObjectFactory::CreateTableCreator(QStringLiteral("DB2"));
         creator->SetSqlExecutor(&executor);
     }
-    void TearDown() override
-    {
-        DbTest::TearDown();
-    }
+    void TearDown() override { DbTest::TearDown(); }
 
     // One column row (and an index over it when named) in the dialog.
     static void AddColumn(TCreateTableDlg& dlg, const QString& name, const QString& type, const QString& index = {})
@@ -113,7 +110,8 @@ TEST_F(CreateTableDlgDbGuiTest, ADatabaseErrorLeavesTheDialogOpenWithoutATable)
     EXPECT_TRUE(sqlMessages.isEmpty());
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_FALSE(dlg.Created());
-    EXPECT_TRUE(FirstColumn(QStringLiteral("select tabname from syscat.TABLES where tabname = '%1'").arg(table)).isEmpty());
+    EXPECT_TRUE(
+        FirstColumn(QStringLiteral("select tabname from syscat.TABLES where tabname = '%1'").arg(table)).isEmpty());
 
     // A table whose index fails exists: it is reported as created, with the failing statement.
     dlg.grdColumns->item(0, TCreateTableDlg::colDataType)->setText(QStringLiteral("integer"));
@@ -123,8 +121,8 @@ TEST_F(CreateTableDlgDbGuiTest, ADatabaseErrorLeavesTheDialogOpenWithoutATable)
     dialogs.Modals.push_back(ReadSqlMessage());
     dlg.OKBtnClick();
     ASSERT_EQ(sqlMessages.size(), 1);
-    EXPECT_TRUE(sqlMessages[0].startsWith(QStringLiteral("Table created.\r\nAn index could not be created:\r\n")
-                                          + creator->IndexSqls[0] + QStringLiteral("\r\n")))
+    EXPECT_TRUE(sqlMessages[0].startsWith(QStringLiteral("Table created.\r\nAn index could not be created:\r\n") +
+                                          creator->IndexSqls[0] + QStringLiteral("\r\n")))
         << sqlMessages[0].toStdString();
     EXPECT_TRUE(sqlMessages[0].contains(QStringLiteral("NOPE")));
     EXPECT_TRUE(dlg.Created());
@@ -136,9 +134,9 @@ TEST_F(CreateTableDlgDbGuiTest, TheCommandCreatesAQueryResultsTable)
     const QString table = NewTableName(QStringLiteral("query"));
     TTableCreateHelper helper;
     helper.TableName = table.toLower();
-    helper.MapFieldTypes(TStringList{QStringLiteral("ID=ftInteger"), QStringLiteral("AT=ftDateTime"),
-                                     QStringLiteral("N=ftSmallint")},
-                         QStringLiteral("DB2"));
+    helper.MapFieldTypes(
+        TStringList{QStringLiteral("ID=ftInteger"), QStringLiteral("AT=ftDateTime"), QStringLiteral("N=ftSmallint")},
+        QStringLiteral("DB2"));
     TCreateTableCommand command;
     command.SetDictionary(dictionary.get());
     command.SetTableCreator(creator.get());
@@ -153,8 +151,8 @@ TEST_F(CreateTableDlgDbGuiTest, TheCommandCreatesAQueryResultsTable)
     EXPECT_EQ(command.GetTableName(), table);
     EXPECT_EQ(dialogs.ModalTitles, (QStringList{QStringLiteral("Create Table"), QStringLiteral("Sql Message")}));
     const auto read = dictionary->GetTableInfo(QStringLiteral("LVX"), table);
-    EXPECT_EQ(read->FieldTypes.Items(), (QStringList{QStringLiteral("ID=integer"), QStringLiteral("AT=date"),
-                                                     QStringLiteral("N=varchar(255)")}));
+    EXPECT_EQ(read->FieldTypes.Items(),
+              (QStringList{QStringLiteral("ID=integer"), QStringLiteral("AT=date"), QStringLiteral("N=varchar(255)")}));
 
     // Closed without OK: nothing created, and the result says so.
     dialogs.Modals.push_back(TestDialogs::Click(QStringLiteral("CancelBtn")));

@@ -5,9 +5,9 @@
 #include "database/UTableCreator.h"
 #include "database/UTableInfo.h"
 
-#include "database/db2/UDB2Classes.h"
 #include "TestDialogs.h"
 #include "TestUtil.h"
+#include "database/db2/UDB2Classes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -270,8 +270,8 @@ TEST_F(CreateTableDlgGuiTest, RowsAreInsertedAfterTheSelectionAndDeletedWhenOneI
 TEST_F(CreateTableDlgGuiTest, ViewOnlyHidesTheRowButtonsAndOKOnlyCloses)
 {
     dlg.SetViewOnly(true);
-    for (QToolButton* button : {dlg.btnInsertColumn.data(), dlg.btnDeleteColumn.data(), dlg.btnInsertIndex.data(),
-                                dlg.btnDeleteIndex.data()})
+    for (QToolButton* button :
+         {dlg.btnInsertColumn.data(), dlg.btnDeleteColumn.data(), dlg.btnInsertIndex.data(), dlg.btnDeleteIndex.data()})
         EXPECT_TRUE(button->isHidden()) << button->objectName().toStdString();
     dlg.show();
     dlg.OKBtnClick();
@@ -302,9 +302,8 @@ TEST_F(CreateTableDlgGuiTest, ViewSqlShowsTheStatementsWithoutValidating)
     SetCell(dlg.grdIndexes, 0, 0, QStringLiteral("IX"));
     SetCell(dlg.grdIndexes, 0, 1, QStringLiteral("ID"));
     dlg.btnChangeView->click();
-    EXPECT_EQ(dlg.synSql->text(),
-              QStringLiteral("create table \"LVX\".\"ORDERS\" (\r\n\"ID\" integer not null ,\r\n"
-                             "CONSTRAINT \"pk_ORDERS\" PRIMARY KEY(\"ID\")\r\n)\r\n"));
+    EXPECT_EQ(dlg.synSql->text(), QStringLiteral("create table \"LVX\".\"ORDERS\" (\r\n\"ID\" integer not null ,\r\n"
+                                                 "CONSTRAINT \"pk_ORDERS\" PRIMARY KEY(\"ID\")\r\n)\r\n"));
     dlg.btnChangeView->click();
     EXPECT_EQ(dlg.btnChangeView->text(), QStringLiteral("View Form"));
     EXPECT_FALSE(dlg.pnlDesign->isHidden());

@@ -23,9 +23,9 @@ protected:
     {
         const TDB2DBHelper db2;
         TUniQuery query(&Db());
-        query.SetSQL(QStringLiteral("select cast(%1(:v,'%2','%3') as varchar(40)) from sysibm.sysdummy1")
-                         .arg(db2.GetStringToDateFunction(ftTimeStamp), db2.EscapeQuotes(format),
-                              db2.GetStringToDateLocale()));
+        query.SetSQL(
+            QStringLiteral("select cast(%1(:v,'%2','%3') as varchar(40)) from sysibm.sysdummy1")
+                .arg(db2.GetStringToDateFunction(ftTimeStamp), db2.EscapeQuotes(format), db2.GetStringToDateLocale()));
         query.ParamByName(QStringLiteral("v")).SetAsString(value);
         query.Open();
         return query.Fields(0).AsString();
@@ -36,7 +36,8 @@ TEST_F(DB2DateFormatsDbTest, TheTestDatabaseRefusesWhatDB2Refuses)
 {
     for (const char* format : {"YYYY_MM_DD", "YYYY-MM-DD HH24:MI:SSZ", "DY MON DD YYYY HH24:MI:SS GMT",
                                "YYYY-MM-DD HH24:MI:SS UTC", "YYYY-MM-DD HH24:MI:SS TZR", "YYYY-MM-DDTHH24:MI:SS"}) {
-        const QString error = ErrorOf([&] { TimestampFormat(QStringLiteral("2024-03-15"), QString::fromLatin1(format)); });
+        const QString error =
+            ErrorOf([&] { TimestampFormat(QStringLiteral("2024-03-15"), QString::fromLatin1(format)); });
         EXPECT_TRUE(error.contains(QStringLiteral("invalid format string"))) << format << ": " << error.toStdString();
     }
     EXPECT_EQ(TimestampFormat(QStringLiteral("15,03;2024 10'11"), QStringLiteral("DD,MM;YYYY HH24'MI")),
@@ -49,7 +50,7 @@ TEST_F(DB2DateFormatsDbTest, EveryFormatReadsThroughTimestampFormat)
 {
     struct Case {
         const char* value;
-        const char* read;  // as PostgreSQL prints the time stamp
+        const char* read; // as PostgreSQL prints the time stamp
     };
     const QHash<QString, Case> cases = {
         {"dd/mon/yyyy:hh24:mi:ss TZR", {"15/Mar/2024:10:11:12 +0100", "2024-03-15 10:11:12"}},
@@ -147,7 +148,7 @@ TEST_F(DB2DateFormatsDbTest, EveryFormatReadsThroughTimestampFormat)
     // Month and AM/PM names are English on the way in; the locale argument
     // keeps the server reading them so.
     const auto parser = TDateFormatParser::New<TDB2DateFormatParser>(QLocale(QLocale::English));
-    const QStringList names = parser->FormatNames().mid(1);  // after "Auto Detect"
+    const QStringList names = parser->FormatNames().mid(1); // after "Auto Detect"
     ASSERT_EQ(names.size(), 88);
     // A time alone reads on the test database's own day for it.
     const QString midnight = TimestampFormat(QStringLiteral("00:00:00"), QStringLiteral("HH24:MI:SS"));

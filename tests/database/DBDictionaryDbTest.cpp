@@ -4,11 +4,11 @@
 #include "database/db2/UDB2DBDictionary.h"
 #include "platform/cli/UniConnection.h"
 
+#include "TestDatabase.h"
+#include "TestUtil.h"
 #include "database/db2/UDB2Classes.h"
 #include "database/db2/UDB2DBHelper.h"
 #include "database/db2/UDB2RecordCounter.h"
-#include "TestDatabase.h"
-#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ protected:
     void TearDown() override
     {
         for (const QString& schema : schemas)
-            ExecSql(QStringLiteral("drop schema if exists \"%1\" cascade").arg(QString(schema).replace(u'"', QStringLiteral("\"\""))));
+            ExecSql(QStringLiteral("drop schema if exists \"%1\" cascade")
+                        .arg(QString(schema).replace(u'"', QStringLiteral("\"\""))));
         DbTest::TearDown();
     }
 
@@ -114,25 +115,25 @@ TEST_F(DBDictionaryDbTest, TablesViewsAndColumnTypes)
     EXPECT_LT(dictionary->GetTables(QStringLiteral("SYSCAT")).IndexOf(table), 0);
 
     const TStringList types = dictionary->GetDBFieldTypes(QStringLiteral("LVX"), table);
-    EXPECT_EQ(types.Items(), QStringList({QStringLiteral("ID=integer"), QStringLiteral("NAME=varchar(50)"),
-                                          QStringLiteral("AMOUNT=decimal(10,2)"), QStringLiteral("CODE=character"),
-                                          QStringLiteral("NOTE=clob"), QStringLiteral("DATA=blob"),
-                                          QStringLiteral("QTY=integer"), QStringLiteral("CREATED=timestamp"),
-                                          QStringLiteral("SERIALNO=integer")}));
+    EXPECT_EQ(types.Items(),
+              QStringList({QStringLiteral("ID=integer"), QStringLiteral("NAME=varchar(50)"),
+                           QStringLiteral("AMOUNT=decimal(10,2)"), QStringLiteral("CODE=character"),
+                           QStringLiteral("NOTE=clob"), QStringLiteral("DATA=blob"), QStringLiteral("QTY=integer"),
+                           QStringLiteral("CREATED=timestamp"), QStringLiteral("SERIALNO=integer")}));
 
     TMemoryLogAppender log;
     TLog::GetGlobalLogger()->AddAppender(&log);
     const TStringList names = dictionary->GetFieldNames(QStringLiteral("LVX"), table);
     const TStringList none = dictionary->GetFieldNames(QStringLiteral("LVX"), table + QStringLiteral("_MISSING"));
     TLog::GetGlobalLogger()->RemoveAppender(&log);
-    EXPECT_EQ(names.Items(), QStringList({QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("AMOUNT"),
-                                          QStringLiteral("CODE"), QStringLiteral("NOTE"), QStringLiteral("DATA"),
-                                          QStringLiteral("QTY"), QStringLiteral("CREATED"),
-                                          QStringLiteral("SERIALNO")}));
+    EXPECT_EQ(names.Items(),
+              QStringList({QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("AMOUNT"),
+                           QStringLiteral("CODE"), QStringLiteral("NOTE"), QStringLiteral("DATA"),
+                           QStringLiteral("QTY"), QStringLiteral("CREATED"), QStringLiteral("SERIALNO")}));
     EXPECT_TRUE(none.IsEmpty());
     ASSERT_EQ(log.Lines.size(), 2);
-    EXPECT_TRUE(log.Lines[1].endsWith(QStringLiteral("TDBDictionary.GetFieldNames: select * from \"LVX\".\"%1_MISSING\" where 1=0")
-                                          .arg(table)))
+    EXPECT_TRUE(log.Lines[1].endsWith(
+        QStringLiteral("TDBDictionary.GetFieldNames: select * from \"LVX\".\"%1_MISSING\" where 1=0").arg(table)))
         << log.Lines[1].toStdString();
 }
 
@@ -143,9 +144,9 @@ TEST_F(DBDictionaryDbTest, TableInfoWithKeysIdentityDefaultsAndIndexes)
     EXPECT_EQ(info->Schema, QStringLiteral("LVX"));
     EXPECT_EQ(info->TableName, table);
     EXPECT_EQ(info->Columns.Items(),
-              QStringList({QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("AMOUNT"), QStringLiteral("CODE"),
-                           QStringLiteral("NOTE"), QStringLiteral("DATA"), QStringLiteral("QTY"),
-                           QStringLiteral("CREATED"), QStringLiteral("SERIALNO")}));
+              QStringList({QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("AMOUNT"),
+                           QStringLiteral("CODE"), QStringLiteral("NOTE"), QStringLiteral("DATA"),
+                           QStringLiteral("QTY"), QStringLiteral("CREATED"), QStringLiteral("SERIALNO")}));
     EXPECT_EQ(info->FieldTypes.Items(),
               QStringList({QStringLiteral("ID=integer"), QStringLiteral("NAME=varchar(50)"),
                            QStringLiteral("AMOUNT=decimal(10,2)"), QStringLiteral("CODE=character(10)"),
@@ -191,21 +192,25 @@ TEST_F(DBDictionaryDbTest, TableInfoWithKeysIdentityDefaultsAndIndexes)
 // bytes.
 TEST_F(DBDictionaryDbTest, IncludeColumnsBitDataAndDecfloat)
 {
-    const QString table = CreateTable(QStringLiteral("catalog"),
-                                      QStringLiteral("\"ID\" integer not null,"
-                                                     "\"TAG\" \"CHARACTER(16) FOR BIT DATA\","
-                                                     "\"HASH\" \"VARCHAR(64) FOR BIT DATA\","
-                                                     "\"PRICE\" decfloat,"
-                                                     "\"NAME\" varchar(20)"));
-    ExecSql(QStringLiteral("create unique index \"%1_ID\" on \"%1\" (\"ID\") include (\"NAME\", \"PRICE\")").arg(table));
+    const QString table =
+        CreateTable(QStringLiteral("catalog"), QStringLiteral("\"ID\" integer not null,"
+                                                              "\"TAG\" \"CHARACTER(16) FOR BIT DATA\","
+                                                              "\"HASH\" \"VARCHAR(64) FOR BIT DATA\","
+                                                              "\"PRICE\" decfloat,"
+                                                              "\"NAME\" varchar(20)"));
+    ExecSql(
+        QStringLiteral("create unique index \"%1_ID\" on \"%1\" (\"ID\") include (\"NAME\", \"PRICE\")").arg(table));
     ExecSql(QStringLiteral("create index \"%1_NAME\" on \"%1\" (\"NAME\" desc) include (\"ID\")").arg(table));
     EXPECT_EQ(FirstColumn(QStringLiteral("select colname || ' ' || colorder from syscat.indexcoluse"
-                                         " where indname = '%1_ID' order by colseq").arg(table)),
+                                         " where indname = '%1_ID' order by colseq")
+                              .arg(table)),
               QStringList({QStringLiteral("ID A"), QStringLiteral("NAME I"), QStringLiteral("PRICE I")}));
-    EXPECT_EQ(FirstColumn(QStringLiteral("select typename || ' ' || length || ' ' || codepage from syscat.columns"
-                                         " where tabname = '%1' order by colno").arg(table)),
-              QStringList({QStringLiteral("INTEGER 4 0"), QStringLiteral("CHARACTER 16 0"), QStringLiteral("VARCHAR 64 0"),
-                           QStringLiteral("DECFLOAT 16 0"), QStringLiteral("VARCHAR 20 1208")}));
+    EXPECT_EQ(
+        FirstColumn(QStringLiteral("select typename || ' ' || length || ' ' || codepage from syscat.columns"
+                                   " where tabname = '%1' order by colno")
+                        .arg(table)),
+        QStringList({QStringLiteral("INTEGER 4 0"), QStringLiteral("CHARACTER 16 0"), QStringLiteral("VARCHAR 64 0"),
+                     QStringLiteral("DECFLOAT 16 0"), QStringLiteral("VARCHAR 20 1208")}));
 
     const std::unique_ptr<TTableInfo> info = dictionary->GetTableInfo(QStringLiteral("LVX"), table);
     EXPECT_EQ(info->FieldTypes.Items(),
@@ -215,10 +220,10 @@ TEST_F(DBDictionaryDbTest, IncludeColumnsBitDataAndDecfloat)
     EXPECT_EQ(info->IndexColumns.Values(table + QStringLiteral("_ID")), QStringLiteral("ID"));
     EXPECT_EQ(info->IndexColumns.Values(table + QStringLiteral("_NAME")), QStringLiteral("NAME"));
     EXPECT_EQ(dictionary->GetUniqueColumns(QStringLiteral("LVX"), table).Items(), QStringList{QStringLiteral("ID")});
-    EXPECT_EQ(dictionary->GetDBFieldTypes(QStringLiteral("LVX"), table).Items(),
-              QStringList({QStringLiteral("ID=integer"), QStringLiteral("TAG=binary"),
-                           QStringLiteral("HASH=varbinary(64)"), QStringLiteral("PRICE=decfloat"),
-                           QStringLiteral("NAME=varchar(20)")}));
+    EXPECT_EQ(
+        dictionary->GetDBFieldTypes(QStringLiteral("LVX"), table).Items(),
+        QStringList({QStringLiteral("ID=integer"), QStringLiteral("TAG=binary"), QStringLiteral("HASH=varbinary(64)"),
+                     QStringLiteral("PRICE=decfloat"), QStringLiteral("NAME=varchar(20)")}));
 }
 
 TEST_F(DBDictionaryDbTest, OutsideNamesNeverChangeTheStatement)
@@ -243,10 +248,11 @@ TEST_F(DBDictionaryDbTest, OutsideNamesNeverChangeTheStatement)
 
     EXPECT_EQ(dictionary->GetSelectAllSql(QString(), victim), QStringLiteral("select * from \"%1\"").arg(victim));
     ExecSql(QStringLiteral("insert into \"%1\" values (1), (2), (3)").arg(victim));
-    EXPECT_EQ(FirstColumn(dictionary->GetSelectCountSql(QStringLiteral("LVX"), victim)), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(FirstColumn(dictionary->GetSelectCountSql(QStringLiteral("LVX"), victim)),
+              QStringList{QStringLiteral("3")});
     EXPECT_EQ(FirstColumn(dictionary->DBHelper().GetFirstRowsSql(
                   dictionary->GetSelectAllSql(QStringLiteral("LVX"), victim) + QStringLiteral(" order by 1"), 2)),
               QStringList({QStringLiteral("1"), QStringLiteral("2")}));
 }
 
-}  // namespace
+} // namespace

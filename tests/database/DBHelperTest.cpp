@@ -15,17 +15,28 @@ struct TextCase {
 
 TEST(DBUtil, KindNames)
 {
-    for (const TextCase& c : std::initializer_list<TextCase>{
-             {"DB2", "DB2"}, {"PostgreSQL", "Postgres"}, {"SQL Server", "MsSql"}, {"MySQL ODBC 8.0", "Mysql"},
-             {"SQLite3", "Sqlite"}, {"dbf", "DBF"}, {"Oracle", "Oracle"}})
+    for (const TextCase& c : std::initializer_list<TextCase>{{"DB2", "DB2"},
+                                                             {"PostgreSQL", "Postgres"},
+                                                             {"SQL Server", "MsSql"},
+                                                             {"MySQL ODBC 8.0", "Mysql"},
+                                                             {"SQLite3", "Sqlite"},
+                                                             {"dbf", "DBF"},
+                                                             {"Oracle", "Oracle"}})
         EXPECT_EQ(NormalizeDBKind(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
-    for (const TextCase& c : std::initializer_list<TextCase>{
-             {"MsSql", "SQL Server"}, {"Mysql", "MySQL"}, {"Postgres", "PostgreSQL"}, {"Sqlite", "SQLite"},
-             {"DB2", "DB2"}, {"mssql", "mssql"}})
+    for (const TextCase& c : std::initializer_list<TextCase>{{"MsSql", "SQL Server"},
+                                                             {"Mysql", "MySQL"},
+                                                             {"Postgres", "PostgreSQL"},
+                                                             {"Sqlite", "SQLite"},
+                                                             {"DB2", "DB2"},
+                                                             {"mssql", "mssql"}})
         EXPECT_EQ(GetDBDisplayName(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
-    for (const TextCase& c : std::initializer_list<TextCase>{
-             {"My", "Mysql"}, {"Ora", "Oracle"}, {"PG", "Postgres"}, {"Sql", "MsSql"}, {"Mdb", "Access"},
-             {"DB2", "DB2"}, {"my", "my"}})
+    for (const TextCase& c : std::initializer_list<TextCase>{{"My", "Mysql"},
+                                                             {"Ora", "Oracle"},
+                                                             {"PG", "Postgres"},
+                                                             {"Sql", "MsSql"},
+                                                             {"Mdb", "Access"},
+                                                             {"DB2", "DB2"},
+                                                             {"my", "my"}})
         EXPECT_EQ(ExpandDBKindAbbreviation(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
 
     EXPECT_EQ(GetKindClassName(QStringLiteral("DB2"), QStringLiteral("DBHelper")),
@@ -113,10 +124,10 @@ TEST(DB2DBHelper, QuotesNamesAsDelimitedIdentifiers)
     for (const TextCase& c : std::initializer_list<TextCase>{
              {"ORDERS", "\"ORDERS\""},
              {"Order Lines", "\"Order Lines\""},
-             {"\"ORDERS\"", "\"\"\"ORDERS\"\"\""},          // a name with quotes of its own
+             {"\"ORDERS\"", "\"\"\"ORDERS\"\"\""}, // a name with quotes of its own
              {"\"My \"\"Table\"\"\"", "\"\"\"My \"\"\"\"Table\"\"\"\"\"\"\""},
              {"My\"Table", "\"My\"\"Table\""},
-             {"\"A\"B\"", "\"\"\"A\"\"B\"\"\""},              // quoted at both ends, but not one identifier
+             {"\"A\"B\"", "\"\"\"A\"\"B\"\"\""}, // quoted at both ends, but not one identifier
              {"X\"; drop table T; --", "\"X\"\"; drop table T; --\""},
              {"\"", "\"\"\"\""},
          })
@@ -216,7 +227,8 @@ TEST(DB2DBHelper, DialectTexts)
     for (const TextCase& c : std::initializer_list<TextCase>{
              {"select * from T", "select * from T fetch first 100 rows only"},
              {"select * from T;", "select * from T; fetch first 100 rows only"},
-             {"select * from T fetch first 5 rows only", "select * from T fetch first 5 rows only fetch first 100 rows only"},
+             {"select * from T fetch first 5 rows only",
+              "select * from T fetch first 5 rows only fetch first 100 rows only"},
          })
         EXPECT_EQ(db2.GetFirstRowsSql(QString::fromUtf8(c.input), 100), QString::fromUtf8(c.expected));
     EXPECT_EQ(db2.GetTestQuery(), QStringLiteral("select current time from (values 1) as test"));
@@ -258,4 +270,4 @@ TEST(DBHelper, BaseDialect)
     EXPECT_EQ(base.GetStringToDateFunction(ftDateTime), QString());
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include "core/UDialogs.h"
-#include "core/URegistryUtil.h"
 #include "core/ULog.h"
 #include "core/UMemoryLogAppender.h"
+#include "core/URegistryUtil.h"
 #include "core/UStringList.h"
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
@@ -14,10 +14,10 @@
 #include "platform/settings/Registry.h"
 #include "platform/ssh/SshClient.h"
 
-#include "database/db2/UDB2Classes.h"
 #include "SshTestServer.h"
 #include "TestDatabase.h"
 #include "TestUtil.h"
+#include "database/db2/UDB2Classes.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -125,19 +125,21 @@ TEST_F(DBLogonDbTest, LogonErrorsNameTheDatabase)
 {
     const QString file = WriteSession(QStringLiteral("NOSUCHDB"));
     const QString iniError = ErrorOf([&] { Logon().LogonByIni(file, QStringLiteral("SourceDB")); });
-    EXPECT_TRUE(iniError.startsWith(QStringLiteral("Can not via ini login database NOSUCHDB. "))) << iniError.toStdString();
+    EXPECT_TRUE(iniError.startsWith(QStringLiteral("Can not via ini login database NOSUCHDB. ")))
+        << iniError.toStdString();
     EXPECT_GT(iniError.size(), QStringLiteral("Can not via ini login database NOSUCHDB. ").size());
     EXPECT_FALSE(Logon().IsConnected());
 
     const QString cmdError = ErrorOf([&] { Logon().LogonByCmdLine(CmdLine(QStringLiteral("NOSUCHDB"))); });
-    EXPECT_TRUE(cmdError.startsWith(QStringLiteral("Can not via cmd login database NOSUCHDB. "))) << cmdError.toStdString();
+    EXPECT_TRUE(cmdError.startsWith(QStringLiteral("Can not via cmd login database NOSUCHDB. ")))
+        << cmdError.toStdString();
     EXPECT_FALSE(Logon().IsConnected());
 
     // A tunnel that cannot be opened says so.
     const QString sshFile = WriteSession(TestDatabaseConfig::Get().SourceDsn, [](TDB2DBLogonOption& o) {
         o.UseSSH = true;
         o.SSHOption->SSHHost = QStringLiteral("127.0.0.1");
-        o.SSHOption->SSHPort = 1;  // nothing listens there
+        o.SSHOption->SSHPort = 1; // nothing listens there
         o.SSHOption->SSHUserName = QStringLiteral("tunnel");
         o.SSHOption->SSHPassword = QStringLiteral("secret");
     });
@@ -205,7 +207,7 @@ TEST_F(DBLogonDbTest, LogonThroughTheTunnelGoesToTheLocalPort)
     }
     const QString file = WriteSession(config.SourceDsn, [&](TDB2DBLogonOption& o) {
         o.Protocol = QStringLiteral("TCPIP");
-        o.Hostname = QStringLiteral("db.internal.example");  // reached from the SSH server, not from here
+        o.Hostname = QStringLiteral("db.internal.example"); // reached from the SSH server, not from here
         o.Port = QString::number(config.Port);
         o.UseSSH = true;
         o.SSHOption->SSHHost = QStringLiteral("127.0.0.1");
@@ -315,8 +317,8 @@ TEST_F(DBLogonDbTest, ExecutorStopsAtTheFailingStatement)
     EXPECT_TRUE(log.Lines[0].contains(QStringLiteral("_MISSING\" values (2)")));
 
     // A script that runs through answers true; the executor is used again.
-    EXPECT_TRUE(executor.Execute(QStringLiteral("insert into \"%1\" values (4); delete from \"%1\" where \"ID\" = 1")
-                                     .arg(table)));
+    EXPECT_TRUE(executor.Execute(
+        QStringLiteral("insert into \"%1\" values (4); delete from \"%1\" where \"ID\" = 1").arg(table)));
     EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\"").arg(table)), QStringList{QStringLiteral("4")});
 
     // DB2's MERGE runs through the executor as any statement: a key that is
@@ -330,4 +332,4 @@ TEST_F(DBLogonDbTest, ExecutorStopsAtTheFailingStatement)
               QStringList({QStringLiteral("4"), QStringLiteral("5")}));
 }
 
-}  // namespace
+} // namespace

@@ -75,6 +75,6 @@ TEST_F(DBLogonGuiTest, AFormTakenInByAWindowIsFreedOnce)
     EXPECT_TRUE(window.children().isEmpty());
 }
 
-}  // namespace
+} // namespace
 
 #include "DBLogonGuiTest.moc"

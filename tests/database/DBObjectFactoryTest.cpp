@@ -8,8 +8,8 @@
 #include "platform/cli/DB2UniProvider.h"
 #include "platform/cli/UniConnection.h"
 
-#include "database/db2/UDB2Classes.h"
 #include "TestUtil.h"
+#include "database/db2/UDB2Classes.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +90,4 @@ TEST(DBObjectFactory, TheLogonOptionNamesItsConnection)
     EXPECT_EQ(option.GetConnectionDescription(connection), QStringLiteral("db2inst1@db.example.com:50001"));
 }
 
-}  // namespace
+} // namespace

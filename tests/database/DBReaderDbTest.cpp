@@ -145,8 +145,7 @@ TEST_F(DBReaderDbTest, AFailingStatementIsLoggedToTheRunLogAndRaised)
     TLog::GetLogger(QStringLiteral("cmdline"))->RemoveAppender(&runLog);
     EXPECT_TRUE(error.contains(QStringLiteral("NO_SUCH_TABLE"))) << error.toStdString();
     ASSERT_EQ(runLog.Lines.size(), 1);
-    EXPECT_TRUE(runLog.Lines[0].contains(
-        QStringLiteral("[error]\tRun sql error: select * from \"NO_SUCH_TABLE\"\r\n")))
+    EXPECT_TRUE(runLog.Lines[0].contains(QStringLiteral("[error]\tRun sql error: select * from \"NO_SUCH_TABLE\"\r\n")))
         << runLog.Lines[0].toStdString();
 }
 

@@ -11,8 +11,8 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
-#include "TestDatabase.h"
 #include "TableStructColumns.h"
+#include "TestDatabase.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -73,16 +73,16 @@ protected:
 
 TEST_F(DBWriterDbTest, ValuesAreBoundByTheColumnsFieldType)
 {
-    table.TableName = CreateTable(QStringLiteral("BIND"),
-                                  QStringLiteral("\"ID\" integer primary key, \"I\" integer, \"BI\" bigint,"
-                                                 " \"DEC\" decimal(31,6), \"F\" double, \"VC\" varchar(20),"
-                                                 " \"DT\" date, \"TS\" timestamp, \"BY\" blob, \"BL\" blob"));
+    table.TableName =
+        CreateTable(QStringLiteral("BIND"), QStringLiteral("\"ID\" integer primary key, \"I\" integer, \"BI\" bigint,"
+                                                           " \"DEC\" decimal(31,6), \"F\" double, \"VC\" varchar(20),"
+                                                           " \"DT\" date, \"TS\" timestamp, \"BY\" blob, \"BL\" blob"));
     table.NullIfs.Add(QStringLiteral("VC=NONE"));
     struct TCase {
         const char* Column;
         TFieldType Type;
         QString Value;
-        QString Stored; // the column as text; a null QString is NULL
+        QString Stored;                // the column as text; a null QString is NULL
         TFieldType Source = ftUnknown; // the source column's type when it differs
     };
     const TCase cases[] = {
@@ -125,8 +125,8 @@ TEST_F(DBWriterDbTest, ValuesAreBoundByTheColumnsFieldType)
             writer->InitBySourceTableStruct(source);
         }
         WriteRows({{QString::number(++id), c.Value}});
-        const QStringList stored =
-            FirstColumn(QStringLiteral("select \"%1\"::text from \"%2\" where \"ID\" = %3").arg(column, table.TableName).arg(id));
+        const QStringList stored = FirstColumn(
+            QStringLiteral("select \"%1\"::text from \"%2\" where \"ID\" = %3").arg(column, table.TableName).arg(id));
         ASSERT_EQ(stored.size(), 1) << c.Column;
         EXPECT_EQ(stored[0], c.Stored) << c.Column << " " << c.Value.toStdString();
         EXPECT_EQ(stored[0].isNull(), c.Stored.isNull()) << c.Column << " " << c.Value.toStdString();
@@ -180,8 +180,8 @@ TEST_F(DBWriterDbTest, ReplaceChecksTheStatementBeforeItDeletesAndDeletesBeforeT
     Columns({{"ID", ftInteger}, {"MISSING", ftString}});
     table.LoadType = QStringLiteral("Replace");
     const QString error = ErrorOf([&] { writer->BeforeWork(); });
-    EXPECT_TRUE(error.startsWith(QStringLiteral("insert into \"LVX\".\"%1\" (\"ID\",\"MISSING\") \r\n")
-                                     .arg(table.TableName)))
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("insert into \"LVX\".\"%1\" (\"ID\",\"MISSING\") \r\n").arg(table.TableName)))
         << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("MISSING"))) << error.toStdString();
     EXPECT_EQ(Count(*other, table.TableName), 2);
@@ -275,8 +275,8 @@ TEST_F(DBWriterDbTest, TwoThousandFiveHundredRowsCommitAtEveryThousandAndAtTheEn
     }
     writer->AfterWork();
     seen.append({-1, Count(*other, table.TableName)});
-    EXPECT_EQ(seen, (QList<QPair<int, int>>{{999, 0}, {1000, 1000}, {1999, 1000}, {2000, 2000}, {2500, 2000},
-                                            {-1, 2500}}));
+    EXPECT_EQ(seen,
+              (QList<QPair<int, int>>{{999, 0}, {1000, 1000}, {1999, 1000}, {2000, 2000}, {2500, 2000}, {-1, 2500}}));
     EXPECT_FALSE(Db().InTransaction());
 }
 

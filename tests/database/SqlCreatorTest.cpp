@@ -28,7 +28,11 @@ protected:
 
     void OrderColumns()
     {
-        Columns({{"ID", ftInteger}, {"NAME", ftString}, {"BORN", ftDate}, {"AMOUNT", ftBCD}, {"BIG", ftLargeint},
+        Columns({{"ID", ftInteger},
+                 {"NAME", ftString},
+                 {"BORN", ftDate},
+                 {"AMOUNT", ftBCD},
+                 {"BIG", ftLargeint},
                  {"OK", ftBoolean}});
         table.DateFormats.Add(QStringLiteral("BORN=yyyy-mm-dd"));
     }
@@ -47,8 +51,9 @@ TEST_F(SqlCreatorTest, StatementsOfTheLoadTypes)
 {
     Columns({{"ID", ftInteger}, {"NAME", ftString}, {"BORN", ftDate}});
     table.DateFormats.Add(QStringLiteral("BORN=yyyy-mm-dd"));
-    const QString insert = QStringLiteral("insert into \"LVX\".\"ORDERS\" (\"ID\",\"NAME\",\"BORN\") \r\n"
-                                          "  values (:p_ID_0,:p_NAME_0,TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD','en_US')) ");
+    const QString insert =
+        QStringLiteral("insert into \"LVX\".\"ORDERS\" (\"ID\",\"NAME\",\"BORN\") \r\n"
+                       "  values (:p_ID_0,:p_NAME_0,TIMESTAMP_FORMAT(:p_BORN_0,'YYYY-MM-DD','en_US')) ");
     for (const char* loadType : {"Append", "Replace", "", "anything"}) {
         table.LoadType = QString::fromLatin1(loadType);
         EXPECT_EQ(creator.GetSql(), insert) << loadType;
@@ -198,7 +203,9 @@ TEST_F(SqlCreatorTest, LiteralValuesForSqlFiles)
             << c.Expected;
 
     // A number column takes only numbers into the text.
-    EXPECT_EQ(ErrorOf([&] { Values(sql, {"6", "x", "", "1); drop table x", "", ""}); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  Values(sql, {"6", "x", "", "1); drop table x", "", ""});
+              }),
               QStringLiteral("'1); drop table x' is not a valid floating point value"));
 
     // Binary values become the bytes DB2 stores: its hexadecimal binary
@@ -207,7 +214,9 @@ TEST_F(SqlCreatorTest, LiteralValuesForSqlFiles)
     const QString binary = creator.GetSql();
     EXPECT_EQ(Values(binary, {"1", "00ff10", "", "CAFE"}),
               QStringLiteral("  values (1,BX'00FF10',BX'',BLOB(BX'CAFE')) "));
-    EXPECT_EQ(ErrorOf([&] { Values(binary, {"2", "0x1", "", ""}); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  Values(binary, {"2", "0x1", "", ""});
+              }),
               QStringLiteral("The value of a binary column must be hexadecimal digits, two a byte."));
 }
 

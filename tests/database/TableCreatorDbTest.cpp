@@ -4,9 +4,9 @@
 #include "database/UTableInfo.h"
 #include "database/UUniSqlExecutor.h"
 
-#include "database/db2/UDB2Classes.h"
 #include "TestDatabase.h"
 #include "TestUtil.h"
+#include "database/db2/UDB2Classes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ protected:
 
     bool TableExists(const QString& table)
     {
-        return !FirstColumn(QStringLiteral("select tabname from syscat.TABLES where tabname = '%1'").arg(table)).isEmpty();
+        return !FirstColumn(QStringLiteral("select tabname from syscat.TABLES where tabname = '%1'").arg(table))
+                    .isEmpty();
     }
 
     std::unique_ptr<TDBDictionary> dictionary;
@@ -40,10 +41,10 @@ TTableInfo FullDescription(const QString& table)
 {
     TTableInfo info(QStringLiteral("LVX"), table);
     const std::pair<const char*, const char*> columns[] = {
-        {"ID", "integer"},   {"LINE", "smallint"},    {"BIG", "bigint"},     {"AMOUNT", "decimal(18, 2)"},
-        {"R", "real"},       {"D", "double"},         {"CODE", "char(254)"}, {"NAME", "varchar(255)"},
-        {"DAY", "date"},     {"AT", "time"},          {"STAMP", "timestamp"}, {"DATA", "blob"},
-        {"NOTE", "clob"},    {"NNOTE", "nclob"},      {"DNOTE", "dbclob"}};
+        {"ID", "integer"}, {"LINE", "smallint"}, {"BIG", "bigint"},      {"AMOUNT", "decimal(18, 2)"},
+        {"R", "real"},     {"D", "double"},      {"CODE", "char(254)"},  {"NAME", "varchar(255)"},
+        {"DAY", "date"},   {"AT", "time"},       {"STAMP", "timestamp"}, {"DATA", "blob"},
+        {"NOTE", "clob"},  {"NNOTE", "nclob"},   {"DNOTE", "dbclob"}};
     for (const auto& [name, type] : columns) {
         info.Columns.Add(QString::fromLatin1(name));
         info.FieldTypes.SetValue(QString::fromLatin1(name), QString::fromLatin1(type));
@@ -77,11 +78,21 @@ TEST_F(TableCreatorDbTest, ATableIsCreatedAsDescribedAndReadsBackFromTheCatalog)
 
     const auto read = dictionary->GetTableInfo(QStringLiteral("LVX"), table);
     EXPECT_EQ(read->Columns, info.Columns);
-    const std::pair<const char*, const char*> types[] = {
-        {"ID", "integer"},   {"LINE", "smallint"},  {"BIG", "bigint"},     {"AMOUNT", "decimal(18,2)"},
-        {"R", "real"},       {"D", "double"},       {"CODE", "character(254)"}, {"NAME", "varchar(255)"},
-        {"DAY", "date"},     {"AT", "time"},        {"STAMP", "timestamp"}, {"DATA", "blob(1048576)"},
-        {"NOTE", "clob(1048576)"}, {"NNOTE", "dbclob(1048576)"}, {"DNOTE", "dbclob(1048576)"}};
+    const std::pair<const char*, const char*> types[] = {{"ID", "integer"},
+                                                         {"LINE", "smallint"},
+                                                         {"BIG", "bigint"},
+                                                         {"AMOUNT", "decimal(18,2)"},
+                                                         {"R", "real"},
+                                                         {"D", "double"},
+                                                         {"CODE", "character(254)"},
+                                                         {"NAME", "varchar(255)"},
+                                                         {"DAY", "date"},
+                                                         {"AT", "time"},
+                                                         {"STAMP", "timestamp"},
+                                                         {"DATA", "blob(1048576)"},
+                                                         {"NOTE", "clob(1048576)"},
+                                                         {"NNOTE", "dbclob(1048576)"},
+                                                         {"DNOTE", "dbclob(1048576)"}};
     for (const auto& [name, type] : types)
         EXPECT_EQ(read->FieldTypes.Values(QString::fromLatin1(name)), QString::fromLatin1(type)) << name;
     for (const char* name : {"ID", "LINE", "BIG", "CODE"})
@@ -137,9 +148,9 @@ TEST_F(TableCreatorDbTest, AFailingIndexLeavesTheTableCreatedAndTheLaterIndexesU
     creator->CreateTableOnly();
     EXPECT_EQ(dictionary->GetTableInfo(QStringLiteral("LVX"), other)->IndexColumns.Count(), 0);
     creator->CreateIndexes();
-    EXPECT_EQ(dictionary->GetTableInfo(QStringLiteral("LVX"), other)->IndexColumns.Values(
-                  QStringLiteral("SECOND_") + other),
-              QStringLiteral("A"));
+    EXPECT_EQ(
+        dictionary->GetTableInfo(QStringLiteral("LVX"), other)->IndexColumns.Values(QStringLiteral("SECOND_") + other),
+        QStringLiteral("A"));
 }
 
 // DB2-only type texts the test database has no type for: the statement is
@@ -147,15 +158,16 @@ TEST_F(TableCreatorDbTest, AFailingIndexLeavesTheTableCreatedAndTheLaterIndexesU
 TEST_F(TableCreatorDbTest, TypesTheTestDatabaseLacksFailWithTheDatabaseMessage)
 {
     const QString table = NewTableName(QStringLiteral("db2only"));
-    for (const char* type : {"nvarchar(255)", "graphic(127)", "vargraphic(1024)", "long varchar", "long vargraphic",
-                             "clob(1048576)"}) {
+    for (const char* type :
+         {"nvarchar(255)", "graphic(127)", "vargraphic(1024)", "long varchar", "long vargraphic", "clob(1048576)"}) {
         TTableInfo info(QStringLiteral("LVX"), table);
         info.Columns.Add(QStringLiteral("A"));
         info.FieldTypes.SetValue(QStringLiteral("A"), QString::fromLatin1(type));
         creator->SetTableInfo(&info);
         const QString error = ErrorOf([&] { creator->CreateTable(); });
-        EXPECT_EQ(creator->CreateSql,
-                  QStringLiteral("create table \"LVX\".\"%1\" (\r\n\"A\" %2\r\n)").arg(table, QString::fromLatin1(type)));
+        EXPECT_EQ(
+            creator->CreateSql,
+            QStringLiteral("create table \"LVX\".\"%1\" (\r\n\"A\" %2\r\n)").arg(table, QString::fromLatin1(type)));
         EXPECT_NE(error, QStringLiteral("(no error)")) << type;
         EXPECT_FALSE(TableExists(table)) << type;
     }

@@ -1,7 +1,7 @@
+#include "TestUtil.h"
 #include "database/UTableStruct.h"
 #include "database/db2/UDB2Classes.h"
 #include "platform/Exception.h"
-#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,8 @@ TEST(TableStruct, FieldTypesByName)
     table.SetFieldNames(TStringList{QStringLiteral("ID"), QStringLiteral("Born")});
     table.FieldTypes.insert(QStringLiteral("ID"), ftInteger);
     table.FieldTypes.insert(QStringLiteral("Born"), ftTimeStamp);
-    EXPECT_EQ(table.GetFieldTypeList(), TStringList({QStringLiteral("ID=ftInteger"), QStringLiteral("Born=ftTimeStamp")}));
+    EXPECT_EQ(table.GetFieldTypeList(),
+              TStringList({QStringLiteral("ID=ftInteger"), QStringLiteral("Born=ftTimeStamp")}));
     EXPECT_TRUE(table.IsDateTimeField(QStringLiteral("Born")));
     EXPECT_FALSE(table.IsDateTimeField(QStringLiteral("ID")));
     EXPECT_EQ(ErrorOf([&] { table.IsDateTimeField(QStringLiteral("born")); }), u"Item not found");
@@ -65,7 +66,8 @@ TEST(TableStruct, FieldTypesByName)
 TEST(TableStruct, ReadSourceSampleDetectsColumnsMarkedAutoDetect)
 {
     TTableStruct table;
-    table.SetFieldNames(TStringList{QStringLiteral("ID"), QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")});
+    table.SetFieldNames(
+        TStringList{QStringLiteral("ID"), QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")});
     table.DateFormats.SetText(QStringLiteral("D1=auto detect\nD2=dd/mm/yyyy\nD3=Auto Detect\nGone=auto detect"));
     const TSampleRows rows = Rows({{"1", "13/04/2024", "x", ""}, {"2", "03/04/2024", "y", "N/A"}});
 
@@ -85,7 +87,9 @@ TEST(TableStruct, ReadSourceSampleDetectsColumnsMarkedAutoDetect)
 
     table.SetFieldNames(TStringList{QStringLiteral("ID"), QStringLiteral("D1")});
     table.DateFormats.SetText(QStringLiteral("D1=auto detect"));
-    EXPECT_EQ(ErrorOf([&] { table.ReadSourceSample(Rows({{"1"}, {"2"}})); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  table.ReadSourceSample(Rows({{"1"}, {"2"}}));
+              }),
               u"TTableStruct.ReadSourceSample, FieldName: D1 FieldIndex: 1 >  Source Column Count: 1 - 1");
 }
 
@@ -114,7 +118,9 @@ TEST(TableStruct, ReadSourceSampleForNToNFindsDateAndNumericColumns)
     EXPECT_EQ(table.DateFormats.Text(), u"D=dd/mm/yyyy\r\n");
 
     table.SetFieldNames(TStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    EXPECT_EQ(ErrorOf([&] { table.ReadSourceSampleForNToN(Rows({{"1", "2"}})); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  table.ReadSourceSampleForNToN(Rows({{"1", "2"}}));
+              }),
               u"TTableStruct.ReadSourceSampleForNToN, FieldName: C FieldIndex: 2 >  Source Column Count: 2 - 1");
 }
 
@@ -141,6 +147,7 @@ TEST(TableStruct, ReadSourceSampleForFieldTypesGuessesEachColumn)
               u"Note=ftMemo\r\nCode=ftString\r\nYm=ftInteger\r\n");
     EXPECT_FALSE(table.FieldTypes.contains(QStringLiteral("Old")));
 
-    EXPECT_EQ(ErrorOf([&] { table.ReadSourceSampleForFieldTypes(Rows({{"1"}})); }),
-              u"TTableStruct.ReadSourceSampleForFieldTypes, FieldName: Count FieldIndex: 1 >  Source Column Count: 1 - 1");
+    EXPECT_EQ(
+        ErrorOf([&] { table.ReadSourceSampleForFieldTypes(Rows({{"1"}})); }),
+        u"TTableStruct.ReadSourceSampleForFieldTypes, FieldName: Count FieldIndex: 1 >  Source Column Count: 1 - 1");
 }

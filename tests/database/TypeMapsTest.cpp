@@ -20,13 +20,23 @@ TEST(DelphiFieldTypeMap, FieldTypesBecomeColumnTypesOfTheKind)
     TDelphiFieldTypeMap map;
     EXPECT_EQ(map.GetColumnType(QStringLiteral("ftInteger")), QString()) << "no kind chosen yet";
     map.SetDBType(QStringLiteral("DB2"));
-    for (const Case& c : std::initializer_list<Case>{
-             {"ftInteger", "integer"},   {"ftLargeint", "bigint"},     {"ftBytes", "graphic(127)"},
-             {"ftBoolean", "smallint"},  {"ftString", "varchar(255)"}, {"ftDateTime", "date"},
-             {"ftDate", "date"},         {"ftTime", "time"},           {"ftTimeStamp", "timestamp"},
-             {"ftFloat", "double"},      {"ftBlob", "blob"},           {"ftWideString", "vargraphic(255)"},
-             {"ftMemo", "blob"},         {"ftSmallint", "varchar(255)"}, {"ftBCD", "varchar(255)"},
-             {"ftWideMemo", "varchar(255)"}, {"FTLARGEINT", "bigint"}})
+    for (const Case& c : std::initializer_list<Case>{{"ftInteger", "integer"},
+                                                     {"ftLargeint", "bigint"},
+                                                     {"ftBytes", "graphic(127)"},
+                                                     {"ftBoolean", "smallint"},
+                                                     {"ftString", "varchar(255)"},
+                                                     {"ftDateTime", "date"},
+                                                     {"ftDate", "date"},
+                                                     {"ftTime", "time"},
+                                                     {"ftTimeStamp", "timestamp"},
+                                                     {"ftFloat", "double"},
+                                                     {"ftBlob", "blob"},
+                                                     {"ftWideString", "vargraphic(255)"},
+                                                     {"ftMemo", "blob"},
+                                                     {"ftSmallint", "varchar(255)"},
+                                                     {"ftBCD", "varchar(255)"},
+                                                     {"ftWideMemo", "varchar(255)"},
+                                                     {"FTLARGEINT", "bigint"}})
         EXPECT_EQ(map.GetColumnType(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected)) << c.input;
 
     map.SetDBType(QStringLiteral("SQL Server"));
@@ -46,11 +56,11 @@ TEST(TableCreateHelper, AQueryFieldListGetsColumnTypes)
 {
     TTableCreateHelper helper;
     helper.ColumnTypes.Add(QStringLiteral("OLD=integer"));
-    helper.MapFieldTypes(TStringList{QStringLiteral("ID=ftInteger"), QStringLiteral("AT=ftDateTime"),
-                                     QStringLiteral("N=ftSmallint")},
-                         QStringLiteral("DB2"));
-    EXPECT_EQ(helper.ColumnTypes.Items(), (QStringList{QStringLiteral("ID=integer"), QStringLiteral("AT=date"),
-                                                       QStringLiteral("N=varchar(255)")}));
+    helper.MapFieldTypes(
+        TStringList{QStringLiteral("ID=ftInteger"), QStringLiteral("AT=ftDateTime"), QStringLiteral("N=ftSmallint")},
+        QStringLiteral("DB2"));
+    EXPECT_EQ(helper.ColumnTypes.Items(),
+              (QStringList{QStringLiteral("ID=integer"), QStringLiteral("AT=date"), QStringLiteral("N=varchar(255)")}));
 }
 
 TStringList Converted(const char* source, const char* dest, const TStringList& types)
@@ -84,7 +94,8 @@ TEST(DBFieldTypeMap, TheSameKindKeepsItsTypes)
               QStringLiteral("E=varchar('a')"));
     EXPECT_EQ(Converted("Oracle", "Oracle", TStringList{QStringLiteral("N=number(,)")})[0], QStringLiteral("N=number"));
     // Kinds compare as given: "DB2" and "db2" are converted through the common types.
-    EXPECT_EQ(Converted("DB2", "db2", TStringList{QStringLiteral("G=graphic(10)")})[0], QStringLiteral("G=nvarchar(10)"));
+    EXPECT_EQ(Converted("DB2", "db2", TStringList{QStringLiteral("G=graphic(10)")})[0],
+              QStringLiteral("G=nvarchar(10)"));
 }
 
 TEST(DBFieldTypeMap, TypesConvertThroughTheCommonTypes)
@@ -95,51 +106,51 @@ TEST(DBFieldTypeMap, TypesConvertThroughTheCommonTypes)
         const char* type;
         const char* expected;
     };
-    for (const KindCase& c : std::initializer_list<KindCase>{
-             // Into DB2, sizes carried over and adjusted.
-             {"PostgreSQL", "DB2", "integer", "integer"},
-             {"PostgreSQL", "DB2", "numeric(12,3)", "decimal(12,3)"},
-             {"PostgreSQL", "DB2", "numeric(,)", "decimal"},
-             {"PostgreSQL", "DB2", "character varying(40)", "varchar(40)"},
-             {"PostgreSQL", "DB2", "varchar", "varchar(255)"},
-             {"PostgreSQL", "DB2", "varchar(0)", "varchar(255)"},
-             {"PostgreSQL", "DB2", "varchar(abc)", "varchar(255)"},
-             {"PostgreSQL", "DB2", "varchar(4000)", "varchar(4000)"},
-             {"PostgreSQL", "DB2", "varchar(4001)", "clob"},
-             {"PostgreSQL", "DB2", "interval", "varchar(255)"},
-             {"PostgreSQL", "DB2", "inet", "varchar(255)"},
-             {"PostgreSQL", "DB2", "money", "varchar(255)"},
-             {"MsSql", "DB2", "timestamp", "varchar(255)"},
-             {"MsSql", "DB2", "uniqueidentifier", "varchar(255)"},
-             {"MsSql", "DB2", "decimal(18,0)", "bigint"},
-             {"MsSql", "DB2", "nvarchar(max)", "dbclob"},
-             {"Oracle", "DB2", "number", "decimal"},
-             {"Oracle", "DB2", "number(10,0)", "bigint"},
-             {"Oracle", "DB2", "number(10,2)", "decimal(10,2)"},
-             {"Oracle", "DB2", "date", "timestamp"},
-             {"Oracle", "DB2", "timestamp(6)", "timestamp"},
-             {"MySQL", "DB2", "enum('a','b')", "nvarchar(255)"},
-             {"MySQL", "DB2", "set", "integer"},
-             {"SQLite", "DB2", "varchar(300)", "clob"},
-             {"SQLite", "DB2", "varchar(30)", "varchar(30)"},
-             {"SQLite", "DB2", "float", "varchar(255)"},
-             // Out of DB2.
-             {"DB2", "MsSql", "decimal(9,2)", "decimal(9,2)"},
-             {"DB2", "MsSql", "varchar(5000)", "varchar(MAX)"},
-             {"DB2", "Oracle", "timestamp", "timestamp"},
-             {"DB2", "Oracle", "varchar(2001)", "clob"},
-             {"DB2", "Oracle", "vargraphic(3000)", "nclob"},
-             {"DB2", "Access", "decimal(9,2)", "numeric"},
-             {"DB2", "Access", "varchar(256)", "longchar"},
-             {"DB2", "MySQL", "varchar(30000)", "text"},
-             {"DB2", "PostgreSQL", "blob(1048576)", "bytea"},
-             {"DB2", "PostgreSQL", "long varchar", "text"},
-             {"DB2", "PostgreSQL", "xml", "varchar(255)"},
-             {"Access", "MsSql", "currency", "money"},
-             {"Access", "Access", "currency", "currency"},
-             {"PostgreSQL", "Access", "money", "varchar(255)"},
-             {"Oracle", "Oracle", "date", "date"},
-             {"MsSql", "Oracle", "datetime", "date"}}) {
+    for (const KindCase& c :
+         std::initializer_list<KindCase>{// Into DB2, sizes carried over and adjusted.
+                                         {"PostgreSQL", "DB2", "integer", "integer"},
+                                         {"PostgreSQL", "DB2", "numeric(12,3)", "decimal(12,3)"},
+                                         {"PostgreSQL", "DB2", "numeric(,)", "decimal"},
+                                         {"PostgreSQL", "DB2", "character varying(40)", "varchar(40)"},
+                                         {"PostgreSQL", "DB2", "varchar", "varchar(255)"},
+                                         {"PostgreSQL", "DB2", "varchar(0)", "varchar(255)"},
+                                         {"PostgreSQL", "DB2", "varchar(abc)", "varchar(255)"},
+                                         {"PostgreSQL", "DB2", "varchar(4000)", "varchar(4000)"},
+                                         {"PostgreSQL", "DB2", "varchar(4001)", "clob"},
+                                         {"PostgreSQL", "DB2", "interval", "varchar(255)"},
+                                         {"PostgreSQL", "DB2", "inet", "varchar(255)"},
+                                         {"PostgreSQL", "DB2", "money", "varchar(255)"},
+                                         {"MsSql", "DB2", "timestamp", "varchar(255)"},
+                                         {"MsSql", "DB2", "uniqueidentifier", "varchar(255)"},
+                                         {"MsSql", "DB2", "decimal(18,0)", "bigint"},
+                                         {"MsSql", "DB2", "nvarchar(max)", "dbclob"},
+                                         {"Oracle", "DB2", "number", "decimal"},
+                                         {"Oracle", "DB2", "number(10,0)", "bigint"},
+                                         {"Oracle", "DB2", "number(10,2)", "decimal(10,2)"},
+                                         {"Oracle", "DB2", "date", "timestamp"},
+                                         {"Oracle", "DB2", "timestamp(6)", "timestamp"},
+                                         {"MySQL", "DB2", "enum('a','b')", "nvarchar(255)"},
+                                         {"MySQL", "DB2", "set", "integer"},
+                                         {"SQLite", "DB2", "varchar(300)", "clob"},
+                                         {"SQLite", "DB2", "varchar(30)", "varchar(30)"},
+                                         {"SQLite", "DB2", "float", "varchar(255)"},
+                                         // Out of DB2.
+                                         {"DB2", "MsSql", "decimal(9,2)", "decimal(9,2)"},
+                                         {"DB2", "MsSql", "varchar(5000)", "varchar(MAX)"},
+                                         {"DB2", "Oracle", "timestamp", "timestamp"},
+                                         {"DB2", "Oracle", "varchar(2001)", "clob"},
+                                         {"DB2", "Oracle", "vargraphic(3000)", "nclob"},
+                                         {"DB2", "Access", "decimal(9,2)", "numeric"},
+                                         {"DB2", "Access", "varchar(256)", "longchar"},
+                                         {"DB2", "MySQL", "varchar(30000)", "text"},
+                                         {"DB2", "PostgreSQL", "blob(1048576)", "bytea"},
+                                         {"DB2", "PostgreSQL", "long varchar", "text"},
+                                         {"DB2", "PostgreSQL", "xml", "varchar(255)"},
+                                         {"Access", "MsSql", "currency", "money"},
+                                         {"Access", "Access", "currency", "currency"},
+                                         {"PostgreSQL", "Access", "money", "varchar(255)"},
+                                         {"Oracle", "Oracle", "date", "date"},
+                                         {"MsSql", "Oracle", "datetime", "date"}}) {
         EXPECT_EQ(Convert(c.source, c.dest, c.type), QString::fromLatin1(c.expected))
             << c.source << " " << c.type << " -> " << c.dest;
     }
@@ -148,19 +159,18 @@ TEST(DBFieldTypeMap, TypesConvertThroughTheCommonTypes)
 
 TEST(TableInfoMapper, DefaultValuesAreSimplified)
 {
-    for (const Case& c : std::initializer_list<Case>{
-             {"'ABC'", "ABC"},
-             {"CURRENT TIMESTAMP", "CURRENT TIMESTAMP"},
-             {"42", "42"},
-             {"'Smith (Jr)'", "Smith (Jr)"},
-             {"'DON''T'", "DON'T"},
-             {"'a::b'", "a::b"},
-             {"('x')", "x"},
-             {"((1))", "1"},
-             {"'abc'::character varying", "abc"},
-             {"nextval('orders_id_seq'::regclass)", ""},
-             {"N'Text'", "Text"},
-             {"''", ""}})
+    for (const Case& c : std::initializer_list<Case>{{"'ABC'", "ABC"},
+                                                     {"CURRENT TIMESTAMP", "CURRENT TIMESTAMP"},
+                                                     {"42", "42"},
+                                                     {"'Smith (Jr)'", "Smith (Jr)"},
+                                                     {"'DON''T'", "DON'T"},
+                                                     {"'a::b'", "a::b"},
+                                                     {"('x')", "x"},
+                                                     {"((1))", "1"},
+                                                     {"'abc'::character varying", "abc"},
+                                                     {"nextval('orders_id_seq'::regclass)", ""},
+                                                     {"N'Text'", "Text"},
+                                                     {"''", ""}})
         EXPECT_EQ(TTableInfoMapper::SimplifyDefaultValue(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected))
             << c.input;
 }
@@ -182,8 +192,12 @@ TEST(TableInfoMapper, IndexesTheTargetCannotHoldAreDroppedAndIdentitiesJoinTheKe
 {
     TTableInfoMapper mapper;
     mapper.SetKinds(QStringLiteral("DB2"), QStringLiteral("DB2"));
-    TTableInfo info = Indexed({{"A", "varchar(1022)"}, {"B", "varchar(1023)"}, {"C", "clob"},
-                               {"D", "long varchar"}, {"E", "integer"}, {"F", "clob(1048576)"}});
+    TTableInfo info = Indexed({{"A", "varchar(1022)"},
+                               {"B", "varchar(1023)"},
+                               {"C", "clob"},
+                               {"D", "long varchar"},
+                               {"E", "integer"},
+                               {"F", "clob(1048576)"}});
     info.IndexColumns.SetValue(QStringLiteral("I_AB"), QStringLiteral("B,C"));
     info.IndexTypes.SetValue(QStringLiteral("I_AB"), QStringLiteral("NON_UNIQUE"));
     info.Identities.SetValue(QStringLiteral("G"), QStringLiteral("-1"));
@@ -197,8 +211,8 @@ TEST(TableInfoMapper, IndexesTheTargetCannotHoldAreDroppedAndIdentitiesJoinTheKe
     EXPECT_EQ(info.PrimaryKeys.Values(QStringLiteral("G")), QStringLiteral("-1"));
 
     TTableInfo other = Indexed({{"M", "nvarchar(max)"}, {"T", "longtext"}, {"N", "nclob"}});
-    for (const auto& [kind, left] : {std::pair{"MsSql", 2}, std::pair{"MySQL", 2}, std::pair{"Oracle", 2},
-                                     std::pair{"PostgreSQL", 3}}) {
+    for (const auto& [kind, left] :
+         {std::pair{"MsSql", 2}, std::pair{"MySQL", 2}, std::pair{"Oracle", 2}, std::pair{"PostgreSQL", 3}}) {
         TTableInfo copy = other;
         mapper.SetKinds(QStringLiteral("DB2"), QString::fromLatin1(kind));
         mapper.AdjustIndexes(copy);
@@ -215,7 +229,8 @@ TEST(TableInfoMapper, DefaultsAndTypesBetweenDifferentKinds)
     TTableInfoMapper mapper;
     mapper.SetKinds(QStringLiteral("PostgreSQL"), QStringLiteral("DB2"));
     TTableInfo info;
-    for (const char* entry : {"ID=integer", "BIG=decimal(31,2)", "HUGE=decimal(32,2)", "N=numeric(18,0)", "T=varchar(9)"})
+    for (const char* entry :
+         {"ID=integer", "BIG=decimal(31,2)", "HUGE=decimal(32,2)", "N=numeric(18,0)", "T=varchar(9)"})
         info.FieldTypes.Add(QString::fromLatin1(entry));
     info.Identities.SetValue(QStringLiteral("N"), QStringLiteral("-1"));
     info.DefaultValues.SetValue(QStringLiteral("ID"), QStringLiteral("nextval('t_id_seq'::regclass)"));

@@ -23,8 +23,8 @@ const QString ListKey = QStringLiteral("Software\\Quillmar\\DB2List");
 
 QFileDevice::Permissions OthersAndGroup(const QString& file)
 {
-    return QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                                       QFileDevice::WriteOther);
+    return QFile::permissions(file) &
+           (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
 }
 
 void Fill(TDB2DBLogonOption& o)
@@ -140,7 +140,8 @@ TEST_F(LogonOptionRegistryTest, EntriesOfOtherVersionsReadBack)
 
     // A tunnel entry without its port is an error of the registry read.
     Registry::WriteString(key, QStringLiteral("UseSSH"), QStringLiteral("1"));
-    EXPECT_EQ(ErrorOf([&] { o.LoadFromRegistry(QStringLiteral("old")); }), QStringLiteral("Invalid data type for 'SSHPort'"));
+    EXPECT_EQ(ErrorOf([&] { o.LoadFromRegistry(QStringLiteral("old")); }),
+              QStringLiteral("Invalid data type for 'SSHPort'"));
 }
 
 TEST_F(LogonOptionRegistryTest, ConnectionNamesWithBackslashesAndTheRecentList)
@@ -193,16 +194,18 @@ TEST_F(LogonOptionIniTest, SectionRoundTripKeepsOrderAndOtherSections)
     EXPECT_EQ(OthersAndGroup(file), QFileDevice::Permissions());
     TStringList keys;
     TIniFile(file).ReadSection(QStringLiteral("SourceDB"), keys);
-    EXPECT_EQ(keys.Items(), (QStringList{"SavePassword", "PasswordEncrypted", "Password", "UseUnicode", "UseSSH",
-                                         "DBType", "SSHHost", "SSHPort", "SSHUserName", "SSHSavePassword",
-                                         "SSHPasswordEncrypted", "SSHPassword", "Hostname", "Port", "Username",
-                                         "Database", "Protocol"}));
+    EXPECT_EQ(keys.Items(),
+              (QStringList{"SavePassword", "PasswordEncrypted", "Password", "UseUnicode", "UseSSH", "DBType", "SSHHost",
+                           "SSHPort", "SSHUserName", "SSHSavePassword", "SSHPasswordEncrypted", "SSHPassword",
+                           "Hostname", "Port", "Username", "Database", "Protocol"}));
     const TIniFile ini(file);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("SourceDB"), QStringLiteral("Password"), QString()), QStringLiteral("bcf38f2a6179da66"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("SourceDB"), QStringLiteral("Password"), QString()),
+              QStringLiteral("bcf38f2a6179da66"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("SourceDB"), QStringLiteral("DBType"), QString()), QStringLiteral("DB2"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("SourceDB"), QStringLiteral("UseUnicode"), QString()), QStringLiteral("1"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Options"), QStringLiteral("Source"), QString()), QStringLiteral("T1"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("TargetDB"), QStringLiteral("Username"), QString()), QStringLiteral("other"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("TargetDB"), QStringLiteral("Username"), QString()),
+              QStringLiteral("other"));
     EXPECT_FALSE(ReadFileBytes(file).contains("secret"));
 
     TDB2DBLogonOption loaded;
@@ -253,7 +256,8 @@ TEST_F(LogonOptionIniTest, PasswordsThatCannotBeKeptAreRefusedBeforeWriting)
     TDB2DBLogonOption o;
     Fill(o);
     o.SSHOption->SSHPassword = QStringLiteral("\u0142\u00f3d\u017a");
-    const QString refused = QStringLiteral("Error: the password holds a character above U+00FF, which cannot be saved.");
+    const QString refused =
+        QStringLiteral("Error: the password holds a character above U+00FF, which cannot be saved.");
     EXPECT_EQ(ErrorOf([&] { o.SaveToIni(file, QStringLiteral("SourceDB")); }), refused);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(ErrorOf([&] { o.SaveToRegistry(QStringLiteral("x")); }), refused);
@@ -268,7 +272,8 @@ TEST_F(LogonOptionIniTest, PasswordsThatCannotBeKeptAreRefusedBeforeWriting)
     EXPECT_EQ(ErrorOf([&] { o.LoadFromIni(file, QStringLiteral("SourceDB")); }),
               QStringLiteral("Error: the saved password has a wrong length."));
     WriteBytes(file, "[SourceDB]\r\nPasswordEncrypted=1\r\nPassword=not a hex text!!\r\n");
-    EXPECT_EQ(ErrorOf([&] { o.LoadFromIni(file, QStringLiteral("SourceDB")); }), QStringLiteral("Error: not a Hex String"));
+    EXPECT_EQ(ErrorOf([&] { o.LoadFromIni(file, QStringLiteral("SourceDB")); }),
+              QStringLiteral("Error: not a Hex String"));
 }
 
 TEST(DB2LogonOptionParams, PrefixedNamesWinWhenNotBlank)
@@ -280,14 +285,26 @@ TEST(DB2LogonOptionParams, PrefixedNamesWinWhenNotBlank)
     const Case cases[] = {
         {{"db2_username=a", "username=b", "db2_password=p", "db2_server=S", "db2_port=50001", "port=1",
           "db2_protocol=TCPIP", "db2_hostname=h", "db2_unicode=TRUE"},
-         "a", "p", "S", "TCPIP", "h", "50001", "true"},
+         "a",
+         "p",
+         "S",
+         "TCPIP",
+         "h",
+         "50001",
+         "true"},
         {{"DB2_PORT=   ", "Port= 50002 ", "USERNAME=u", "password= pw ", "server=DB"},
-         "u", "pw", "DB", "Standard", "", "50002", "False"},
+         "u",
+         "pw",
+         "DB",
+         "Standard",
+         "",
+         "50002",
+         "False"},
         {{"unicode=True", "db2_protocol="}, "", "", "", "Standard", "", "", "False"},
     };
     for (const Case& c : cases) {
         TDB2DBLogonOption o;
-    Fill(o);
+        Fill(o);
         o.LoadFromParams(TStringList(c.args));
         EXPECT_EQ(o.Username, c.username);
         EXPECT_EQ(o.Password, c.password);
@@ -307,15 +324,17 @@ TEST(DB2LogonOptionParams, CommandLineTextReadsBack)
 {
     TDB2DBLogonOption o;
     Fill(o);
-    EXPECT_EQ(o.GetCmdLineText(), QStringLiteral(" db2_username=\"db2inst1\" db2_password=\"secret\" db2_server=\"SAMPLE\""
-                                                 " db2_protocol=\"TCPIP\" db2_hostname=\"db.example.com\""
-                                                 " db2_port=\"50001\" db2_unicode=\"True\""));
+    EXPECT_EQ(o.GetCmdLineText(),
+              QStringLiteral(" db2_username=\"db2inst1\" db2_password=\"secret\" db2_server=\"SAMPLE\""
+                             " db2_protocol=\"TCPIP\" db2_hostname=\"db.example.com\""
+                             " db2_port=\"50001\" db2_unicode=\"True\""));
     TDB2DBLogonOption parsed;
     TStringList args;
     for (const QString& piece : o.GetCmdLineText().split(u' ', Qt::SkipEmptyParts))
         args.Add(piece.section(u'=', 0, 0) + u'=' + piece.section(u'=', 1).mid(1).chopped(1));
     parsed.LoadFromParams(args);
-    EXPECT_EQ(parsed.GetCmdLineText(), o.GetCmdLineText().replace(QStringLiteral("\"True\""), QStringLiteral("\"true\"")));
+    EXPECT_EQ(parsed.GetCmdLineText(),
+              o.GetCmdLineText().replace(QStringLiteral("\"True\""), QStringLiteral("\"true\"")));
 
     TDB2DBLogonOption standard;
     standard.LoadFromParams(TStringList{QStringLiteral("username=u"), QStringLiteral("server=PROD")});
@@ -330,10 +349,8 @@ TEST(DB2LogonOption, ValidationTextsInOrder)
         QString username, password, database, error;
         bool valid;
     } steps[] = {
-        {"", "", "", "Please enter Username.", false},
-        {"u", "", "", "Please enter Password.", false},
-        {"u", "p", "", "Please choose/enter Server.", false},
-        {"", "p", "DB", "Please enter Username.", false},
+        {"", "", "", "Please enter Username.", false},        {"u", "", "", "Please enter Password.", false},
+        {"u", "p", "", "Please choose/enter Server.", false}, {"", "p", "DB", "Please enter Username.", false},
         {"u", "p", "DB", "Please enter Username.", true},
     };
     for (const auto& s : steps) {
@@ -429,7 +446,7 @@ TEST(DB2LogonOption, TheDriverComesFromTheCliDriverSettings)
         const char* driver;
     };
     const Case cases[] = {
-        {"", "", "DB2"},  // the section IBM's unixODBC instructions write
+        {"", "", "DB2"}, // the section IBM's unixODBC instructions write
         {"", "DB2 11.5", "DB2 11.5"},
         {"/opt/ibm/clidriver", "DB2 11.5", "/opt/ibm/clidriver/lib/libdb2o.so"},
         {"/home/db2inst1/sqllib/", "", "/home/db2inst1/sqllib/lib/libdb2o.so"},

@@ -186,8 +186,9 @@ TEST_F(SSHConnectionTest, CommandLineModeRefusesAnUnknownKeyAndUsesAKnownOne)
     const QString error = ErrorOf([&] { tunnel.Connect(); });
     cmdline->RemoveAppender(&runLog);
 
-    EXPECT_TRUE(error.startsWith(QStringLiteral("The host key of SSH server 127.0.0.1 is not known (fingerprint %1, 256 bits)")
-                                     .arg(server.HostKeyFingerprint())))
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("The host key of SSH server 127.0.0.1 is not known (fingerprint %1, 256 bits)")
+                             .arg(server.HostKeyFingerprint())))
         << error.toStdString();
     EXPECT_TRUE(asked.isEmpty());
     ASSERT_EQ(runLog.Lines.size(), 1);
@@ -217,7 +218,8 @@ TEST_F(SSHConnectionTest, ChangedHostKeyIsRefused)
     SshTestServer impostor(User, Password);
     Configure(tunnel, impostor, tunnel.LocalPort);
     const QString error = ErrorOf([&] { tunnel.Connect(); });
-    EXPECT_TRUE(error.startsWith(QStringLiteral("The host key of SSH server 127.0.0.1 differs from the key stored for it")))
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("The host key of SSH server 127.0.0.1 differs from the key stored for it")))
         << error.toStdString();
     EXPECT_TRUE(error.contains(KeyFile()));
     EXPECT_EQ(asked.size(), 1);
@@ -233,7 +235,8 @@ TEST_F(SSHConnectionTest, RefusedLogonGivesTheServersAnswer)
     tunnel.SSHPassword = QStringLiteral("not it");
     const int firstPort = tunnel.LocalPort;
     EXPECT_EQ(ErrorOf([&] { tunnel.Connect(); }),
-              QStringLiteral("SSH logon refused: the server 127.0.0.1:%1 did not accept the user name \"dbtunnel\" and password.")
+              QStringLiteral(
+                  "SSH logon refused: the server 127.0.0.1:%1 did not accept the user name \"dbtunnel\" and password.")
                   .arg(server.Port()));
     EXPECT_EQ(server.RefusedLogons(), 1);
     EXPECT_FALSE(tunnel.Connected());

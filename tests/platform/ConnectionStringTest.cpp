@@ -1,7 +1,7 @@
 // Connection strings: through a data source or DSN-less, and values that
 // can never add attributes of their own.
-#include "platform/Exception.h"
 #include "platform/cli/ConnectionString.h"
+#include "platform/Exception.h"
 #include "platform/cli/DB2UniProvider.h"
 #include "platform/cli/UniConnection.h"
 
@@ -34,7 +34,7 @@ TEST(ConnectionStringTest, DB2ThroughADataSourceOrDirect)
         const char* driver;
         const char* server;
         int port;
-        const char* text;  // empty: refused
+        const char* text; // empty: refused
     };
     const Case cases[] = {
         {true, "", "", 0, "DSN=SAMPLE;UID=db2inst1;PWD={se;cret};"},
@@ -96,11 +96,11 @@ TEST(ConnectionStringTest, SettingsOfTheConnection)
     connection.SetSpecificOption(QStringLiteral("UseUnicode"), QString());
     EXPECT_TRUE(connection.SpecificOptionNames().isEmpty());
     connection.SetProviderName(QStringLiteral("Oracle"));
-    EXPECT_ANY_THROW(connection.Connect());  // no such provider here
+    EXPECT_ANY_THROW(connection.Connect()); // no such provider here
     EXPECT_FALSE(connection.Connected());
 }
 
-}  // namespace
+} // namespace
 
 #include "core/URttiUtil.h"
 
@@ -116,4 +116,4 @@ TEST(ConnectionStringTest, TheProviderIsCreatedByItsQualifiedName)
     EXPECT_EQ(&TUniProvider::Find(QStringLiteral("db2")), &TUniProvider::Find(QStringLiteral("DB2")));
 }
 
-}  // namespace
+} // namespace

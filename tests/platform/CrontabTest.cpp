@@ -1,7 +1,7 @@
-#include "platform/Exception.h"
 #include "platform/scheduler/Crontab.h"
-#include "platform/scheduler/ShellScript.h"
 #include "TestUtil.h"
+#include "platform/Exception.h"
+#include "platform/scheduler/ShellScript.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,9 +63,8 @@ TEST_F(CrontabTest, OnlyTaggedEntriesAreOursAndEveryOtherLineIsKeptAsItWas)
     crontab.Save({QStringLiteral("b"), QStringLiteral("30 6 * * 1-5"), QStringLiteral("/jobs/b.sh")},
                  QStringLiteral("a"));
     crontab.Save({QStringLiteral("c"), QStringLiteral("@weekly"), QStringLiteral("/jobs/c.sh")});
-    EXPECT_EQ(Table(), QByteArray(foreign)
-                           .replace("# Lantrovex task: a\n0 1 * * * '/jobs/a.sh'",
-                                    "# Lantrovex task: b\n30 6 * * 1-5 '/jobs/b.sh'") +
+    EXPECT_EQ(Table(), QByteArray(foreign).replace("# Lantrovex task: a\n0 1 * * * '/jobs/a.sh'",
+                                                   "# Lantrovex task: b\n30 6 * * 1-5 '/jobs/b.sh'") +
                            "# Lantrovex task: c\n@weekly '/jobs/c.sh'\n");
     crontab.Remove(QStringLiteral("b"));
     EXPECT_EQ(Table(), QByteArray(foreign).replace("# Lantrovex task: a\n0 1 * * * '/jobs/a.sh'\n", "") +
@@ -114,7 +113,9 @@ TEST_F(CrontabTest, RefusedTasksWriteNothingAndCrontabFailuresShowItsMessage)
     EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("table"))));
 
     WriteBytes(dir.File(QStringLiteral("refuse")), "crontab: installing new crontab failed: bad minute\n");
-    EXPECT_EQ(ErrorOf([&] { crontab.Save({"x", "@daily", "/a.sh"}); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  crontab.Save({"x", "@daily", "/a.sh"});
+              }),
               QStringLiteral("crontab: installing new crontab failed: bad minute"));
     EXPECT_EQ(ErrorOf([&] { Crontab(dir.File(QStringLiteral("missing"))).Tasks(); }).left(11),
               QStringLiteral("Cannot run "));
@@ -144,9 +145,8 @@ TEST(ShellScriptTest, QuotedWordsRoundTripAndScriptsAreUserOnlyWithLfLines)
     WriteBytes(path, "old content that is longer\n");
     ShellScript::Write(path, {QStringLiteral("echo 'ü'")});
     EXPECT_EQ(ReadFileBytes(path), "#!/bin/sh\necho '\xc3\xbc'\n");
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     EXPECT_EQ(QFileInfo(path).permissions() & (others | owner), owner);
 }

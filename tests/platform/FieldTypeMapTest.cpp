@@ -47,17 +47,35 @@ TEST(FieldTypeMapTest, SqlTypeCodes)
 TEST(FieldTypeMapTest, DB2TypeNames)
 {
     const std::vector<std::pair<const char*, TFieldType>> cases = {
-        {"INTEGER", ftInteger}, {"smallint", ftSmallint}, {"BIGINT", ftLargeint},
-        {"DECIMAL", ftBCD}, {"decimal(10,2)", ftBCD}, {"DOUBLE", ftFloat}, {"REAL", ftFloat},
-        {"CHARACTER", ftFixedChar}, {"char(10)", ftFixedChar}, {"VARCHAR", ftString},
-        {"varchar(50)", ftString}, {"LONG VARCHAR", ftMemo}, {"CLOB", ftMemo}, {"DBCLOB", ftWideMemo},
-        {"GRAPHIC", ftFixedWideChar}, {"VARGRAPHIC", ftWideString}, {"BLOB", ftBlob},
-        {"BINARY", ftBytes}, {"VARBINARY", ftVarBytes}, {"DATE", ftDate}, {"TIME", ftTime},
-        {"TIMESTAMP", ftTimeStamp}, {" timestamp ", ftTimeStamp}, {"XML", ftWideMemo}, {"CURSOR", ftUnknown},
+        {"INTEGER", ftInteger},
+        {"smallint", ftSmallint},
+        {"BIGINT", ftLargeint},
+        {"DECIMAL", ftBCD},
+        {"decimal(10,2)", ftBCD},
+        {"DOUBLE", ftFloat},
+        {"REAL", ftFloat},
+        {"CHARACTER", ftFixedChar},
+        {"char(10)", ftFixedChar},
+        {"VARCHAR", ftString},
+        {"varchar(50)", ftString},
+        {"LONG VARCHAR", ftMemo},
+        {"CLOB", ftMemo},
+        {"DBCLOB", ftWideMemo},
+        {"GRAPHIC", ftFixedWideChar},
+        {"VARGRAPHIC", ftWideString},
+        {"BLOB", ftBlob},
+        {"BINARY", ftBytes},
+        {"VARBINARY", ftVarBytes},
+        {"DATE", ftDate},
+        {"TIME", ftTime},
+        {"TIMESTAMP", ftTimeStamp},
+        {" timestamp ", ftTimeStamp},
+        {"XML", ftWideMemo},
+        {"CURSOR", ftUnknown},
     };
     for (const auto& [name, type] : cases)
         EXPECT_EQ(FieldTypeName(FieldTypeFromDB2TypeName(QString::fromLatin1(name))), FieldTypeName(type)) << name;
     EXPECT_EQ(FieldTypeFromDB2TypeName(QStringLiteral("VARCHAR"), true), ftWideString);
 }
 
-}  // namespace
+} // namespace

@@ -54,8 +54,8 @@ TEST_F(LargeResultDbTest, ReadingALargeTableKeepsMemoryFlat)
     ExecSql(QStringLiteral("drop table \"%1\"").arg(table));
     EXPECT_EQ(count, rows);
     EXPECT_EQ(sum, qint64(rows) * (rows + 1) / 2);
-    EXPECT_LT(maxResident - afterFirstBlocks, 20 * 1024) << "resident memory grew from " << afterFirstBlocks
-                                                          << " kB to " << maxResident << " kB";
+    EXPECT_LT(maxResident - afterFirstBlocks, 20 * 1024)
+        << "resident memory grew from " << afterFirstBlocks << " kB to " << maxResident << " kB";
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,8 @@ TEST(SqlScannerTest, NamedParametersBecomeMarkers)
         {"select 'it''s :a' from t where c=:p_COL_0", "select 'it''s :a' from t where c=?", {"p_COL_0"}},
         {"select 1 -- :a\n, :b /* :c */", "select 1 -- :a\n, ? /* :c */", {"b"}},
         {"select x::int, :1x, : y from t", "select x::int, ?, : y from t", {"1x"}},
-        {"values timestamp_format(:p, 'yyyy-mm-dd hh24:mi:ss')", "values timestamp_format(?, 'yyyy-mm-dd hh24:mi:ss')",
+        {"values timestamp_format(:p, 'yyyy-mm-dd hh24:mi:ss')",
+         "values timestamp_format(?, 'yyyy-mm-dd hh24:mi:ss')",
          {"p"}},
         {"select :name$x#y, :Grüße", "select ?, ?", {"name$x#y", "Grüße"}},
         {"select 'unterminated :a", "select 'unterminated :a", {}},
@@ -58,11 +59,11 @@ TEST(SqlScannerTest, MacrosAreFoundAndReplacedOutsideLiterals)
     EXPECT_EQ(FindSqlMacros(sql), (QStringList{"col", "tab", "x"}));
     const QString expanded = ExpandSqlMacros(sql, [](const QString& name, QString& value) {
         if (name == u"x")
-            return false;  // unknown: stays as written
+            return false; // unknown: stays as written
         value = name.toUpper();
         return true;
     });
     EXPECT_EQ(expanded, QStringLiteral("select COL, '&lit' from TAB where a = COL -- &c\n and b = &&x"));
 }
 
-}  // namespace
+} // namespace

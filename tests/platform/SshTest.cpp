@@ -71,7 +71,8 @@ TEST_F(SshClientTest, RefusedPasswordAndUnreachableServerGiveTheirReasons)
     client.Connect(QStringLiteral("127.0.0.1"), server.Port(), User, 10);
     const QString refused = ErrorOf([&] { client.AuthenticatePassword(QStringLiteral("wrong")); });
     EXPECT_EQ(refused, QStringLiteral("SSH logon refused: the server 127.0.0.1:%1 did not accept the user name "
-                                      "\"tunnel\" and password.").arg(server.Port()));
+                                      "\"tunnel\" and password.")
+                           .arg(server.Port()));
     EXPECT_FALSE(refused.contains(QStringLiteral("wrong")));
     EXPECT_EQ(server.RefusedLogons(), 1);
 
@@ -93,7 +94,8 @@ TEST(SshHostKey, RsaKeyLengthAndTextForm)
     EXPECT_EQ(key.Md5Fingerprint(), rsaServer.HostKeyFingerprint());
     EXPECT_EQ(SshHostKey::FromText(key.Text()), key);
     // A line whose type does not match its key, or that is not base64, is no key.
-    EXPECT_TRUE(SshHostKey::FromText(key.Text().replace(QStringLiteral("ssh-rsa"), QStringLiteral("ssh-dss"))).IsEmpty());
+    EXPECT_TRUE(
+        SshHostKey::FromText(key.Text().replace(QStringLiteral("ssh-rsa"), QStringLiteral("ssh-dss"))).IsEmpty());
     EXPECT_TRUE(SshHostKey::FromText(QStringLiteral("ssh-rsa %%%")).IsEmpty());
     EXPECT_TRUE(SshHostKey::FromText(QString()).IsEmpty());
 }

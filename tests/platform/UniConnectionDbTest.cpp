@@ -71,7 +71,8 @@ TEST_F(UniConnectionDbTest, AWrongPasswordFailsWithTheDriversMessage)
         connection->Connect();
         FAIL() << "connected with a wrong password";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("password authentication failed"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("password authentication failed")))
+            << e.Message().toStdString();
     }
     EXPECT_FALSE(connection->Connected());
 }
@@ -99,9 +100,11 @@ TEST_F(UniConnectionDbTest, ADataSourceWithAHostOfItsOwn)
     auto connection = MakeTestConnection();
     connection->SetServer(config.Host);
     connection->SetPort(config.Port);
-    EXPECT_TRUE(connection->Provider().MakeConnectionString(*connection, true)
+    EXPECT_TRUE(connection->Provider()
+                    .MakeConnectionString(*connection, true)
                     .endsWith(QStringLiteral(";DATABASE=%1;HOSTNAME=%2;PORT=%3;PROTOCOL=TCPIP;")
-                                  .arg(config.SourceDb, config.Host).arg(config.Port)));
+                                  .arg(config.SourceDb, config.Host)
+                                  .arg(config.Port)));
     connection->Connect();
     EXPECT_EQ(Ids(*connection), QStringList());
 }
@@ -111,7 +114,7 @@ TEST_F(UniConnectionDbTest, AFailingStatementLeavesTheRestOfTheTransaction)
     Db().StartTransaction();
     EXPECT_TRUE(Db().InTransaction());
     Insert(1);
-    EXPECT_THROW(Insert(1), Exception);  // duplicate key
+    EXPECT_THROW(Insert(1), Exception); // duplicate key
     Insert(3);
     Db().Commit();
     EXPECT_FALSE(Db().InTransaction());
@@ -129,12 +132,12 @@ TEST_F(UniConnectionDbTest, RowsOfATransactionAreSeenByOthersOnlyAfterCommit)
     Db().Rollback();
     EXPECT_EQ(Ids(*other), QStringList());
 
-    Insert(2);  // autocommit again
+    Insert(2); // autocommit again
     EXPECT_EQ(Ids(*other), (QStringList{"2"}));
     Db().StartTransaction();
     EXPECT_THROW(Db().StartTransaction(), Exception);
     Insert(5);
-    Db().Disconnect();  // an open transaction is rolled back
+    Db().Disconnect(); // an open transaction is rolled back
     EXPECT_EQ(Ids(*other), (QStringList{"2"}));
 }
 
@@ -206,11 +209,11 @@ TEST_F(UniConnectionDbTest, AConnectionEndedByTheServerLosesTheTransactionAndNev
 
 TEST_F(UniConnectionDbTest, AConstraintThatFailsAtCommitLosesTheWholeTransaction)
 {
-    const QString deferred = CreateTable(QStringLiteral("DEFERRED"),
-                                         QStringLiteral("\"ID\" integer unique deferrable initially deferred"));
+    const QString deferred =
+        CreateTable(QStringLiteral("DEFERRED"), QStringLiteral("\"ID\" integer unique deferrable initially deferred"));
     Db().StartTransaction();
-    for (const char* sql : {"insert into \"%1\" values (1)", "insert into \"%1\" values (2)",
-                            "insert into \"%1\" values (1)"})
+    for (const char* sql :
+         {"insert into \"%1\" values (1)", "insert into \"%1\" values (2)", "insert into \"%1\" values (1)"})
         ExecSql(QString::fromLatin1(sql).arg(deferred));
     const Exception commit = FailureOf([&] { Db().Commit(); });
     EXPECT_EQ(commit.SqlState(), "23505");
@@ -219,4 +222,4 @@ TEST_F(UniConnectionDbTest, AConstraintThatFailsAtCommitLosesTheWholeTransaction
     EXPECT_EQ(FirstColumn(QStringLiteral("select count(*) from \"%1\"").arg(deferred)), QStringList{"0"});
 }
 
-}  // namespace
+} // namespace

@@ -79,9 +79,8 @@ TEST_F(UniMetaDataDbTest, ColumnsCarryDB2TypeTexts)
     meta.SetMetaDataKind(QStringLiteral("Columns"));
     meta.SetRestriction(QStringLiteral("TABLE_SCHEMA"), QStringLiteral("\"LVX\""));
     meta.SetRestriction(QStringLiteral("TABLE_NAME"), u'"' + table + u'"');
-    const QStringList columns =
-        Rows(meta, {"COLUMN_NAME", "POSITION", "DATA_TYPE", "DATA_LENGTH", "DATA_PRECISION", "DATA_SCALE",
-                    "NULLABLE", "DEFAULT_VALUE"});
+    const QStringList columns = Rows(meta, {"COLUMN_NAME", "POSITION", "DATA_TYPE", "DATA_LENGTH", "DATA_PRECISION",
+                                            "DATA_SCALE", "NULLABLE", "DEFAULT_VALUE"});
     EXPECT_EQ(columns, (QStringList{
                            "ID|1|INTEGER|4|||0|",
                            "SI|2|SMALLINT|2|||1|",
@@ -112,7 +111,7 @@ TEST_F(UniMetaDataDbTest, UniqueAndNonUniqueIndexesWithTheirColumns)
         unique[row.section(u'|', 0, 0)] = row.section(u'|', 1);
     EXPECT_EQ(unique.value(table + "_UX"), "1");
     EXPECT_EQ(unique.value(table + "_IX"), "0");
-    EXPECT_EQ(unique.size(), 3);  // and the primary key's, unique too
+    EXPECT_EQ(unique.size(), 3); // and the primary key's, unique too
     for (const QString& value : unique)
         EXPECT_TRUE(value == "1" || value == "0");
 
@@ -132,4 +131,4 @@ TEST_F(UniMetaDataDbTest, AnUnknownKindFails)
     EXPECT_EQ(meta.MetaDataKinds(), (QStringList{"Tables", "Columns", "Indexes", "IndexColumns"}));
 }
 
-}  // namespace
+} // namespace

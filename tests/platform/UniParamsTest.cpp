@@ -12,7 +12,7 @@ namespace {
 
 TEST(UniParamsTest, SettersChooseTheDataTypeAndTextsAreFixed)
 {
-    QLocale::setDefault(QLocale(QLocale::German));  // "," decimal point: must not matter
+    QLocale::setDefault(QLocale(QLocale::German)); // "," decimal point: must not matter
     TUniValue v;
     v.SetAsFloat(0.1);
     EXPECT_EQ(v.DataType(), ftFloat);
@@ -81,4 +81,4 @@ TEST(UniParamsTest, ParametersByExactNameKeepValuesAcrossNewText)
     EXPECT_EQ(params.ParamByName("a").Values(2).AsString(), "7");
 }
 
-}  // namespace
+} // namespace

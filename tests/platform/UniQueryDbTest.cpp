@@ -38,8 +38,8 @@ protected:
 struct TypedValue {
     const char* column;
     TFieldType type;
-    QString written;   // as SetValueAs gets it
-    QString readBack;  // the field's text
+    QString written;  // as SetValueAs gets it
+    QString readBack; // the field's text
 };
 
 QByteArray AllBytes()
@@ -107,7 +107,7 @@ TEST_F(UniQueryDbTest, FieldTypesFollowTheColumnTypes)
     select.Open();
     const std::vector<std::pair<const char*, TFieldType>> expected = {
         {"ID", ftInteger}, {"SI", ftSmallint}, {"BI", ftLargeint}, {"DEC", ftBCD}, {"R", ftFloat},
-        {"D", ftFloat}, {"BL", ftBlob}, {"DT", ftDate}, {"TM", ftTime}, {"TS", ftTimeStamp}};
+        {"D", ftFloat},    {"BL", ftBlob},     {"DT", ftDate},     {"TM", ftTime}, {"TS", ftTimeStamp}};
     for (const auto& [column, type] : expected)
         EXPECT_EQ(FieldTypeName(select.FieldByName(column).DataType()), FieldTypeName(type)) << column;
     // psqlODBC's Unicode driver reports its text types wide (the DB2 CLI
@@ -131,9 +131,9 @@ TEST_F(UniQueryDbTest, NullStaysApartFromEmptyText)
             insert.Params()[i].Clear();
         insert.ParamByName("ID").SetAsInteger(id);
         const std::vector<std::pair<const char*, TFieldType>> types = {
-            {"SI", ftSmallint}, {"I", ftInteger}, {"BI", ftLargeint}, {"DEC", ftBCD}, {"R", ftFloat},
-            {"D", ftFloat}, {"CH", ftFixedChar}, {"VC", ftString}, {"CL", ftMemo}, {"BL", ftBlob},
-            {"DT", ftDate}, {"TM", ftTime}, {"TS", ftTimeStamp}};
+            {"SI", ftSmallint}, {"I", ftInteger},    {"BI", ftLargeint}, {"DEC", ftBCD}, {"R", ftFloat},
+            {"D", ftFloat},     {"CH", ftFixedChar}, {"VC", ftString},   {"CL", ftMemo}, {"BL", ftBlob},
+            {"DT", ftDate},     {"TM", ftTime},      {"TS", ftTimeStamp}};
         for (const auto& [column, type] : types)
             insert.ParamByName(column).SetNull(type);
         if (id == 2) {
@@ -165,7 +165,7 @@ TEST_F(UniQueryDbTest, NativeValuesKeepTheirMeaning)
     TUniQuery insert(&Db());
     insert.SetSQL(InsertSql());
     insert.ParamByName("ID").SetAsInteger(7);
-    insert.ParamByName("BI").SetAsLargeInt(9007199254740993LL);  // not representable as a double
+    insert.ParamByName("BI").SetAsLargeInt(9007199254740993LL); // not representable as a double
     insert.ParamByName("D").SetAsFloat(-2.5e-300);
     insert.ParamByName("TS").SetAsSQLTimeStamp(TSQLTimeStamp{1999, 12, 31, 23, 59, 59, 7});
     insert.ParamByName("DT").SetAsDate(QDate(1, 1, 1));
@@ -183,7 +183,7 @@ TEST_F(UniQueryDbTest, NativeValuesKeepTheirMeaning)
     EXPECT_EQ(select.FieldByName("TS").AsSQLTimeStamp().Fractions, 7u);
     EXPECT_EQ(select.FieldByName("DT").AsString(), "0001-01-01");
     EXPECT_EQ(select.FieldByName("TM").AsString(), "00:00:01");
-    EXPECT_EQ(select.FieldByName("CH").AsString(), "x");  // TrimFixedChar is on at first
+    EXPECT_EQ(select.FieldByName("CH").AsString(), "x"); // TrimFixedChar is on at first
 }
 
 TEST_F(UniQueryDbTest, ParametersBindByExactNameAndSkipLiterals)
@@ -218,7 +218,7 @@ TEST_F(UniQueryDbTest, LargeObjectsStreamFromADevice)
     insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\", \"BL\") values (:id, :bl)").arg(table));
     insert.Prepare();
     insert.ParamByName("bl").SetStream(stream, ftBlob);
-    for (int id = 1; id <= 2; ++id) {  // the stream starts again for the second row
+    for (int id = 1; id <= 2; ++id) { // the stream starts again for the second row
         insert.ParamByName("id").SetAsInteger(id);
         insert.Execute();
     }
@@ -234,8 +234,8 @@ TEST_F(UniQueryDbTest, LargeObjectsStreamFromADevice)
 TEST_F(UniQueryDbTest, ParameterArraysInsertManyRowsInOneExecution)
 {
     TUniQuery insert(&Db());
-    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\", \"VC\", \"DEC\", \"TS\") values (:id, :vc, :dec, :ts)")
-                      .arg(table));
+    insert.SetSQL(
+        QStringLiteral("insert into \"%1\" (\"ID\", \"VC\", \"DEC\", \"TS\") values (:id, :vc, :dec, :ts)").arg(table));
     insert.Prepare();
     const int rows = 2500;
     insert.Params().SetValueCount(rows);
@@ -246,8 +246,8 @@ TEST_F(UniQueryDbTest, ParameterArraysInsertManyRowsInOneExecution)
         else
             insert.ParamByName("vc").Values(r).SetAsString(QStringLiteral("row %1").arg(r + 1));
         insert.ParamByName("dec").Values(r).SetValueAs(ftBCD, QStringLiteral("%1.000001").arg(r));
-        insert.ParamByName("ts").Values(r).SetValueAs(ftTimeStamp, QStringLiteral("2024-01-01 00:00:00.%1")
-                                                                         .arg(r % 1000, 6, 10, QLatin1Char('0')));
+        insert.ParamByName("ts").Values(r).SetValueAs(
+            ftTimeStamp, QStringLiteral("2024-01-01 00:00:00.%1").arg(r % 1000, 6, 10, QLatin1Char('0')));
     }
     insert.Execute(rows);
     EXPECT_EQ(insert.RowsAffected(), rows);
@@ -299,7 +299,7 @@ TEST_F(UniQueryDbTest, RecordCountCountsTheWholeResult)
     select.Open();
     EXPECT_EQ(select.RecordCount(), 100);
     select.SetQueryRecCount(false);
-    EXPECT_EQ(select.RecordCount(), 1);  // rows read so far
+    EXPECT_EQ(select.RecordCount(), 1); // rows read so far
 }
 
 TEST_F(UniQueryDbTest, ABidirectionalResultMovesBackUnidirectionalDoesNot)
@@ -355,7 +355,7 @@ TEST_F(UniQueryDbTest, ErrorsCarryTheDriversMessage)
     }
     TUniQuery insert(&Db());
     insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\") values (1)").arg(table));
-    EXPECT_THROW(insert.Open(), Exception);  // ran, but returns no rows
+    EXPECT_THROW(insert.Open(), Exception); // ran, but returns no rows
     EXPECT_EQ(insert.RowsAffected(), 1);
 
     // A statement with parameters that the server refuses, prepared or not.
@@ -395,4 +395,4 @@ TEST_F(UniQueryDbTest, PrepareHasTheServerCheckTheStatement)
     EXPECT_EQ(count.Fields(0).AsInteger(), 0);
 }
 
-}  // namespace
+} // namespace

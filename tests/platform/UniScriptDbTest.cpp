@@ -19,10 +19,7 @@ protected:
                                 QStringLiteral("\"ID\" integer not null primary key, \"T\" varchar(20)"));
     }
 
-    QString Insert(int id) const
-    {
-        return QStringLiteral("insert into \"%1\" values (%2, 'a;b')").arg(table).arg(id);
-    }
+    QString Insert(int id) const { return QStringLiteral("insert into \"%1\" values (%2, 'a;b')").arg(table).arg(id); }
 
     QStringList Ids() { return FirstColumn(QStringLiteral("select \"ID\" from \"%1\" order by \"ID\"").arg(table)); }
 
@@ -92,7 +89,7 @@ TEST_F(UniScriptDbTest, MacrosAreReplacedBeforeTheStatementsRun)
     TUniScript script(&Db());
     script.SetSQL(QStringLiteral("insert into \"%1\" values (&id, '&text'); insert into \"%1\" values (&other, &txt)")
                       .arg(table));
-    EXPECT_EQ(script.MacroNames(), (QStringList{"id", "other", "txt"}));  // not inside the literal
+    EXPECT_EQ(script.MacroNames(), (QStringList{"id", "other", "txt"})); // not inside the literal
     script.SetMacroValue("id", "7");
     script.SetMacroValue("other", "8");
     script.SetMacroValue("txt", "'x'");
@@ -100,4 +97,4 @@ TEST_F(UniScriptDbTest, MacrosAreReplacedBeforeTheStatementsRun)
     EXPECT_EQ(Ids(), (QStringList{"7", "8"}));
 }
 
-}  // namespace
+} // namespace

@@ -10,8 +10,8 @@
 
 #include <arpa/inet.h>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <list>
 #include <mutex>
@@ -204,7 +204,8 @@ int OnMessage(ssh_session, ssh_message message, void* userdata)
     switch (ssh_message_type(message)) {
     case SSH_REQUEST_AUTH:
         if (ssh_message_subtype(message) == SSH_AUTH_METHOD_PASSWORD) {
-            if (server.user == ssh_message_auth_user(message) && server.password == ssh_message_auth_password(message)) {
+            if (server.user == ssh_message_auth_user(message) &&
+                server.password == ssh_message_auth_password(message)) {
                 s->authenticated = true;
                 ++server.logons;
                 ssh_message_auth_reply_success(message, 0);
@@ -246,8 +247,7 @@ int OnMessage(ssh_session, ssh_message message, void* userdata)
         s->forwards.push_back(std::move(f));
         return 0;
     }
-    default:
-        return 1;
+    default: return 1;
     }
 }
 #pragma GCC diagnostic pop
@@ -308,7 +308,8 @@ void SshTestServer::Impl::Serve(int fd)
     ssh_free(session);
 }
 
-SshTestServer::SshTestServer(const QString& user, const QString& password, KeyType keyType) : d(std::make_unique<Impl>())
+SshTestServer::SshTestServer(const QString& user, const QString& password, KeyType keyType)
+    : d(std::make_unique<Impl>())
 {
     d->user = user.toUtf8();
     d->password = password.toUtf8();
@@ -335,11 +336,26 @@ SshTestServer::~SshTestServer()
     ssh_bind_free(d->bind);
 }
 
-int SshTestServer::Port() const { return d->port; }
-QString SshTestServer::HostKeyFingerprint() const { return d->fingerprint; }
-int SshTestServer::Logons() const { return d->logons; }
-int SshTestServer::RefusedLogons() const { return d->refused; }
-int SshTestServer::ForwardedChannels() const { return d->channels; }
+int SshTestServer::Port() const
+{
+    return d->port;
+}
+QString SshTestServer::HostKeyFingerprint() const
+{
+    return d->fingerprint;
+}
+int SshTestServer::Logons() const
+{
+    return d->logons;
+}
+int SshTestServer::RefusedLogons() const
+{
+    return d->refused;
+}
+int SshTestServer::ForwardedChannels() const
+{
+    return d->channels;
+}
 
 QString SshTestServer::LastDestination() const
 {
@@ -377,7 +393,10 @@ EchoServer::~EchoServer()
     d->acceptor.Stop();
 }
 
-int EchoServer::Port() const { return d->port; }
+int EchoServer::Port() const
+{
+    return d->port;
+}
 
 QByteArray ExchangeBytes(int port, const QByteArray& bytes)
 {

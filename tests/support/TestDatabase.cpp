@@ -13,7 +13,7 @@ QString Env(const char* name)
     return qEnvironmentVariable(name);
 }
 
-}  // namespace
+} // namespace
 
 const TestDatabaseConfig& TestDatabaseConfig::Get()
 {
@@ -81,7 +81,7 @@ void DbTest::SetUp()
 void DbTest::ExecSql(const QString& sql)
 {
     if (!m_connection->Connected())
-        m_connection->Connect();  // a test may have disconnected
+        m_connection->Connect(); // a test may have disconnected
     TUniQuery query(m_connection.get());
     query.SetSQL(sql);
     query.Execute();

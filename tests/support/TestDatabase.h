@@ -16,12 +16,12 @@ struct TestDatabaseConfig {
     int Port = 0;
     QString User;
     QString Password;
-    QString SourceDsn;   // data source names of odbc.ini ("LVXSRC")
+    QString SourceDsn; // data source names of odbc.ini ("LVXSRC")
     QString TargetDsn;
-    QString SourceDb;    // the databases behind them
+    QString SourceDb; // the databases behind them
     QString TargetDb;
-    QString OdbcDriver;  // the psqlODBC driver's name in odbcinst.ini
-    QString Psql;        // path of the psql program
+    QString OdbcDriver; // the psqlODBC driver's name in odbcinst.ini
+    QString Psql;       // path of the psql program
 
     // Raises Exception with the advice to run scripts/test when the
     // environment lacks the test database.

@@ -7,8 +7,7 @@ class TestDialogs::Installed : public IDialogs {
 public:
     explicit Installed(TestDialogs& owner) : m_owner(owner) {}
 
-    TModalResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
-                            TMsgDlgType type) override
+    TModalResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons, TMsgDlgType type) override
     {
         m_owner.Messages << text;
         if (!m_owner.Answers.empty()) {
