@@ -16,6 +16,8 @@
 #include "app/UTableSourceOptions.h"
 #include "core/UBadFileUtil.h"
 #include "core/ULog.h"
+#include "database/UDBConvertObjectFactory.h"
+#include "database/UDBObjectFactory.h"
 #include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
 #include "platform/Exception.h"
@@ -166,14 +168,14 @@ int main(int argc, char** argv)
         // One copy through the engine into the table; its converted and failed rows.
         auto engineCopy = [&](const char* table, bool queueRows, qint64 failed, const char* what,
                               const QString& loadType = QStringLiteral("Append")) {
-            db_copy::TTableDestOptions destOptions(targetFactory, QStringLiteral("LVX"), QLatin1String(table));
-            destOptions.LoadType = loadType;
-            destOptions.UpdateKey = QStringLiteral("ID");
-            destOptions.QueueRows = queueRows;
+            auto destOptions = db_copy::NewTableDest(QStringLiteral("LVX"), QLatin1String(table));
+            destOptions->SetLoadType(loadType);
+            destOptions->SetUpdateKey(QStringLiteral("ID"));
+            db_copy::SetQueueRows(*destOptions, queueRows);
             // Time stamps bound as they are read: the test database's stand-in
             // for DB2's TIMESTAMP_FORMAT is a SQL function far slower than DB2's.
-            destOptions.DateFormat.clear();
-            db_copy::TCopyRun run(sourceOptions, destOptions);
+            db_copy::SetDateFormat(*destOptions, QString());
+            db_copy::TCopyRun run(sourceOptions, *destOptions);
             QString error;
             const qint64 ms = Timed([&] { error = run.Run(); });
             if (!error.isEmpty() || run.Status().ErrorCount != failed)

@@ -55,8 +55,8 @@ TEST_F(QuerySourceDbTest, AQueryCopiedThroughTheEngineArrivesAsItsResult)
     const QString query = QStringLiteral("select \"NAME\" || '!' as \"N\", \"ID\" * 10 as \"I\" from ") +
                           Quoted(table) + QStringLiteral("\r\nwhere \"ID\" > 1;");
     auto source = NewSource(query);
-    db_copy::TTableDestOptions dest(sides->TargetConvert, QStringLiteral("LVX"), target);
-    db_copy::TCopyRun run(*source, dest);
+    auto dest = db_copy::NewTableDest(QStringLiteral("LVX"), target);
+    db_copy::TCopyRun run(*source, *dest);
     EXPECT_EQ(run.Run(), QString());
     EXPECT_EQ(TargetColumn(QStringLiteral("select \"N\" || '|' || \"I\" from ") + Quoted(target) +
                            QStringLiteral(" order by \"I\"")),

@@ -82,8 +82,8 @@ TEST_F(TableSourceDbTest, ChosenColumnsArriveInTheChosenOrder)
     source->SelectColumn(2);
     source->SelectColumn(0);
     EXPECT_EQ(source->GetSelectSql(), QStringLiteral("select \"C\",\"A\" from \"LVX\".") + Quoted(table));
-    db_copy::TTableDestOptions dest(sides->TargetConvert, QStringLiteral("LVX"), target);
-    db_copy::TCopyRun run(*source, dest);
+    auto dest = db_copy::NewTableDest(QStringLiteral("LVX"), target);
+    db_copy::TCopyRun run(*source, *dest);
     EXPECT_EQ(run.Run(), QString());
     EXPECT_EQ(source->DataReader(), &source->Reader());
     EXPECT_EQ(TargetColumn(QStringLiteral("select coalesce(\"X\", '-') || '|' || \"Y\" from ") + Quoted(target) +

@@ -1,6 +1,7 @@
 // Copies from a table of the source database into a table of the target
 // database through the conversion engine with the DB2 reader and the
 // database writer, compared afterwards in SQL on both sides.
+#include "app/UDBTableStruct.h"
 #include "app/UTableSourceOptions.h"
 #include "conversion/UBadFileCreator.h"
 #include "core/UBadFileUtil.h"
@@ -8,6 +9,8 @@
 #include "core/UMemoryLogAppender.h"
 #include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniQuery.h"
 
 #include "ConvertTestKit.h"
 #include "DbCopyKit.h"
@@ -32,8 +35,7 @@ protected:
         RegisterDB2Classes();
         IsoDateTimeTextEnabled = true;
         sides = std::make_unique<TestDatabaseSides>();
-        target = ConnectTestDatabase(TestSide::Target);
-        targetFactory.SetConnection(target.get());
+        target = &sides->Target->GetConnection();
     }
     void TearDown() override
     {
@@ -46,7 +48,7 @@ protected:
 
     void ExecTarget(const QString& sql)
     {
-        TUniQuery query(target.get());
+        TUniQuery query(target);
         query.SetSQL(sql);
         query.Execute();
     }
@@ -83,9 +85,9 @@ protected:
                  const QString& dateFormat = TTableStruct::AutoDetectDateFormat)
     {
         NewRun(table, table + QStringLiteral("_COPY"));
-        dest->LoadType = loadType;
-        dest->UpdateKey = updateKey;
-        dest->DateFormat = dateFormat;
+        dest->SetLoadType(loadType);
+        dest->SetUpdateKey(updateKey);
+        db_copy::SetDateFormat(*dest, dateFormat);
         return run->Run();
     }
     // The table source, the destination and the run of a copy, not yet run.
@@ -95,8 +97,8 @@ protected:
         source = std::make_unique<TTableSourceOptions>();
         source->SetSchemaName(QStringLiteral("LVX"));
         source->SetTableName(table);
-        dest = std::make_unique<db_copy::TTableDestOptions>(targetFactory, QStringLiteral("LVX"), targetTable);
-        dest->QueueRows = queueRows;
+        dest = db_copy::NewTableDest(QStringLiteral("LVX"), targetTable);
+        db_copy::SetQueueRows(*dest, queueRows);
         run = std::make_unique<db_copy::TCopyRun>(*source, *dest);
         run->converter.ProcessMessages = afterRecord;
     }
@@ -124,9 +126,8 @@ protected:
         source = std::make_unique<TTableSourceOptions>();
         source->SetSchemaName(QStringLiteral("LVX"));
         source->SetTableName(table);
-        dest = std::make_unique<db_copy::TTableDestOptions>(targetFactory, QStringLiteral("LVX"),
-                                                            table + QStringLiteral("_COPY"));
-        dest->QueueRows = queueRows;
+        dest = db_copy::NewTableDest(QStringLiteral("LVX"), table + QStringLiteral("_COPY"));
+        db_copy::SetQueueRows(*dest, queueRows);
         run = std::make_unique<db_copy::TCopyRun>(*source, *dest);
         run->misc.ErrorsToAllow = errorsToAllow;
         convert_test::TRecordingOutputer outputer;
@@ -149,7 +150,7 @@ protected:
         for (const QString& line : log.Lines)
             outcome.Log << line.mid(line.indexOf(u'\t') + 1);
         // The copy took the path asked for.
-        EXPECT_EQ(dest->LastWriter->RowsStatementsRun() > 0, queueRows);
+        EXPECT_EQ(dest->DBWriter()->RowsStatementsRun() > 0, queueRows);
         return outcome;
     }
     static void ExpectSame(const TOutcome& blocks, const TOutcome& rows, const std::string& what)
@@ -203,14 +204,14 @@ protected:
         target->Connect();
     }
 
-    // The source side the table source reads.
+    // Both sides: the table source reads the source, the table destination
+    // writes to the target.
     std::unique_ptr<TestDatabaseSides> sides;
-    std::unique_ptr<TUniConnection> target;
-    QStringList targetTables; // names whose inner quotes are doubled
-    QStringList sourceTables; // names as SQL writes them
-    TDBConvertObjectFactory targetFactory;
+    TUniConnection* target = nullptr; // the target side's
+    QStringList targetTables;         // names whose inner quotes are doubled
+    QStringList sourceTables;         // names as SQL writes them
     std::unique_ptr<TTableSourceOptions> source;
-    std::unique_ptr<db_copy::TTableDestOptions> dest;
+    std::unique_ptr<TTableDestOptions> dest;
     std::unique_ptr<db_copy::TCopyRun> run;
     // Called after every record of a copy.
     std::function<void()> afterRecord;
@@ -248,7 +249,8 @@ TEST_F(DbCopyDbTest, EveryCommonTypeArrivesAsItIsInTheSource)
     EXPECT_EQ(run->Status().SourceName, QStringLiteral("From Table: LVX.") + table);
     EXPECT_EQ(run->Status().DestName, QStringLiteral("To Table: \"LVX\".\"") + table + QStringLiteral("_COPY\""));
     // The wizard's "auto detect" date columns were read from the sample.
-    EXPECT_EQ(dest->Struct.DateFormats.Values(QStringLiteral("TS")), QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF6"));
+    EXPECT_EQ(dest->DestTableStruct->DateFormats.Values(QStringLiteral("TS")),
+              QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF6"));
     const QStringList rows = SourceRows(table);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(TargetRows(table), rows);
@@ -264,7 +266,7 @@ TEST_F(DbCopyDbTest, TextsCopiedIntoBinaryColumnsKeepTheirOwnBytes)
 
     EXPECT_EQ(Copy(table, QStringLiteral("Append")), QString());
     EXPECT_EQ(run->Status().ErrorCount, 0);
-    TUniQuery query(target.get());
+    TUniQuery query(target);
     query.SetSQL(QStringLiteral("select \"ID\" || ':' || convert_from(\"VC\", 'UTF8') || ':' || convert_from(\"CL\", "
                                 "'UTF8') from \"%1_COPY\" order by \"ID\"")
                      .arg(table));
@@ -386,7 +388,7 @@ TEST_F(DbCopyDbTest, UpdateChangesTheRowsOfTheKeyAndNothingElse)
 
     EXPECT_EQ(Copy(table, QStringLiteral("Update"), QStringLiteral("ID")), QString());
     EXPECT_EQ(run->Status().ErrorCount, 0);
-    TUniQuery rows(target.get());
+    TUniQuery rows(target);
     rows.SetSQL(QStringLiteral("select t::text from \"%1_COPY\" t order by \"ID\"").arg(table));
     QStringList texts;
     for (rows.Open(); !rows.Eof(); rows.Next())
@@ -484,7 +486,7 @@ TEST_F(DbCopyDbTest, AWideTableGoesInStatementsWithinTheMarkerLimit)
 
     EXPECT_EQ(Copy(table, QStringLiteral("Append")), QString());
     EXPECT_EQ(run->Status().ErrorCount, 0);
-    EXPECT_EQ(dest->LastWriter->RowsStatementsRun(), 8);
+    EXPECT_EQ(dest->DBWriter()->RowsStatementsRun(), 8);
     EXPECT_EQ(TargetRows(table), SourceRows(table));
 }
 
@@ -530,7 +532,7 @@ TEST_F(DbCopyDbTest, TheUpsertUpdatesMatchedRowsInsertsNewOnesAndRefusesWhatAnIn
     EXPECT_EQ(Copy(table, QStringLiteral("Upsert"), QStringLiteral("ID")), QString());
     EXPECT_EQ(run->Status().ConvertedRows, 3);
     EXPECT_EQ(run->Status().ErrorCount, 1);
-    TUniQuery rows(target.get());
+    TUniQuery rows(target);
     rows.SetSQL(QStringLiteral("select concat_ws('|', \"ID\", \"NAME\", \"AMOUNT\", \"DUE\", left(\"NOTE\", 8),"
                                " length(\"NOTE\")) from \"%1_COPY\" order by \"ID\"")
                     .arg(table));
@@ -554,7 +556,7 @@ TEST_F(DbCopyDbTest, WithoutAnUpdateKeyAnUpdateFailsBeforeItsFirstRow)
     ExecTarget(QStringLiteral("insert into \"%1_COPY\" values (1, 'old'), (2, 'old')").arg(table));
     const QString error = Copy(table, QStringLiteral("Update"));
     EXPECT_EQ(error, QStringLiteral("Please check Update Key: no update key is set for the load type Update."));
-    TUniQuery names(target.get());
+    TUniQuery names(target);
     names.SetSQL(QStringLiteral("select string_agg(\"NAME\", ',') from \"%1_COPY\"").arg(table));
     names.Open();
     EXPECT_EQ(names.Fields(0).AsString(), QStringLiteral("old,old"));

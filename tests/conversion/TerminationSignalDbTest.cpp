@@ -3,12 +3,14 @@
 // command-line program does.
 #include "conversion/UConvertSessionExecutor.h"
 #include "conversion/ULogConvertOutputer.h"
-#include "database/db2/UDB2Classes.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniQuery.h"
 #include "platform/process/TerminationWatcher.h"
 
 #include "ConvertTestKit.h"
 #include "DbCopyKit.h"
 #include "TestDatabase.h"
+#include "TestDatabaseSides.h"
 #include "TestUtil.h"
 
 #include <QCoreApplication>
@@ -32,13 +34,12 @@ public:
 // Memory tables into a table of the target database.
 class TDbTargetSessionFactory : public TTestSessionFactory {
 public:
-    TDBConvertObjectFactory* Target = nullptr;
     QString TargetTable;
 
     std::unique_ptr<TDestSetOptions> NewDestSetOptions(const TConvertTypeOptions& options) override
     {
         auto set = std::make_unique<TTestDestSet>(options.DestType);
-        set->DestOptions = std::make_unique<db_copy::TTableDestOptions>(*Target, QStringLiteral("LVX"), TargetTable);
+        set->DestOptions = db_copy::NewTableDest(QStringLiteral("LVX"), TargetTable);
         return set;
     }
     std::unique_ptr<TItemMapOptions> NewItemMapOptions(const TConvertTypeOptions&) override
@@ -54,9 +55,8 @@ protected:
         DbTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterDB2Classes();
-        target = ConnectTestDatabase(TestSide::Target);
-        targetFactory.SetConnection(target.get());
+        sides = std::make_unique<TestDatabaseSides>();
+        target = &sides->Target->GetConnection();
         table = UniqueName(QStringLiteral("SIGTERM"));
         ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(table));
         ExecTarget(
@@ -70,7 +70,7 @@ protected:
     }
     void ExecTarget(const QString& sql)
     {
-        TUniQuery query(target.get());
+        TUniQuery query(target);
         query.SetSQL(sql);
         query.Execute();
     }
@@ -88,7 +88,6 @@ protected:
     // before the events are processed.
     bool Run(const std::function<void(int record)>& afterRecord)
     {
-        factory.Target = &targetFactory;
         factory.TargetTable = table;
         factory.BadFileFolder = dir.Path();
         session = factory.NewSession(QStringLiteral("TableToTable"));
@@ -116,8 +115,9 @@ protected:
     }
 
     TestDir dir;
-    std::unique_ptr<TUniConnection> target;
-    TDBConvertObjectFactory targetFactory;
+    // The table destination writes to the target side.
+    std::unique_ptr<TestDatabaseSides> sides;
+    TUniConnection* target = nullptr; // the target side's
     QString table;
     TDbTargetSessionFactory factory;
     std::unique_ptr<TConvertSession> session;
@@ -148,7 +148,7 @@ TEST_F(TerminationSignalDbTest, SigtermMidCopyStopsTheRunWithTheTransactionRolle
 
 TEST_F(TerminationSignalDbTest, ARunWhoseTargetConnectionEndsLogsTheFailureAndTheCommittedRows)
 {
-    TUniQuery pid(target.get());
+    TUniQuery pid(target);
     pid.SetSQL(QStringLiteral("select pg_backend_pid()"));
     pid.Open();
     const QString targetPid = pid.Fields(0).AsString();
