@@ -1,27 +1,13 @@
 #include "app/USourceSqlWindow.h"
 
-#include "core/ULog.h"
-
-namespace {
-
-TSourceSqlWindowOpener& Opener()
-{
-    static TSourceSqlWindowOpener opener;
-    return opener;
-}
-
-} // namespace
+#include "app/USqlWindowOpener.h"
 
 TSourceSqlWindowOpener SetSourceSqlWindowOpener(TSourceSqlWindowOpener opener)
 {
-    std::swap(Opener(), opener);
-    return opener;
+    return TSqlWindowOpenerHook<TSourceSqlWindowOpener>::Set(std::move(opener));
 }
 
 void OpenSourceSqlWindow(const QString& sql)
 {
-    if (Opener())
-        Opener()(sql);
-    else
-        TLog::GetGlobalLogger()->LogDebug(QStringLiteral("No source SQL window for: ") + sql);
+    TSqlWindowOpenerHook<TSourceSqlWindowOpener>::Open(QStringLiteral("source"), sql);
 }

@@ -1,27 +1,13 @@
 #include "app/UTargetSqlWindow.h"
 
-#include "core/ULog.h"
-
-namespace {
-
-TTargetSqlWindowOpener& Opener()
-{
-    static TTargetSqlWindowOpener opener;
-    return opener;
-}
-
-} // namespace
+#include "app/USqlWindowOpener.h"
 
 TTargetSqlWindowOpener SetTargetSqlWindowOpener(TTargetSqlWindowOpener opener)
 {
-    std::swap(Opener(), opener);
-    return opener;
+    return TSqlWindowOpenerHook<TTargetSqlWindowOpener>::Set(std::move(opener));
 }
 
 void OpenTargetSqlWindow(const QString& sql, TTargetSqlWindowMode mode)
 {
-    if (Opener())
-        Opener()(sql, mode);
-    else
-        LogDebug(QStringLiteral("No target SQL window for: ") + sql);
+    TSqlWindowOpenerHook<TTargetSqlWindowOpener>::Open(QStringLiteral("target"), sql, mode);
 }
