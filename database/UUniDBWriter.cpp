@@ -626,13 +626,10 @@ TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)
         return found->second;
     // The statements of the usual sizes are kept prepared; other sizes
     // (the last rows of an item) run once, unprepared.
-    const bool usual =
-        rows == m_statementRows || std::find(std::begin(RetryRows), std::end(RetryRows), rows) != std::end(RetryRows);
-    for (auto it = m_rowsStatements.begin(); it != m_rowsStatements.end();) {
-        const bool keep = it->first == m_statementRows ||
-                          std::find(std::begin(RetryRows), std::end(RetryRows), it->first) != std::end(RetryRows);
-        it = keep ? std::next(it) : m_rowsStatements.erase(it);
-    }
+    const auto isUsual = [this](int n) {
+        return n == m_statementRows || std::find(std::begin(RetryRows), std::end(RetryRows), n) != std::end(RetryRows);
+    };
+    std::erase_if(m_rowsStatements, [&](const auto& entry) { return !isUsual(entry.first); });
     TRowsStatement statement;
     statement.Query = std::make_unique<TUniQuery>(Connection());
     statement.Query->SetSQL(SqlCreator().GetInsertRowsSql(rows));
@@ -641,7 +638,7 @@ TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)
     for (int r = 0; r < rows; ++r)
         for (int i = 0; i < m_fieldCount; ++i)
             statement.Params.push_back(&statement.Query->ParamByName(creator.GetRowParamName(r, i)));
-    if (usual)
+    if (isUsual(rows))
         statement.Query->Prepare();
     return m_rowsStatements.emplace(rows, std::move(statement)).first->second;
 }
