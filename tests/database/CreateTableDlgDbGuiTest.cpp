@@ -10,6 +10,7 @@
 #include "database/UTableInfo.h"
 #include "database/UUniSqlExecutor.h"
 
+#include "TableCreatorDbFixture.h"
 #include "TestDatabase.h"
 #include "TestDialogs.h"
 #include "TestUtil.h"
@@ -22,19 +23,8 @@
 
 namespace {
 
-class CreateTableDlgDbGuiTest : public DbTest {
+class CreateTableDlgDbGuiTest : public TableCreatorDbFixture {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        RegisterDB2Classes();
-        dictionary = TDBObjectFactory::CreateDBDictionary(Db());
-        executor.SetConnection(&Db());
-        creator = TDBObjectFactory::CreateTableCreator(QStringLiteral("DB2"));
-        creator->SetSqlExecutor(&executor);
-    }
-    void TearDown() override { DbTest::TearDown(); }
-
     // One column row (and an index over it when named) in the dialog.
     static void AddColumn(TCreateTableDlg& dlg, const QString& name, const QString& type, const QString& index = {})
     {
@@ -67,9 +57,6 @@ protected:
     TestDialogs dialogs;
     QStringList sqlMessages;
     QStringList sqlTexts;
-    std::unique_ptr<TDBDictionary> dictionary;
-    TUniSqlExecutor executor;
-    std::unique_ptr<TTableCreator> creator;
 };
 
 TEST_F(CreateTableDlgDbGuiTest, OKCreatesTheTableAndSaysSo)

@@ -4,6 +4,7 @@
 #include "database/UTableInfo.h"
 #include "database/UUniSqlExecutor.h"
 
+#include "TableCreatorDbFixture.h"
 #include "TestDatabase.h"
 #include "TestUtil.h"
 #include "database/db2/UDB2Classes.h"
@@ -12,27 +13,13 @@
 
 namespace {
 
-class TableCreatorDbTest : public DbTest {
+class TableCreatorDbTest : public TableCreatorDbFixture {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        RegisterDB2Classes();
-        dictionary = TDBObjectFactory::CreateDBDictionary(Db());
-        executor.SetConnection(&Db());
-        creator = TDBObjectFactory::CreateTableCreator(QStringLiteral("DB2"));
-        creator->SetSqlExecutor(&executor);
-    }
-
     bool TableExists(const QString& table)
     {
         return !FirstColumn(QStringLiteral("select tabname from syscat.TABLES where tabname = '%1'").arg(table))
                     .isEmpty();
     }
-
-    std::unique_ptr<TDBDictionary> dictionary;
-    TUniSqlExecutor executor;
-    std::unique_ptr<TTableCreator> creator;
 };
 
 // Every offered type the test database runs, a two-column key with an
