@@ -126,21 +126,22 @@ void TGridDataConverter::ConvertOneRecord()
             return;
         }
     }
-    if (m_queueing)
-        QueueCurrentRow();
     try {
         Writer->Write();
     } catch (const std::exception& e) {
         if (IsTransactionLost(e))
             RaiseTransactionLost(e);
-        if (m_queueing)
-            --m_queued;
         if (WriteQueuedRows(false))
             ReportWriteFailure(ExceptionMessage(e));
         return;
     }
-    if (m_queueing && Writer->QueueFull())
-        WriteQueuedRows(false);
+    // Only a row the writer took is queued: the queue's rows and the
+    // writer's match one to one.
+    if (m_queueing) {
+        QueueCurrentRow();
+        if (Writer->QueueFull())
+            WriteQueuedRows(false);
+    }
 }
 
 void TGridDataConverter::QueueCurrentRow()
