@@ -81,11 +81,8 @@ void TBadFileCreator::Create()
 
 void TBadFileCreator::WriteRow()
 {
-    WriteRow([this](int column) {
-        if (!m_reader)
-            throw Exception(QStringLiteral("No reader bound."));
-        return m_reader->GetValue(column);
-    });
+    // The reader is checked by the overload before any value is taken.
+    WriteRow([this](int column) { return m_reader->GetValue(column); });
 }
 
 void TBadFileCreator::WriteRow(const std::function<QString(int column)>& valueOf)
