@@ -97,3 +97,9 @@ TNotifyEvent TDataConvertController::ViewChangedHandler()
 {
     return [this](QObject* sender) { ViewChanged(sender); };
 }
+
+void TDataConvertController::AddSubController(TDataConvertController* child)
+{
+    SubControllers.push_back(child);
+    child->OnChange = ViewChangedHandler();
+}

@@ -71,4 +71,6 @@ public:
 protected:
     // A handler that calls ViewChanged: children and views report here.
     TNotifyEvent ViewChangedHandler();
+    // Appends a child, in load order, whose changes report here.
+    void AddSubController(TDataConvertController* child);
 };

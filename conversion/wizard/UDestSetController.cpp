@@ -18,8 +18,7 @@ void TDestSetController::SetModel(TDataConvertModel* model)
 T1ItemDestSetController::T1ItemDestSetController(const QString& itemType)
     : TDestSetController(itemType), DestController(GetSessionObjectFactory().NewDestController(itemType))
 {
-    SubControllers.push_back(DestController.get());
-    DestController->OnChange = ViewChangedHandler();
+    AddSubController(DestController.get());
 }
 
 T1ItemDestSetController::~T1ItemDestSetController() = default;
@@ -55,8 +54,7 @@ TNItemDestSetController::TNItemDestSetController(const QString& itemType)
     : TDestSetController(itemType), ContainController(GetSessionObjectFactory().NewDestSetContainController(itemType)),
       DestController(GetSessionObjectFactory().NewDestController(itemType))
 {
-    SubControllers.push_back(ContainController.get());
-    ContainController->OnChange = ViewChangedHandler();
+    AddSubController(ContainController.get());
 }
 
 TNItemDestSetController::~TNItemDestSetController() = default;

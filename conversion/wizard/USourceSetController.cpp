@@ -24,8 +24,7 @@ T1ItemSourceSetController::T1ItemSourceSetController(const QString& itemType)
     : TSourceSetController(itemType), m_sourceController(GetSessionObjectFactory().NewSourceController(itemType))
 {
     SourceController = m_sourceController.get();
-    SubControllers.push_back(SourceController);
-    SourceController->OnChange = ViewChangedHandler();
+    AddSubController(SourceController);
 }
 
 T1ItemSourceSetController::~T1ItemSourceSetController() = default;
@@ -45,15 +44,13 @@ TNItemSourceSetController::TNItemSourceSetController(const QString& itemType, co
     : TSourceSetController(itemType), SetType(setType),
       ChoiceController(GetSessionObjectFactory().NewSourceSetChoiceController(itemType))
 {
-    SubControllers.push_back(ChoiceController.get());
-    ChoiceController->OnChange = ViewChangedHandler();
+    AddSubController(ChoiceController.get());
     if (TConvertSessionObjectFactory::IsFileType(ItemType)) {
         ChoiceController->OnChange = [this](QObject* sender) { ChoiceChanged(sender); };
         m_sourceController = GetSessionObjectFactory().NewSourceController(itemType);
         SourceController = m_sourceController.get();
         SourceController->SetSetType(SetType);
-        SubControllers.push_back(SourceController);
-        SourceController->OnChange = ViewChangedHandler();
+        AddSubController(SourceController);
     }
 }
 
