@@ -1,6 +1,7 @@
 #include "app/UTableDestOptions.h"
 
 #include "app/UDBTableStruct.h"
+#include "app/ULegacyKey.h"
 #include "app/UPageControls.h"
 #include "app/USqlWriter.h"
 #include "app/UTargetSide.h"
@@ -16,13 +17,6 @@
 #include "platform/Exception.h"
 
 namespace {
-
-// The key, else its legacy name when the key is empty.
-QString ReadWithLegacy(const TMyIniFile& ini, const QString& section, const QString& key, const QString& legacy)
-{
-    const QString value = ini.ReadString(section, key, QString());
-    return value.isEmpty() ? ini.ReadString(section, legacy, QString()) : value;
-}
 
 // ";" when the text has one, else the first of ",", "#" and "*" in it.
 QChar FieldSeparator(const QString& text)

@@ -1,6 +1,7 @@
 #include "app/UTableSourceOptions.h"
 
 #include "app/UDBTableStruct.h"
+#include "app/ULegacyKey.h"
 #include "app/UPageControls.h"
 #include "app/USourceSide.h"
 #include "core/UIniFile.h"
@@ -12,20 +13,6 @@
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UUniDBReader.h"
-
-namespace {
-
-// The key, else its legacy name when the key is empty, else the value as it is.
-QString ReadWithLegacy(const TMyIniFile& ini, const QString& section, const QString& key, const QString& legacy,
-                       const QString& current)
-{
-    QString value = ini.ReadString(section, key, QString());
-    if (value.isEmpty())
-        value = ini.ReadString(section, legacy, QString());
-    return value.isEmpty() ? current : value;
-}
-
-} // namespace
 
 TSourceSchemaOptions::TSourceSchemaOptions() : DBObjectFactory(&SourceDBSide())
 {
