@@ -123,12 +123,8 @@ protected:
         ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
         const QString badFile = GetTableBadFileName(table);
         QFile::remove(badFile);
-        source = std::make_unique<TTableSourceOptions>();
-        source->SetSchemaName(QStringLiteral("LVX"));
-        source->SetTableName(table);
-        dest = db_copy::NewTableDest(QStringLiteral("LVX"), table + QStringLiteral("_COPY"));
-        db_copy::SetQueueRows(*dest, queueRows);
-        run = std::make_unique<db_copy::TCopyRun>(*source, *dest);
+        this->queueRows = queueRows;
+        NewRun(table, table + QStringLiteral("_COPY"));
         run->misc.ErrorsToAllow = errorsToAllow;
         convert_test::TRecordingOutputer outputer;
         outputer.Bind(&run->Status());
