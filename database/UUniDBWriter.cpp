@@ -114,7 +114,7 @@ void TUniDBWriter::BeforeWork()
     m_queueing = false;
     ClearQueue();
     m_rowsStatementsRun = 0;
-    m_queueHadFailures = false;
+    m_failureRate = 0;
     m_commitInterval = Helper().GetCommitInterval();
     m_useTransaction = Helper().UseTransaction();
     m_fieldCount = GetFieldNames().Count();
@@ -483,10 +483,36 @@ constexpr int MaxDB2StatementMarkers = 32767;
 constexpr int MaxOtherStatementMarkers = 7000;
 // Characters of one statement at most, well inside DB2's 2 MB statements.
 constexpr int MaxStatementLength = 1000000;
-// Row counts a failed multi-row statement is tried again in, down to one:
-// with one row in a hundred refused, about 130 statements a thousand rows
-// rather than 175 with steps of ten.
-constexpr int RetryRows[] = {100, 20, 5, 1};
+// A failed multi-row statement has written nothing; the statements after it
+// are about this share of the rows expected between two failures, a
+// statement that fails is halved until its first failing row stands alone,
+// the rows before that row written on the way. With one row in a hundred
+// refused that is about 95 statements a thousand rows; fewer and larger
+// statements fail more often, and a failed one costs its rows again.
+constexpr double ShareOfRowsBetweenFailures = 0.35;
+
+// The largest power of two below `rows` (at least 2).
+int PowerOfTwoBelow(int rows)
+{
+    int power = 1;
+    while (power * 2 < rows)
+        power *= 2;
+    return power;
+}
+
+// Rows a statement while `rate` of the rows fail (failures in a row counted
+// once): a power of two, so that the few sizes in use stay prepared; 1 where
+// nearly every row fails.
+int StatementRowsAtRate(double rate, int statementRows)
+{
+    if (rate <= 0)
+        return statementRows;
+    const double rows = ShareOfRowsBetweenFailures / rate;
+    int power = 1;
+    while (power * 2 <= rows && power * 2 <= statementRows)
+        power *= 2;
+    return power;
+}
 
 } // namespace
 
@@ -537,17 +563,16 @@ void TUniDBWriter::WriteQueue(const TQueueFailure& onFailure)
         stoppedAt = row;
         return false;
     };
+    int failures = 0;
     try {
-        // After a block with failures the next one likely has some too: it
-        // starts with the smaller statements instead of one that fails whole.
-        const int rows = m_queueHadFailures ? std::min(m_statementRows, RetryRows[0]) : m_statementRows;
-        m_queueHadFailures = false;
-        WriteQueuedRows(0, queued, rows, failure);
+        WriteQueuedRows(queued, StatementRowsAtRate(m_failureRate, m_statementRows), failure, failures);
     } catch (...) {
         ClearQueue();
         throw;
     }
     ClearQueue();
+    // The next queue's statements follow the failures of the last two or so.
+    m_failureRate = (m_failureRate + static_cast<double>(failures) / queued) / 2;
     if (stoppedAt >= 0) {
         // The rows after it were never written, as if never passed to Write.
         m_writtenCount = m_queueFirstCount + stoppedAt;
@@ -559,26 +584,43 @@ void TUniDBWriter::WriteQueue(const TQueueFailure& onFailure)
     CommitAndContinue();
 }
 
-bool TUniDBWriter::WriteQueuedRows(int from, int count, int rows, const TQueueFailure& onFailure)
+bool TUniDBWriter::WriteQueuedRows(int count, int statementRows, const TQueueFailure& onFailure, int& failures)
 {
-    for (int at = from; at < from + count;) {
-        const int n = std::min(rows, from + count - at);
-        if (n == 1) {
-            if (!WriteQueuedRow(at, onFailure))
-                return false;
-        } else if (!ExecuteQueuedRows(at, n)) {
-            m_queueHadFailures = true;
-            // Nothing of it was written: smaller statements find the rows that fail.
-            int smaller = 1;
-            for (int retry : RetryRows)
-                if (retry < n) {
-                    smaller = retry;
-                    break;
-                }
-            if (!WriteQueuedRows(at, n, smaller, onFailure))
-                return false;
+    // Statements start at `statementRows` rows and grow back to it after a
+    // run of failing rows has sent them down to one.
+    int rows = statementRows;
+    // Rows [at, failingEnd) hold a failing row: the rest of a statement that failed.
+    int failingEnd = -1;
+    int lastRefused = -2;
+    for (int at = 0; at < count;) {
+        const bool searching = failingEnd > at;
+        const int n = !searching             ? std::min(rows, count - at)
+                      : failingEnd - at == 1 ? 1
+                                             : PowerOfTwoBelow(failingEnd - at);
+        if (n > 1) {
+            if (!ExecuteQueuedRows(at, n)) {
+                failingEnd = at + n;
+                continue;
+            }
+            at += n;
+        } else {
+            switch (WriteQueuedRow(at, onFailure)) {
+            case TRowOutcome::Stopped: return false;
+            case TRowOutcome::Refused:
+                // Failing rows side by side: one at a time until one goes in.
+                if (at == lastRefused + 1)
+                    rows = 1;
+                else
+                    ++failures;
+                lastRefused = at;
+                failingEnd = -1;
+                ++at;
+                continue;
+            case TRowOutcome::Written: ++at; break;
+            }
         }
-        at += n;
+        if (!searching)
+            rows = std::min(rows * 2, statementRows);
     }
     return true;
 }
@@ -602,7 +644,7 @@ bool TUniDBWriter::ExecuteQueuedRows(int from, int count)
     return true;
 }
 
-bool TUniDBWriter::WriteQueuedRow(int row, const TQueueFailure& onFailure)
+TUniDBWriter::TRowOutcome TUniDBWriter::WriteQueuedRow(int row, const TQueueFailure& onFailure)
 {
     const std::size_t first = static_cast<std::size_t>(row) * m_fieldCount;
     for (int i = 0; i < m_fieldCount; ++i)
@@ -613,10 +655,10 @@ bool TUniDBWriter::WriteQueuedRow(int row, const TQueueFailure& onFailure)
     } catch (const std::exception& e) {
         LogFailedDates(m_queueFirstCount + row, m_queueDateLogs[row]);
         RaiseIfTransactionLost(e);
-        return onFailure(row, StatementErrorText(m_query->SQL(), e));
+        return onFailure(row, StatementErrorText(m_query->SQL(), e)) ? TRowOutcome::Refused : TRowOutcome::Stopped;
     }
     CountWritten(1);
-    return true;
+    return TRowOutcome::Written;
 }
 
 TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)
@@ -625,10 +667,8 @@ TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)
     if (found != m_rowsStatements.end())
         return found->second;
     // The statements of the usual sizes are kept prepared; other sizes
-    // (the last rows of an item) run once, unprepared.
-    const auto isUsual = [this](int n) {
-        return n == m_statementRows || std::find(std::begin(RetryRows), std::end(RetryRows), n) != std::end(RetryRows);
-    };
+    // (the last rows of an item or a block) run once, unprepared.
+    const auto isUsual = [this](int n) { return n == m_statementRows || (n & (n - 1)) == 0; };
     std::erase_if(m_rowsStatements, [&](const auto& entry) { return !isUsual(entry.first); });
     TRowsStatement statement;
     statement.Query = std::make_unique<TUniQuery>(Connection());

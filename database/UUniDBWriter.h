@@ -143,14 +143,16 @@ private:
     void LogFailedDates(int writtenCount, QString& dateLog) const;
 
     // ---- The queue ----
-    // Writes rows [from, from + count) of the queue in statements of at
-    // most `rows` rows; a statement that fails is tried again in smaller
-    // ones. False when onFailure said stop.
-    bool WriteQueuedRows(int from, int count, int rows, const TQueueFailure& onFailure);
+    enum class TRowOutcome { Written, Refused, Stopped };
+    // Writes the first `count` rows of the queue in order, in statements of
+    // at most `statementRows` rows, finding the failing rows of a statement
+    // that fails; counts the failures (side-by-side ones once). False when
+    // onFailure said stop.
+    bool WriteQueuedRows(int count, int statementRows, const TQueueFailure& onFailure, int& failures);
     // The rows in one multi-row statement; false when it failed.
     bool ExecuteQueuedRows(int from, int count);
-    // One row with the single-row statement; false when onFailure said stop.
-    bool WriteQueuedRow(int row, const TQueueFailure& onFailure);
+    // One row with the single-row statement.
+    TRowOutcome WriteQueuedRow(int row, const TQueueFailure& onFailure);
     TRowsStatement& RowsStatement(int rows);
     void ClearQueue();
 
@@ -191,13 +193,11 @@ private:
     // m_fieldCount values a queued row, and each row's date log.
     std::vector<TUniValue> m_queueValues;
     std::vector<QString> m_queueDateLogs;
-    // A failed queued row whose count was the commit's: no commit, as row by row.
-    bool m_lastQueuedRowFailed = false;
     // The count of the queue's first row.
     int m_queueFirstCount = 0;
     int m_rowsStatementsRun = 0;
-    // The last queue had a statement that failed.
-    bool m_queueHadFailures = false;
+    // Failures a row in the last queues, from which their statements' size follows.
+    double m_failureRate = 0;
     // Multi-row statements by their row count.
     std::map<int, TRowsStatement> m_rowsStatements;
 };

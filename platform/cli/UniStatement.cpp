@@ -326,7 +326,11 @@ TBinding MakeBinding(const TParamRows& param, bool db2)
 // token for SQLParamData.
 void BindParameters(SQLHSTMT stmt, std::vector<TBinding>& bindings)
 {
-    for (int i = 0; i < static_cast<int>(bindings.size()); ++i) {
+    // Last marker first: a driver that grows its list of bound parameters
+    // to the highest number bound so far (psqlODBC) then grows it once, not
+    // once a marker, which for a statement of thousands of markers costs
+    // more than running it.
+    for (int i = static_cast<int>(bindings.size()) - 1; i >= 0; --i) {
         TBinding& b = bindings[i];
         SQLRETURN ret;
         if (b.stream) {

@@ -356,8 +356,9 @@ TEST_F(DbCopyDbTest, ARowsSelectionSkipsNoMoreThanItSaysAndNotPastTheTablesEnd)
         run->rows.SkipRows = c.SkipRows;
         EXPECT_EQ(run->Run(), c.Error) << c.SkipRows;
         EXPECT_EQ(TargetRows(table).size(), c.Copied) << c.SkipRows;
-        if (c.Error.isEmpty())
+        if (c.Error.isEmpty()) {
             EXPECT_EQ(run->Status().ConvertedRows, c.Copied) << c.SkipRows;
+        }
     }
 }
 
