@@ -193,8 +193,10 @@ struct TValueSizes {
     int stampDigits = 0;
 };
 
-TValueSizes MeasureValues(const TParamRows& param, SQLSMALLINT cType)
+TValueSizes MeasureValues(const TParamRows& param, SQLSMALLINT cType, SQLSMALLINT sqlType)
 {
+    // Digits matter only where the SQL type declares them.
+    const bool digits = sqlType == SQL_DECIMAL || sqlType == SQL_TYPE_TIMESTAMP;
     TValueSizes s;
     for (int r = 0; r < param.count; ++r) {
         const TUniValue& v = param.Values(r);
@@ -205,6 +207,8 @@ TValueSizes MeasureValues(const TParamRows& param, SQLSMALLINT cType)
         } else if (cType == SQL_C_WCHAR) {
             const QString text = v.AsString();
             s.maxLength = qMax(s.maxLength, text.size());
+            if (!digits)
+                continue;
             int whole = 0, fraction = 0;
             CountDigits(text, whole, fraction);
             s.maxWhole = qMax(s.maxWhole, whole);
@@ -292,7 +296,8 @@ void FillBuffer(TBinding& b, const TParamRows& param)
     if (param.count > 1 && static_cast<qint64>(b.elementSize) * param.count > kMaxArrayBytes)
         throw Exception(QStringLiteral("Parameter '") + param.Name() +
                         QStringLiteral("': the parameter array is too large; execute fewer rows at a time"));
-    b.buffer = QByteArray(static_cast<qsizetype>(b.elementSize) * param.count, '\0');
+    // The buffer of an earlier execution is used again where it is large enough.
+    b.buffer.fill('\0', static_cast<qsizetype>(b.elementSize) * param.count);
     b.indicators.assign(param.count, SQL_NULL_DATA);
     for (int r = 0; r < param.count; ++r) {
         const TUniValue& v = param.Values(r);
@@ -301,25 +306,27 @@ void FillBuffer(TBinding& b, const TParamRows& param)
     }
 }
 
-TBinding MakeBinding(const TParamRows& param, bool db2)
+// Makes `b` the binding of `param`, keeping its buffers for their room.
+void MakeBinding(TBinding& b, const TParamRows& param, bool db2)
 {
     const TFieldType type = DeclaredType(param);
     const SQLSMALLINT sqlType = SqlTypeOf(type, db2);
     bool mixed = false;
     const TKind kind = CommonKind(param, mixed);
-    if (kind == TKind::Stream)
-        return StreamBinding(param, mixed, sqlType);
-
-    TBinding b;
+    if (kind == TKind::Stream) {
+        b = StreamBinding(param, mixed, sqlType);
+        return;
+    }
+    b.stream = nullptr;
+    b.decimalDigits = 0;
     b.sqlType = sqlType;
     b.cType = CTypeFor(kind, mixed, sqlType, type);
     if (b.cType == SQL_C_BINARY && !IsBinarySqlType(b.sqlType))
         b.sqlType = SQL_VARBINARY;
-    const TValueSizes sizes = MeasureValues(param, b.cType);
+    const TValueSizes sizes = MeasureValues(param, b.cType, b.sqlType);
     SizeColumn(b, sizes);
     b.elementSize = ElementSize(b.cType, sizes.maxLength);
     FillBuffer(b, param);
-    return b;
 }
 
 // Binds every marker to its binding; a streamed value's binding is its own
@@ -441,10 +448,16 @@ TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, 
              int count, bool db2, std::vector<TBinding>& bindings, TArrayStatuses& array)
 {
     SQLFreeStmt(stmt, SQL_RESET_PARAMS);
-    bindings.clear();
-    bindings.reserve(markerNames.size());
-    for (const QString& name : markerNames)
-        bindings.push_back(MakeBinding(TParamRows{params.ParamByName(name), first, count}, db2));
+    // The bindings of the last execution lend their buffers: a statement of
+    // thousands of markers runs without allocating each one's again.
+    bindings.resize(markerNames.size());
+    // Parameters are in the order of their names' first markers: with no
+    // name twice, marker i is parameter i, and no name need be looked up.
+    const bool inOrder = params.Count() == markerNames.size();
+    for (qsizetype i = 0; i < markerNames.size(); ++i) {
+        const TUniParam& param = inOrder ? params.Items(static_cast<int>(i)) : params.ParamByName(markerNames[i]);
+        MakeBinding(bindings[i], TParamRows{param, first, count}, db2);
+    }
 
     const bool paramArray = count > 1 || !markerNames.isEmpty();
     std::vector<SQLUSMALLINT> statuses(count, SQL_PARAM_UNUSED);
