@@ -466,6 +466,25 @@ TEST_F(DbCopyDbTest, RowsWrittenInBlocksEndExactlyAsRowByRow)
     EXPECT_EQ(CopyOutcome(table, true, 26).Message, QString());
 }
 
+TEST_F(DbCopyDbTest, RunsAndDenseStretchesOfRefusedRowsEndAsRowByRow)
+{
+    // A run of 451 refused rows across a block edge, then a stretch where
+    // every third row is refused, then clean rows again: the statements
+    // shrink to single rows and grow back, and every row ends as row by row.
+    const QString table = CreateTables(QStringLiteral("DENSE"), QStringLiteral("\"ID\" integer, \"N\" integer"),
+                                       QStringLiteral("\"ID\" integer, \"N\" integer check (\"N\" < 1000000)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select g, case when g between 800 and 1250"
+                           " or (g between 1700 and 2300 and g % 3 = 0) then 5000000 else g end"
+                           " from generate_series(1, 3200) g")
+                .arg(table));
+    const TOutcome rows = CopyOutcome(table, false, 0);
+    const TOutcome blocks = CopyOutcome(table, true, 0);
+    EXPECT_EQ(rows.ErrorCount, 451 + 200);
+    ExpectSame(blocks, rows, "runs and dense stretches");
+    // The limit inside the dense stretch: the rows before its row only.
+    ExpectSame(CopyOutcome(table, true, 500), CopyOutcome(table, false, 500), "limit in the dense stretch");
+}
+
 TEST_F(DbCopyDbTest, AWideTableGoesInStatementsWithinTheMarkerLimit)
 {
     // 40 columns: 175 rows a statement at most (7000 markers through
