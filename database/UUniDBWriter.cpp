@@ -12,6 +12,8 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <utility>
 
@@ -631,8 +633,14 @@ bool TUniDBWriter::ExecuteQueuedRows(int from, int count)
     const std::size_t first = static_cast<std::size_t>(from) * m_fieldCount;
     try {
         TRowsStatement& statement = RowsStatement(count);
-        for (std::size_t v = 0; v < values; ++v)
-            static_cast<TUniValue&>(*statement.Params[v]) = m_queueValues[first + v];
+        // The queued values are lent to the statement and come back after
+        // it ran (a failed statement's rows are tried again): no copies.
+        const auto lend = [&] {
+            for (std::size_t v = 0; v < values; ++v)
+                std::swap(static_cast<TUniValue&>(*statement.Params[v]), m_queueValues[first + v]);
+        };
+        lend();
+        const auto giveBack = qScopeGuard(lend);
         ++m_rowsStatementsRun;
         statement.Query->Execute();
     } catch (const std::exception& e) {
