@@ -70,14 +70,27 @@ void TDB2DateFormatParser::PrepareValue()
     // What GetFunctionFormat took off the format goes from the value too:
     // an offset inside the value ("dy mon dd hh24:mi:ss TZR yyyy"), zone
     // markers and the blanks before them.
-    const QString format = EffectiveFormat.toUpper();
-    if (HasTimeZone() && !IsIsoDate() && !format.trimmed().endsWith(QStringLiteral("TZR")))
+    const TFormatTraits& traits = Traits();
+    if (traits.InnerOffset)
         Value.remove(InnerOffset());
-    if (HasTimeZone() || format.contains(ZoneMarker())) {
+    if (traits.ZoneMarker) {
         Value.remove(ZoneMarker());
         while (!Value.isEmpty() && Value.back().isSpace())
             Value.chop(1);
     }
-    if (format.contains(u'_'))
+    if (traits.Underscore)
         Value.replace(u'_', u' ');
+}
+
+const TDB2DateFormatParser::TFormatTraits& TDB2DateFormatParser::Traits()
+{
+    if (m_traits.Valid && m_traits.Format == EffectiveFormat)
+        return m_traits;
+    const QString format = EffectiveFormat.toUpper();
+    m_traits.Format = EffectiveFormat;
+    m_traits.Valid = true;
+    m_traits.InnerOffset = HasTimeZone() && !IsIsoDate() && !format.trimmed().endsWith(QStringLiteral("TZR"));
+    m_traits.ZoneMarker = HasTimeZone() || format.contains(ZoneMarker());
+    m_traits.Underscore = format.contains(u'_');
+    return m_traits;
 }

@@ -27,4 +27,17 @@ protected:
     // them, the date-time "T" and, where the format has them, every "_"
     // made a blank.
     void PrepareValue() override;
+
+private:
+    // What PrepareValue needs to know of the format, worked out once for
+    // each format rather than for every value.
+    struct TFormatTraits {
+        QString Format; // EffectiveFormat they belong to
+        bool Valid = false;
+        bool InnerOffset = false; // an offset may stand inside the value
+        bool ZoneMarker = false;  // a zone marker may end the value
+        bool Underscore = false;
+    };
+    const TFormatTraits& Traits();
+    TFormatTraits m_traits;
 };
