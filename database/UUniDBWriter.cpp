@@ -12,8 +12,6 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <utility>
 
@@ -633,14 +631,10 @@ bool TUniDBWriter::ExecuteQueuedRows(int from, int count)
     const std::size_t first = static_cast<std::size_t>(from) * m_fieldCount;
     try {
         TRowsStatement& statement = RowsStatement(count);
-        // The queued values are lent to the statement and come back after
-        // it ran (a failed statement's rows are tried again): no copies.
-        const auto lend = [&] {
-            for (std::size_t v = 0; v < values; ++v)
-                std::swap(static_cast<TUniValue&>(*statement.Params[v]), m_queueValues[first + v]);
-        };
-        lend();
-        const auto giveBack = qScopeGuard(lend);
+        // Copied, not swapped: a value is a wide record, a copy only shares
+        // its texts.
+        for (std::size_t v = 0; v < values; ++v)
+            static_cast<TUniValue&>(*statement.Params[v]) = m_queueValues[first + v];
         ++m_rowsStatementsRun;
         statement.Query->Execute();
     } catch (const std::exception& e) {
