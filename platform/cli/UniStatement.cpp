@@ -7,6 +7,7 @@
 #include "platform/cli/UniParams.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -23,6 +24,25 @@ struct TBinding {
     QByteArray buffer;
     std::vector<SQLLEN> indicators;
     QIODevice* stream = nullptr; // a value sent in pieces at execution
+
+    // What the driver was last given for this marker: a binding that has
+    // not changed since need not be given again (the driver reads the
+    // buffers at each execution).
+    struct TBound {
+        SQLSMALLINT cType = 0;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN columnSize = 0;
+        SQLSMALLINT decimalDigits = 0;
+        SQLLEN elementSize = 0;
+        const void* buffer = nullptr;
+        const void* indicators = nullptr;
+        bool operator==(const TBound&) const = default;
+    };
+    std::optional<TBound> bound;
+    TBound Key() const
+    {
+        return {cType, sqlType, columnSize, decimalDigits, elementSize, buffer.constData(), indicators.data()};
+    }
 };
 
 SQLSMALLINT SqlTypeOf(TFieldType type, bool db2)
@@ -341,14 +361,21 @@ void BindParameters(SQLHSTMT stmt, std::vector<TBinding>& bindings)
         TBinding& b = bindings[i];
         SQLRETURN ret;
         if (b.stream) {
+            b.bound.reset();
             const qint64 size = b.stream->isSequential() ? -1 : b.stream->size() - b.stream->pos();
             b.indicators.assign(1, size >= 0 ? SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(size)) : SQL_DATA_AT_EXEC);
             b.columnSize = size > 0 ? static_cast<SQLULEN>(size) : 2147483647;
             ret = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_BINARY, b.sqlType,
                                    b.columnSize, 0, &b, 0, b.indicators.data());
         } else {
+            const TBinding::TBound key = b.Key();
+            if (b.bound == key)
+                continue;
+            b.bound.reset();
             ret = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.cType, b.sqlType,
                                    b.columnSize, b.decimalDigits, b.buffer.data(), b.elementSize, b.indicators.data());
+            if (odbc::Succeeded(ret))
+                b.bound = key;
         }
         odbc::Check(ret, SQL_HANDLE_STMT, stmt, "Cannot bind a parameter");
     }
@@ -445,9 +472,16 @@ struct TRun {
 };
 
 TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, TUniParams& params, int first,
-             int count, bool db2, std::vector<TBinding>& bindings, TArrayStatuses& array)
+             int count, bool db2, std::vector<TBinding>& bindings, bool& bindingsKept, TArrayStatuses& array)
 {
-    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+    // A prepared statement run again with as many markers keeps the driver's
+    // bindings that have not changed; anything else starts afresh.
+    if (sql || !bindingsKept || bindings.size() != static_cast<std::size_t>(markerNames.size())) {
+        SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+        for (TBinding& b : bindings)
+            b.bound.reset();
+    }
+    bindingsKept = false;
     // The bindings of the last execution lend their buffers: a statement of
     // thousands of markers runs without allocating each one's again.
     bindings.resize(markerNames.size());
@@ -465,6 +499,7 @@ TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, 
     if (paramArray)
         SetParamArray(stmt, count, statuses, processed);
     BindParameters(stmt, bindings);
+    bindingsKept = !sql;
 
     TRun run;
     run.ret = SendStreams(stmt, sql ? SQLExecDirectW(stmt, odbc::W(*sql), static_cast<SQLINTEGER>(sql->size()))
@@ -483,6 +518,9 @@ TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, 
 struct TUniStatement::TState {
     odbc::THandle stmt;
     std::vector<TBinding> bindings;
+    // The driver holds `bindings` as they were last bound (a prepared
+    // statement run before).
+    bool bindingsKept = false;
 };
 
 TUniStatement::TUniStatement(TUniConnection& connection) : m_connection(connection), m_state(std::make_unique<TState>())
@@ -502,6 +540,7 @@ void TUniStatement::Prepare(const QString& sql)
     SQLHSTMT stmt = m_state->stmt.Get();
     CloseCursor();
     m_prepared = false;
+    m_state->bindingsKept = false; // another statement, other markers
     odbc::Check(SQLPrepareW(stmt, odbc::W(sql), static_cast<SQLINTEGER>(sql.size())), SQL_HANDLE_STMT, stmt,
                 "Cannot prepare the statement");
     // Both the DB2 CLI (deferred prepare) and psqlODBC send the statement to
@@ -517,6 +556,7 @@ void TUniStatement::Unprepare()
 {
     CloseCursor();
     m_prepared = false;
+    m_state->bindingsKept = false;
 }
 
 void TUniStatement::CloseCursor()
@@ -534,7 +574,8 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     const QString* direct = m_prepared ? nullptr : &sql;
     TArrayStatuses array;
     if (rows <= 1) {
-        const TRun run = RunRows(stmt, direct, markerNames, params, 0, rows, db2, m_state->bindings, array);
+        const TRun run =
+            RunRows(stmt, direct, markerNames, params, 0, rows, db2, m_state->bindings, m_state->bindingsKept, array);
         CheckExecuted(run.ret, run.diagnostics);
         return ReadOutcome(run.ret);
     }
@@ -544,7 +585,7 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     for (int first = 0; first < rows && array.failed.isEmpty() && odbc::Succeeded(outcome.ret);
          first += kMaxParamSetSize)
         outcome = RunRows(stmt, direct, markerNames, params, first, qMin(kMaxParamSetSize, rows - first), db2,
-                          m_state->bindings, array);
+                          m_state->bindings, m_state->bindingsKept, array);
     m_rowsAffected = array.succeeded;
     if (!array.failed.isEmpty() && odbc::Succeeded(outcome.ret)) {
         throw Exception((outcome.diagnostics.Text.isEmpty() ? QString() : outcome.diagnostics.Text + u'\n') +

@@ -160,6 +160,51 @@ TEST_F(UniQueryDbTest, NullStaysApartFromEmptyText)
     EXPECT_TRUE(select.FieldByName("SI").IsNull());
 }
 
+TEST_F(UniQueryDbTest, APreparedStatementRunAgainSendsEachRunsValues)
+{
+    // Runs whose values keep their binding (same type and size) and runs
+    // that change it (longer, NULL, more digits, another type), then a
+    // statement of other markers on the same query.
+    struct TRow {
+        int Id;
+        const char* Text; // nullptr: NULL
+        const char* Number;
+    };
+    const TRow rows[] = {{1, "ab", "1.5"},   {2, "cd", "2.5"}, {3, "efgh", "2.5"}, {4, nullptr, "33.25"},
+                         {5, "ij", nullptr}, {6, "kl", "4.5"}, {7, "", "-0.5"},    {8, "mnop", "123456.125"}};
+    TUniQuery insert(&Db());
+    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\", \"VC\", \"DEC\") values (:ID, :VC, :DEC)").arg(table));
+    insert.Prepare();
+    for (const TRow& row : rows) {
+        insert.ParamByName("ID").SetAsInteger(row.Id);
+        if (row.Text)
+            insert.ParamByName("VC").SetAsString(QString::fromUtf8(row.Text));
+        else
+            insert.ParamByName("VC").SetNull(ftString);
+        if (row.Number)
+            insert.ParamByName("DEC").SetValueAs(ftBCD, QString::fromUtf8(row.Number));
+        else
+            insert.ParamByName("DEC").SetNull(ftBCD);
+        insert.Execute();
+    }
+    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"VC\", \"ID\") values (:VC, :ID)").arg(table));
+    insert.Prepare();
+    insert.ParamByName("VC").SetAsString(QStringLiteral("last"));
+    insert.ParamByName("ID").SetAsInteger(9);
+    insert.Execute();
+
+    TUniQuery select(&Db());
+    select.SetSQL(QStringLiteral("select \"ID\", coalesce(\"VC\", '<null>'), coalesce(\"DEC\"::text, '<null>')"
+                                 " from \"%1\" order by \"ID\"")
+                      .arg(table));
+    QStringList texts;
+    for (select.Open(); !select.Eof(); select.Next())
+        texts << select.Fields(0).AsString() + u'|' + select.Fields(1).AsString() + u'|' + select.Fields(2).AsString();
+    EXPECT_EQ(texts,
+              (QStringList{"1|ab|1.500000", "2|cd|2.500000", "3|efgh|2.500000", "4|<null>|33.250000", "5|ij|<null>",
+                           "6|kl|4.500000", "7||-0.500000", "8|mnop|123456.125000", "9|last|<null>"}));
+}
+
 TEST_F(UniQueryDbTest, NativeValuesKeepTheirMeaning)
 {
     TUniQuery insert(&Db());
