@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -63,6 +64,7 @@ void TGridDataConverter::StartConvert()
 {
     m_queueing = false;
     m_queued = 0;
+    m_sentCount = 0;
     m_currentRecord = 0;
     m_limitRecord = -1;
     m_endAfterQueue = false;
@@ -108,6 +110,10 @@ int TGridDataConverter::GetRecordIndex()
 void TGridDataConverter::ConvertOneRecord()
 {
     m_currentRecord = GetRecordIndex();
+    // The block the writer wrote meanwhile is reported and committed as
+    // soon as it is done; its error limit ends the item before this record.
+    if (m_sentCount > 0 && Writer->SentQueueWritten() && !AwaitSentRows(false))
+        return;
     Writer->BeginRecord();
     for (int i = 0; i < ColumnCount; ++i) {
         QString value;
@@ -140,7 +146,7 @@ void TGridDataConverter::ConvertOneRecord()
     if (m_queueing) {
         QueueCurrentRow();
         if (Writer->QueueFull())
-            WriteQueuedRows(false);
+            SendQueuedRows();
     }
 }
 
@@ -164,8 +170,69 @@ void TGridDataConverter::QueueCurrentRow()
     }
 }
 
+void TGridDataConverter::SendQueuedRows()
+{
+    if (!AwaitSentRows(false))
+        return;
+    // The writer stops where the error limit would. A shared writer's
+    // transaction outlives a failed item, so rows after one whose report
+    // failed must never be in it: its blocks are written at once.
+    const int allowed = MaxErrors > 0 ? MaxErrors - Status->ErrorCount : std::numeric_limits<int>::max();
+    if (!ConvertItem->HasSharedWriter() && Writer->SendQueue(allowed)) {
+        std::swap(m_queue, m_sent);
+        m_sentCount = std::exchange(m_queued, 0);
+        return;
+    }
+    WriteQueuedRows(false);
+}
+
+bool TGridDataConverter::AwaitSentRows(bool atEnd)
+{
+    if (m_sentCount == 0)
+        return !m_endAfterQueue;
+    const int sent = std::exchange(m_sentCount, 0);
+    int limitRow = -1;
+    try {
+        Writer->AwaitQueue([&](int index, const QString& message) {
+            if (index < 0 || index >= sent)
+                return true;
+            ReportQueuedFailure(m_sent[index], message);
+            if (MaxErrors > 0 && Status->ErrorCount > MaxErrors) {
+                limitRow = index;
+                return false;
+            }
+            return true;
+        });
+    } catch (const std::exception& e) {
+        if (IsTransactionLost(e))
+            RaiseTransactionLost(e);
+        throw;
+    }
+    if (limitRow < 0)
+        return true;
+    // The rows read after the limit's one are never written (the writer
+    // dropped its queue too).
+    m_queued = 0;
+    return !EndAtLimit(m_sent[limitRow].RecordIndex, atEnd);
+}
+
+bool TGridDataConverter::EndAtLimit(int limitRecord, bool atEnd)
+{
+    m_limitRecord = limitRecord;
+    // Row by row the loop would have stopped before the record after the
+    // limit's one, with the limit's message, when there was such a record.
+    // For the current record the loop itself sees the limit next.
+    if (m_limitRecord < m_currentRecord || (atEnd && !Stopped && Reader->HasNext())) {
+        CheckErrorLimit();
+        m_endAfterQueue = true;
+    }
+    return m_endAfterQueue;
+}
+
 bool TGridDataConverter::WriteQueuedRows(bool atEnd)
 {
+    if (!AwaitSentRows(atEnd))
+        return false;
     if (m_queued == 0)
         return !m_endAfterQueue;
     const int queued = std::exchange(m_queued, 0);
@@ -179,15 +246,7 @@ bool TGridDataConverter::WriteQueuedRows(bool atEnd)
     }
     if (limitRow < 0)
         return true;
-    m_limitRecord = m_queue[limitRow].RecordIndex;
-    // Row by row the loop would have stopped before the record after the
-    // limit's one, with the limit's message, when there was such a record.
-    // For the current record the loop itself sees the limit next.
-    if (m_limitRecord < m_currentRecord || (atEnd && !Stopped && Reader->HasNext())) {
-        CheckErrorLimit();
-        m_endAfterQueue = true;
-    }
-    return !m_endAfterQueue;
+    return !EndAtLimit(m_queue[limitRow].RecordIndex, atEnd);
 }
 
 void TGridDataConverter::HandQueueToWriter(int queued, int& limitRow)
@@ -195,21 +254,25 @@ void TGridDataConverter::HandQueueToWriter(int queued, int& limitRow)
     Writer->WriteQueue([&](int index, const QString& message) {
         if (index < 0 || index >= queued)
             return true;
-        const TQueuedRow& row = m_queue[index];
-        ReportWriteFailure(
-            row.Position,
-            [&row](int column) {
-                if (column < static_cast<int>(row.ValueErrors.size()) && !row.ValueErrors[column].isEmpty())
-                    throw Exception(row.ValueErrors[column]);
-                return column < static_cast<int>(row.Values.size()) ? row.Values[column] : QString();
-            },
-            message);
+        ReportQueuedFailure(m_queue[index], message);
         if (MaxErrors > 0 && Status->ErrorCount > MaxErrors) {
             limitRow = index;
             return false;
         }
         return true;
     });
+}
+
+void TGridDataConverter::ReportQueuedFailure(const TQueuedRow& row, const QString& message)
+{
+    ReportWriteFailure(
+        row.Position,
+        [&row](int column) {
+            if (column < static_cast<int>(row.ValueErrors.size()) && !row.ValueErrors[column].isEmpty())
+                throw Exception(row.ValueErrors[column]);
+            return column < static_cast<int>(row.Values.size()) ? row.Values[column] : QString();
+        },
+        message);
 }
 
 void TGridDataConverter::RaiseTransactionLost(const std::exception& failure)
@@ -372,7 +435,14 @@ void TGridDataConverter::AbortConvert(const std::exception& failure)
 void TGridDataConverter::DropUncommittedRows(bool transactionLost)
 {
     m_writing = false;
-    // Rows queued here were never handed on: nothing of them is written.
+    // A block sent was handed on: its failures are reported as when it was
+    // written at once. Rows queued here were never handed on: nothing of
+    // them is written.
+    try {
+        AwaitSentRows(false);
+    } catch (const std::exception&) {
+        // Whatever it lost is dropped with the rest below.
+    }
     m_queued = 0;
     m_queueing = false;
     Writer->AbortWork();
@@ -391,7 +461,7 @@ void TGridDataConverter::Finalize()
     // touched again after this (the reader may be freed by the next item).
     // Rows still queued when the item failed were handed to the writer
     // and are written, as each was when it was handed over row by row.
-    if (m_queued > 0) {
+    if (m_queued > 0 || m_sentCount > 0) {
         try {
             FinishQueue();
         } catch (const std::exception& e) {

@@ -26,6 +26,11 @@ class TDataWriter;
 // (a value that cannot be read or set) first has the rows before it
 // written, so the order of failures stays the order of the rows.
 //
+// A full block whose failures cannot reach the error limit is sent: the
+// writer writes it while the engine reads, converts and queues the next
+// one, and its failures are reported before anything after it is written
+// or reported, so the order stays the same.
+//
 //     TGridDataConverter converter;
 //     converter.ConvertItem = &session.ConvertItem();   // configured per item
 //     converter.Execute();                               // raises when the item fails
@@ -88,6 +93,16 @@ private:
     // The queue's rows to the writer; the row at which the error limit was
     // reached, if it was.
     void HandQueueToWriter(int queued, int& limitRow);
+    // A full queue: sent to the writer, or written when it cannot be sent.
+    void SendQueuedRows();
+    // Reports the failures of the block sent last, once the writer is done
+    // with it; false when the error limit was reached before the current
+    // record, so the item ends without it.
+    bool AwaitSentRows(bool atEnd);
+    // The error limit was reached at this record: true when the item ends
+    // here rather than at the loop's own check.
+    bool EndAtLimit(int limitRecord, bool atEnd);
+    void ReportQueuedFailure(const TQueuedRow& row, const QString& message);
     // The writer gives up its uncommitted rows (and the engine its queued
     // ones); the item counts the rows the writer committed.
     void DropUncommittedRows(bool transactionLost);
@@ -107,6 +122,9 @@ private:
     bool m_queueing = false;
     std::vector<TQueuedRow> m_queue;
     int m_queued = 0;
+    // The rows of the block the writer writes meanwhile.
+    std::vector<TQueuedRow> m_sent;
+    int m_sentCount = 0;
     // The record being converted, or the last one after the loop.
     int m_currentRecord = 0;
     // The record at which queued rows reached the error limit; -1: none.

@@ -24,6 +24,15 @@ class TTableStruct;
 // written to the callback, in row order, with the message Write would have
 // raised for it; when the callback returns false the rows after that one
 // are not written. The outcome is the one of writing the rows one by one.
+//
+// A full queue may instead be sent: SendQueue starts writing it while the
+// caller goes on queueing the next rows, stopping after as many failures
+// as the caller allows; AwaitQueue, which the caller runs as soon as
+// SentQueueWritten says so and before it writes, sends or reports anything
+// else, waits for it, hands its failures to the callback as WriteQueue
+// would (the callback returns false exactly at the failure one too many),
+// and only then commits it. When the sent rows stopped, the rows queued
+// since are dropped, as if never passed to Write.
 class TDataWriter : public TObject {
     LVX_CLASS(TDataWriter)
 public:
@@ -65,6 +74,17 @@ public:
     virtual bool StartQueue() { return false; }
     virtual bool QueueFull() { return false; }
     virtual void WriteQueue(const TQueueFailure& onFailure) {}
+    // False when the writer cannot write the full queue in the background;
+    // the caller then writes it with WriteQueue. No row after the failure
+    // that is one more than `failuresAllowed` is written.
+    virtual bool SendQueue(int failuresAllowed) { return false; }
+    // True once the queue sent last is written (AwaitQueue will not wait),
+    // or when none is on its way.
+    virtual bool SentQueueWritten() { return true; }
+    // Waits for the queue sent last, if one is on its way, and hands each
+    // of its rows that failed to the callback in row order. Raises what
+    // writing it raised.
+    virtual void AwaitQueue(const TQueueFailure& onFailure) {}
 
     QString GetDescription();
     int GetWriteColumnCount();

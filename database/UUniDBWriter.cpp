@@ -12,7 +12,10 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -112,7 +115,7 @@ void TUniDBWriter::BeforeWork()
     m_uncommittedCount = 0;
     SkipPrepare = false;
     m_queueing = false;
-    ClearQueue();
+    ClearQueue(m_queue);
     m_rowsStatementsRun = 0;
     m_failureRate = 0;
     m_commitInterval = Helper().GetCommitInterval();
@@ -264,7 +267,9 @@ void TUniDBWriter::RaiseIfTransactionLost(const std::exception& failure)
 {
     if (!IsTransactionLost(failure))
         return;
-    AbortWork();
+    // A sent queue's loss is dropped by AwaitQueue, on the caller's thread.
+    if (!m_inBackground)
+        AbortWork();
     RaiseStatementError(m_query->SQL(), failure);
 }
 
@@ -279,10 +284,14 @@ void TUniDBWriter::AbortWork()
 
 void TUniDBWriter::Finish()
 {
+    DropSentQueue();
     m_uncommittedCount = 0;
     m_queueing = false;
-    ClearQueue();
+    ClearQueue(m_queue);
     m_rowsStatements.clear();
+    m_rowStatement = {};
+    m_rowsSql.clear();
+    m_sendingRefused = false;
     TUniConnection* connection = Connection();
     if (m_useTransaction && connection && connection->Connected() && connection->InTransaction())
         connection->Rollback();
@@ -295,12 +304,14 @@ void TUniDBWriter::AfterWork()
     // The engine writes its queue itself; rows still queued by another
     // caller are written now, and their first failure raised after the commit.
     QString failure;
-    if (m_queued > 0)
-        WriteQueue([&](int, const QString& message) {
-            if (failure.isEmpty())
-                failure = message;
-            return true;
-        });
+    const TQueueFailure keepFirst = [&](int, const QString& message) {
+        if (failure.isEmpty())
+            failure = message;
+        return true;
+    };
+    AwaitQueue(keepFirst);
+    if (m_queue.Count > 0)
+        WriteQueue(keepFirst);
     m_queueing = false;
     Commit();
     Finish();
@@ -441,21 +452,22 @@ void TUniDBWriter::BindText(TUniParam& param, const QString& text) const
 void TUniDBWriter::Write()
 {
     if (m_queueing) {
-        if (m_queued == 0) {
-            m_queueRoom = m_commitInterval - m_writtenCount % m_commitInterval;
-            m_queueFirstCount = m_writtenCount + 1;
+        TQueue& queue = m_queue;
+        if (queue.Count == 0) {
+            queue.Room = m_commitInterval - m_writtenCount % m_commitInterval;
+            queue.FirstCount = m_writtenCount + 1;
         }
         ++m_writtenCount;
-        const std::size_t at = static_cast<std::size_t>(m_queued) * m_fieldCount;
-        if (m_queueValues.size() < at + m_fieldCount)
-            m_queueValues.resize(at + m_fieldCount);
+        const std::size_t at = static_cast<std::size_t>(queue.Count) * m_fieldCount;
+        if (queue.Values.size() < at + m_fieldCount)
+            queue.Values.resize(at + m_fieldCount);
         for (int i = 0; i < m_fieldCount; ++i)
             if (m_bindings[i].Param)
-                m_queueValues[at + i] = static_cast<const TUniValue&>(*m_bindings[i].Param);
-        if (static_cast<int>(m_queueDateLogs.size()) <= m_queued)
-            m_queueDateLogs.resize(m_queued + 1);
-        m_queueDateLogs[m_queued] = std::exchange(m_dateLog, QString());
-        ++m_queued;
+                queue.Values[at + i] = static_cast<const TUniValue&>(*m_bindings[i].Param);
+        if (static_cast<int>(queue.DateLogs.size()) <= queue.Count)
+            queue.DateLogs.resize(queue.Count + 1);
+        queue.DateLogs[queue.Count] = std::exchange(m_dateLog, QString());
+        ++queue.Count;
         return;
     }
     ++m_writtenCount;
@@ -539,21 +551,36 @@ bool TUniDBWriter::StartQueue()
 
 bool TUniDBWriter::QueueFull()
 {
-    return m_queueing && m_queued >= m_queueRoom;
+    return m_queueing && m_queue.Count >= m_queue.Room;
 }
 
-void TUniDBWriter::ClearQueue()
+void TUniDBWriter::ClearQueue(TQueue& queue)
 {
-    for (int r = 0; r < m_queued && r < static_cast<int>(m_queueDateLogs.size()); ++r)
-        m_queueDateLogs[r].clear();
-    m_queued = 0;
+    for (int r = 0; r < queue.Count && r < static_cast<int>(queue.DateLogs.size()); ++r)
+        queue.DateLogs[r].clear();
+    queue.Count = 0;
+}
+
+void TUniDBWriter::NoteFailures(int failures, int rows)
+{
+    // The next queue's statements follow the failures of the last two or so.
+    m_failureRate = (m_failureRate + static_cast<double>(failures) / rows) / 2;
+}
+
+void TUniDBWriter::CommitAfterQueue(int lastCount, bool lastFailed)
+{
+    if (!m_useTransaction || lastFailed || lastCount % m_commitInterval != 0)
+        return;
+    CommitAndContinue();
 }
 
 void TUniDBWriter::WriteQueue(const TQueueFailure& onFailure)
 {
-    if (m_queued == 0)
+    if (m_sending.valid())
+        throw Exception(QStringLiteral("TUniDBWriter: the queue sent before was not awaited."));
+    if (m_queue.Count == 0)
         return;
-    const int queued = m_queued;
+    const int queued = m_queue.Count;
     int stoppedAt = -1;
     bool lastFailed = false;
     const TQueueFailure failure = [&](int row, const QString& message) {
@@ -565,27 +592,24 @@ void TUniDBWriter::WriteQueue(const TQueueFailure& onFailure)
     };
     int failures = 0;
     try {
-        WriteQueuedRows(queued, StatementRowsAtRate(m_failureRate, m_statementRows), failure, failures);
+        WriteQueuedRows(m_queue, StatementRowsAtRate(m_failureRate, m_statementRows), failure, failures);
     } catch (...) {
-        ClearQueue();
+        ClearQueue(m_queue);
         throw;
     }
-    ClearQueue();
-    // The next queue's statements follow the failures of the last two or so.
-    m_failureRate = (m_failureRate + static_cast<double>(failures) / queued) / 2;
+    ClearQueue(m_queue);
+    NoteFailures(failures, queued);
     if (stoppedAt >= 0) {
         // The rows after it were never written, as if never passed to Write.
-        m_writtenCount = m_queueFirstCount + stoppedAt;
+        m_writtenCount = m_queue.FirstCount + stoppedAt;
         return;
     }
-    // The commit of the interval's last row, unless that row failed.
-    if (!m_useTransaction || lastFailed || m_writtenCount % m_commitInterval != 0)
-        return;
-    CommitAndContinue();
+    CommitAfterQueue(m_writtenCount, lastFailed);
 }
 
-bool TUniDBWriter::WriteQueuedRows(int count, int statementRows, const TQueueFailure& onFailure, int& failures)
+bool TUniDBWriter::WriteQueuedRows(TQueue& queue, int statementRows, const TQueueFailure& onFailure, int& failures)
 {
+    const int count = queue.Count;
     // Statements start at `statementRows` rows and grow back to it after a
     // run of failing rows has sent them down to one.
     int rows = statementRows;
@@ -594,17 +618,17 @@ bool TUniDBWriter::WriteQueuedRows(int count, int statementRows, const TQueueFai
     int lastRefused = -2;
     for (int at = 0; at < count;) {
         const bool searching = failingEnd > at;
-        const int n = !searching             ? std::min(rows, count - at)
+        const int n = !searching             ? FitRows(std::min(rows, count - at))
                       : failingEnd - at == 1 ? 1
                                              : PowerOfTwoBelow(failingEnd - at);
         if (n > 1) {
-            if (!ExecuteQueuedRows(at, n)) {
+            if (!ExecuteQueuedRows(queue, at, n)) {
                 failingEnd = at + n;
                 continue;
             }
             at += n;
         } else {
-            switch (WriteQueuedRow(at, onFailure)) {
+            switch (WriteQueuedRow(queue, at, onFailure)) {
             case TRowOutcome::Stopped: return false;
             case TRowOutcome::Refused:
                 // Failing rows side by side: one at a time until one goes in.
@@ -625,7 +649,7 @@ bool TUniDBWriter::WriteQueuedRows(int count, int statementRows, const TQueueFai
     return true;
 }
 
-bool TUniDBWriter::ExecuteQueuedRows(int from, int count)
+bool TUniDBWriter::ExecuteQueuedRows(const TQueue& queue, int from, int count)
 {
     const std::size_t values = static_cast<std::size_t>(count) * m_fieldCount;
     const std::size_t first = static_cast<std::size_t>(from) * m_fieldCount;
@@ -634,7 +658,7 @@ bool TUniDBWriter::ExecuteQueuedRows(int from, int count)
         // Copied, not swapped: a value is a wide record, a copy only shares
         // its texts.
         for (std::size_t v = 0; v < values; ++v)
-            static_cast<TUniValue&>(*statement.Params[v]) = m_queueValues[first + v];
+            static_cast<TUniValue&>(*statement.Params[v]) = queue.Values[first + v];
         ++m_rowsStatementsRun;
         statement.Query->Execute();
     } catch (const std::exception& e) {
@@ -646,16 +670,19 @@ bool TUniDBWriter::ExecuteQueuedRows(int from, int count)
     return true;
 }
 
-TUniDBWriter::TRowOutcome TUniDBWriter::WriteQueuedRow(int row, const TQueueFailure& onFailure)
+TUniDBWriter::TRowOutcome TUniDBWriter::WriteQueuedRow(TQueue& queue, int row, const TQueueFailure& onFailure)
 {
+    // The caller's thread binds the next rows into the writer's statement
+    // meanwhile: a sent queue has a statement of its own, with the same text.
+    TUniQuery& query = m_inBackground ? *m_rowStatement.Query : *m_query;
     const std::size_t first = static_cast<std::size_t>(row) * m_fieldCount;
     for (int i = 0; i < m_fieldCount; ++i)
-        if (m_bindings[i].Param)
-            static_cast<TUniValue&>(*m_bindings[i].Param) = m_queueValues[first + i];
+        if (TUniParam* param = m_inBackground ? m_rowStatement.Params[i] : m_bindings[i].Param)
+            static_cast<TUniValue&>(*param) = queue.Values[first + i];
     try {
-        m_query->Execute();
+        query.Execute();
     } catch (const std::exception& e) {
-        LogFailedDates(m_queueFirstCount + row, m_queueDateLogs[row]);
+        LogFailedDates(queue.FirstCount + row, queue.DateLogs[row]);
         RaiseIfTransactionLost(e);
         return onFailure(row, StatementErrorText(m_query->SQL(), e)) ? TRowOutcome::Refused : TRowOutcome::Stopped;
     }
@@ -670,11 +697,12 @@ TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)
         return found->second;
     // The statements of the usual sizes are kept prepared; other sizes
     // (the last rows of an item or a block) run once, unprepared.
-    const auto isUsual = [this](int n) { return n == m_statementRows || (n & (n - 1)) == 0; };
+    const auto isUsual = [this](int n) { return n == m_statementRows || (n & (n - 1)) == 0 || m_rowsSql.count(n); };
     std::erase_if(m_rowsStatements, [&](const auto& entry) { return !isUsual(entry.first); });
     TRowsStatement statement;
     statement.Query = std::make_unique<TUniQuery>(Connection());
-    statement.Query->SetSQL(SqlCreator().GetInsertRowsSql(rows));
+    const auto text = m_rowsSql.find(rows);
+    statement.Query->SetSQL(text != m_rowsSql.end() ? text->second : SqlCreator().GetInsertRowsSql(rows));
     const TSqlCreator& creator = SqlCreator();
     statement.Params.reserve(static_cast<std::size_t>(rows) * m_fieldCount);
     for (int r = 0; r < rows; ++r)
@@ -683,4 +711,157 @@ TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)
     if (isUsual(rows))
         statement.Query->Prepare();
     return m_rowsStatements.emplace(rows, std::move(statement)).first->second;
+}
+
+int TUniDBWriter::FitRows(int rows) const
+{
+    if (!m_inBackground || rows <= 1 || m_rowsSql.count(rows))
+        return rows;
+    int power = 1;
+    while (power * 2 <= rows)
+        power *= 2;
+    return power;
+}
+
+// ---- The sent queue ----------------------------------------------------------------
+
+bool TUniDBWriter::PrepareSending()
+{
+    if (m_rowStatement.Query)
+        return true;
+    if (m_sendingRefused)
+        return false;
+    const TSqlCreator& creator = SqlCreator();
+    // Statements of the usual sizes: the powers of two the search for
+    // failing rows halves to, the largest, and the rest of a commit interval.
+    for (int rows = 2; rows < m_statementRows; rows *= 2)
+        m_rowsSql.emplace(rows, creator.GetInsertRowsSql(rows));
+    m_rowsSql.emplace(m_statementRows, creator.GetInsertRowsSql(m_statementRows));
+    if (const int rest = m_commitInterval % m_statementRows; rest > 1)
+        m_rowsSql.emplace(rest, creator.GetInsertRowsSql(rest));
+    try {
+        TRowsStatement statement;
+        statement.Query = std::make_unique<TUniQuery>(Connection());
+        statement.Query->SetSQL(m_query->SQL());
+        statement.Query->Prepare();
+        for (const TBinding& binding : m_bindings)
+            statement.Params.push_back(binding.Param ? &statement.Query->ParamByName(binding.Param->Name()) : nullptr);
+        m_rowStatement = std::move(statement);
+    } catch (const std::exception& e) {
+        RaiseIfTransactionLost(e);
+        // The rows are written here, as before.
+        m_sendingRefused = true;
+        return false;
+    }
+    return true;
+}
+
+bool TUniDBWriter::SendQueue(int failuresAllowed)
+{
+    // Only full queues, and none of the first rows, whose failing dates
+    // are logged (which the sending thread must not do).
+    if (!m_queueing || m_sending.valid() || m_queue.Count == 0 || m_queue.Count < m_queue.Room ||
+        m_queue.FirstCount <= DateLogRows || !PrepareSending())
+        return false;
+    std::swap(m_queue, m_sent);
+    ClearQueue(m_queue);
+    m_sentFailures.clear();
+    m_sentFailuresAllowed = failuresAllowed;
+    m_sentStoppedAt = -1;
+    m_inBackground = true;
+    m_sentWritten = false;
+    try {
+        m_sending = std::async(std::launch::async, [this] {
+            const auto done = qScopeGuard([this] { m_sentWritten = true; });
+            WriteSentQueue();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the caller writes the queue itself.
+        m_inBackground = false;
+        std::swap(m_queue, m_sent);
+        return false;
+    }
+    return true;
+}
+
+bool TUniDBWriter::SentQueueWritten()
+{
+    return !m_sending.valid() || m_sentWritten;
+}
+
+void TUniDBWriter::WriteSentQueue()
+{
+    int failures = 0;
+    WriteQueuedRows(
+        m_sent, StatementRowsAtRate(m_failureRate, m_statementRows),
+        [this](int row, const QString& message) {
+            m_sentFailures.emplace_back(row, message);
+            if (static_cast<int>(m_sentFailures.size()) <= m_sentFailuresAllowed)
+                return true;
+            m_sentStoppedAt = row;
+            return false;
+        },
+        failures);
+    NoteFailures(failures, m_sent.Count);
+}
+
+void TUniDBWriter::EndSending()
+{
+    m_inBackground = false;
+    ClearQueue(m_sent);
+}
+
+void TUniDBWriter::AwaitQueue(const TQueueFailure& onFailure)
+{
+    if (!m_sending.valid())
+        return;
+    const int rows = m_sent.Count;
+    const int firstCount = m_sent.FirstCount;
+    try {
+        std::exchange(m_sending, {}).get();
+    } catch (const std::exception& e) {
+        EndSending();
+        m_sentFailures.clear();
+        // As for a queue written on this thread: a lost transaction drops
+        // what the writer held.
+        if (IsTransactionLost(e))
+            AbortWork();
+        throw;
+    } catch (...) {
+        EndSending();
+        m_sentFailures.clear();
+        throw;
+    }
+    EndSending();
+    bool lastFailed = false;
+    int stoppedAt = -1;
+    for (const auto& [row, message] : std::exchange(m_sentFailures, {})) {
+        lastFailed = row == rows - 1;
+        if (!onFailure(row, message)) {
+            stoppedAt = row;
+            break;
+        }
+    }
+    if (stoppedAt != m_sentStoppedAt)
+        // Rows after the caller's stop may be in the transaction: it must not be committed.
+        throw Exception(QStringLiteral("TUniDBWriter: the sent rows did not stop where the caller stopped."));
+    if (stoppedAt >= 0) {
+        // The rows after it were never written, nor those queued since.
+        m_writtenCount = firstCount + stoppedAt;
+        ClearQueue(m_queue);
+        return;
+    }
+    CommitAfterQueue(firstCount + rows - 1, lastFailed);
+}
+
+void TUniDBWriter::DropSentQueue()
+{
+    if (m_sending.valid()) {
+        try {
+            std::exchange(m_sending, {}).get();
+        } catch (...) {
+        }
+    }
+    EndSending();
+    m_sentFailures.clear();
 }

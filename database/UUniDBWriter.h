@@ -6,8 +6,11 @@
 
 #include <QString>
 
+#include <atomic>
+#include <future>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TDBHelper;
@@ -49,6 +52,15 @@ class TUniQuery;
 // with the same message, and rows after a failure the caller stops at are
 // never written. Update and Upsert stay row by row.
 //
+// A full queue sent (SendQueue) is written on a thread of its own with its
+// own statements while the next rows are read, converted and queued on the
+// caller's: the server works on one block while the client prepares the
+// next. Only this writer's statements on its connection run on that
+// thread; it logs nothing, reports nothing and commits nothing: AwaitQueue
+// does, on the caller's thread, once the block's failures are reported, so
+// a failure report that raises leaves the block to be rolled back as when
+// it was written at once. Every other call waits for it first.
+//
 // A failure that takes the transaction with it (the connection lost, the
 // server rolling the transaction back, a commit that fails) raises with
 // Exception::TransactionLost, from Write and WriteQueue alike, and is never
@@ -75,6 +87,9 @@ public:
     bool StartQueue() override;
     bool QueueFull() override;
     void WriteQueue(const TQueueFailure& onFailure) override;
+    bool SendQueue(int failuresAllowed) override;
+    bool SentQueueWritten() override;
+    void AwaitQueue(const TQueueFailure& onFailure) override;
 
     // Rows may be queued when the engine asks; false keeps every row on its own.
     bool QueueRows = true;
@@ -144,17 +159,47 @@ private:
 
     // ---- The queue ----
     enum class TRowOutcome { Written, Refused, Stopped };
-    // Writes the first `count` rows of the queue in order, in statements of
-    // at most `statementRows` rows, finding the failing rows of a statement
-    // that fails; counts the failures (side-by-side ones once). False when
+    // The rows queued for one block.
+    struct TQueue {
+        // m_fieldCount values a row, row-major, and each row's date log.
+        std::vector<TUniValue> Values;
+        std::vector<QString> DateLogs;
+        int Count = 0;
+        // Rows it takes: up to the next commit.
+        int Room = 0;
+        // The written count of its first row.
+        int FirstCount = 0;
+    };
+    // Writes the rows of the queue in order, in statements of at most
+    // `statementRows` rows, finding the failing rows of a statement that
+    // fails; counts the failures (side-by-side ones once). False when
     // onFailure said stop.
-    bool WriteQueuedRows(int count, int statementRows, const TQueueFailure& onFailure, int& failures);
+    bool WriteQueuedRows(TQueue& queue, int statementRows, const TQueueFailure& onFailure, int& failures);
     // The rows in one multi-row statement; false when it failed.
-    bool ExecuteQueuedRows(int from, int count);
+    bool ExecuteQueuedRows(const TQueue& queue, int from, int count);
     // One row with the single-row statement.
-    TRowOutcome WriteQueuedRow(int row, const TQueueFailure& onFailure);
+    TRowOutcome WriteQueuedRow(TQueue& queue, int row, const TQueueFailure& onFailure);
     TRowsStatement& RowsStatement(int rows);
-    void ClearQueue();
+    // Rows a statement may take: on the sending thread only the sizes whose
+    // text was made before it started.
+    int FitRows(int rows) const;
+    void ClearQueue(TQueue& queue);
+    // The next queues' statement size follows the failures of the last ones.
+    void NoteFailures(int failures, int rows);
+    // The commit of the interval's last row, unless that row failed.
+    void CommitAfterQueue(int lastCount, bool lastFailed);
+
+    // ---- The sent queue ----
+    // What the sending thread needs and must not make itself: the texts of
+    // the statement sizes it may use and its own single-row statement (the
+    // caller's thread binds the next rows into the writer's). False when
+    // the statement cannot be prepared.
+    bool PrepareSending();
+    // On the sending thread: writes the sent queue, keeps its failures.
+    void WriteSentQueue();
+    // Waits for a sent queue, forgetting its outcome (the run ends anyway).
+    void DropSentQueue();
+    void EndSending();
 
     // ---- Commits and the loss of the transaction ----
     // Commits the open transaction and counts its rows as committed; a
@@ -187,17 +232,28 @@ private:
     bool m_queueing = false;
     // Rows of one multi-row statement at most (the layer's marker and text limits).
     int m_statementRows = 0;
-    // Rows the queue takes: up to the next commit.
-    int m_queueRoom = 0;
-    int m_queued = 0;
-    // m_fieldCount values a queued row, and each row's date log.
-    std::vector<TUniValue> m_queueValues;
-    std::vector<QString> m_queueDateLogs;
-    // The count of the queue's first row.
-    int m_queueFirstCount = 0;
+    // The rows Write queues, and the rows sent before them.
+    TQueue m_queue;
+    TQueue m_sent;
     int m_rowsStatementsRun = 0;
     // Failures a row in the last queues, from which their statements' size follows.
     double m_failureRate = 0;
     // Multi-row statements by their row count.
     std::map<int, TRowsStatement> m_rowsStatements;
+
+    // The sent queue being written; set and cleared on the caller's thread.
+    std::future<void> m_sending;
+    bool m_inBackground = false;
+    // Set by the sending thread when it is done.
+    std::atomic<bool> m_sentWritten{false};
+    // The failures the sent rows may have before they stop, and the row they stopped at (-1: none).
+    int m_sentFailuresAllowed = 0;
+    int m_sentStoppedAt = -1;
+    // Its failed rows and their messages, in row order.
+    std::vector<std::pair<int, QString>> m_sentFailures;
+    // The statement texts a sent queue may use, by row count.
+    std::map<int, QString> m_rowsSql;
+    // The single-row statement of a sent queue's rows, its parameters by column.
+    TRowsStatement m_rowStatement;
+    bool m_sendingRefused = false;
 };

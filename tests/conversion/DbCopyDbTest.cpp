@@ -584,16 +584,24 @@ TEST_F(DbCopyDbTest, ATargetConnectionEndedMidCopyFailsTheItemAtOnceWithOnlyTheC
 {
     const QString table = CreateTables(QStringLiteral("KILLED"), QStringLiteral("\"ID\" integer primary key"));
     ExecSql(QStringLiteral("insert into \"%1\" select g from generate_series(1, 3000) g").arg(table));
-    // Row by row the next row finds the loss; in blocks the next block does.
-    for (const auto& [blocks, lastRecordRun] : {std::pair{false, 2500}, std::pair{true, 2999}}) {
+    // The connection ends once the second commit is in: at once row by row,
+    // while the next block is read in blocks (a block is committed when
+    // the writer is done with it). Row by row the next row finds the loss;
+    // in blocks the next block does, when it is awaited after the last record.
+    auto other = ConnectTestDatabase(TestSide::Target);
+    for (const auto& [blocks, lastRecordRun] : {std::pair{false, 2000}, std::pair{true, 3000}}) {
         SCOPED_TRACE(blocks ? "in blocks" : "row by row");
         queueRows = blocks;
         ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
         const QString pid = TargetPid();
+        const QString count = QStringLiteral("select count(*) from \"%1_COPY\"").arg(table);
         int recordsRun = 0;
+        bool ended = false;
         afterRecord = [&] {
-            if (++recordsRun == 2500)
+            if (++recordsRun >= 2000 && !ended && FirstColumnOf(*other, count).value(0) == u"2000") {
                 ExecSql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+                ended = true;
+            }
         };
 
         const QString error = Copy(table, QStringLiteral("Append"));

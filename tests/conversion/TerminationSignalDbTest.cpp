@@ -153,8 +153,19 @@ TEST_F(TerminationSignalDbTest, ARunWhoseTargetConnectionEndsLogsTheFailureAndTh
     pid.Open();
     const QString targetPid = pid.Fields(0).AsString();
     pid.Close();
+    // Ended once the second commit is in, which in blocks lands while the
+    // next block is read.
+    auto other = ConnectTestDatabase(TestSide::Target);
+    TUniQuery count(other.get());
+    count.SetSQL(QStringLiteral("select count(*) from \"%1\"").arg(table));
+    bool ended = false;
     const bool result = Run([&](int record) {
-        if (record == 2500)
+        if (record < 2000 || ended)
+            return;
+        count.Open();
+        ended = count.Fields(0).AsString() == u"1999";
+        count.Close();
+        if (ended)
             ExecSql(QStringLiteral("select pg_terminate_backend(%1)").arg(targetPid));
     });
     ErrorOf([&] { target->Disconnect(); });
@@ -162,8 +173,9 @@ TEST_F(TerminationSignalDbTest, ARunWhoseTargetConnectionEndsLogsTheFailureAndTh
 
     EXPECT_TRUE(result);
     const QStringList log = RunLog();
-    // The next block (rows 2001 to 3000, written at row 3000) finds the loss.
-    EXPECT_EQ(records, 2999);
+    // The next block (rows 2001 to 3000, sent at row 3000) finds the loss
+    // when it is awaited after the last record.
+    EXPECT_EQ(records, 3000);
     const int failed = int(log.indexOf(QStringLiteral("Convert Failed")));
     ASSERT_GE(failed, 0) << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("1999 records committed before the failure.")))
