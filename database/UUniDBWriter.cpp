@@ -692,25 +692,34 @@ TUniDBWriter::TRowOutcome TUniDBWriter::WriteQueuedRow(TQueue& queue, int row, c
 
 TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)
 {
-    auto found = m_rowsStatements.find(rows);
-    if (found != m_rowsStatements.end())
-        return found->second;
     // The statements of the usual sizes are kept prepared; other sizes
     // (the last rows of an item or a block) run once, unprepared.
     const auto isUsual = [this](int n) { return n == m_statementRows || (n & (n - 1)) == 0 || m_rowsSql.count(n); };
+    auto found = m_rowsStatements.find(rows);
+    if (found != m_rowsStatements.end()) {
+        // Made before a sent queue needed it, prepared where it first runs.
+        if (isUsual(rows) && !found->second.Query->Prepared())
+            found->second.Query->Prepare();
+        return found->second;
+    }
     std::erase_if(m_rowsStatements, [&](const auto& entry) { return !isUsual(entry.first); });
     TRowsStatement statement;
     statement.Query = std::make_unique<TUniQuery>(Connection());
     const auto text = m_rowsSql.find(rows);
     statement.Query->SetSQL(text != m_rowsSql.end() ? text->second : SqlCreator().GetInsertRowsSql(rows));
+    FindRowParams(statement, rows);
+    if (isUsual(rows))
+        statement.Query->Prepare();
+    return m_rowsStatements.emplace(rows, std::move(statement)).first->second;
+}
+
+void TUniDBWriter::FindRowParams(TRowsStatement& statement, int rows) const
+{
     const TSqlCreator& creator = SqlCreator();
     statement.Params.reserve(static_cast<std::size_t>(rows) * m_fieldCount);
     for (int r = 0; r < rows; ++r)
         for (int i = 0; i < m_fieldCount; ++i)
             statement.Params.push_back(&statement.Query->ParamByName(creator.GetRowParamName(r, i)));
-    if (isUsual(rows))
-        statement.Query->Prepare();
-    return m_rowsStatements.emplace(rows, std::move(statement)).first->second;
 }
 
 int TUniDBWriter::FitRows(int rows) const
@@ -733,13 +742,25 @@ bool TUniDBWriter::PrepareSending()
         return false;
     const TSqlCreator& creator = SqlCreator();
     // Statements of the usual sizes: the powers of two the search for
-    // failing rows halves to, the largest, and the rest of a commit interval.
+    // failing rows halves to, the largest, and the rest of a commit
+    // interval. Their texts and queries are made here, not on the sending
+    // thread: the SQL creator and the connection's list of queries belong
+    // to this one. They are prepared where they first run.
     for (int rows = 2; rows < m_statementRows; rows *= 2)
         m_rowsSql.emplace(rows, creator.GetInsertRowsSql(rows));
     m_rowsSql.emplace(m_statementRows, creator.GetInsertRowsSql(m_statementRows));
     if (const int rest = m_commitInterval % m_statementRows; rest > 1)
         m_rowsSql.emplace(rest, creator.GetInsertRowsSql(rest));
     try {
+        for (const auto& [rows, sql] : m_rowsSql) {
+            if (m_rowsStatements.count(rows))
+                continue;
+            TRowsStatement statement;
+            statement.Query = std::make_unique<TUniQuery>(Connection());
+            statement.Query->SetSQL(sql);
+            FindRowParams(statement, rows);
+            m_rowsStatements.emplace(rows, std::move(statement));
+        }
         TRowsStatement statement;
         statement.Query = std::make_unique<TUniQuery>(Connection());
         statement.Query->SetSQL(m_query->SQL());

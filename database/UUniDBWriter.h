@@ -180,8 +180,10 @@ private:
     // One row with the single-row statement.
     TRowOutcome WriteQueuedRow(TQueue& queue, int row, const TQueueFailure& onFailure);
     TRowsStatement& RowsStatement(int rows);
+    // Looks up the parameters of each row's columns in the statement's query.
+    void FindRowParams(TRowsStatement& statement, int rows) const;
     // Rows a statement may take: on the sending thread only the sizes whose
-    // text was made before it started.
+    // statement was made before it started.
     int FitRows(int rows) const;
     void ClearQueue(TQueue& queue);
     // The next queues' statement size follows the failures of the last ones.
