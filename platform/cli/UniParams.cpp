@@ -14,14 +14,58 @@ QString ShortestFloatText(double value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
+// What a value not of the kind asked for gives.
+const QString EmptyText;
+const QByteArray EmptyBytes;
+const TUniValue::TStamp NoStamp;
+
+template <typename T, typename V>
+T ValueOr(const V& value, T otherwise)
+{
+    const T* held = std::get_if<T>(&value);
+    return held ? *held : otherwise;
+}
+
 } // namespace
+
+const QString& TUniValue::Text() const
+{
+    const QString* text = std::get_if<QString>(&m_value);
+    return text ? *text : EmptyText;
+}
+
+const QByteArray& TUniValue::Bytes() const
+{
+    const QByteArray* bytes = std::get_if<QByteArray>(&m_value);
+    return bytes ? *bytes : EmptyBytes;
+}
+
+qint64 TUniValue::Integer() const
+{
+    return ValueOr<qint64>(m_value, 0);
+}
+
+double TUniValue::Float() const
+{
+    return ValueOr<double>(m_value, 0);
+}
+
+const TUniValue::TStamp& TUniValue::Stamp() const
+{
+    const TStamp* stamp = std::get_if<TStamp>(&m_value);
+    return stamp ? *stamp : NoStamp;
+}
+
+QIODevice* TUniValue::Stream() const
+{
+    const auto* stream = std::get_if<std::shared_ptr<QIODevice>>(&m_value);
+    return stream ? stream->get() : nullptr;
+}
 
 void TUniValue::SetKind(TKind kind)
 {
     m_kind = kind;
-    m_text.clear();
-    m_bytes.clear();
-    m_stream.reset();
+    m_value = std::monostate();
 }
 
 void TUniValue::Clear()
@@ -39,8 +83,8 @@ void TUniValue::SetAsString(const QString& value)
 {
     if (!IsCharacterFieldType(m_dataType))
         m_dataType = ftString;
-    SetKind(TKind::Text);
-    m_text = value;
+    m_kind = TKind::Text;
+    m_value = value;
 }
 
 void TUniValue::SetAsWideString(const QString& value)
@@ -60,16 +104,16 @@ void TUniValue::SetAsWideMemo(const QString& value)
 
 void TUniValue::SetValueAs(TFieldType type, const QString& text)
 {
-    SetKind(TKind::Text);
+    m_kind = TKind::Text;
     m_dataType = type;
-    m_text = text;
+    m_value = text;
 }
 
 void TUniValue::SetInteger(TFieldType type, qint64 value)
 {
-    SetKind(TKind::Integer);
+    m_kind = TKind::Integer;
     m_dataType = type;
-    m_integer = value;
+    m_value = value;
 }
 
 void TUniValue::SetAsSmallInt(int value)
@@ -89,9 +133,9 @@ void TUniValue::SetAsLargeInt(qint64 value)
 
 void TUniValue::SetAsFloat(double value)
 {
-    SetKind(TKind::Float);
+    m_kind = TKind::Float;
     m_dataType = ftFloat;
-    m_float = value;
+    m_value = value;
 }
 
 void TUniValue::SetAsBoolean(bool value)
@@ -102,9 +146,9 @@ void TUniValue::SetAsBoolean(bool value)
 
 void TUniValue::SetStamp(TFieldType type, const TStamp& stamp)
 {
-    SetKind(TKind::TimeStamp);
+    m_kind = TKind::TimeStamp;
     m_dataType = type;
-    m_stamp = stamp;
+    m_value = stamp;
 }
 
 void TUniValue::SetAsDate(const QDate& value)
@@ -134,9 +178,9 @@ void TUniValue::SetAsSQLTimeStamp(const TSQLTimeStamp& value)
 
 void TUniValue::SetBytes(TFieldType type, const QByteArray& value)
 {
-    SetKind(TKind::Bytes);
+    m_kind = TKind::Bytes;
     m_dataType = type;
-    m_bytes = value;
+    m_value = value;
 }
 
 void TUniValue::SetAsBytes(const QByteArray& value)
@@ -169,9 +213,9 @@ void TUniValue::SetStream(std::shared_ptr<QIODevice> stream, TFieldType type)
         throw Exception(QStringLiteral("Only binary values can be streamed: ") + FieldTypeName(type));
     if (!stream || !stream->isReadable())
         throw Exception(QStringLiteral("The stream of a parameter is not readable"));
-    SetKind(TKind::Stream);
+    m_kind = TKind::Stream;
     m_dataType = type;
-    m_stream = std::move(stream);
+    m_value = std::move(stream);
 }
 
 QString TUniValue::AsString() const
@@ -179,13 +223,13 @@ QString TUniValue::AsString() const
     switch (m_kind) {
     case TKind::Null:
     case TKind::Stream: return {};
-    case TKind::Text: return m_text;
+    case TKind::Text: return Text();
     case TKind::Integer:
-    case TKind::Boolean: return QString::number(m_integer);
-    case TKind::Float: return ShortestFloatText(m_float);
-    case TKind::Bytes: return QString::fromLatin1(m_bytes);
+    case TKind::Boolean: return QString::number(Integer());
+    case TKind::Float: return ShortestFloatText(Float());
+    case TKind::Bytes: return QString::fromLatin1(Bytes());
     case TKind::TimeStamp: {
-        const TStamp& s = m_stamp;
+        const TStamp& s = Stamp();
         if (m_dataType == ftDate)
             return QString::asprintf("%04d-%02d-%02d", s.Year, s.Month, s.Day);
         if (m_dataType == ftTime)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <variant>
 #include <vector>
 
 enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
@@ -22,7 +23,7 @@ enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
 // fraction digit is kept.
 class TUniValue {
 public:
-    enum class TKind { Null, Text, Integer, Float, Boolean, Bytes, TimeStamp, Stream };
+    enum class TKind : std::uint8_t { Null, Text, Integer, Float, Boolean, Bytes, TimeStamp, Stream };
 
     TFieldType DataType() const { return m_dataType; }
     void SetDataType(TFieldType type) { m_dataType = type; }
@@ -73,17 +74,17 @@ public:
     // digits when nanoseconds are set), bytes as Latin-1 (one character a
     // byte); empty for NULL and streams.
     QString AsString() const;
-    const QByteArray& Bytes() const { return m_bytes; }
-    qint64 Integer() const { return m_integer; }
-    double Float() const { return m_float; }
-    const QString& Text() const { return m_text; }
+    const QByteArray& Bytes() const;
+    qint64 Integer() const;
+    double Float() const;
+    const QString& Text() const;
     // Year, month, day, hour, minute, second and nanoseconds of a time stamp value.
     struct TStamp {
         int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
         std::uint32_t Nanoseconds = 0;
     };
-    const TStamp& Stamp() const { return m_stamp; }
-    QIODevice* Stream() const { return m_stream.get(); }
+    const TStamp& Stamp() const;
+    QIODevice* Stream() const;
 
 private:
     void SetKind(TKind kind);
@@ -93,12 +94,10 @@ private:
 
     TFieldType m_dataType = ftUnknown;
     TKind m_kind = TKind::Null;
-    QString m_text;
-    QByteArray m_bytes;
-    qint64 m_integer = 0;
-    double m_float = 0;
-    TStamp m_stamp;
-    std::shared_ptr<QIODevice> m_stream;
+    // What the kind holds (integers and booleans a qint64), and nothing
+    // else: values are copied by the thousand into statements and queues,
+    // so they stay small.
+    std::variant<std::monostate, QString, QByteArray, qint64, double, TStamp, std::shared_ptr<QIODevice>> m_value;
 };
 
 // A named parameter of a statement. It is itself the value of a single
