@@ -191,23 +191,7 @@ bool TGridDataConverter::AwaitSentRows(bool atEnd)
     if (m_sentCount == 0)
         return !m_endAfterQueue;
     const int sent = std::exchange(m_sentCount, 0);
-    int limitRow = -1;
-    try {
-        Writer->AwaitQueue([&](int index, const QString& message) {
-            if (index < 0 || index >= sent)
-                return true;
-            ReportQueuedFailure(m_sent[index], message);
-            if (MaxErrors > 0 && Status->ErrorCount > MaxErrors) {
-                limitRow = index;
-                return false;
-            }
-            return true;
-        });
-    } catch (const std::exception& e) {
-        if (IsTransactionLost(e))
-            RaiseTransactionLost(e);
-        throw;
-    }
+    const int limitRow = HandToWriter(&TDataWriter::AwaitQueue, m_sent, sent);
     if (limitRow < 0)
         return true;
     // The rows read after the limit's one are never written (the writer
@@ -236,31 +220,33 @@ bool TGridDataConverter::WriteQueuedRows(bool atEnd)
     if (m_queued == 0)
         return !m_endAfterQueue;
     const int queued = std::exchange(m_queued, 0);
-    int limitRow = -1;
-    try {
-        HandQueueToWriter(queued, limitRow);
-    } catch (const std::exception& e) {
-        if (IsTransactionLost(e))
-            RaiseTransactionLost(e);
-        throw;
-    }
+    const int limitRow = HandToWriter(&TDataWriter::WriteQueue, m_queue, queued);
     if (limitRow < 0)
         return true;
     return !EndAtLimit(m_queue[limitRow].RecordIndex, atEnd);
 }
 
-void TGridDataConverter::HandQueueToWriter(int queued, int& limitRow)
+int TGridDataConverter::HandToWriter(void (TDataWriter::*hand)(const TDataWriter::TQueueFailure&),
+                                     const std::vector<TQueuedRow>& rows, int count)
 {
-    Writer->WriteQueue([&](int index, const QString& message) {
-        if (index < 0 || index >= queued)
+    int limitRow = -1;
+    try {
+        (Writer->*hand)([&](int index, const QString& message) {
+            if (index < 0 || index >= count)
+                return true;
+            ReportQueuedFailure(rows[index], message);
+            if (MaxErrors > 0 && Status->ErrorCount > MaxErrors) {
+                limitRow = index;
+                return false;
+            }
             return true;
-        ReportQueuedFailure(m_queue[index], message);
-        if (MaxErrors > 0 && Status->ErrorCount > MaxErrors) {
-            limitRow = index;
-            return false;
-        }
-        return true;
-    });
+        });
+    } catch (const std::exception& e) {
+        if (IsTransactionLost(e))
+            RaiseTransactionLost(e);
+        throw;
+    }
+    return limitRow;
 }
 
 void TGridDataConverter::ReportQueuedFailure(const TQueuedRow& row, const QString& message)

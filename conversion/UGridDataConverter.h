@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/UIterativeConverter.h"
+#include "core/UDataWriter.h"
 
 #include <QString>
 
@@ -10,7 +11,6 @@
 class TBadFileCreator;
 class TConvertItem;
 class TDataReader;
-class TDataWriter;
 
 // Copies the rows of one item from its reader to its writer, column by
 // column as text. A value that cannot be read counts as a failed record; a
@@ -26,9 +26,10 @@ class TDataWriter;
 // (a value that cannot be read or set) first has the rows before it
 // written, so the order of failures stays the order of the rows.
 //
-// A full block whose failures cannot reach the error limit is sent: the
-// writer writes it while the engine reads, converts and queues the next
-// one, and its failures are reported before anything after it is written
+// A full block is sent (but to a shared writer): the writer writes it
+// while the engine reads, converts and queues the next one, stopping where
+// the error limit would, and its failures are reported, and the block
+// committed, as soon as it is done and before anything after it is written
 // or reported, so the order stays the same.
 //
 //     TGridDataConverter converter;
@@ -90,9 +91,11 @@ private:
 
     [[noreturn]] static void RaiseAfterWorkFailure(const std::exception& failure);
     [[noreturn]] static void RaiseTransactionLost(const std::exception& failure);
-    // The queue's rows to the writer; the row at which the error limit was
-    // reached, if it was.
-    void HandQueueToWriter(int queued, int& limitRow);
+    // Has the writer write (WriteQueue) or finish (AwaitQueue) the first
+    // `count` of `rows` and reports those that failed; the row at which the
+    // error limit was reached, -1 when it was not.
+    int HandToWriter(void (TDataWriter::*hand)(const TDataWriter::TQueueFailure&), const std::vector<TQueuedRow>& rows,
+                     int count);
     // A full queue: sent to the writer, or written when it cannot be sent.
     void SendQueuedRows();
     // Reports the failures of the block sent last, once the writer is done

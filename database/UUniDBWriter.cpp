@@ -655,8 +655,8 @@ bool TUniDBWriter::ExecuteQueuedRows(const TQueue& queue, int from, int count)
     const std::size_t first = static_cast<std::size_t>(from) * m_fieldCount;
     try {
         TRowsStatement& statement = RowsStatement(count);
-        // Copied, not swapped: a value is a wide record, a copy only shares
-        // its texts.
+        // Copied (sharing the texts): the queue keeps its values for the
+        // rows tried again when the statement fails.
         for (std::size_t v = 0; v < values; ++v)
             static_cast<TUniValue&>(*statement.Params[v]) = queue.Values[first + v];
         ++m_rowsStatementsRun;

@@ -192,10 +192,10 @@ private:
     void CommitAfterQueue(int lastCount, bool lastFailed);
 
     // ---- The sent queue ----
-    // What the sending thread needs and must not make itself: the texts of
-    // the statement sizes it may use and its own single-row statement (the
-    // caller's thread binds the next rows into the writer's). False when
-    // the statement cannot be prepared.
+    // What the sending thread needs and must not make itself: the
+    // statements of the sizes it may use and its own single-row statement
+    // (the caller's thread binds the next rows into the writer's). False
+    // when the single-row statement cannot be prepared.
     bool PrepareSending();
     // On the sending thread: writes the sent queue, keeps its failures.
     void WriteSentQueue();
@@ -245,6 +245,7 @@ private:
 
     // The sent queue being written; set and cleared on the caller's thread.
     std::future<void> m_sending;
+    // A sent queue is being written: the queue functions run on the sending thread.
     bool m_inBackground = false;
     // Set by the sending thread when it is done.
     std::atomic<bool> m_sentWritten{false};
