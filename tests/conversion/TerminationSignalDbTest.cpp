@@ -128,22 +128,33 @@ protected:
 
 TEST_F(TerminationSignalDbTest, SigtermMidCopyStopsTheRunWithTheTransactionRolledBackAndTheCountsLogged)
 {
-    TTerminationWatcher watcher([&](int) { executor.Terminate(); });
-    EXPECT_TRUE(Run([](int record) {
-        if (record == 1500)
-            std::raise(SIGTERM);
-    }));
-    EXPECT_EQ(watcher.CaughtSignal(), SIGTERM);
-    EXPECT_EQ(records, 1500);
-    // Rows 1001 to 1500 were rolled back; row 700 was refused.
-    const QStringList log = RunLog();
-    EXPECT_TRUE(log.contains(QStringLiteral("Stopped"))) << log.join(u'\n').toStdString();
-    EXPECT_EQ(log.filter(QStringLiteral("999 records    Elapsed: ")).size(), 1) << log.join(u'\n').toStdString();
-    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: 999", "End Convert"}));
-    EXPECT_EQ(TargetRows(), (QStringList{"999", "1000"}));
-    EXPECT_EQ(ReadFileBytes(dir.File(QStringLiteral("numbers_bad.csv"))),
-              QByteArray("\xEF\xBB\xBF\"700\",\"500\"\r\n"));
-    EXPECT_FALSE(target->InTransaction());
+    // At 1500 the second block is still being read: rows 1001 to 1500 are
+    // rolled back. At 2001 it is being written, and is committed like any
+    // block handed on before the stop. Row 700 was refused.
+    for (const int stopAt : {1500, 2001}) {
+        SCOPED_TRACE(stopAt);
+        ExecTarget(QStringLiteral("truncate table \"%1\"").arg(table));
+        QFile::remove(dir.File(QStringLiteral("run.log")));
+        QFile::remove(dir.File(QStringLiteral("numbers_bad.csv")));
+        records = 0;
+        const QString committed = QString::number(stopAt / 1000 * 1000 - 1);
+        TTerminationWatcher watcher([&](int) { executor.Terminate(); });
+        EXPECT_TRUE(Run([stopAt](int record) {
+            if (record == stopAt)
+                std::raise(SIGTERM);
+        }));
+        EXPECT_EQ(watcher.CaughtSignal(), SIGTERM);
+        EXPECT_EQ(records, stopAt);
+        const QStringList log = RunLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("Stopped"))) << log.join(u'\n').toStdString();
+        EXPECT_EQ(log.filter(committed + QStringLiteral(" records    Elapsed: ")).size(), 1)
+            << log.join(u'\n').toStdString();
+        EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: " + committed, "End Convert"}));
+        EXPECT_EQ(TargetRows(), (QStringList{committed, QString::number(stopAt / 1000 * 1000)}));
+        EXPECT_EQ(ReadFileBytes(dir.File(QStringLiteral("numbers_bad.csv"))),
+                  QByteArray("\xEF\xBB\xBF\"700\",\"500\"\r\n"));
+        EXPECT_FALSE(target->InTransaction());
+    }
 }
 
 TEST_F(TerminationSignalDbTest, ARunWhoseTargetConnectionEndsLogsTheFailureAndTheCommittedRows)
