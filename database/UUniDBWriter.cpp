@@ -567,9 +567,17 @@ void TUniDBWriter::NoteFailures(int failures, int rows)
     m_failureRate = (m_failureRate + static_cast<double>(failures) / rows) / 2;
 }
 
-void TUniDBWriter::CommitAfterQueue(int lastCount, bool lastFailed)
+void TUniDBWriter::EndQueue(int firstCount, int rows, int stoppedAt, bool lastFailed)
 {
-    if (!m_useTransaction || lastFailed || lastCount % m_commitInterval != 0)
+    if (stoppedAt >= 0) {
+        // The rows after it were never written, as if never passed to
+        // Write, nor those queued since.
+        m_writtenCount = firstCount + stoppedAt;
+        ClearQueue(m_queue);
+        return;
+    }
+    // The commit of the interval's last row, unless that row failed.
+    if (!m_useTransaction || lastFailed || (firstCount + rows - 1) % m_commitInterval != 0)
         return;
     CommitAndContinue();
 }
@@ -599,12 +607,7 @@ void TUniDBWriter::WriteQueue(const TQueueFailure& onFailure)
     }
     ClearQueue(m_queue);
     NoteFailures(failures, queued);
-    if (stoppedAt >= 0) {
-        // The rows after it were never written, as if never passed to Write.
-        m_writtenCount = m_queue.FirstCount + stoppedAt;
-        return;
-    }
-    CommitAfterQueue(m_writtenCount, lastFailed);
+    EndQueue(m_queue.FirstCount, queued, stoppedAt, lastFailed);
 }
 
 bool TUniDBWriter::WriteQueuedRows(TQueue& queue, int statementRows, const TQueueFailure& onFailure, int& failures)
@@ -866,13 +869,7 @@ void TUniDBWriter::AwaitQueue(const TQueueFailure& onFailure)
     if (stoppedAt != m_sentStoppedAt)
         // Rows after the caller's stop may be in the transaction: it must not be committed.
         throw Exception(QStringLiteral("TUniDBWriter: the sent rows did not stop where the caller stopped."));
-    if (stoppedAt >= 0) {
-        // The rows after it were never written, nor those queued since.
-        m_writtenCount = firstCount + stoppedAt;
-        ClearQueue(m_queue);
-        return;
-    }
-    CommitAfterQueue(firstCount + rows - 1, lastFailed);
+    EndQueue(firstCount, rows, stoppedAt, lastFailed);
 }
 
 void TUniDBWriter::DropSentQueue()

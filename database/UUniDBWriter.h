@@ -188,8 +188,10 @@ private:
     void ClearQueue(TQueue& queue);
     // The next queues' statement size follows the failures of the last ones.
     void NoteFailures(int failures, int rows);
-    // The commit of the interval's last row, unless that row failed.
-    void CommitAfterQueue(int lastCount, bool lastFailed);
+    // After a queue's rows: when they stopped at a row, the written count
+    // goes back to it and the rows queued since are dropped; otherwise the
+    // commit of the interval's last row, unless that row failed.
+    void EndQueue(int firstCount, int rows, int stoppedAt, bool lastFailed);
 
     // ---- The sent queue ----
     // What the sending thread needs and must not make itself: the
