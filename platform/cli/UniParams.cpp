@@ -17,10 +17,13 @@ QString ShortestFloatText(double value)
 // What a value not of the kind asked for gives.
 const QString EmptyText;
 const QByteArray EmptyBytes;
+constexpr qint64 NoInteger = 0;
+constexpr double NoFloat = 0;
 const TUniValue::TStamp NoStamp;
 
+// The variant's T, or `otherwise` when it holds another kind.
 template <typename T, typename V>
-T ValueOr(const V& value, T otherwise)
+const T& HeldOr(const V& value, const T& otherwise)
 {
     const T* held = std::get_if<T>(&value);
     return held ? *held : otherwise;
@@ -30,30 +33,27 @@ T ValueOr(const V& value, T otherwise)
 
 const QString& TUniValue::Text() const
 {
-    const QString* text = std::get_if<QString>(&m_value);
-    return text ? *text : EmptyText;
+    return HeldOr(m_value, EmptyText);
 }
 
 const QByteArray& TUniValue::Bytes() const
 {
-    const QByteArray* bytes = std::get_if<QByteArray>(&m_value);
-    return bytes ? *bytes : EmptyBytes;
+    return HeldOr(m_value, EmptyBytes);
 }
 
 qint64 TUniValue::Integer() const
 {
-    return ValueOr<qint64>(m_value, 0);
+    return HeldOr(m_value, NoInteger);
 }
 
 double TUniValue::Float() const
 {
-    return ValueOr<double>(m_value, 0);
+    return HeldOr(m_value, NoFloat);
 }
 
 const TUniValue::TStamp& TUniValue::Stamp() const
 {
-    const TStamp* stamp = std::get_if<TStamp>(&m_value);
-    return stamp ? *stamp : NoStamp;
+    return HeldOr(m_value, NoStamp);
 }
 
 QIODevice* TUniValue::Stream() const
