@@ -1,4 +1,4 @@
-#include "app/ULantrovex.h"
+#include "app/product/ULantrovex.h"
 
 int main(int argc, char** argv)
 {

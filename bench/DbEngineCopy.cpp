@@ -12,8 +12,8 @@
 // source's rows (the refused ones apart).
 //
 //   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows]
-#include "app/UTableDestOptions.h"
-#include "app/UTableSourceOptions.h"
+#include "app/dest/UTableDestOptions.h"
+#include "app/source/UTableSourceOptions.h"
 #include "core/UBadFileUtil.h"
 #include "core/ULog.h"
 #include "database/UDBConvertObjectFactory.h"

@@ -1,9 +1,9 @@
 #include "conversion/wizard/UDestSetController.h"
 
-#include "conversion/UConvertSessionObjectFactory.h"
-#include "conversion/UDestSetContainOptions.h"
-#include "conversion/UDestSetOptions.h"
-#include "conversion/USourceSetOptions.h"
+#include "conversion/session/UDestSetContainOptions.h"
+#include "conversion/session/UDestSetOptions.h"
+#include "conversion/session/USourceSetOptions.h"
+#include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "conversion/wizard/UDestController.h"
 #include "conversion/wizard/UDestSetContainController.h"
 #include "conversion/wizard/UNItemDestSetUIPackage.h"

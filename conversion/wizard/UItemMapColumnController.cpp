@@ -1,7 +1,7 @@
 #include "conversion/wizard/UItemMapColumnController.h"
 
-#include "conversion/UItemMapColumnOptions.h"
-#include "conversion/USourceSetOptions.h"
+#include "conversion/session/UItemMapColumnOptions.h"
+#include "conversion/session/USourceSetOptions.h"
 #include "conversion/wizard/UItemMapColumnView.h"
 #include "core/URttiUtil.h"
 

@@ -1,7 +1,7 @@
 #include "conversion/wizard/UItemMapController.h"
 
-#include "conversion/UConvertSessionObjectFactory.h"
-#include "conversion/UItemMapOptions.h"
+#include "conversion/session/UItemMapOptions.h"
+#include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "conversion/wizard/UItemMapColumnController.h"
 #include "conversion/wizard/UItemMapColumnView.h"
 #include "conversion/wizard/UItemMapUIPackage.h"

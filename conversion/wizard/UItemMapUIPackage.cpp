@@ -1,6 +1,6 @@
 #include "conversion/wizard/UItemMapUIPackage.h"
 
-#include "conversion/UGridBatchOutputer.h"
+#include "conversion/engine/UGridBatchOutputer.h"
 
 #include <QHeaderView>
 #include <QPushButton>

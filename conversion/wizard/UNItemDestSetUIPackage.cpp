@@ -1,6 +1,6 @@
 #include "conversion/wizard/UNItemDestSetUIPackage.h"
 
-#include "conversion/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertSessionObjectFactory.h"
 
 TNItemDestSetUIPackage::TNItemDestSetUIPackage(const QString& itemType)
     : ContainPackage(GetSessionObjectFactory().NewDestSetContainUIPackage(itemType))

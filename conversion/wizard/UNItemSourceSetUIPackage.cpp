@@ -1,6 +1,6 @@
 #include "conversion/wizard/UNItemSourceSetUIPackage.h"
 
-#include "conversion/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "conversion/wizard/USourceUIPackage.h"
 
 TNItemSourceSetUIPackage::TNItemSourceSetUIPackage(const QString& itemType, const QString& setType)

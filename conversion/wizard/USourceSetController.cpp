@@ -1,8 +1,8 @@
 #include "conversion/wizard/USourceSetController.h"
 
-#include "conversion/UConvertSessionObjectFactory.h"
-#include "conversion/USourceSetChoiceOptions.h"
-#include "conversion/USourceSetOptions.h"
+#include "conversion/session/USourceSetChoiceOptions.h"
+#include "conversion/session/USourceSetOptions.h"
+#include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "conversion/wizard/UNItemSourceSetUIPackage.h"
 #include "conversion/wizard/USourceController.h"
 #include "conversion/wizard/USourceUIPackage.h"

@@ -3,12 +3,12 @@
 // The source parts registered and both test database sides logged on, for
 // the tests of the table and query sources.
 
-#include "app/UQuerySourceController.h"
-#include "app/UQuerySourceOptions.h"
-#include "app/UQuerySourceUIPackage.h"
-#include "app/UTableSourceController.h"
-#include "app/UTableSourceOptions.h"
-#include "app/UTableSourceUIPackage.h"
+#include "app/source/UQuerySourceController.h"
+#include "app/source/UQuerySourceOptions.h"
+#include "app/source/UQuerySourceUIPackage.h"
+#include "app/source/UTableSourceController.h"
+#include "app/source/UTableSourceOptions.h"
+#include "app/source/UTableSourceUIPackage.h"
 #include "core/URttiUtil.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"

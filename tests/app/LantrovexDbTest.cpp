@@ -1,6 +1,6 @@
 // The built program run as cron runs it: no display, no language settings,
 // a sparse environment, against the test database.
-#include "conversion/ULogonBatchOptions.h"
+#include "conversion/batch/ULogonBatchOptions.h"
 #include "core/UApp.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/Crontab.h"

@@ -1,4 +1,4 @@
-#include "app/UDBTableStruct.h"
+#include "app/sides/UDBTableStruct.h"
 #include "database/UUniDBReader.h"
 
 #include "AppTestKit.h"

@@ -1,7 +1,7 @@
-#include "app/USchemaChoiceOptions.h"
-#include "app/USchemaContainOptions.h"
-#include "app/UTableDestOptions.h"
-#include "conversion/UItemMapOptions.h"
+#include "app/dest/UTableDestOptions.h"
+#include "app/schemaset/USchemaChoiceOptions.h"
+#include "app/schemaset/USchemaContainOptions.h"
+#include "conversion/session/UItemMapOptions.h"
 
 #include "DestTestKit.h"
 

@@ -1,6 +1,6 @@
-#include "app/USchemaChoiceOptions.h"
-#include "app/USchemaContainOptions.h"
-#include "app/UTableDestOptions.h"
+#include "app/dest/UTableDestOptions.h"
+#include "app/schemaset/USchemaChoiceOptions.h"
+#include "app/schemaset/USchemaContainOptions.h"
 #include "core/UIniFile.h"
 #include "platform/Exception.h"
 

@@ -1,4 +1,4 @@
-#include "app/USourceSqlWindow.h"
+#include "app/sides/USourceSqlWindow.h"
 
 #include "AppTestKit.h"
 

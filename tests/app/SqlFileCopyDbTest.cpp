@@ -1,4 +1,4 @@
-#include "app/UTableDestOptions.h"
+#include "app/dest/UTableDestOptions.h"
 #include "database/USqlExecutor.h"
 
 #include "DestTestKit.h"

@@ -1,5 +1,5 @@
-#include "app/UDBTableStruct.h"
-#include "app/UTableDestOptions.h"
+#include "app/dest/UTableDestOptions.h"
+#include "app/sides/UDBTableStruct.h"
 #include "core/UIniFile.h"
 #include "platform/Exception.h"
 

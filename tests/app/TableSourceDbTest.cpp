@@ -1,5 +1,5 @@
-#include "app/UDBTableStruct.h"
-#include "conversion/UGridDataConverter.h"
+#include "app/sides/UDBTableStruct.h"
+#include "conversion/engine/UGridDataConverter.h"
 #include "core/UIniFile.h"
 #include "database/UUniDBReader.h"
 

@@ -1,5 +1,5 @@
-#include "conversion/UBadFileCreator.h"
-#include "conversion/UPartColumnDataReader.h"
+#include "conversion/io/UBadFileCreator.h"
+#include "conversion/io/UPartColumnDataReader.h"
 #include "core/UBadFileUtil.h"
 #include "core/ULog.h"
 #include "core/UMemoryLogAppender.h"

@@ -1,6 +1,6 @@
 #include "TestUtil.h"
-#include "conversion/UBatchOptions.h"
-#include "conversion/ULogonBatchOptions.h"
+#include "conversion/batch/UBatchOptions.h"
+#include "conversion/batch/ULogonBatchOptions.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/ShellScript.h"
 

@@ -1,5 +1,5 @@
-#include "conversion/UConvertSession.h"
-#include "conversion/UDBConvertCmdLineProcessor.h"
+#include "conversion/cmdline/UDBConvertCmdLineProcessor.h"
+#include "conversion/session/UConvertSession.h"
 #include "core/UApp.h"
 #include "core/UOutputer.h"
 #include "core/USessionExecutor.h"

@@ -1,6 +1,6 @@
-#include "conversion/UBadFileCreator.h"
-#include "conversion/UConvertItem.h"
-#include "conversion/UGridDataConverter.h"
+#include "conversion/engine/UGridDataConverter.h"
+#include "conversion/io/UBadFileCreator.h"
+#include "conversion/session/UConvertItem.h"
 
 #include "ConvertTestKit.h"
 #include "TestUtil.h"

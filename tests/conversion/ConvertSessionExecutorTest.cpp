@@ -1,7 +1,7 @@
-#include "conversion/UBatchOutputer.h"
-#include "conversion/UConvertSessionExecutor.h"
-#include "conversion/UGridDataConverter.h"
-#include "conversion/ULogConvertOutputer.h"
+#include "conversion/engine/UBatchOutputer.h"
+#include "conversion/engine/UConvertSessionExecutor.h"
+#include "conversion/engine/UGridDataConverter.h"
+#include "conversion/engine/ULogConvertOutputer.h"
 #include "core/UApp.h"
 #include "core/USystemUtil.h"
 

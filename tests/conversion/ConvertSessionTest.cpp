@@ -1,4 +1,4 @@
-#include "conversion/UConvertItem.h"
+#include "conversion/session/UConvertItem.h"
 
 #include "ConvertTestKit.h"
 #include "TestUtil.h"

@@ -1,9 +1,9 @@
 // Copies from a table of the source database into a table of the target
 // database through the conversion engine with the DB2 reader and the
 // database writer, compared afterwards in SQL on both sides.
-#include "app/UDBTableStruct.h"
-#include "app/UTableSourceOptions.h"
-#include "conversion/UBadFileCreator.h"
+#include "app/sides/UDBTableStruct.h"
+#include "app/source/UTableSourceOptions.h"
+#include "conversion/io/UBadFileCreator.h"
 #include "core/UBadFileUtil.h"
 #include "core/ULog.h"
 #include "core/UMemoryLogAppender.h"

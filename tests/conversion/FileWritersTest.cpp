@@ -1,4 +1,4 @@
-#include "conversion/UTxtWriter.h"
+#include "conversion/io/UTxtWriter.h"
 #include "database/UTableStruct.h"
 #include "platform/Exception.h"
 

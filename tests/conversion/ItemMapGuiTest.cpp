@@ -1,5 +1,5 @@
-#include "conversion/UItemMapOptions.h"
-#include "conversion/USourceSetOptions.h"
+#include "conversion/session/UItemMapOptions.h"
+#include "conversion/session/USourceSetOptions.h"
 #include "conversion/wizard/UItemMapController.h"
 
 #include "WizardTestKit.h"

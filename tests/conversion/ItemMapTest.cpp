@@ -1,6 +1,6 @@
-#include "conversion/UDestSetOptions.h"
-#include "conversion/UItemMapOptions.h"
-#include "conversion/USourceSetOptions.h"
+#include "conversion/session/UDestSetOptions.h"
+#include "conversion/session/UItemMapOptions.h"
+#include "conversion/session/USourceSetOptions.h"
 
 #include "WizardTestKit.h"
 

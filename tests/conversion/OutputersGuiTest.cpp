@@ -1,7 +1,7 @@
-#include "conversion/UConvertStatus.h"
-#include "conversion/UGUIProgressMonitor.h"
-#include "conversion/UGridBatchOutputer.h"
-#include "conversion/UProgressConvertOutputer.h"
+#include "conversion/engine/UConvertStatus.h"
+#include "conversion/engine/UGUIProgressMonitor.h"
+#include "conversion/engine/UGridBatchOutputer.h"
+#include "conversion/engine/UProgressConvertOutputer.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
-#include "conversion/UConvertStatus.h"
-#include "conversion/UGUIProgressMonitor.h"
-#include "conversion/ULogConvertOutputer.h"
-#include "conversion/UProgressBatchOutputer.h"
-#include "conversion/UProgressConvertOutputer.h"
+#include "conversion/engine/UConvertStatus.h"
+#include "conversion/engine/UGUIProgressMonitor.h"
+#include "conversion/engine/ULogConvertOutputer.h"
+#include "conversion/engine/UProgressBatchOutputer.h"
+#include "conversion/engine/UProgressConvertOutputer.h"
 #include "core/UTimeUtil.h"
 
 #include "ConvertTestKit.h"

@@ -1,7 +1,7 @@
-#include "conversion/UFilterDataReader.h"
-#include "conversion/UPartColumnDataReader.h"
-#include "conversion/UPartColumnDataReaderAdapter.h"
-#include "conversion/UPartRowDataReader.h"
+#include "conversion/io/UFilterDataReader.h"
+#include "conversion/io/UPartColumnDataReader.h"
+#include "conversion/io/UPartColumnDataReaderAdapter.h"
+#include "conversion/io/UPartRowDataReader.h"
 #include "core/UStringList.h"
 #include "platform/Exception.h"
 

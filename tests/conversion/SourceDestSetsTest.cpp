@@ -1,5 +1,5 @@
-#include "conversion/UDestSetOptions.h"
-#include "conversion/USourceSetOptions.h"
+#include "conversion/session/UDestSetOptions.h"
+#include "conversion/session/USourceSetOptions.h"
 #include "conversion/wizard/UDestSetController.h"
 #include "conversion/wizard/UNItemDestSetUIPackage.h"
 #include "conversion/wizard/UNItemSourceSetUIPackage.h"

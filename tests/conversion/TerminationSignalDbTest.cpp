@@ -1,8 +1,8 @@
 // A termination signal in the middle of a copy into the test database,
 // raised in this process and handed to the executor by the watcher, as the
 // command-line program does.
-#include "conversion/UConvertSessionExecutor.h"
-#include "conversion/ULogConvertOutputer.h"
+#include "conversion/engine/UConvertSessionExecutor.h"
+#include "conversion/engine/ULogConvertOutputer.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 #include "platform/process/TerminationWatcher.h"

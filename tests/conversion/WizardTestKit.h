@@ -8,10 +8,10 @@
 //     TWizardKit kit;                                   // SessionObjectFactory = &kit.Factory
 //     auto set = kit.Factory.NewSourceSetOptions(*TConvertTypeOptions::CreateFromConvertType("TableSetToTable"));
 
-#include "conversion/UConvertSessionObjectFactory.h"
-#include "conversion/UDestSetContainOptions.h"
-#include "conversion/UItemMapColumnOptions.h"
-#include "conversion/USourceSetChoiceOptions.h"
+#include "conversion/session/UDestSetContainOptions.h"
+#include "conversion/session/UItemMapColumnOptions.h"
+#include "conversion/session/USourceSetChoiceOptions.h"
+#include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "conversion/wizard/UDestController.h"
 #include "conversion/wizard/UDestSetContainController.h"
 #include "conversion/wizard/UItemMapColumnController.h"

@@ -14,12 +14,12 @@
 //
 // Header-only, so the benchmark uses it without the test framework.
 
-#include "app/UTableDestOptions.h"
-#include "conversion/UConvertItem.h"
-#include "conversion/UConvertMiscOptions.h"
-#include "conversion/UConvertRowsSelectOptions.h"
-#include "conversion/UGridDataConverter.h"
-#include "conversion/USourceOptions.h"
+#include "app/dest/UTableDestOptions.h"
+#include "conversion/engine/UGridDataConverter.h"
+#include "conversion/session/UConvertItem.h"
+#include "conversion/session/UConvertMiscOptions.h"
+#include "conversion/session/UConvertRowsSelectOptions.h"
+#include "conversion/session/USourceOptions.h"
 #include "database/UTableStruct.h"
 #include "database/UUniDBWriter.h"
 #include "platform/Exception.h"

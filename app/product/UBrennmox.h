@@ -1,0 +1,19 @@
+#pragma once
+
+#include "conversion/cmdline/UDBConvertApp.h"
+
+// The application of the database-to-database product: DB2 on both sides,
+// its session object factory, ISO date texts from database readers, and
+// the window run.
+class TBrennmox : public TDBConvertApp {
+    LVX_CLASS(TBrennmox)
+public:
+    // Titles the window framework's application "Lantrovex" and runs the
+    // main window until it is closed. The main window does not exist yet:
+    // the window mode ends at once.
+    void RunGui() override;
+    TConvertSessionObjectFactory* CreateSessionObjectFactory() override;
+    bool UseIsoDateTimeText() override { return true; }
+    void SetSourceDbKind() override { SourceDbKind = QStringLiteral("DB2"); }
+    void SetTargetDbKind() override { TargetDbKind = QStringLiteral("DB2"); }
+};

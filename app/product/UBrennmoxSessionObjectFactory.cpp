@@ -1,0 +1,170 @@
+#include "app/product/UBrennmoxSessionObjectFactory.h"
+
+#include "app/dest/UTableDestController.h"
+#include "app/dest/UTableDestOptions.h"
+#include "app/dest/UTableDestUIPackage.h"
+#include "app/schemaset/USchemaChoiceController.h"
+#include "app/schemaset/USchemaChoiceOptions.h"
+#include "app/schemaset/USchemaChoiceUIPackage.h"
+#include "app/schemaset/USchemaContainController.h"
+#include "app/schemaset/USchemaContainOptions.h"
+#include "app/schemaset/USchemaContainUIPackage.h"
+#include "app/source/UQuerySourceController.h"
+#include "app/source/UQuerySourceOptions.h"
+#include "app/source/UQuerySourceUIPackage.h"
+#include "app/source/UTableSourceController.h"
+#include "app/source/UTableSourceOptions.h"
+#include "app/source/UTableSourceUIPackage.h"
+
+#include "conversion/session/UItemMapColumnOptions.h"
+#include "conversion/wizard/UItemMapColumnController.h"
+#include "core/URttiUtil.h"
+#include "platform/Exception.h"
+
+#include <functional>
+
+namespace {
+
+// The registration of each part class that is built. The show-data
+// sources come later: their names are entered in the tables all the same,
+// and asking for one raises the registry's "Can not find class type: " + name.
+const std::map<QString, std::function<void()>>& PartClassRegistrations()
+{
+    static const std::map<QString, std::function<void()>> registrations{
+        {QStringLiteral("TableSourceUIPackage"), [] { TRttiUtil::GetType<TTableSourceUIPackage>(); }},
+        {QStringLiteral("TableSourceOptions"), [] { TRttiUtil::GetType<TTableSourceOptions>(); }},
+        {QStringLiteral("TableSourceController"), [] { TRttiUtil::GetType<TTableSourceController>(); }},
+        {QStringLiteral("QuerySourceUIPackage"), [] { TRttiUtil::GetType<TQuerySourceUIPackage>(); }},
+        {QStringLiteral("QuerySourceOptions"), [] { TRttiUtil::GetType<TQuerySourceOptions>(); }},
+        {QStringLiteral("QuerySourceController"), [] { TRttiUtil::GetType<TQuerySourceController>(); }},
+        {QStringLiteral("TableDestUIPackage"), [] { TRttiUtil::GetType<TTableDestUIPackage>(); }},
+        {QStringLiteral("TableDestOptions"), [] { TRttiUtil::GetType<TTableDestOptions>(); }},
+        {QStringLiteral("TableDestController"), [] { TRttiUtil::GetType<TTableDestController>(); }},
+        {QStringLiteral("SchemaChoiceUIPackage"), [] { TRttiUtil::GetType<TSchemaChoiceUIPackage>(); }},
+        {QStringLiteral("SchemaChoiceOptions"), [] { TRttiUtil::GetType<TSchemaChoiceOptions>(); }},
+        {QStringLiteral("SchemaChoiceController"), [] { TRttiUtil::GetType<TSchemaChoiceController>(); }},
+        {QStringLiteral("SchemaContainUIPackage"), [] { TRttiUtil::GetType<TSchemaContainUIPackage>(); }},
+        {QStringLiteral("SchemaContainOptions"), [] { TRttiUtil::GetType<TSchemaContainOptions>(); }},
+        {QStringLiteral("SchemaContainController"), [] { TRttiUtil::GetType<TSchemaContainController>(); }},
+    };
+    return registrations;
+}
+
+template <class T>
+std::unique_ptr<T> NewTableSetPart(const QString& type, const char* operation, const char* typeLabel,
+                                   const QString& className)
+{
+    if (type != u"TableSet")
+        throw Exception(QStringLiteral("TBrennmoxSessionObjectFactory.") + QLatin1String(operation) +
+                        QStringLiteral(" Error ") + QLatin1String(typeLabel) + QStringLiteral(": ") + type);
+    return TRttiUtil::CreateObjectAs<T>(TConvertSessionObjectFactory::GetUnitClassName(className));
+}
+
+} // namespace
+
+const std::vector<TBrennmoxSessionObjectFactory::TPartClass>& TBrennmoxSessionObjectFactory::PartClasses()
+{
+    static const std::vector<TPartClass> classes{
+        {true, "Table_Origin", "SourceUIPackage", "TableSourceUIPackage"},
+        {true, "Table_Origin", "SourceOptions", "TableSourceOptions"},
+        {true, "Table_Origin", "SourceController", "TableSourceController"},
+        {true, "Query_Origin", "SourceUIPackage", "QuerySourceUIPackage"},
+        {true, "Query_Origin", "SourceOptions", "QuerySourceOptions"},
+        {true, "Query_Origin", "SourceController", "QuerySourceController"},
+        {true, "Table", "SourceUIPackage", "ShowDataSourceUIPackage"},
+        {true, "Table", "SourceOptions", "TableSourceOptions"},
+        {true, "Table", "SourceController", "ShowDataSourceController"},
+        {true, "Query", "SourceUIPackage", "ShowDataSourceUIPackage"},
+        {true, "Query", "SourceOptions", "QuerySourceOptions"},
+        {true, "Query", "SourceController", "ShowDataSourceController"},
+        {true, "Table", "SourceSetChoiceUIPackage", "SchemaChoiceUIPackage"},
+        {true, "Table", "SourceSetChoiceOptions", "SchemaChoiceOptions"},
+        {true, "Table", "SourceSetChoiceController", "SchemaChoiceController"},
+        {false, "Table", "DestUIPackage", "TableDestUIPackage"},
+        {false, "Table", "DestOptions", "TableDestOptions"},
+        {false, "Table", "DestController", "TableDestController"},
+        {false, "Table", "DestSetContainUIPackage", "SchemaContainUIPackage"},
+        {false, "Table", "DestSetContainOptions", "SchemaContainOptions"},
+        {false, "Table", "DestSetContainController", "SchemaContainController"},
+    };
+    return classes;
+}
+
+void TBrennmoxSessionObjectFactory::InitSessionTypes()
+{
+    SessionTypes.Add(QStringLiteral(".uld=TableToTable"));
+    SessionTypes.Add(QStringLiteral(".ulq=QueryToTable"));
+    SessionTypes.Add(QStringLiteral(".uls=TableSetToTable"));
+    SessionTypes.Add(QStringLiteral(".ula=TableSetToTableSet"));
+}
+
+void TBrennmoxSessionObjectFactory::InitSessionFileSettings()
+{
+    const QString load = QStringLiteral("Load");
+    SessionFileSettings.insert(QStringLiteral("TableToTable"),
+                               {QStringLiteral("TableSessions"),
+                                QStringLiteral("Import From Table Session(*.uld)|*.uld"), QStringLiteral("uld"), load});
+    SessionFileSettings.insert(QStringLiteral("QueryToTable"),
+                               {QStringLiteral("QuerySessions"),
+                                QStringLiteral("Import From Query Session(*.ulq)|*.ulq"), QStringLiteral("ulq"), load});
+    SessionFileSettings.insert(QStringLiteral("TableSetToTableSet"),
+                               {QStringLiteral("AllSessions"),
+                                QStringLiteral("Batch Tables Import Session(*.ula)|*.ula"), QStringLiteral("ula"),
+                                load});
+    SessionFileSettings.insert(QStringLiteral("TableSetToTable"),
+                               {QStringLiteral("SimilarTablesSessions"),
+                                QStringLiteral("Similar Tables To 1 Table Import Session(*.uls)|*.uls"),
+                                QStringLiteral("uls"), load});
+}
+
+void TBrennmoxSessionObjectFactory::InitPartClasses()
+{
+    const auto& registrations = PartClassRegistrations();
+    for (const TPartClass& part : PartClasses()) {
+        const QString itemType = QString::fromLatin1(part.ItemType);
+        const QString role = QString::fromLatin1(part.Role);
+        const QString className = QString::fromLatin1(part.ClassName);
+        if (part.Source)
+            AddSourceTypeClass(itemType, role, className);
+        else
+            AddDestTypeClass(itemType, role, className);
+        if (const auto found = registrations.find(className); found != registrations.end())
+            found->second();
+    }
+}
+
+std::unique_ptr<TItemMapSourceColumnOptions>
+TBrennmoxSessionObjectFactory::NewItemMapSourceColumnOptions(const QString& sourceType)
+{
+    return NewTableSetPart<TItemMapSourceColumnOptions>(sourceType, "NewItemMapSourceColumnOptions", "SourceType",
+                                                        QStringLiteral("TableItemMapSourceColumnOptions"));
+}
+
+std::unique_ptr<TItemMapDestColumnOptions>
+TBrennmoxSessionObjectFactory::NewItemMapDestColumnOptions(const QString& destType)
+{
+    return NewTableSetPart<TItemMapDestColumnOptions>(destType, "NewItemMapDestColumnOptions", "DestType",
+                                                      QStringLiteral("TableItemMapDestColumnOptions"));
+}
+
+std::unique_ptr<TItemMapSourceColumnController>
+TBrennmoxSessionObjectFactory::NewItemMapSourceColumnController(const QString& sourceType)
+{
+    return NewTableSetPart<TItemMapSourceColumnController>(sourceType, "NewItemMapSourceColumnController", "SourceType",
+                                                           QStringLiteral("TableItemMapSourceColumnController"));
+}
+
+std::unique_ptr<TItemMapDestColumnController>
+TBrennmoxSessionObjectFactory::NewItemMapDestColumnController(const QString& destType)
+{
+    return NewTableSetPart<TItemMapDestColumnController>(destType, "NewItemMapDestColumnController", "DestType",
+                                                         QStringLiteral("TableItemMapDestColumnController"));
+}
+
+std::unique_ptr<TItemMapFiledsConfigColumnController>
+TBrennmoxSessionObjectFactory::NewItemMapFiledsConfigColumnController(const QString& destType)
+{
+    return NewTableSetPart<TItemMapFiledsConfigColumnController>(
+        destType, "NewItemMapFiledsConfigColumnController", "DestType",
+        QStringLiteral("TableItemMapFiledsConfigColumnController"));
+}

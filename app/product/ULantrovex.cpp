@@ -1,0 +1,95 @@
+#include "app/product/ULantrovex.h"
+
+#include "core/UCmdLineDialogs.h"
+#include "core/UDebugHelper.h"
+#include "core/UExceptionHookApplication.h"
+#include "core/ULog.h"
+#include "database/UDBImportSettings.h"
+#include "database/UDBReadSettings.h"
+#include "database/db2/UDB2Classes.h"
+
+#include <QCoreApplication>
+#include <clocale>
+#include <langinfo.h>
+#include <memory>
+
+TApp* TLantrovex::Instance()
+{
+    if (!AppInstance) {
+        auto app = std::make_unique<TLantrovex>();
+        app->Initialize();
+        Own(std::move(app));
+    }
+    return AppInstance;
+}
+
+namespace {
+
+// The program's own modules that work at start-up, in their order; they
+// stop in the reverse order, so that the debug log is detached before the
+// logger registry frees its loggers.
+class TProgramModules {
+public:
+    TProgramModules()
+    {
+        TLog::GetGlobalLogger();
+        TDebugHelper::Initialize();
+        TDBImportSettings::Initialize();
+        TDBReadSettings::Initialize();
+        RegisterDB2Classes();
+    }
+    ~TProgramModules()
+    {
+        TDBImportSettings::Finalize();
+        TDebugHelper::Finalize();
+        TLog::Finalize();
+    }
+    TProgramModules(const TProgramModules&) = delete;
+    TProgramModules& operator=(const TProgramModules&) = delete;
+};
+
+// Qt warns on standard error when the locale's character set is not UTF-8
+// (cron starts programs without LANG) and switches to UTF-8 itself; making
+// that switch first keeps an unattended run silent.
+void UseUtf8CharacterSet()
+{
+    std::setlocale(LC_ALL, "");
+    if (QByteArray(nl_langinfo(CODESET)) == "UTF-8")
+        return;
+    qputenv(qEnvironmentVariableIsSet("LC_ALL") ? "LC_ALL" : "LC_CTYPE", "C.UTF-8");
+    std::setlocale(LC_ALL, "");
+}
+
+int ReportStartupFailure(const std::exception& e)
+{
+    // The abort of a failed construction follows its report.
+    if (!dynamic_cast<const EAbort*>(&e))
+        Dialogs().MessageBox(ExceptionMessage(e), QStringLiteral("Error"), TMsgButtons::Ok, TMsgDlgType::mtError);
+    return ExitFailure;
+}
+
+} // namespace
+
+int LantrovexMain(int argc, char** argv)
+{
+    UseUtf8CharacterSet();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    SetProcessArguments(arguments);
+
+    std::unique_ptr<QCoreApplication> application;
+    if (TApp::IsCommandLine()) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+        SetDialogs(std::make_unique<TCmdLineDialogs>());
+    } else {
+        application = std::make_unique<TExceptionHookApplication>(argc, argv);
+    }
+
+    const TProgramModules modules;
+    try {
+        return TLantrovex::Instance()->Run();
+    } catch (const std::exception& e) {
+        return ReportStartupFailure(e);
+    }
+}

@@ -1,0 +1,129 @@
+#include "app/schemaset/USchemaChoiceOptions.h"
+
+#include "app/source/UTableSourceOptions.h"
+#include "core/UIniFile.h"
+#include "core/UMyIniFile.h"
+#include "core/URttiUtil.h"
+#include "core/UStringUtil.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "platform/Exception.h"
+
+namespace {
+
+// The included source items of an item-map text: entries cut at "|", each
+// at ";" ("#" in older texts), Include flag first, source item second.
+TStringList IncludedItemsOfMaps(QString text)
+{
+    TStringList items;
+    if (!text.contains(u';'))
+        text.replace(u'#', u';');
+    TStringList entries;
+    SplitText(text, u'|', entries);
+    for (const QString& entry : entries.Items()) {
+        TStringList parts;
+        SplitText(entry, u';', parts);
+        const QString flag = parts[0].trimmed().toLower();
+        bool included = false;
+        if (flag == u"true" || flag == u"-1" || flag == u"1")
+            included = true;
+        else if (flag != u"false" && flag != u"0")
+            throw Exception(u'\'' + parts[0] + QStringLiteral("' is not a valid boolean value"));
+        if (parts.Count() < 2)
+            throw Exception(QStringLiteral("List index out of bounds (1)"));
+        if (included)
+            items.Add(parts[1]);
+    }
+    return items;
+}
+
+} // namespace
+
+void TSourceItemsOptions::SaveToFile(const QString& fileName, const QString& section)
+{
+    TIniFile(fileName).WriteString(section, QStringLiteral("SelectedItems"), SelectedItems.CommaText());
+}
+
+void TSourceItemsOptions::LoadFromFile(const QString& fileName, const QString& section)
+{
+    const TMyIniFile ini(ExpandFileName(fileName));
+    SelectedItems.SetCommaText(ini.ReadStringAsWritten(section, QStringLiteral("SelectedItems"), QString()));
+    if (SelectedItems.IsEmpty())
+        SelectedItems.SetCommaText(ini.ReadString(section, QStringLiteral("Tables"), QString()));
+    if (SelectedItems.IsEmpty())
+        SelectedItems.SetCommaText(ini.ReadString(section, QStringLiteral("Collections"), QString()));
+    if (SelectedItems.IsEmpty()) {
+        const QString maps = ini.ReadString(section, QStringLiteral("TableMaps"), QString());
+        SelectedItems = maps.isEmpty() ? TStringList() : IncludedItemsOfMaps(maps);
+    }
+}
+
+bool TSourceItemsOptions::IsSame(const TDataConvertModel& other) const
+{
+    return SelectedItems.Items() == TRttiUtil::CheckedCast<TSourceItemsOptions>(&other)->SelectedItems.Items();
+}
+
+TSchemaChoiceOptions::TSchemaChoiceOptions()
+    : SchemaOptions(std::make_unique<TSourceSchemaOptions>()), ItemsOptions(std::make_unique<TSourceItemsOptions>())
+{
+}
+
+TSchemaChoiceOptions::~TSchemaChoiceOptions() = default;
+
+void TSchemaChoiceOptions::SaveToFile(const QString& fileName, const QString& section)
+{
+    SchemaOptions->SaveToFile(fileName, section);
+    ItemsOptions->SaveToFile(fileName, section);
+}
+
+void TSchemaChoiceOptions::LoadFromFile(const QString& fileName, const QString& section)
+{
+    SchemaOptions->LoadFromFile(fileName, section);
+    ItemsOptions->LoadFromFile(fileName, section);
+}
+
+bool TSchemaChoiceOptions::IsSame(const TDataConvertModel& other) const
+{
+    const auto* o = TRttiUtil::CheckedCast<TSchemaChoiceOptions>(&other);
+    return SchemaOptions->IsSame(*o->SchemaOptions) && ItemsOptions->IsSame(*o->ItemsOptions);
+}
+
+QString TSchemaChoiceOptions::GetFirstItem()
+{
+    return ItemsOptions->SelectedItems.IsEmpty() ? QString() : ItemsOptions->SelectedItems[0];
+}
+
+int TSchemaChoiceOptions::GetItemCount()
+{
+    return ItemsOptions->SelectedItems.Count();
+}
+
+void TSchemaChoiceOptions::ConfigItem(TSourceOptions& sourceOptions, int index)
+{
+    auto& source = *TRttiUtil::CheckedCast<TTableSourceOptions>(&sourceOptions);
+    const QString table = ItemsOptions->SelectedItems[index];
+    source.SetSchemaName(SchemaOptions->SourceSchema);
+    source.SetTableName(table);
+    source.BaseName = table;
+}
+
+int TSchemaChoiceOptions::IndexOfItem(const QString& name)
+{
+    const QStringList& items = ItemsOptions->SelectedItems.Items();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const TStringList& TSchemaChoiceOptions::GetItems()
+{
+    return ItemsOptions->SelectedItems;
+}
+
+QString TSchemaChoiceOptions::GetSetName()
+{
+    const QString schema = SchemaOptions->SourceSchema;
+    return schema.isEmpty() ? SchemaOptions->DBObjectFactory->GetDictionary()->GetDatabase() : schema;
+}

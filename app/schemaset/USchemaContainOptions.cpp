@@ -1,0 +1,85 @@
+#include "app/schemaset/USchemaContainOptions.h"
+
+#include "app/dest/UTableDestOptions.h"
+#include "app/sides/UTargetSide.h"
+#include "core/UIniFile.h"
+#include "core/UMyIniFile.h"
+#include "core/URttiUtil.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+
+void TDestBatchDBOptions::SaveToFile(const QString& fileName, const QString& section)
+{
+    TIniFile(fileName).WriteString(section, QStringLiteral("LoadType"), LoadType);
+}
+
+void TDestBatchDBOptions::LoadFromFile(const QString& fileName, const QString& section)
+{
+    LoadType = TMyIniFile(ExpandFileName(fileName)).ReadString(section, QStringLiteral("LoadType"), QString());
+    if (LoadType == u"0")
+        LoadType = TDestTableOptions::Replace;
+    else if (LoadType == u"1")
+        LoadType = TDestTableOptions::Append;
+}
+
+bool TDestBatchDBOptions::IsSame(const TDataConvertModel& other) const
+{
+    return LoadType == TRttiUtil::CheckedCast<TDestBatchDBOptions>(&other)->LoadType;
+}
+
+TSchemaContainOptions::TSchemaContainOptions()
+    : DBObjectFactory(&TargetDBSide()), SchemaOptions(std::make_unique<TDestSchemaOptions>()),
+      BatchOptions(std::make_unique<TDestBatchDBOptions>())
+{
+    AfterLoad();
+}
+
+TSchemaContainOptions::~TSchemaContainOptions() = default;
+
+void TSchemaContainOptions::SaveToFile(const QString& fileName, const QString& section)
+{
+    SchemaOptions->SaveToFile(fileName, section);
+    BatchOptions->SaveToFile(fileName, section);
+}
+
+void TSchemaContainOptions::LoadFromFile(const QString& fileName, const QString& section)
+{
+    SchemaOptions->LoadFromFile(fileName, section);
+    BatchOptions->LoadFromFile(fileName, section);
+}
+
+bool TSchemaContainOptions::IsSame(const TDataConvertModel& other) const
+{
+    const auto* o = TRttiUtil::CheckedCast<TSchemaContainOptions>(&other);
+    return SchemaOptions->IsSame(*o->SchemaOptions) && BatchOptions->IsSame(*o->BatchOptions);
+}
+
+void TSchemaContainOptions::AfterLoad()
+{
+    Tables = DBObjectFactory->GetDictionary()->GetTables(SchemaOptions->DestSchema);
+}
+
+void TSchemaContainOptions::ConfigItem(TDestOptions& destOptions, const QString& itemName)
+{
+    auto& dest = *TRttiUtil::CheckedCast<TTableDestOptions>(&destOptions);
+    dest.SetSchemaName(SchemaOptions->DestSchema);
+    dest.SetTableName(itemName);
+    dest.SetLoadType(BatchOptions->LoadType);
+    dest.ClearFields();
+    dest.AfterLoad();
+}
+
+bool TSchemaContainOptions::IsNewItem(const QString& name)
+{
+    for (const QString& table : Tables.Items()) {
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+QString TSchemaContainOptions::GetSetName()
+{
+    const QString schema = SchemaOptions->DestSchema;
+    return schema.isEmpty() ? DBObjectFactory->GetDictionary()->GetDatabase() : schema;
+}

@@ -1,0 +1,59 @@
+#include "app/sides/UDBTableStruct.h"
+
+#include "core/ULog.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "platform/Exception.h"
+#include "platform/cli/UniField.h"
+#include "platform/cli/UniQuery.h"
+
+std::unique_ptr<TDBTableStruct> TDBTableStruct::ForSide(TDBObjectFactory* dbObject)
+{
+    auto tableStruct = std::make_unique<TDBTableStruct>();
+    tableStruct->SetDBObject(dbObject);
+    return tableStruct;
+}
+
+void TDBTableStruct::SetDBObject(TDBObjectFactory* dbObject)
+{
+    m_dbObject = dbObject;
+    if (dbObject)
+        SetDBType(dbObject->GetDBType());
+}
+
+TDBObjectFactory& TDBTableStruct::CheckedDBObject() const
+{
+    if (!m_dbObject)
+        throw Exception(QStringLiteral("TDBTableStruct: no database side."));
+    return *m_dbObject;
+}
+
+void TDBTableStruct::FillStruct()
+{
+    TLogger* log = TLog::GetGlobalLogger();
+    TDBDictionary& dictionary = *CheckedDBObject().GetDictionary();
+    log->LogInfo(QStringLiteral("TDBTableStruct.FillStruct, DBType: ") + DBType());
+    FieldDBTypes = dictionary.GetDBFieldTypes(SchemaName, TableName);
+    log->LogInfo(QStringLiteral("TDBTableStruct.FillStruct, GetFieldDBTypes: ") + SchemaName + u'.' + TableName);
+    const QString sql = dictionary.GetSelectAllSql(SchemaName, TableName) + QStringLiteral(" where 1=0");
+    FetchFieldNamesAndTypes(sql);
+    log->LogInfo(QStringLiteral("TDBTableStruct.FillStruct, FetchFieldNamesAndTypes: ") + sql);
+}
+
+void TDBTableStruct::FetchFieldNamesAndTypes(const QString& sql)
+{
+    FieldNames.Clear();
+    AllFieldNames.Clear();
+    FieldTypes.clear();
+    TUniQuery query(&CheckedDBObject().GetConnection());
+    query.SetQueryRecCount(false);
+    query.SetFetchRows(1);
+    query.SetSQL(sql);
+    query.Open();
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        const TUniField& field = query.Fields(i);
+        FieldNames.Add(field.FieldName());
+        AllFieldNames.Add(field.FieldName());
+        FieldTypes.insert(field.FieldName(), field.DataType());
+    }
+}

@@ -1,0 +1,29 @@
+#include "app/sides/UPageControls.h"
+
+#include "core/UDialogs.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+
+#include <QComboBox>
+
+bool ChooseComboEntry(QComboBox& combo, const QString& name)
+{
+    const int index = name.isEmpty() ? -1 : combo.findText(name, Qt::MatchFixedString);
+    combo.setCurrentIndex(index);
+    return index >= 0;
+}
+
+bool RefuseInput(QComboBox& combo, const QString& message)
+{
+    ShowMessage(message);
+    combo.setFocus();
+    return false;
+}
+
+QString TableItemDesc(const TDBObjectFactory& side, const QString& schema, const QString& table)
+{
+    const QString s = schema.trimmed();
+    const QString t = table.trimmed();
+    return QStringLiteral("DB: ") + side.GetDBLogon()->GetConnectionDescription() + QStringLiteral(", Table: ") +
+           (s.isEmpty() ? t : s + u'.' + t);
+}

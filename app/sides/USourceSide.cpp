@@ -1,0 +1,28 @@
+#include "app/sides/USourceSide.h"
+
+#include "database/UDBConvertObjectFactory.h"
+#include "database/UDBObjectFactory.h"
+#include "platform/Exception.h"
+
+namespace {
+
+[[noreturn]] void RaiseNoSource()
+{
+    throw Exception(QStringLiteral("There is no source database."));
+}
+
+} // namespace
+
+TDBObjectFactory& SourceDBSide()
+{
+    if (!SourceDBObjectFactory)
+        RaiseNoSource();
+    return *SourceDBObjectFactory;
+}
+
+TDBConvertObjectFactory& SourceConvertSide()
+{
+    if (!SourceConvertObjectFactory)
+        RaiseNoSource();
+    return *SourceConvertObjectFactory;
+}

@@ -1,0 +1,97 @@
+#include "app/source/UQuerySourceController.h"
+
+#include "app/sides/USourceSqlWindow.h"
+#include "app/source/UQuerySourceOptions.h"
+#include "app/source/UQuerySourceUIPackage.h"
+#include "core/UDialogs.h"
+#include "core/URttiUtil.h"
+
+#include <QPushButton>
+#include <QToolButton>
+#include <Qsci/qscilexersql.h>
+#include <Qsci/qsciscintilla.h>
+
+TSourceQueryView::TSourceQueryView(TSourceQueryUIPackage& package) : m_editor(package.edtSql)
+{
+    m_editor->setEolMode(QsciScintilla::EolWindows);
+    if (!m_editor->lexer())
+        m_editor->setLexer(new QsciLexerSQL(m_editor));
+    if (package.btnGetFields)
+        SetControlEvent(package.btnGetFields, QStringLiteral("OnClick"), [this](QObject* sender) { DoChange(sender); });
+    if (package.btnRun)
+        SetControlEvent(package.btnRun, QStringLiteral("OnClick"), [this](QObject*) { RunQuery(); });
+}
+
+QString TSourceQueryView::GetSql() const
+{
+    return m_editor->text();
+}
+
+void TSourceQueryView::SetSql(const QString& sql)
+{
+    m_editor->setText(sql);
+}
+
+void TSourceQueryView::RunQuery()
+{
+    const QString sql = GetSql();
+    if (!sql.trimmed().isEmpty())
+        OpenSourceSqlWindow(sql);
+}
+
+bool TSourceQueryView::Validate()
+{
+    if (!GetSql().trimmed().isEmpty())
+        return true;
+    ShowMessage(QStringLiteral("Please input query."));
+    m_editor->setFocus();
+    return false;
+}
+
+void TSourceQueryController::SetModel(TDataConvertModel* model)
+{
+    TDataConvertController::SetModel(model);
+    QueryOptions = TRttiUtil::CheckedCast<TSourceQueryOptions>(model);
+}
+
+void TSourceQueryController::InitUI(TPartUIPackage* package)
+{
+    View = std::make_unique<TSourceQueryView>(*TRttiUtil::CheckedCast<TSourceQueryUIPackage>(package));
+}
+
+TSourceQueryView& TSourceQueryController::QueryView() const
+{
+    return static_cast<TSourceQueryView&>(*View);
+}
+
+void TSourceQueryController::DoLoadSessionOptions()
+{
+    TSuspendedControlEvents quiet(*View);
+    QueryView().SetSql(QueryOptions->Sql);
+}
+
+void TSourceQueryController::DoSaveSessionOptions()
+{
+    QueryOptions->Sql = QueryView().GetSql();
+}
+
+TQuerySourceController::TQuerySourceController() : QueryController(std::make_unique<TSourceQueryController>())
+{
+    QueryController->OnChange = [this](QObject* sender) { NotifyChange(sender); };
+    SubControllers.push_back(QueryController.get());
+}
+
+TQuerySourceController::~TQuerySourceController() = default;
+
+void TQuerySourceController::SetModel(TDataConvertModel* model)
+{
+    TSourceController::SetModel(model);
+    QuerySourceOptions = TRttiUtil::CheckedCast<TQuerySourceOptions>(model);
+    QueryController->SetModel(QuerySourceOptions->QueryOptions.get());
+}
+
+void TQuerySourceController::InitUIForSubControllers()
+{
+    auto* package = TRttiUtil::CheckedCast<TQuerySourceUIPackage>(UIPackage);
+    QueryController->SetUIPackage(package->QueryPackage.get());
+}

@@ -1,6 +1,0 @@
-#include "conversion/UFilterDataReader.h"
-
-QString TFilterDataReader::GetDescription()
-{
-    return QStringLiteral("FilterDataReader class ") + ClassName() + QStringLiteral("\r\n ") + Inner->GetDescription();
-}

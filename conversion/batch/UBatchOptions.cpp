@@ -1,0 +1,67 @@
+#include "conversion/batch/UBatchOptions.h"
+
+#include "platform/scheduler/ShellScript.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+// The same file, also through a different spelling of an existing path.
+bool SamePath(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    const QString canonicalFirst = first.canonicalFilePath();
+    if (!canonicalFirst.isEmpty() && canonicalFirst == second.canonicalFilePath())
+        return true;
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+} // namespace
+
+bool TBatchOptions::Validate()
+{
+    if (SessionFile.isEmpty())
+        return Fail(QStringLiteral("Please enter sessoin file name."));
+    if (LogFile.isEmpty())
+        return Fail(QStringLiteral("Please enter log file name."));
+    if (BatchFile.isEmpty())
+        return Fail(QStringLiteral("Please enter batch file name."));
+    if (SamePath(BatchFile, SessionFile))
+        return Fail(QStringLiteral("The batch file must not be the session file."));
+    if (SamePath(LogFile, SessionFile))
+        return Fail(QStringLiteral("The log file must not be the session file."));
+    // A run would append its log to the script, and the next run execute it.
+    if (SamePath(LogFile, BatchFile))
+        return Fail(QStringLiteral("The log file must not be the batch file."));
+    return true;
+}
+
+void TBatchOptions::SaveBatchFile()
+{
+    ShellScript::Write(AbsolutePath(BatchFile), {GetBatchLine()});
+}
+
+QString TBatchOptions::GetExeName()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+QString TBatchOptions::GetBatchLine() const
+{
+    return ShellScript::Quote(GetExeName()) + QStringLiteral("  ") + BatchType + u'=' +
+           ShellScript::Quote(AbsolutePath(SessionFile)) + QStringLiteral(" logfile=") +
+           ShellScript::Quote(AbsolutePath(LogFile));
+}
+
+QString TBatchOptions::AbsolutePath(const QString& path)
+{
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+bool TBatchOptions::Fail(const QString& message)
+{
+    ErrorMessage = message;
+    return false;
+}

@@ -1,0 +1,165 @@
+#include "conversion/batch/UTaskListForm.h"
+
+#include "conversion/batch/UTaskEditDlg.h"
+#include "core/UDialogs.h"
+#include "core/UUIUtil.h"
+#include "platform/Exception.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* AddButton(QWidget* owner, QBoxLayout* layout, const QString& name, const QString& text)
+{
+    QPushButton* button = AddPushButton(owner, layout, name, text);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TTaskListForm::TTaskListForm(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Task Scheduler"));
+    BuildControls();
+}
+
+void TTaskListForm::BuildControls()
+{
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lvTasks"));
+    m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Schedule"), QStringLiteral("Script")});
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->header()->setStretchLastSection(true);
+
+    auto* buttons = new QVBoxLayout;
+    auto* add = AddButton(this, buttons, QStringLiteral("btnNew"), QStringLiteral("&New..."));
+    m_edit = AddButton(this, buttons, QStringLiteral("btnEdit"), QStringLiteral("&Edit..."));
+    m_run = AddButton(this, buttons, QStringLiteral("btnRun"), QStringLiteral("&Run Now"));
+    m_delete = AddButton(this, buttons, QStringLiteral("btnDelete"), QStringLiteral("&Delete"));
+    buttons->addStretch();
+    auto* close = AddButton(this, buttons, QStringLiteral("btnClose"), QStringLiteral("Close"));
+
+    connect(add, &QPushButton::clicked, this, [this] { NewTask(); });
+    connect(m_edit, &QPushButton::clicked, this, &TTaskListForm::EditTask);
+    connect(m_run, &QPushButton::clicked, this, &TTaskListForm::RunTask);
+    connect(m_delete, &QPushButton::clicked, this, &TTaskListForm::DeleteTask);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TTaskListForm::UpdateButtons);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TTaskListForm::EditTask);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttons);
+    resize(760, 320);
+    UpdateButtons();
+}
+
+void TTaskListForm::Execute()
+{
+    Refresh();
+    Dialogs().ShowModal(*this);
+}
+
+void TTaskListForm::ScheduleScript(const QString& script)
+{
+    NewTask(script);
+    Execute();
+}
+
+void TTaskListForm::Refresh()
+{
+    const QString selected = SelectedTask() ? SelectedTask()->Name : QString();
+    m_tasks.clear();
+    Try([this] { m_tasks = m_crontab.Tasks(); });
+    m_list->clear();
+    for (const CronTask& task : std::as_const(m_tasks)) {
+        auto* item = new QTreeWidgetItem(m_list, {task.Name, task.Schedule, task.Script});
+        if (task.Name == selected)
+            m_list->setCurrentItem(item);
+    }
+    for (int column = 0; column < 2; ++column)
+        m_list->resizeColumnToContents(column);
+    UpdateButtons();
+}
+
+void TTaskListForm::NewTask(const QString& script)
+{
+    CronTask task;
+    task.Script = script;
+    task.Name = script.isEmpty() ? QString() : QFileInfo(script).completeBaseName();
+    EditAndSave(task, QString());
+}
+
+void TTaskListForm::EditTask()
+{
+    if (const CronTask* task = SelectedTask())
+        EditAndSave(*task, task->Name);
+}
+
+void TTaskListForm::RunTask()
+{
+    if (const CronTask* task = SelectedTask())
+        Try([task] { Crontab::RunDetached(*task); });
+}
+
+void TTaskListForm::DeleteTask()
+{
+    const CronTask* task = SelectedTask();
+    if (!task || !AskYesNo(QStringLiteral("Delete the task \"%1\"?").arg(task->Name), windowTitle()))
+        return;
+    const QString name = task->Name;
+    Try([this, name] { m_crontab.Remove(name); });
+    Refresh();
+}
+
+bool TTaskListForm::EditAndSave(const CronTask& task, const QString& oldName)
+{
+    TTaskEditDlg dialog(this);
+    dialog.SetTask(task);
+    if (!oldName.isEmpty())
+        dialog.setWindowTitle(QStringLiteral("Edit Task"));
+    if (Dialogs().ShowModal(dialog) != QDialog::Accepted)
+        return false;
+    const CronTask changed = dialog.Task();
+    const bool saved = Try([this, &changed, &oldName] { m_crontab.Save(changed, oldName); });
+    Refresh();
+    return saved;
+}
+
+bool TTaskListForm::Try(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception& e) {
+        Dialogs().MessageBox(ExceptionMessage(e), windowTitle(), TMsgButtons::Ok, TMsgDlgType::mtError);
+        return false;
+    }
+}
+
+void TTaskListForm::UpdateButtons()
+{
+    const bool selected = SelectedTask() != nullptr;
+    m_edit->setEnabled(selected);
+    m_run->setEnabled(selected);
+    m_delete->setEnabled(selected);
+}
+
+const CronTask* TTaskListForm::SelectedTask() const
+{
+    QTreeWidgetItem* item = m_list ? m_list->currentItem() : nullptr;
+    const int row = item && item->isSelected() ? m_list->indexOfTopLevelItem(item) : -1;
+    return row >= 0 && row < m_tasks.size() ? &m_tasks[row] : nullptr;
+}
+
+QTreeWidget* TTaskListForm::TaskList() const
+{
+    return m_list;
+}

@@ -1,0 +1,38 @@
+#include "conversion/cmdline/UConvertSessionCmdHandler.h"
+
+#include "conversion/engine/UConvertSessionExecutor.h"
+#include "conversion/session/UConvertSession.h"
+#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "core/UOutputer.h"
+#include "core/URttiUtil.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+bool TConvertSessionCmdHandler::Run(const QString& sessionFile, const QString& logFile)
+{
+    // Freed in reverse: executor, outputer, session.
+    std::unique_ptr<TTaskSession> session = Factory->NewSession(sessionFile);
+    TRttiUtil::CheckedCast<TConvertSession>(session.get());
+    std::unique_ptr<TOutputer> outputer = Factory->NewOutputer(sessionFile, logFile);
+    std::unique_ptr<TSessionExecutor> executor = Factory->NewSessionExecutor(sessionFile);
+    executor->SetSession(session.get());
+    executor->SetOutputer(outputer.get());
+    auto* convertExecutor = dynamic_cast<TConvertSessionExecutor*>(executor.get());
+    if (OnExecutor && convertExecutor) {
+        // Every 64th record: a signal waits that long at most, and the copy
+        // does not pay for looking after every row.
+        convertExecutor->SetProcessMessages([records = 0]() mutable {
+            if (++records % 64 == 0)
+                QCoreApplication::processEvents();
+        });
+        OnExecutor(convertExecutor);
+    }
+    const auto notRunning = qScopeGuard([&] {
+        if (OnExecutor && convertExecutor)
+            OnExecutor(nullptr);
+    });
+    const bool ran = executor->Execute();
+    // An item skipped after a stop is neither failed nor succeeded.
+    return ran && (!convertExecutor || convertExecutor->SucceededItems().size() == convertExecutor->ItemCount);
+}

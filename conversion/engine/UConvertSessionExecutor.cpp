@@ -1,0 +1,283 @@
+#include "conversion/engine/UConvertSessionExecutor.h"
+
+#include "conversion/engine/UBatchOutputer.h"
+#include "conversion/engine/UConvertOutputer.h"
+#include "conversion/engine/UGridDataConverter.h"
+#include "conversion/session/UConvertSession.h"
+#include "conversion/session/USourceOptions.h"
+#include "conversion/session/USourceSetOptions.h"
+#include "core/UApp.h"
+#include "core/UConvertTypeOptions.h"
+#include "core/UConvertTypes.h"
+#include "core/UExceptionStat.h"
+#include "core/UFileUtil.h"
+#include "core/ULog.h"
+#include "core/URttiUtil.h"
+#include "core/USystemUtil.h"
+#include "platform/Exception.h"
+
+#include <QScopeGuard>
+
+TConvertSessionExecutor::TConvertSessionExecutor() : Converter(std::make_unique<TGridDataConverter>()) {}
+
+TConvertSessionExecutor::~TConvertSessionExecutor() = default;
+
+void TConvertSessionExecutor::SetSession(TTaskSession* session)
+{
+    TSessionExecutor::SetSession(session);
+    ConvertSession = TRttiUtil::CheckedCast<TConvertSession>(session);
+    Converter->ConvertItem = ConvertSession ? &ConvertSession->ConvertItem() : nullptr;
+}
+
+void TConvertSessionExecutor::SetProcessMessages(std::function<void()> processMessages)
+{
+    Converter->ProcessMessages = std::move(processMessages);
+}
+
+void TConvertSessionExecutor::Stop()
+{
+    Stopped = true;
+    Converter->Stop();
+    if (Outputer)
+        Outputer->Print(QStringLiteral("Stopped"));
+}
+
+void TConvertSessionExecutor::Terminate()
+{
+    Converter->RollBackOnStop = true;
+    Stop();
+}
+
+void TConvertSessionExecutor::PrintLine(const QString& text)
+{
+    ConvertOutputer->Print(text);
+    LogDebug(text);
+}
+
+bool TConvertSessionExecutor::Execute()
+{
+    // The window processes its events between records: a second Execute
+    // from there would run the one converter inside itself.
+    if (m_running) {
+        LogError(QStringLiteral("TConvertSessionExecutor.Execute: a run is already going on."));
+        return false;
+    }
+    m_running = true;
+    const auto done = qScopeGuard([this] { m_running = false; });
+    Converter->RollBackOnStop = false;
+    if (TApp::IsGuiMode())
+        DumpSession();
+    bool result = true;
+    try {
+        if (!ConvertSession)
+            throw Exception(QStringLiteral("TConvertSessionExecutor.Execute: no session."));
+        ItemCount = ConvertSession->GetItemCount();
+        if (m_batchOutputer) {
+            m_batchOutputer->Start();
+            m_batchOutputer->SetItemCount(ItemCount);
+        }
+        ConvertOutputer = TRttiUtil::CheckedCast<TConvertOutputer>(Outputer);
+        if (!ConvertOutputer)
+            throw Exception(QStringLiteral("TConvertSessionExecutor.Execute: no outputer."));
+        ConvertOutputer->SetStatus(Converter->Status.get());
+        ConvertOutputer->Bind(Converter->Status.get());
+        Convert();
+    } catch (const std::exception& e) {
+        const QString message = ExceptionMessage(e);
+        if (Outputer)
+            Outputer->Print(message);
+        LogError(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
+        result = false;
+        // Whatever broke the run, a started shared writer still ends.
+        try {
+            Converter->FinishSharedWriter();
+        } catch (const std::exception& e) {
+            LogDebug(QStringLiteral("TConvertSessionExecutor.Execute FinishSharedWriter: ") + ExceptionMessage(e));
+        }
+        Stopped = false;
+    }
+    // The handlers belong to an outputer the caller may free after the run.
+    Converter->Status->ClearEvents();
+    TExceptionStat::ReportIfErrors(QStringLiteral("Convert Has Exception."));
+    return result;
+}
+
+void TConvertSessionExecutor::DumpSession()
+{
+    if (!ConvertSession)
+        return;
+    QString path;
+    try {
+        path = GetAppDataDir(QStringLiteral(LVX_PRODUCT_NAME)) + QStringLiteral("recent.") + ConvertSession->DefaultExt;
+    } catch (const std::exception& e) {
+        LogDebug(QStringLiteral("Cannot dump session file: ") + ExceptionMessage(e));
+        return;
+    }
+    const QString reason = CanWriteFile(path);
+    if (!reason.isEmpty()) {
+        LogDebug(QStringLiteral("Cannot create template session file \"") + path + QStringLiteral("\": ") + reason);
+        return;
+    }
+    try {
+        ConvertSession->SaveModels(path);
+        LogDebug(ReadTextFileContent(path));
+    } catch (const std::exception& e) {
+        LogDebug(QStringLiteral("Cannot dump session file: ") + ExceptionMessage(e));
+    }
+}
+
+void TConvertSessionExecutor::Convert()
+{
+    const QString itemsWord = GetItemsWord(ConvertSession->ConvertTypeOptions().SourceType);
+    TotalRecords = 0;
+    int attempted = 0;
+    m_failedItems.clear();
+    m_succeededItems.clear();
+
+    PrintLine(QStringLiteral("Start Convert"));
+    for (int i = 0; i < ItemCount; ++i) {
+        if (Stopped)
+            break;
+        ++attempted;
+        const QString result = ConvertOne(i);
+        OutputItemResult(result);
+    }
+    // Nothing should be left open here; if something is, it still ends.
+    try {
+        Converter->FinishSharedWriter();
+    } catch (const std::exception& e) {
+        ReportFailure(ExceptionMessage(e), QStringLiteral("GridDataConverter.FinishSharedWriter"));
+    }
+    Stopped = false;
+
+    PrintLine(QStringLiteral("Total Convert Records: ") + QString::number(TotalRecords));
+    PrintLine(QStringLiteral("End Convert"));
+    if (ItemCount > 1) {
+        const int failed = int(m_failedItems.size());
+        const QString word = u' ' + itemsWord;
+        PrintLine(QStringLiteral("Total ") + QString::number(ItemCount) + word);
+        PrintLine(QStringLiteral("Converted ") + QString::number(attempted) + word);
+        PrintLine(QStringLiteral("Succeeded ") + QString::number(attempted - failed) + word);
+        PrintLine(QStringLiteral("Failed (partly) ") + QString::number(failed) + word);
+        if (failed > 0) {
+            PrintLine(QStringLiteral("Failed (partly) ") + itemsWord + u':');
+            for (const QString& name : m_failedItems)
+                PrintLine(name);
+        }
+    }
+    if (m_batchOutputer)
+        m_batchOutputer->SetTotalRows(TotalRecords);
+    const TStringList succeeded(m_succeededItems);
+    ConvertSession->SourceSet().SetConvertedItems(succeeded);
+}
+
+QString TConvertSessionExecutor::CurrentItemName(int index) const
+{
+    QString name;
+    try {
+        if (TSourceOptions* source = ConvertSession->SourceOptions())
+            name = source->GetSourceDesc();
+    } catch (const std::exception&) {
+    }
+    return name.isEmpty() ? QStringLiteral("Item on index: ") + QString::number(index) : name;
+}
+
+QString TConvertSessionExecutor::ConvertOne(int index)
+{
+    // The run ends after this item: a shared writer gets its AfterWork here.
+    auto endsRun = [&] { return Stopped || index == ItemCount - 1; };
+    auto fail = [&](const QString& name) {
+        m_failedItems << name;
+        if (endsRun())
+            FinishSharedWriter(nullptr);
+        return ResultFailed;
+    };
+
+    try {
+        ConvertSession->ConfigOne(index);
+    } catch (const std::exception& e) {
+        ReportFailure(ExceptionMessage(e), QStringLiteral("ConvertSession.ConfigOne(") + QString::number(index) + u')');
+        return fail(CurrentItemName(index));
+    }
+    const QString name = ConvertSession->SourceOptions()->GetSourceDesc();
+
+    if (ConvertSession->NeedConvert()) {
+        try {
+            Converter->Execute();
+        } catch (const std::exception& e) {
+            const QString message = ExceptionMessage(e);
+            const QString reason = Converter->Step.isEmpty() ? message : Converter->Step;
+            LogDebug(
+                QStringLiteral("MaybeExceptReason: %1 , DataIndex: %2. ").arg(reason).arg(Converter->RecordCounter));
+            ReportFailure(message, QStringLiteral("GridDataConverter.Execute"));
+            ReportCommittedRows();
+            return fail(name);
+        }
+    } else {
+        // Nothing converted: no counts of the item before may show here.
+        Converter->ResetStatus();
+    }
+    if (endsRun()) {
+        QString result;
+        FinishSharedWriter(&result);
+        if (result == ResultFailed) {
+            m_failedItems << name;
+            return ResultFailed;
+        }
+    }
+
+    try {
+        ConvertSession->AfterConvertOne(index);
+    } catch (const std::exception& e) {
+        LogDebug(QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(index) + QStringLiteral("): ") +
+                 ExceptionMessage(e));
+    }
+    const TConvertStatus& status = *Converter->Status;
+    TotalRecords += status.ConvertedRows;
+    if (Converter->IsStopped() || status.ErrorCount > 0) {
+        m_failedItems << name;
+        return ResultPartly;
+    }
+    m_succeededItems << name;
+    return ResultSuccess;
+}
+
+void TConvertSessionExecutor::FinishSharedWriter(QString* result)
+{
+    try {
+        Converter->FinishSharedWriter();
+    } catch (const std::exception& e) {
+        ReportFailure(ExceptionMessage(e), QStringLiteral("GridDataConverter.FinishSharedWriter"));
+        if (result)
+            *result = ResultFailed;
+    }
+}
+
+void TConvertSessionExecutor::ReportFailure(const QString& message, const QString& step)
+{
+    ConvertOutputer->Print(QStringLiteral("Convert Failed"));
+    ConvertOutputer->Print(QStringLiteral("ConvertSessionExecutor.Convert ") + step + QStringLiteral(" Exception"));
+    ConvertOutputer->Print(message);
+    if (message.trimmed() == u"I/O error 32")
+        ConvertOutputer->Print(QStringLiteral("Please close data file if it is opened in other application."));
+    LogError(QStringLiteral("In ") + step + QStringLiteral(", ") + message);
+}
+
+void TConvertSessionExecutor::ReportCommittedRows()
+{
+    // What a rerun needs to know: these rows are in the destination.
+    const int committed = Converter->CommittedRows();
+    TotalRecords += committed;
+    PrintLine(QString::number(committed) + QStringLiteral(" records committed before the failure."));
+}
+
+void TConvertSessionExecutor::OutputItemResult(const QString& result)
+{
+    if (!m_batchOutputer)
+        return;
+    m_batchOutputer->AddItem(ConvertSession->GetSourceItemName());
+    m_batchOutputer->SetItemStatus(result);
+    if (result != ResultFailed)
+        m_batchOutputer->SetItemRows(Converter->Status->ConvertedRows);
+    m_batchOutputer->SetItemDest(ConvertSession->GetDestItemName());
+}

@@ -1,0 +1,47 @@
+#include "conversion/engine/UConvertStatus.h"
+
+#include "core/UTimeUtil.h"
+
+void TConvertStatus::Start()
+{
+    ConvertedRows = 0;
+    ErrorCount = 0;
+    Message.clear();
+    ErrorMessage.clear();
+    StartTick = GetTickCountMs();
+    Fire(OnStart);
+}
+
+void TConvertStatus::Finish()
+{
+    EndTick = GetTickCountMs();
+    Fire(OnEnd);
+}
+
+void TConvertStatus::FixTotalRows()
+{
+    if (TotalRows != ConvertedRows && ErrorCount == 0)
+        TotalRows = ConvertedRows;
+}
+
+double TConvertStatus::GetElapsed() const
+{
+    return GetTickCountMs() - StartTick;
+}
+
+void TConvertStatus::Clear()
+{
+    TotalRows = 0;
+    ConvertedRows = 0;
+    ErrorCount = 0;
+    StartTick = EndTick = GetTickCountMs();
+    Message.clear();
+    ErrorMessage.clear();
+    SourceName.clear();
+    DestName.clear();
+}
+
+void TConvertStatus::ClearEvents()
+{
+    OnStart = OnEnd = OnError = OnMessage = OnRecord = nullptr;
+}

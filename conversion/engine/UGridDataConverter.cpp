@@ -1,0 +1,471 @@
+#include "conversion/engine/UGridDataConverter.h"
+
+#include "conversion/io/UBadFileCreator.h"
+#include "conversion/session/UConvertItem.h"
+#include "core/UDataReader.h"
+#include "core/UDataWriter.h"
+#include "core/ULog.h"
+#include "platform/Exception.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr int WriteErrorDebugLines = 20;
+
+} // namespace
+
+void TGridDataConverter::Init()
+{
+    if (!ConvertItem)
+        throw Exception(QStringLiteral("TGridDataConverter.Init: no convert item."));
+    // A failing Prepare must not leave Finalize with the last item's reader.
+    Reader = nullptr;
+    Writer = nullptr;
+    BadFileCreator = nullptr;
+    ColumnCount = 0;
+    m_writing = false;
+    m_committedRows = 0;
+    // A shared writer left open by an earlier run ends before a new one is made.
+    if (ConvertItem->TakesPartInFirstStep())
+        FinishSharedWriter();
+
+    LogDebug(QStringLiteral("TGridDataConverter.Init ConvertItem.Prepare"));
+    ConvertItem->Prepare();
+    LogDebug(QStringLiteral("TGridDataConverter.Init DataReader"));
+    Reader = ConvertItem->Reader;
+    LogDebug(QStringLiteral("TGridDataConverter.Init DataWriter"));
+    Writer = ConvertItem->Writer;
+    LogDebug(QStringLiteral("TGridDataConverter.Init BadFileCreator"));
+    BadFileCreator = ConvertItem->BadFileCreator.get();
+    MaxErrors = ConvertItem->GetErrorsToAllow();
+    Status->SourceName = Reader->GetDesc();
+    Status->DestName = Writer->GetDesc();
+    // Record-level debugging is always on: -1 is the Boolean true as a number.
+    LogDebug(QStringLiteral("TGridDataConverter.SetupNeedDebugOnRecordLevel: -1"));
+    LogDebug(QStringLiteral("TGridDataConverter.Init DataReader.Open"));
+    Reader->Open();
+    LogDebug(QStringLiteral("TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen"));
+    ConvertItem->DoAfterDataReaderOpen();
+    LogDebug(QStringLiteral("TGridDataConverter.Init BadFileCreator.StartCreate"));
+    BadFileCreator->StartCreate();
+    ColumnCount = Reader->GetColumnCount();
+}
+
+void TGridDataConverter::CalcTotalRows()
+{
+    Status->TotalRows = Reader->GetRowCount();
+    LogDebug(QStringLiteral("CalcTotalRows: ") + QString::number(Status->TotalRows));
+}
+
+void TGridDataConverter::StartConvert()
+{
+    m_queueing = false;
+    m_queued = 0;
+    m_sentCount = 0;
+    m_currentRecord = 0;
+    m_limitRecord = -1;
+    m_endAfterQueue = false;
+    TIterativeConverter::StartConvert();
+    try {
+        if (ConvertItem->TakesPartInFirstStep()) {
+            LogDebug(QStringLiteral("TGridDataConverter.StartConvert DataWriter.BeforeWork"));
+            Writer->BeforeWork();
+            if (ConvertItem->HasSharedWriter())
+                ConvertItem->OpenSharedWriter = Writer;
+        }
+        m_writing = !ConvertItem->HasSharedWriter() || ConvertItem->OpenSharedWriter == Writer;
+        m_committedAtStart = Writer->GetCommittedCount();
+        LogDebug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
+        Reader->GotoIndex(1);
+        m_queueing = Writer->StartQueue();
+        LogDebug(QStringLiteral("TGridDataConverter.StartConvert Done"));
+    } catch (const std::exception& e) {
+        const QString message = ExceptionMessage(e);
+        ReportRecordError(message);
+        throw Exception(message);
+    }
+}
+
+bool TGridDataConverter::HasNext()
+{
+    return !m_endAfterQueue && Reader->HasNext();
+}
+
+void TGridDataConverter::Next()
+{
+    Reader->Next();
+}
+
+int TGridDataConverter::GetRecordIndex()
+{
+    // Ended by queued rows: where the loop would have stopped row by row.
+    if (m_endAfterQueue)
+        return m_limitRecord + 1;
+    return Reader ? Reader->GetRowIndex() : 0;
+}
+
+void TGridDataConverter::ConvertOneRecord()
+{
+    m_currentRecord = GetRecordIndex();
+    // The block the writer wrote meanwhile is reported and committed as
+    // soon as it is done; its error limit ends the item before this record.
+    if (m_sentCount > 0 && Writer->SentQueueWritten() && !AwaitSentRows(false))
+        return;
+    Writer->BeginRecord();
+    for (int i = 0; i < ColumnCount; ++i) {
+        QString value;
+        try {
+            value = Reader->FilteredValue(i);
+        } catch (const std::exception& e) {
+            if (WriteQueuedRows(false))
+                ReportReadFailure(i, ExceptionMessage(e));
+            return;
+        }
+        try {
+            Writer->SetValue(i, value);
+        } catch (const std::exception& e) {
+            if (WriteQueuedRows(false))
+                ReportSetValueFailure(i, value, ExceptionMessage(e));
+            return;
+        }
+    }
+    try {
+        Writer->Write();
+    } catch (const std::exception& e) {
+        if (IsTransactionLost(e))
+            RaiseTransactionLost(e);
+        if (WriteQueuedRows(false))
+            ReportWriteFailure(ExceptionMessage(e));
+        return;
+    }
+    // Only a row the writer took is queued: the queue's rows and the
+    // writer's match one to one.
+    if (m_queueing) {
+        QueueCurrentRow();
+        if (Writer->QueueFull())
+            SendQueuedRows();
+    }
+}
+
+void TGridDataConverter::QueueCurrentRow()
+{
+    if (static_cast<int>(m_queue.size()) <= m_queued)
+        m_queue.resize(m_queued + 1);
+    TQueuedRow& row = m_queue[m_queued++];
+    row.RecordIndex = m_currentRecord;
+    row.Position = Reader->GetPositionText();
+    row.Values.resize(ColumnCount);
+    row.ValueErrors.clear();
+    for (int i = 0; i < ColumnCount; ++i) {
+        try {
+            row.Values[i] = Reader->GetValue(i);
+        } catch (const std::exception& e) {
+            row.Values[i].clear();
+            row.ValueErrors.resize(ColumnCount);
+            row.ValueErrors[i] = ExceptionMessage(e);
+        }
+    }
+}
+
+void TGridDataConverter::SendQueuedRows()
+{
+    if (!AwaitSentRows(false))
+        return;
+    // The writer stops where the error limit would. A shared writer's
+    // transaction outlives a failed item, so rows after one whose report
+    // failed must never be in it: its blocks are written at once.
+    const int allowed = MaxErrors > 0 ? MaxErrors - Status->ErrorCount : std::numeric_limits<int>::max();
+    if (!ConvertItem->HasSharedWriter() && Writer->SendQueue(allowed)) {
+        std::swap(m_queue, m_sent);
+        m_sentCount = std::exchange(m_queued, 0);
+        return;
+    }
+    WriteQueuedRows(false);
+}
+
+bool TGridDataConverter::AwaitSentRows(bool atEnd)
+{
+    if (m_sentCount == 0)
+        return !m_endAfterQueue;
+    const int sent = std::exchange(m_sentCount, 0);
+    const int limitRow = HandToWriter(&TDataWriter::AwaitQueue, m_sent, sent);
+    if (limitRow < 0)
+        return true;
+    // The rows read after the limit's one are never written (the writer
+    // dropped its queue too).
+    m_queued = 0;
+    return !EndAtLimit(m_sent[limitRow].RecordIndex, atEnd);
+}
+
+bool TGridDataConverter::EndAtLimit(int limitRecord, bool atEnd)
+{
+    m_limitRecord = limitRecord;
+    // Row by row the loop would have stopped before the record after the
+    // limit's one, with the limit's message, when there was such a record.
+    // For the current record the loop itself sees the limit next.
+    if (m_limitRecord < m_currentRecord || (atEnd && !Stopped && Reader->HasNext())) {
+        CheckErrorLimit();
+        m_endAfterQueue = true;
+    }
+    return m_endAfterQueue;
+}
+
+bool TGridDataConverter::WriteQueuedRows(bool atEnd)
+{
+    if (!AwaitSentRows(atEnd))
+        return false;
+    if (m_queued == 0)
+        return !m_endAfterQueue;
+    const int queued = std::exchange(m_queued, 0);
+    const int limitRow = HandToWriter(&TDataWriter::WriteQueue, m_queue, queued);
+    if (limitRow < 0)
+        return true;
+    return !EndAtLimit(m_queue[limitRow].RecordIndex, atEnd);
+}
+
+int TGridDataConverter::HandToWriter(void (TDataWriter::*hand)(const TDataWriter::TQueueFailure&),
+                                     const std::vector<TQueuedRow>& rows, int count)
+{
+    int limitRow = -1;
+    try {
+        (Writer->*hand)([&](int index, const QString& message) {
+            if (index < 0 || index >= count)
+                return true;
+            ReportQueuedFailure(rows[index], message);
+            if (MaxErrors > 0 && Status->ErrorCount > MaxErrors) {
+                limitRow = index;
+                return false;
+            }
+            return true;
+        });
+    } catch (const std::exception& e) {
+        if (IsTransactionLost(e))
+            RaiseTransactionLost(e);
+        throw;
+    }
+    return limitRow;
+}
+
+void TGridDataConverter::ReportQueuedFailure(const TQueuedRow& row, const QString& message)
+{
+    ReportWriteFailure(
+        row.Position,
+        [&row](int column) {
+            if (column < static_cast<int>(row.ValueErrors.size()) && !row.ValueErrors[column].isEmpty())
+                throw Exception(row.ValueErrors[column]);
+            return column < static_cast<int>(row.Values.size()) ? row.Values[column] : QString();
+        },
+        message);
+}
+
+void TGridDataConverter::RaiseTransactionLost(const std::exception& failure)
+{
+    // Not a row's failure: every row since the last commit is gone with the
+    // transaction, so none of them is counted or rejected, and no row may
+    // follow.
+    throw Exception::Rewrapped(
+        failure, QStringLiteral("The transaction was lost; no row since the last commit was written.\r\n") +
+                     ExceptionMessage(failure));
+}
+
+void TGridDataConverter::FinishQueue()
+{
+    if (!m_queueing)
+        return;
+    WriteQueuedRows(true);
+    m_queueing = false;
+    if (m_currentRecord == 0)
+        return;
+    // The converted count as the loop leaves it after the last record it ran.
+    const int last = m_limitRecord >= 0 ? m_limitRecord : m_currentRecord;
+    const int converted = std::max(0, last - Status->ErrorCount);
+    if (converted != Status->ConvertedRows) {
+        Status->ConvertedRows = converted;
+        Status->DoRecord();
+    }
+}
+
+void TGridDataConverter::ReportReadFailure(int column, const QString& message)
+{
+    LogDebug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(") + QString::number(column) +
+             u')');
+    ++Status->ErrorCount;
+    ReportError(QStringLiteral("Read Data Error, at: ") + Reader->GetPositionText(), message);
+}
+
+void TGridDataConverter::ReportSetValueFailure(int column, const QString& value, const QString& message)
+{
+    LogDebug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(") + QString::number(column) +
+             u')');
+    ++Status->ErrorCount;
+    const QString context = QStringLiteral("Set Value Error, at ") + Reader->GetPositionText() +
+                            QStringLiteral(", Col: ") + QString::number(column) + QStringLiteral(" [") +
+                            Reader->GetColumnName(column) + u']' + QStringLiteral(", Value: ") + value;
+    BadFileCreator->WriteRow();
+    ReportError(context, message);
+}
+
+void TGridDataConverter::ReportWriteFailure(const QString& message)
+{
+    ReportWriteFailure(
+        Reader->GetPositionText(), [this](int column) { return Reader->GetValue(column); }, message);
+}
+
+void TGridDataConverter::ReportWriteFailure(const QString& position, const std::function<QString(int column)>& valueOf,
+                                            const QString& message)
+{
+    if (Status->ErrorCount < WriteErrorDebugLines)
+        LogDebug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") + position +
+                 QStringLiteral(": ") + message);
+    else if (Status->ErrorCount == WriteErrorDebugLines)
+        LogDebug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
+    ++Status->ErrorCount;
+
+    QString context = QStringLiteral("Write Data Error, at: ") + position + QStringLiteral("\r\n");
+    for (int i = 0; i < ColumnCount; ++i) {
+        QString value;
+        try {
+            value = valueOf(i).trimmed();
+        } catch (const std::exception& e) {
+            value = ExceptionMessage(e);
+        }
+        context += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") + value +
+                   QStringLiteral("  Length: ") + QString::number(value.size()) + QStringLiteral("\r\n");
+    }
+    BadFileCreator->WriteRow(valueOf);
+    ReportError(context, message);
+}
+
+void TGridDataConverter::EndConvert()
+{
+    if (Stopped && RollBackOnStop && m_writing) {
+        LogDebug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AbortWork"));
+        if (ConvertItem->OpenSharedWriter == Writer)
+            ConvertItem->OpenSharedWriter = nullptr;
+        DropUncommittedRows(false);
+    } else {
+        FinishQueue();
+    }
+    if (m_writing && ConvertItem->TakesPartInLastStep()) {
+        LogDebug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
+        ConvertItem->OpenSharedWriter = nullptr;
+        try {
+            Writer->AfterWork();
+        } catch (const std::exception& e) {
+            ReportRecordError(ExceptionMessage(e));
+            RaiseAfterWorkFailure(e);
+        }
+        m_writing = false;
+        m_committedRows = Status->ConvertedRows;
+        LogDebug(QStringLiteral("TGridDataConverter.EndConvert Done"));
+    }
+    if (BadFileCreator->HasRows())
+        ReportRecordError(QStringLiteral("Please see the Bad File: ") + BadFileCreator->FileName() + u'.');
+    TIterativeConverter::EndConvert();
+}
+
+void TGridDataConverter::FinishSharedWriter()
+{
+    if (!ConvertItem || !ConvertItem->OpenSharedWriter)
+        return;
+    TDataWriter* writer = ConvertItem->OpenSharedWriter;
+    // Cleared first: a failed AfterWork is never run a second time.
+    ConvertItem->OpenSharedWriter = nullptr;
+    if (RollBackOnStop) {
+        LogDebug(QStringLiteral("TGridDataConverter.FinishSharedWriter DataWriter.AbortWork"));
+        writer->AbortWork();
+        return;
+    }
+    LogDebug(QStringLiteral("TGridDataConverter.FinishSharedWriter DataWriter.AfterWork"));
+    try {
+        writer->AfterWork();
+    } catch (const std::exception& e) {
+        // No record stands behind this failure: the text is the message alone.
+        Status->ErrorMessage = ExceptionMessage(e);
+        Status->DoError();
+        LogError(Status->ErrorMessage);
+        writer->AbortWork();
+        RaiseAfterWorkFailure(e);
+    }
+}
+
+void TGridDataConverter::RaiseAfterWorkFailure(const std::exception& failure)
+{
+    // The final commit failed: whatever was written since the last commit
+    // is lost, so the item must not count as a success.
+    throw Exception(QStringLiteral("DataWriter.AfterWork failed, the rows since the last commit were not written: ") +
+                        ExceptionMessage(failure),
+                    ExceptionSqlState(failure), true);
+}
+
+void TGridDataConverter::AbortConvert(const std::exception& failure)
+{
+    if (!Writer || !m_writing)
+        return;
+    // A shared writer whose transaction is still whole goes on with the
+    // next item and ends at the end of the run; its queued rows are written
+    // in Finalize.
+    if (ConvertItem->OpenSharedWriter == Writer && !IsTransactionLost(failure)) {
+        m_committedRows = Status->ConvertedRows;
+        return;
+    }
+    if (ConvertItem->OpenSharedWriter == Writer)
+        ConvertItem->OpenSharedWriter = nullptr;
+    LogDebug(QStringLiteral("TGridDataConverter.AbortConvert DataWriter.AbortWork"));
+    DropUncommittedRows(IsTransactionLost(failure));
+}
+
+void TGridDataConverter::DropUncommittedRows(bool transactionLost)
+{
+    m_writing = false;
+    // A block sent was handed on: its failures are reported as when it was
+    // written at once. Rows queued here were never handed on: nothing of
+    // them is written.
+    try {
+        AwaitSentRows(false);
+    } catch (const std::exception&) {
+        // Whatever it lost is dropped with the rest below.
+    }
+    m_queued = 0;
+    m_queueing = false;
+    Writer->AbortWork();
+    const qint64 committed = Writer->GetCommittedCount();
+    if (committed >= 0)
+        Status->ConvertedRows = qint32(std::max<qint64>(0, committed - m_committedAtStart));
+    else if (transactionLost)
+        Status->ConvertedRows = 0; // a writer that cannot tell lost what it had: nothing is counted
+    // Otherwise the writer keeps every row it wrote (a file): the rows converted stay.
+    m_committedRows = Status->ConvertedRows;
+}
+
+void TGridDataConverter::Finalize()
+{
+    // The item's reader, writer and file are done with; none of them is
+    // touched again after this (the reader may be freed by the next item).
+    // Rows still queued when the item failed were handed to the writer
+    // and are written, as each was when it was handed over row by row.
+    if (m_queued > 0 || m_sentCount > 0) {
+        try {
+            FinishQueue();
+        } catch (const std::exception& e) {
+            ReportRecordError(ExceptionMessage(e));
+        }
+    }
+    m_queueing = false;
+    TDataReader* reader = std::exchange(Reader, nullptr);
+    TBadFileCreator* badFile = std::exchange(BadFileCreator, nullptr);
+    Writer = nullptr;
+    if (badFile)
+        badFile->Finish();
+    if (reader)
+        reader->Close();
+}
+
+void TGridDataConverter::ResetStatus()
+{
+    Stopped = false;
+    Status->Clear();
+}

@@ -1,0 +1,33 @@
+#include "conversion/engine/ULogConvertOutputer.h"
+
+#include "conversion/engine/UConvertStatus.h"
+#include "core/UTimeUtil.h"
+
+void TLogConvertOutputer::OnError(TConvertStatus& sender)
+{
+    Print(sender.ErrorMessage);
+}
+
+void TLogConvertOutputer::OnMessage(TConvertStatus& sender)
+{
+    Print(sender.Message);
+}
+
+void TLogConvertOutputer::OnEnd(TConvertStatus& sender)
+{
+    for (const QString& line : EndOfItemLines(sender))
+        Print(line);
+}
+
+QStringList TLogConvertOutputer::EndOfItemLines(const TConvertStatus& status)
+{
+    QString line = QString::number(status.ConvertedRows) + QStringLiteral(" records") +
+                   QStringLiteral("    Elapsed: ") + FormatElapsedTime(status.GetElapsed());
+    if (status.ErrorCount > 0)
+        line += QStringLiteral(".  ") + QString::number(status.ErrorCount) + QStringLiteral(" rows can not convert.");
+    QStringList lines;
+    if (!status.SourceName.isEmpty() && !status.DestName.isEmpty())
+        lines << status.SourceName << status.DestName;
+    lines << line;
+    return lines;
+}

@@ -1,0 +1,95 @@
+#include "conversion/engine/UProgressConvertOutputer.h"
+
+#include "conversion/engine/UConvertStatus.h"
+#include "conversion/engine/UGUIProgressMonitor.h"
+#include "core/UTimeUtil.h"
+
+#include <QPlainTextEdit>
+
+TProgressConvertOutputer::TProgressConvertOutputer() : Monitor(std::make_unique<TGUIProgressMonitor>()) {}
+
+TProgressConvertOutputer::~TProgressConvertOutputer() = default;
+
+void TProgressConvertOutputer::SetControls(QProgressBar* progressBar, QLabel* messageLabel, QLabel* notifyLabel,
+                                           QLabel* percentLabel, QPlainTextEdit* memo)
+{
+    Monitor->SetControls(progressBar, messageLabel, notifyLabel, percentLabel);
+    m_memo = memo;
+}
+
+void TProgressConvertOutputer::Start()
+{
+    if (m_memo)
+        m_memo->clear();
+    Monitor->Reset();
+}
+
+void TProgressConvertOutputer::Print(const QString& text)
+{
+    if (m_memo)
+        m_memo->appendPlainText(text);
+    TConvertOutputer::Print(text);
+}
+
+void TProgressConvertOutputer::OnError(TConvertStatus& sender)
+{
+    Print(sender.ErrorMessage);
+}
+
+void TProgressConvertOutputer::OnStart(TConvertStatus& sender)
+{
+    Monitor->StartTick = GetTickCountMs();
+    Monitor->SetTotal(sender.TotalRows);
+    SetRefreshStep(sender.TotalRows);
+    Monitor->Progress(0);
+}
+
+void TProgressConvertOutputer::OnRecord(TConvertStatus& sender)
+{
+    Monitor->Progress(sender.ConvertedRows);
+}
+
+void TProgressConvertOutputer::OnEnd(TConvertStatus& sender)
+{
+    // The engine may have fixed the total at the end.
+    Monitor->SetTotal(sender.TotalRows);
+    Monitor->SetPosition(sender.ConvertedRows);
+    const QString line = EndOfItemLine(sender);
+    Monitor->SetMessage(line);
+    Print(line);
+    const QString notice = NoticeText(sender);
+    if (!notice.isEmpty())
+        Monitor->SetNotify(notice);
+}
+
+void TProgressConvertOutputer::SetRefreshStep(int totalRows)
+{
+    Monitor->SetStep(RefreshStep(totalRows));
+}
+
+int TProgressConvertOutputer::RefreshStep(int totalRows)
+{
+    if (totalRows < 100)
+        return 1;
+    if (totalRows <= 10000)
+        return (totalRows + 99) / 100;
+    return 100;
+}
+
+QString TProgressConvertOutputer::EndOfItemLine(const TConvertStatus& status)
+{
+    QString line = QString::number(status.ConvertedRows) + QStringLiteral(" records") +
+                   QStringLiteral(",    Elapsed: ") + FormatElapsedTime(status.GetElapsed());
+    if (!status.SourceName.isEmpty() && !status.DestName.isEmpty())
+        line += QStringLiteral(".    ") + status.SourceName + QStringLiteral(",    ") + status.DestName;
+    line += QStringLiteral(".    ");
+    if (status.ErrorCount > 0)
+        line += QString::number(status.ErrorCount) + QStringLiteral(" rows can not convert.");
+    return line;
+}
+
+QString TProgressConvertOutputer::NoticeText(const TConvertStatus& status)
+{
+    QString notice = status.ErrorMessage.isEmpty() ? QString() : QStringLiteral("Error, please see log.    ");
+    return notice + status.Message;
+}

@@ -1,0 +1,128 @@
+#include "conversion/io/UBadFileCreator.h"
+
+#include "core/UDataReader.h"
+#include "core/UFileUtil.h"
+#include "core/USystemUtil.h"
+#include "platform/Exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace {
+
+[[noreturn]] void RaiseFileFailure(const std::exception& e)
+{
+    throw Exception(QStringLiteral("Cannot write the bad file: ") + ExceptionMessage(e));
+}
+
+// Whether the file can be written, tested without changing anything: an
+// existing file keeps its content (it becomes the ".bak" copy) and a probe
+// file is removed again, so no empty file is left to be kept as ".bak".
+bool CanWriteBadFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    ForceDirectoryPath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.exists())
+        return file.open(QIODevice::ReadWrite);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    file.close();
+    file.remove();
+    return true;
+}
+
+} // namespace
+
+TBadFileCreator::TBadFileCreator() : m_writer(std::make_unique<TTxtWriter>())
+{
+    m_writer->SetEncoding(QStringLiteral("UTF-8 + BOM"));
+}
+
+TBadFileCreator::~TBadFileCreator()
+{
+    try {
+        Close();
+    } catch (const std::exception&) {
+    }
+}
+
+void TBadFileCreator::Bind(TDataReader& reader)
+{
+    Close();
+    m_reader = &reader;
+    m_fileName = reader.GetBadFileName();
+    m_writer->SetDelimiter(QStringLiteral(","));
+    m_writer->SetQuoteChar(u'"');
+    m_writer->SetWriteHeader(reader.HasFieldNames());
+    m_columnCount = reader.GetColumnCount();
+    TStringList names;
+    for (int i = 0; i < m_columnCount; ++i)
+        names.Add(reader.GetColumnName(i));
+    m_writer->SetFieldNames(names);
+}
+
+void TBadFileCreator::Create()
+{
+    m_hasRows = false;
+    try {
+        if (!CanWriteBadFile(m_fileName))
+            m_fileName = GetProductDocumentsDir() + QFileInfo(m_fileName).fileName();
+        m_writer->SetFileName(m_fileName);
+        m_fileName = m_writer->FileName;
+        m_writer->BeforeWork();
+        m_opened = true;
+    } catch (const std::exception& e) {
+        RaiseFileFailure(e);
+    }
+}
+
+void TBadFileCreator::WriteRow()
+{
+    // The reader is checked by the overload before any value is taken.
+    WriteRow([this](int column) { return m_reader->GetValue(column); });
+}
+
+void TBadFileCreator::WriteRow(const std::function<QString(int column)>& valueOf)
+{
+    if (!m_opened)
+        Create();
+    try {
+        if (!m_reader)
+            throw Exception(QStringLiteral("No reader bound."));
+        m_writer->BeginRecord();
+        for (int i = 0; i < m_columnCount; ++i)
+            m_writer->SetValue(i, valueOf(i));
+        m_writer->Write();
+        m_writer->Flush();
+        m_hasRows = true;
+    } catch (const std::exception& e) {
+        RaiseFileFailure(e);
+    }
+}
+
+void TBadFileCreator::Finish()
+{
+    const auto deleteIfEmpty = qScopeGuard([this] { DeleteIfEmpty(); });
+    Close();
+}
+
+void TBadFileCreator::Close()
+{
+    if (!m_opened)
+        return;
+    m_opened = false;
+    try {
+        m_writer->AfterWork();
+    } catch (const std::exception& e) {
+        RaiseFileFailure(e);
+    }
+}
+
+void TBadFileCreator::DeleteIfEmpty()
+{
+    if (!m_hasRows && !m_fileName.isEmpty())
+        QFile::remove(m_fileName);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "conversion/io/UTxtWriter.h"
+
+#include <functional>
+#include <memory>
+
+class TDataReader;
+
+// The rejected-row file of one item: the records that could not be set or
+// written, as CSV in UTF-8 with a byte-order mark and CR LF line ends,
+// every raw value in double quotes (inner quotes doubled, CR a blank, LF
+// removed), with a header of the column names only when the reader has
+// field names.
+//
+// One creator serves every item of a run; per item the engine calls:
+//
+//     creator.Bind(reader);    // after the reader opened (the reader the
+//                              // engine reads, e.g. the column selection)
+//     creator.StartCreate();   // the item starts: forget earlier rows
+//     creator.WriteRow();      // per rejected record, on the current row
+//     creator.Finish();        // always at the item's end, also after a
+//                              // failure: closes, and deletes a file that
+//                              // got no row of this item
+//
+// The file is made at the first WriteRow: an older file of that name is
+// kept as name + ".bak"; when the reader's path cannot be written, the file
+// goes to the product's folder in the documents folder under the same name.
+// Every row reaches the system before WriteRow returns, so a process that
+// is killed loses none. A file that cannot be made or written raises
+// "Cannot write the bad file: " + what failed (the file and the reason): a
+// rejected row that is in no file would be lost without a word, so the
+// item must fail.
+class TBadFileCreator : public TObject {
+    LVX_CLASS(TBadFileCreator)
+public:
+    TBadFileCreator();
+    // Closes a file still open and keeps it; never raises.
+    ~TBadFileCreator() override;
+    TBadFileCreator(const TBadFileCreator&) = delete;
+    TBadFileCreator& operator=(const TBadFileCreator&) = delete;
+
+    // Takes the reader's rejected-row path, field-name flag, column count
+    // and column names; the reader is not owned and must stay open while
+    // rows are written. A file left open by an earlier item is closed.
+    // The reader's errors pass to the caller.
+    void Bind(TDataReader& reader);
+    void StartCreate() { m_hasRows = false; }
+    // Writes the reader's current row (raw values of every column).
+    void WriteRow();
+    // Writes a row whose raw values were taken earlier (by column; may raise
+    // as the reader's GetValue would).
+    void WriteRow(const std::function<QString(int column)>& valueOf);
+    // Close, then DeleteIfEmpty (also when Close raised).
+    void Finish();
+    // Raises when what was written could not be saved.
+    void Close();
+    // Deletes the file when this item wrote no row into it, which also
+    // removes one left by an earlier run.
+    void DeleteIfEmpty();
+
+    // The path of the file of the current item.
+    const QString& FileName() const { return m_fileName; }
+    // A rejected row was written for the current item.
+    bool HasRows() const { return m_hasRows; }
+    bool IsOpened() const { return m_opened; }
+
+private:
+    void Create();
+
+    QString m_fileName;
+    bool m_hasRows = false;
+    bool m_opened = false;
+    TDataReader* m_reader = nullptr;
+    std::unique_ptr<TTxtWriter> m_writer;
+    int m_columnCount = 0;
+};

@@ -1,0 +1,92 @@
+#include "conversion/io/UFlatFileWriter.h"
+
+#include "platform/Exception.h"
+
+#include <QFileInfo>
+
+QByteArray TFlatFileWriter::ByteOrderMark(const QString& encoding)
+{
+    if (encoding == u"UTF-8 + BOM")
+        return QByteArrayLiteral("\xEF\xBB\xBF");
+    if (encoding == u"Unicode")
+        return QByteArrayLiteral("\xFF\xFE");
+    if (encoding == u"Unicode Big Endian")
+        return QByteArrayLiteral("\xFE\xFF");
+    return QByteArray();
+}
+
+QStringConverter::Encoding TFlatFileWriter::TextEncoding(const QString& encoding)
+{
+    // The system ANSI code page of Windows is UTF-8 here.
+    if (encoding == u"ANSI" || encoding.contains(u"UTF-8"))
+        return QStringConverter::Utf8;
+    if (encoding == u"Unicode Big Endian")
+        return QStringConverter::Utf16BE;
+    return QStringConverter::Utf16LE;
+}
+
+void TFlatFileWriter::OpenFile()
+{
+    CloseStream();
+    PrepareFolder();
+    const QFileInfo existing(FileName);
+    // A folder of that name is never moved aside.
+    if (FileName.isEmpty() || existing.isDir())
+        throw Exception(QStringLiteral("Cannot create file \"%1\". It is a folder.").arg(FileName));
+    if (existing.exists() || existing.isSymLink()) {
+        const QString backup = FileName + QStringLiteral(".bak");
+        QFile::remove(backup);
+        // Never truncate a file that could not be kept.
+        if (!QFile::rename(FileName, backup))
+            throw Exception(QStringLiteral("Cannot rename file \"%1\" to \"%2\".").arg(FileName, backup));
+    }
+    auto file = std::make_unique<QFile>(FileName);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate))
+        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file->errorString()));
+    m_encoder = QStringEncoder(TextEncoding(Encoding), QStringConverter::Flag::Stateless);
+    Stream = std::move(file);
+    const QByteArray bom = ByteOrderMark(Encoding);
+    if (!bom.isEmpty() && Stream->write(bom) != bom.size())
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Stream->errorString()));
+}
+
+void TFlatFileWriter::AfterWork()
+{
+    CloseStream();
+}
+
+void TFlatFileWriter::AbortWork()
+{
+    try {
+        CloseStream();
+    } catch (const std::exception&) {
+        // Given up: what could not be saved is not waited for.
+    }
+}
+
+void TFlatFileWriter::Flush()
+{
+    if (Stream && !Stream->flush())
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Stream->errorString()));
+}
+
+void TFlatFileWriter::WriteText(const QString& text)
+{
+    if (!Stream)
+        throw Exception(QStringLiteral("File \"%1\" is not open.").arg(FileName));
+    const QByteArray bytes = m_encoder.encode(text);
+    if (Stream->write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Stream->errorString()));
+}
+
+void TFlatFileWriter::CloseStream()
+{
+    if (!Stream)
+        return;
+    const std::unique_ptr<QFile> file = std::move(Stream);
+    const bool flushed = file->flush();
+    const QString error = file->errorString();
+    file->close();
+    if (!flushed)
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, error));
+}

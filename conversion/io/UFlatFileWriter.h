@@ -1,0 +1,49 @@
+#pragma once
+
+#include "conversion/io/UFileWriter.h"
+
+#include <QFile>
+#include <QStringEncoder>
+
+#include <memory>
+
+// A file writer that writes text: OpenFile keeps an older file of the same
+// name as name + ".bak" and starts the new one with the byte-order mark of
+// its encoding; WriteText encodes by the encoding; AfterWork closes it.
+//
+// Encodings: "ANSI" and every name holding "UTF-8" write UTF-8 ("UTF-8 +
+// BOM" after EF BB BF); "Unicode Big Endian" writes UTF-16 big-endian after
+// FE FF; any other name writes UTF-16 little-endian, after FF FE for
+// "Unicode" and without a mark otherwise (an empty name too).
+class TFlatFileWriter : public TFileWriter {
+    LVX_CLASS(TFlatFileWriter)
+public:
+    // The open file while a run writes; owned, so a writer freed in the
+    // middle of a run closes it.
+    std::unique_ptr<QFile> Stream;
+
+    // Creates the folders of FileName, moves an existing file to FileName +
+    // ".bak" (replacing an older one), creates the file empty and writes the
+    // byte-order mark. Raises when the file cannot be created, or when an
+    // existing one cannot be kept as ".bak" (it is then left untouched).
+    void OpenFile();
+    // Closes the file; raises when what was written could not be saved.
+    void AfterWork() override;
+    // Closes the file, keeping what reached it.
+    void AbortWork() override;
+    // Hands what was written to the system; raises when it cannot take it
+    // (a full disk).
+    void Flush();
+    // The text in the file's encoding, without a line end added.
+    void WriteText(const QString& text);
+
+    // The byte-order mark written at the start of a file in that encoding.
+    static QByteArray ByteOrderMark(const QString& encoding);
+    // The encoding's text converter ("ANSI" is UTF-8 here).
+    static QStringConverter::Encoding TextEncoding(const QString& encoding);
+
+private:
+    void CloseStream();
+
+    QStringEncoder m_encoder;
+};

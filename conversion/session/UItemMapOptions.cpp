@@ -1,0 +1,123 @@
+#include "conversion/session/UItemMapOptions.h"
+
+#include "conversion/session/UDestSetContainOptions.h"
+#include "conversion/session/UDestSetOptions.h"
+#include "conversion/session/UItemMapColumnOptions.h"
+#include "conversion/session/USourceSetOptions.h"
+#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "core/UConvertTypeOptions.h"
+#include "core/ULog.h"
+#include "core/URttiUtil.h"
+#include "platform/Exception.h"
+
+#include <algorithm>
+
+int TItemMapOptions::GetItemCount()
+{
+    return SourceSet ? SourceSet->GetItemCount() : 0;
+}
+
+void TNTo1ItemMapOptions::SelectItem(int index)
+{
+    SourceSet->SelectItem(index);
+    TDestOptions& dest = *DestSet->DestOptions;
+    dest.SharedWriter = true;
+    dest.IsFirstItem = index == 0;
+    dest.IsLastItem = index + 1 == GetItemCount();
+}
+
+TNToNItemMapOptions::TNToNItemMapOptions(const TConvertTypeOptions& convertTypeOptions)
+{
+    TConvertSessionObjectFactory& factory = GetSessionObjectFactory();
+    SourceColumnOptions = factory.NewItemMapSourceColumnOptions(convertTypeOptions.SourceType);
+    DestColumnOptions = factory.NewItemMapDestColumnOptions(convertTypeOptions.DestType);
+    SourceColumnOptions->Items = &Items;
+    DestColumnOptions->Items = &Items;
+}
+
+TNToNItemMapOptions::~TNToNItemMapOptions()
+{
+    SourceColumnOptions.reset();
+    DestColumnOptions.reset();
+}
+
+void TNToNItemMapOptions::SetSourceSet(TSourceSetOptions* sourceSet)
+{
+    TItemMapOptions::SetSourceSet(sourceSet);
+    SourceColumnOptions->SourceSet = sourceSet;
+    DestColumnOptions->SourceSet = sourceSet;
+}
+
+void TNToNItemMapOptions::SetDestSet(TDestSetOptions* destSet)
+{
+    TItemMapOptions::SetDestSet(destSet);
+    DestColumnOptions->DestSet = destSet;
+}
+
+int TNToNItemMapOptions::GetItemCount()
+{
+    return int(std::count_if(Items.begin(), Items.end(), [](const TItemMapItem& item) { return item.Selected; }));
+}
+
+int TNToNItemMapOptions::GetOriginIndex(int n) const
+{
+    int selected = -1;
+    for (size_t i = 0; i < Items.size(); ++i) {
+        if (Items[i].Selected && ++selected == n)
+            return int(i);
+    }
+    throw Exception(QStringLiteral("TNToNItemMapOptions.GetOriginIndex(%1)").arg(n));
+}
+
+void TNToNItemMapOptions::SelectItem(int n)
+{
+    const int origin = GetOriginIndex(n);
+    const QString sourceName = Items[origin].SourceItem;
+    QString destName = DestColumnOptions->GetDestItemName(origin);
+
+    auto* sourceSet = TRttiUtil::CheckedCast<TNItemSourceSetOptions>(SourceSet);
+    sourceSet->SelectItem(sourceSet->IndexOfItem(sourceName));
+    if (destName.compare(ToBeCreated, Qt::CaseInsensitive) == 0)
+        destName = sourceSet->ToDestItemName(sourceName);
+    // Cleaned before it is prepared: the item made and the item written
+    // are one ("A/B" is made and written as "A_B").
+    destName = TRttiUtil::CheckedCast<TNItemDestSetOptions>(DestSet)->ContainOptions->CleanItemName(destName);
+    try {
+        destName = DestColumnOptions->PrepareDestItem(destName);
+    } catch (const std::exception& e) {
+        // The item goes on; its own failure shows in its result.
+        LogError(ExceptionMessage(e));
+    }
+    Items[origin].DestItem = destName;
+    DestSet->SelectItem(destName);
+    DestSet->DestOptions->SelectedByItemMap = true;
+    DestColumnOptions->ConfigFields(sourceName);
+}
+
+void TNToNItemMapOptions::AfterConvertItem(int n)
+{
+    DestColumnOptions->AfterConvertItem(n);
+}
+
+QString TNToNItemMapOptions::GetDestItemName(int listIndex)
+{
+    return DestColumnOptions->GetDestItemName(listIndex);
+}
+
+void TNToNItemMapOptions::SaveToFile(const QString& fileName, const QString& section)
+{
+    SourceColumnOptions->SaveToFile(fileName, section);
+    DestColumnOptions->SaveToFile(fileName, section);
+}
+
+void TNToNItemMapOptions::LoadFromFile(const QString& fileName, const QString& section)
+{
+    SourceColumnOptions->LoadFromFile(fileName, section);
+    DestColumnOptions->LoadFromFile(fileName, section);
+}
+
+bool TNToNItemMapOptions::IsSame(const TDataConvertModel& other) const
+{
+    const auto* o = TRttiUtil::CheckedCast<TNToNItemMapOptions>(&other);
+    return Items == o->Items && DestColumnOptions->IsSame(*o->DestColumnOptions);
+}

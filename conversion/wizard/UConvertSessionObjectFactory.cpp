@@ -1,0 +1,383 @@
+#include "conversion/wizard/UConvertSessionObjectFactory.h"
+
+#include "conversion/engine/UConvertSessionExecutor.h"
+#include "conversion/engine/ULogConvertOutputer.h"
+#include "conversion/session/UDestOptions.h"
+#include "conversion/session/UDestSetContainOptions.h"
+#include "conversion/session/UDestSetOptions.h"
+#include "conversion/session/UItemMapColumnOptions.h"
+#include "conversion/session/UItemMapOptions.h"
+#include "conversion/session/USourceOptions.h"
+#include "conversion/session/USourceSetChoiceOptions.h"
+#include "conversion/session/USourceSetOptions.h"
+#include "conversion/wizard/UDataConvertController.h"
+#include "conversion/wizard/UDestController.h"
+#include "conversion/wizard/UDestSetContainController.h"
+#include "conversion/wizard/UDestSetController.h"
+#include "conversion/wizard/UItemMapColumnController.h"
+#include "conversion/wizard/UItemMapController.h"
+#include "conversion/wizard/UItemMapUIPackage.h"
+#include "conversion/wizard/UNItemDestSetUIPackage.h"
+#include "conversion/wizard/UNItemSourceSetUIPackage.h"
+#include "conversion/wizard/UPartUIPackage.h"
+#include "conversion/wizard/USourceController.h"
+#include "conversion/wizard/USourceSetController.h"
+#include "conversion/wizard/USourceUIPackage.h"
+#include "core/UConvertTypeOptions.h"
+#include "core/UConvertTypes.h"
+#include "platform/Exception.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+TConvertSessionObjectFactory* SessionObjectFactory = nullptr;
+
+TConvertSessionObjectFactory& GetSessionObjectFactory()
+{
+    if (!SessionObjectFactory)
+        throw Exception(QStringLiteral("SessionObjectFactory not create."));
+    return *SessionObjectFactory;
+}
+
+namespace {
+
+// "Csv" and "Tsv" share the parts of "Txt".
+QString PartKey(const QString& itemType)
+{
+    if (itemType == u"Csv" || itemType == u"Tsv")
+        return QStringLiteral("Txt");
+    return itemType;
+}
+
+void AddTypeClass(std::map<QString, TStringList>& table, const QString& itemType, const QString& role,
+                  const QString& className)
+{
+    TStringList& classes = table[role];
+    const int index = classes.IndexOfName(itemType);
+    if (index >= 0)
+        classes.SetValueFromIndex(index, className);
+    else
+        classes.Add(itemType + u'=' + className);
+}
+
+QString GetTypeClass(const std::map<QString, TStringList>& table, const QString& itemType, const QString& role,
+                     const QString& operation, const QString& side)
+{
+    const QString context =
+        QStringLiteral(" Error ") + side + QStringLiteral("Type/ClassType: ") + itemType + u'/' + role;
+    auto classes = table.find(role);
+    if (classes == table.end())
+        throw Exception(QStringLiteral("TConvertSessionObjectFactory.") + operation +
+                        QStringLiteral(" TryGetValue False") + context);
+    const QString name = classes->second.Values(PartKey(itemType));
+    if (name.isEmpty())
+        throw Exception(QStringLiteral("TConvertSessionObjectFactory.") + operation + QStringLiteral(" Result Empty") +
+                        context);
+    return name;
+}
+
+const QString SetTypeNTo1 = QStringLiteral("SetTypeNTo1");
+const QString SetTypeNToN = QStringLiteral("SetTypeNToN");
+
+enum class TConvertKind { OneToOne, ManyToOne, ManyToMany, None };
+
+TConvertKind KindOf(const TConvertTypeOptions& options)
+{
+    if (options.IsOneToOne())
+        return TConvertKind::OneToOne;
+    if (options.IsManyToOne())
+        return TConvertKind::ManyToOne;
+    if (options.IsManyToMany())
+        return TConvertKind::ManyToMany;
+    return TConvertKind::None;
+}
+
+// The kind of the options; the builder's error for a type of no kind.
+TConvertKind RequireKind(const TConvertTypeOptions& options, const char* builder)
+{
+    const TConvertKind kind = KindOf(options);
+    if (kind == TConvertKind::None)
+        throw Exception(QStringLiteral("TConvertSessionObjectFactory.") + QString::fromLatin1(builder) +
+                        QStringLiteral(" Error ConvertTypeOptions: ") + options.AsText());
+    return kind;
+}
+
+// The extension with its dot, as the session types name it; empty when none.
+QString Extension(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.isEmpty() ? QString() : u'.' + suffix;
+}
+
+} // namespace
+
+TConvertSessionObjectFactory::TConvertSessionObjectFactory() = default;
+
+TConvertSessionObjectFactory::~TConvertSessionObjectFactory() = default;
+
+void TConvertSessionObjectFactory::Initialize()
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    InitSessionTypes();
+    InitSessionFileSettings();
+    InitPartClasses();
+}
+
+void TConvertSessionObjectFactory::EnsureInitialized()
+{
+    Initialize();
+}
+
+void TConvertSessionObjectFactory::AddSourceTypeClass(const QString& itemType, const QString& role,
+                                                      const QString& className)
+{
+    AddTypeClass(SourceTypeClasses, itemType, role, className);
+}
+
+void TConvertSessionObjectFactory::AddDestTypeClass(const QString& itemType, const QString& role,
+                                                    const QString& className)
+{
+    AddTypeClass(DestTypeClasses, itemType, role, className);
+}
+
+QString TConvertSessionObjectFactory::GetSourceTypeClass(const QString& itemType, const QString& role)
+{
+    EnsureInitialized();
+    return GetTypeClass(SourceTypeClasses, itemType, role, QStringLiteral("GetSourceTypeClass"),
+                        QStringLiteral("Source"));
+}
+
+QString TConvertSessionObjectFactory::GetDestTypeClass(const QString& itemType, const QString& role)
+{
+    EnsureInitialized();
+    return GetTypeClass(DestTypeClasses, itemType, role, QStringLiteral("GetDestTypeClass"), QStringLiteral("Dest"));
+}
+
+QString TConvertSessionObjectFactory::GetUnitClassName(const QString& className)
+{
+    return u'U' + className + QStringLiteral(".T") + className;
+}
+
+bool TConvertSessionObjectFactory::IsFileType(const QString& itemType)
+{
+    static const QStringList fileTypes{"Txt", "Csv", "Tsv", "Ini", "Excel", "Xml", "Json", "Rdf"};
+    return fileTypes.contains(itemType);
+}
+
+QString TConvertSessionObjectFactory::GetItemsWord(const QString& setType)
+{
+    return ::GetItemsWord(setType);
+}
+
+QString TConvertSessionObjectFactory::GetOriginType(const QString& itemType)
+{
+    return itemType + QStringLiteral("_Origin");
+}
+
+std::unique_ptr<TSourceUIPackage> TConvertSessionObjectFactory::NewSourceUIPackage(const QString& sourceType)
+{
+    return NewSourcePart<TSourceUIPackage>(sourceType, QStringLiteral("SourceUIPackage"));
+}
+
+std::unique_ptr<TSourceOptions> TConvertSessionObjectFactory::NewSourceOptions(const QString& sourceType)
+{
+    return NewSourcePart<TSourceOptions>(sourceType, QStringLiteral("SourceOptions"));
+}
+
+std::unique_ptr<TSourceController> TConvertSessionObjectFactory::NewSourceController(const QString& sourceType)
+{
+    return NewSourcePart<TSourceController>(sourceType, QStringLiteral("SourceController"));
+}
+
+std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewSourceSetChoiceUIPackage(const QString& sourceType)
+{
+    return NewSourcePart<TPartUIPackage>(sourceType, QStringLiteral("SourceSetChoiceUIPackage"));
+}
+
+std::unique_ptr<TSourceSetChoiceOptions>
+TConvertSessionObjectFactory::NewSourceSetChoiceOptions(const QString& sourceType)
+{
+    return NewSourcePart<TSourceSetChoiceOptions>(sourceType, QStringLiteral("SourceSetChoiceOptions"));
+}
+
+std::unique_ptr<TDataConvertController>
+TConvertSessionObjectFactory::NewSourceSetChoiceController(const QString& sourceType)
+{
+    return NewSourcePart<TDataConvertController>(sourceType, QStringLiteral("SourceSetChoiceController"));
+}
+
+std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewDestUIPackage(const QString& destType)
+{
+    return NewDestPart<TPartUIPackage>(destType, QStringLiteral("DestUIPackage"));
+}
+
+std::unique_ptr<TDestOptions> TConvertSessionObjectFactory::NewDestOptions(const QString& destType)
+{
+    return NewDestPart<TDestOptions>(destType, QStringLiteral("DestOptions"));
+}
+
+std::unique_ptr<TDestController> TConvertSessionObjectFactory::NewDestController(const QString& destType)
+{
+    return NewDestPart<TDestController>(destType, QStringLiteral("DestController"));
+}
+
+std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewDestSetContainUIPackage(const QString& destType)
+{
+    return NewDestPart<TPartUIPackage>(destType, QStringLiteral("DestSetContainUIPackage"));
+}
+
+std::unique_ptr<TDestSetContainOptions> TConvertSessionObjectFactory::NewDestSetContainOptions(const QString& destType)
+{
+    return NewDestPart<TDestSetContainOptions>(destType, QStringLiteral("DestSetContainOptions"));
+}
+
+std::unique_ptr<TDestSetContainController>
+TConvertSessionObjectFactory::NewDestSetContainController(const QString& destType)
+{
+    return NewDestPart<TDestSetContainController>(destType, QStringLiteral("DestSetContainController"));
+}
+
+bool TConvertSessionObjectFactory::IsSessionFile(const QString& fileName) const
+{
+    const QString extension = Extension(fileName);
+    if (extension.isEmpty())
+        return false;
+    for (int i = 0; i < SessionTypes.Count(); ++i) {
+        if (SessionTypes.Names(i) == extension)
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::NewSession(const QString& fileName)
+{
+    std::unique_ptr<TConvertTypeOptions> options = TConvertTypeOptions::CreateFromSessionFile(fileName);
+    if (!options)
+        options = TConvertTypeOptions::CreateFromConvertType(GetConvertTypeByExt(Extension(fileName)));
+    if (options->DestType == u"SelectFile")
+        options->DestType = TConvertTypeOptions::GetUnloadDestType(fileName);
+    else if (options->DestType == u"SelectFileSet")
+        options->DestType = TConvertTypeOptions::GetUnloadDestType(fileName) + QStringLiteral("Set");
+    std::unique_ptr<TConvertSession> session = NewConvertSession(std::move(options));
+    session->Open(fileName);
+    return session;
+}
+
+std::unique_ptr<TSessionExecutor> TConvertSessionObjectFactory::NewSessionExecutor(const QString&)
+{
+    return std::make_unique<TConvertSessionExecutor>();
+}
+
+std::unique_ptr<TOutputer> TConvertSessionObjectFactory::NewOutputer(const QString&, const QString& logFile)
+{
+    auto outputer = std::make_unique<TLogConvertOutputer>();
+    outputer->SetLogFile(logFile);
+    return outputer;
+}
+
+std::unique_ptr<TConvertSession>
+TConvertSessionObjectFactory::NewConvertSession(std::unique_ptr<TConvertTypeOptions> options)
+{
+    EnsureInitialized();
+    const TSessionFileSetting setting = GetSessionFileSetting(options ? options->ConvertType : QString());
+    auto session = std::make_unique<TConvertSession>(std::move(options), *this);
+    session->SetSessionFileSetting(setting);
+    return session;
+}
+
+TSessionFileSetting TConvertSessionObjectFactory::GetSessionFileSetting(const QString& convertType) const
+{
+    return SessionFileSettings.value(convertType);
+}
+
+QString TConvertSessionObjectFactory::GetConvertTypeByExt(const QString& extension)
+{
+    EnsureInitialized();
+    return SessionTypes.Values(extension);
+}
+
+std::unique_ptr<QWidget> TConvertSessionObjectFactory::NewWizardDlg(const QString& itemType, const QString& dlgType)
+{
+    throw Exception(QStringLiteral("Error ItemType/DlgType: ") + itemType + u'/' + dlgType);
+}
+
+std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions& options)
+{
+    switch (RequireKind(options, "NewSourceAreaUIPackage")) {
+    case TConvertKind::OneToOne: return NewSourceUIPackage(options.SourceType);
+    case TConvertKind::ManyToOne:
+        return std::make_unique<TNItemSourceSetUIPackage>(GetItemType(options.SourceType), SetTypeNTo1);
+    default: return std::make_unique<TNItemSourceSetUIPackage>(GetItemType(options.SourceType), SetTypeNToN);
+    }
+}
+
+std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewDestAreaUIPackage(const TConvertTypeOptions& options)
+{
+    if (RequireKind(options, "NewDestAreaUIPackage") == TConvertKind::ManyToMany)
+        return std::make_unique<TNItemDestSetUIPackage>(GetItemType(options.DestType));
+    return NewDestUIPackage(options.DestType);
+}
+
+std::unique_ptr<TSourceSetOptions> TConvertSessionObjectFactory::NewSourceSetOptions(const TConvertTypeOptions& options)
+{
+    switch (RequireKind(options, "NewSourceSetOptions")) {
+    case TConvertKind::OneToOne: return std::make_unique<T1ItemSourceSetOptions>(options.SourceType);
+    case TConvertKind::ManyToOne:
+        return std::make_unique<TNItemSourceSetOptions>(GetItemType(options.SourceType), SetTypeNTo1);
+    default: return std::make_unique<TNItemSourceSetOptions>(GetItemType(options.SourceType), SetTypeNToN);
+    }
+}
+
+std::unique_ptr<TDestSetOptions> TConvertSessionObjectFactory::NewDestSetOptions(const TConvertTypeOptions& options)
+{
+    if (RequireKind(options, "NewDestSetOptions") == TConvertKind::ManyToMany)
+        return std::make_unique<TNItemDestSetOptions>(GetItemType(options.DestType));
+    return std::make_unique<T1ItemDestSetOptions>(options.DestType);
+}
+
+std::unique_ptr<TSourceSetController>
+TConvertSessionObjectFactory::NewSourceSetController(const TConvertTypeOptions& options)
+{
+    switch (RequireKind(options, "NewSourceSetController")) {
+    case TConvertKind::OneToOne: return std::make_unique<T1ItemSourceSetController>(options.SourceType);
+    case TConvertKind::ManyToOne:
+        return std::make_unique<TNItemSourceSetController>(GetItemType(options.SourceType), SetTypeNTo1);
+    default: return std::make_unique<TNItemSourceSetController>(GetItemType(options.SourceType), SetTypeNToN);
+    }
+}
+
+std::unique_ptr<TDestSetController>
+TConvertSessionObjectFactory::NewDestSetController(const TConvertTypeOptions& options)
+{
+    if (RequireKind(options, "NewDestSetController") == TConvertKind::ManyToMany)
+        return std::make_unique<TNItemDestSetController>(GetItemType(options.DestType));
+    return std::make_unique<T1ItemDestSetController>(options.DestType);
+}
+
+std::unique_ptr<TItemMapUIPackage> TConvertSessionObjectFactory::NewItemMapUIPackage(const TConvertTypeOptions& options)
+{
+    if (RequireKind(options, "NewItemMapUIPackage") == TConvertKind::ManyToMany)
+        return std::make_unique<TItemMapUIPackage>();
+    return std::make_unique<TNullItemMapUIPackage>();
+}
+
+std::unique_ptr<TItemMapController>
+TConvertSessionObjectFactory::NewItemMapController(const TConvertTypeOptions& options)
+{
+    switch (KindOf(options)) {
+    case TConvertKind::None: return nullptr;
+    case TConvertKind::ManyToMany: return std::make_unique<TNToNItemMapController>(options);
+    default: return std::make_unique<TNullItemMapController>();
+    }
+}
+
+std::unique_ptr<TItemMapOptions> TConvertSessionObjectFactory::NewItemMapOptions(const TConvertTypeOptions& options)
+{
+    switch (RequireKind(options, "NewItemMapOptions")) {
+    case TConvertKind::OneToOne: return std::make_unique<T1To1ItemMapOptions>();
+    case TConvertKind::ManyToOne: return std::make_unique<TNTo1ItemMapOptions>();
+    default: return std::make_unique<TNToNItemMapOptions>(options);
+    }
+}
