@@ -1,5 +1,7 @@
 #include "core/UConvertTypes.h"
 
+#include <QStringList>
+
 bool IsSetType(const QString& typeName)
 {
     return typeName.contains(QStringLiteral("Set"), Qt::CaseSensitive);
@@ -18,4 +20,10 @@ QString GetItemsWord(const QString& setTypeName)
     if (setTypeName == u"MongoCollectionSet")
         return QStringLiteral("collections");
     return QStringLiteral("files");
+}
+
+bool IsFileItemType(const QString& itemType)
+{
+    static const QStringList fileTypes{"Txt", "Csv", "Tsv", "Ini", "Excel", "Xml", "Json", "Rdf"};
+    return fileTypes.contains(itemType);
 }

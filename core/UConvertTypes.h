@@ -11,3 +11,5 @@ QString GetItemType(const QString& setTypeName);
 // The word for the items of a set type in run messages: "tables",
 // "collections" or "files".
 QString GetItemsWord(const QString& setTypeName);
+// Items read from files: "Txt", "Csv", "Tsv", "Ini", "Excel", "Xml", "Json", "Rdf".
+bool IsFileItemType(const QString& itemType);

@@ -12,10 +12,34 @@ class TConvertSession;
 class TConvertTypeOptions;
 class TDataConvertModel;
 class TDestOptions;
+class TDestSetContainOptions;
+class TItemMapDestColumnOptions;
+class TItemMapSourceColumnOptions;
+class TSourceSetChoiceOptions;
 class TDestSetOptions;
 class TItemMapOptions;
 class TSourceOptions;
 class TSourceSetOptions;
+
+// What the set and item-map models ask of the session object factory: the
+// models of one item type, made by name from the factory's tables. The
+// factory of the wizard machinery implements it, so the models never include
+// the wizard.
+class IItemOptionsFactory {
+public:
+    virtual ~IItemOptionsFactory() = default;
+    virtual std::unique_ptr<TSourceOptions> NewSourceOptions(const QString& sourceType) = 0;
+    virtual std::unique_ptr<TSourceSetChoiceOptions> NewSourceSetChoiceOptions(const QString& sourceType) = 0;
+    virtual std::unique_ptr<TDestOptions> NewDestOptions(const QString& destType) = 0;
+    virtual std::unique_ptr<TDestSetContainOptions> NewDestSetContainOptions(const QString& destType) = 0;
+    // The product's columns of the many-to-many item map.
+    virtual std::unique_ptr<TItemMapSourceColumnOptions> NewItemMapSourceColumnOptions(const QString& sourceType) = 0;
+    virtual std::unique_ptr<TItemMapDestColumnOptions> NewItemMapDestColumnOptions(const QString& destType) = 0;
+};
+
+// The process's session object factory as the models reach it; raises when
+// none is set (the factory's own module defines it).
+IItemOptionsFactory& GetItemOptionsFactory();
 
 // What a conversion session asks of the session object factory: the set and
 // item-map models of its convert type, a new session of a type, and the

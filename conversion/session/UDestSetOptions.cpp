@@ -1,12 +1,13 @@
 #include "conversion/session/UDestSetOptions.h"
 
+#include "conversion/session/UConvertSession.h"
 #include "conversion/session/UDestSetContainOptions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "core/UConvertTypes.h"
 #include "core/URttiUtil.h"
 
 T1ItemDestSetOptions::T1ItemDestSetOptions(const QString& itemType) : TDestSetOptions(itemType)
 {
-    DestOptions = GetSessionObjectFactory().NewDestOptions(ItemType);
+    DestOptions = GetItemOptionsFactory().NewDestOptions(ItemType);
 }
 
 void T1ItemDestSetOptions::SaveToFile(const QString& fileName, const QString& section)
@@ -33,7 +34,7 @@ QString T1ItemDestSetOptions::GetDestDesc()
 
 TNItemDestSetOptions::TNItemDestSetOptions(const QString& itemType) : TDestSetOptions(itemType)
 {
-    TConvertSessionObjectFactory& factory = GetSessionObjectFactory();
+    IItemOptionsFactory& factory = GetItemOptionsFactory();
     DestOptions = factory.NewDestOptions(ItemType);
     ContainOptions = factory.NewDestSetContainOptions(ItemType);
 }

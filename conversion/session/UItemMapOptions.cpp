@@ -1,11 +1,12 @@
 #include "conversion/session/UItemMapOptions.h"
 
+#include "conversion/session/UConvertSession.h"
 #include "conversion/session/UDestSetContainOptions.h"
 #include "conversion/session/UDestSetOptions.h"
 #include "conversion/session/UItemMapColumnOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "core/UConvertTypeOptions.h"
+#include "core/UConvertTypes.h"
 #include "core/ULog.h"
 #include "core/URttiUtil.h"
 #include "platform/Exception.h"
@@ -28,7 +29,7 @@ void TNTo1ItemMapOptions::SelectItem(int index)
 
 TNToNItemMapOptions::TNToNItemMapOptions(const TConvertTypeOptions& convertTypeOptions)
 {
-    TConvertSessionObjectFactory& factory = GetSessionObjectFactory();
+    IItemOptionsFactory& factory = GetItemOptionsFactory();
     SourceColumnOptions = factory.NewItemMapSourceColumnOptions(convertTypeOptions.SourceType);
     DestColumnOptions = factory.NewItemMapDestColumnOptions(convertTypeOptions.DestType);
     SourceColumnOptions->Items = &Items;

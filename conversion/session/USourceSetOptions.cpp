@@ -1,7 +1,8 @@
 #include "conversion/session/USourceSetOptions.h"
 
+#include "conversion/session/UConvertSession.h"
 #include "conversion/session/USourceSetChoiceOptions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "core/UConvertTypes.h"
 #include "core/URttiUtil.h"
 
 namespace {
@@ -11,7 +12,7 @@ const QString SetTypeNToN = QStringLiteral("SetTypeNToN");
 
 T1ItemSourceSetOptions::T1ItemSourceSetOptions(const QString& itemType) : TSourceSetOptions(itemType)
 {
-    SourceOptions = GetSessionObjectFactory().NewSourceOptions(ItemType);
+    SourceOptions = GetItemOptionsFactory().NewSourceOptions(ItemType);
 }
 
 void T1ItemSourceSetOptions::SaveToFile(const QString& fileName, const QString& section)
@@ -39,7 +40,7 @@ QString T1ItemSourceSetOptions::GetItemName()
 TNItemSourceSetOptions::TNItemSourceSetOptions(const QString& itemType, const QString& setType)
     : TSourceSetOptions(itemType), SetType(setType)
 {
-    TConvertSessionObjectFactory& factory = GetSessionObjectFactory();
+    IItemOptionsFactory& factory = GetItemOptionsFactory();
     SourceOptions = factory.NewSourceOptions(ItemType);
     ChoiceOptions = factory.NewSourceSetChoiceOptions(ItemType);
     SourceOptions->SetType = SetType;
@@ -49,7 +50,7 @@ TNItemSourceSetOptions::~TNItemSourceSetOptions() = default;
 
 bool TNItemSourceSetOptions::SavesSourceOptions() const
 {
-    return TConvertSessionObjectFactory::IsFileType(ItemType) || SetType == SetTypeNTo1;
+    return IsFileItemType(ItemType) || SetType == SetTypeNTo1;
 }
 
 void TNItemSourceSetOptions::SaveToFile(const QString& fileName, const QString& section)
@@ -73,7 +74,7 @@ bool TNItemSourceSetOptions::IsSame(const TDataConvertModel& other) const
     const auto* o = TRttiUtil::CheckedCast<TNItemSourceSetOptions>(&other);
     if (!ChoiceOptions->IsSame(*o->ChoiceOptions))
         return false;
-    return !TConvertSessionObjectFactory::IsFileType(ItemType) || SourceOptions->IsSame(*o->SourceOptions);
+    return !IsFileItemType(ItemType) || SourceOptions->IsSame(*o->SourceOptions);
 }
 
 void TNItemSourceSetOptions::AfterLoad()

@@ -39,6 +39,11 @@ TConvertSessionObjectFactory& GetSessionObjectFactory()
     return *SessionObjectFactory;
 }
 
+IItemOptionsFactory& GetItemOptionsFactory()
+{
+    return GetSessionObjectFactory();
+}
+
 namespace {
 
 // "Csv" and "Tsv" share the parts of "Txt".
@@ -162,8 +167,7 @@ QString TConvertSessionObjectFactory::GetUnitClassName(const QString& className)
 
 bool TConvertSessionObjectFactory::IsFileType(const QString& itemType)
 {
-    static const QStringList fileTypes{"Txt", "Csv", "Tsv", "Ini", "Excel", "Xml", "Json", "Rdf"};
-    return fileTypes.contains(itemType);
+    return IsFileItemType(itemType);
 }
 
 QString TConvertSessionObjectFactory::GetItemsWord(const QString& setType)

@@ -45,7 +45,9 @@ class TSourceUIPackage;
 // Construction has two phases, so that the subclass fills its tables
 // through its overrides: make factories with New<T>(), which runs
 // Initialize (every lookup also runs it once).
-class TConvertSessionObjectFactory : public TSessionObjectFactory, public IConvertSessionFactory {
+class TConvertSessionObjectFactory : public TSessionObjectFactory,
+                                     public IConvertSessionFactory,
+                                     public IItemOptionsFactory {
     LVX_CLASS(TConvertSessionObjectFactory)
 public:
     TConvertSessionObjectFactory();
@@ -122,7 +124,7 @@ public:
     QString GetDestTypeClass(const QString& itemType, const QString& role);
     // "U" + name + ".T" + name.
     static QString GetUnitClassName(const QString& className);
-    // Items read from files: "Txt", "Csv", "Tsv", "Ini", "Excel", "Xml", "Json", "Rdf".
+    // Items read from files (IsFileItemType).
     static bool IsFileType(const QString& itemType);
     // The plural word of a set type for run messages ("tables").
     static QString GetItemsWord(const QString& setType);
@@ -131,16 +133,16 @@ public:
 
     // --- Item parts, made by name from the tables; the caller owns them.
     std::unique_ptr<TSourceUIPackage> NewSourceUIPackage(const QString& sourceType);
-    std::unique_ptr<TSourceOptions> NewSourceOptions(const QString& sourceType);
+    std::unique_ptr<TSourceOptions> NewSourceOptions(const QString& sourceType) override;
     std::unique_ptr<TSourceController> NewSourceController(const QString& sourceType);
     std::unique_ptr<TPartUIPackage> NewSourceSetChoiceUIPackage(const QString& sourceType);
-    std::unique_ptr<TSourceSetChoiceOptions> NewSourceSetChoiceOptions(const QString& sourceType);
+    std::unique_ptr<TSourceSetChoiceOptions> NewSourceSetChoiceOptions(const QString& sourceType) override;
     std::unique_ptr<TDataConvertController> NewSourceSetChoiceController(const QString& sourceType);
     std::unique_ptr<TPartUIPackage> NewDestUIPackage(const QString& destType);
-    std::unique_ptr<TDestOptions> NewDestOptions(const QString& destType);
+    std::unique_ptr<TDestOptions> NewDestOptions(const QString& destType) override;
     std::unique_ptr<TDestController> NewDestController(const QString& destType);
     std::unique_ptr<TPartUIPackage> NewDestSetContainUIPackage(const QString& destType);
-    std::unique_ptr<TDestSetContainOptions> NewDestSetContainOptions(const QString& destType);
+    std::unique_ptr<TDestSetContainOptions> NewDestSetContainOptions(const QString& destType) override;
     std::unique_ptr<TDestSetContainController> NewDestSetContainController(const QString& destType);
 
 protected:
@@ -150,9 +152,9 @@ protected:
     virtual void InitPartClasses() = 0;
 
 public:
-    // --- The product's columns of the many-to-many item map.
-    virtual std::unique_ptr<TItemMapSourceColumnOptions> NewItemMapSourceColumnOptions(const QString& sourceType) = 0;
-    virtual std::unique_ptr<TItemMapDestColumnOptions> NewItemMapDestColumnOptions(const QString& destType) = 0;
+    // --- The product's columns of the many-to-many item map (their models
+    // are the interface's NewItemMapSourceColumnOptions and
+    // NewItemMapDestColumnOptions).
     virtual std::unique_ptr<TItemMapSourceColumnController>
     NewItemMapSourceColumnController(const QString& sourceType) = 0;
     virtual std::unique_ptr<TItemMapDestColumnController> NewItemMapDestColumnController(const QString& destType) = 0;
