@@ -176,6 +176,12 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     Save(m_fileName, doc);
 }
 
+void TIniFile::WriteExactString(const QString& section, const QString& ident, const QString& value)
+{
+    const bool changedByRead = value.trimmed() != value || Unquote(value) != value;
+    WriteString(section, ident, changedByRead ? u'"' + value + u'"' : value);
+}
+
 int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
 {
     QString text = ReadString(section, ident, QString());

@@ -26,6 +26,11 @@ public:
     virtual QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
     // Raises for a value with a line break, which an INI line cannot hold.
     virtual void WriteString(const QString& section, const QString& ident, const QString& value);
+    // For names and texts that must come back exactly: a value that
+    // ReadString would change (one that begins and ends with the same quote,
+    // or with a blank) is written in one more pair of double quotes, which
+    // the read takes off again; every other value is written as it is.
+    void WriteExactString(const QString& section, const QString& ident, const QString& value);
     // Read through ReadString; "0x" hexadecimal is accepted.
     virtual int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
     virtual void WriteInteger(const QString& section, const QString& ident, int value);

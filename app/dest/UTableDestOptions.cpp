@@ -6,6 +6,7 @@
 #include "app/sides/UPageControls.h"
 #include "app/sides/UTargetSide.h"
 #include "core/UIniFile.h"
+#include "core/UMapText.h"
 #include "core/UMyIniFile.h"
 #include "core/URttiUtil.h"
 #include "core/UStringUtil.h"
@@ -16,23 +17,66 @@
 #include "database/UUniDBWriter.h"
 #include "platform/Exception.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace {
 
-// ";" when the text has one, else the first of ",", "#" and "*" in it.
-QChar FieldSeparator(const QString& text)
+// A database type as a field list stores it: words, with one size or
+// precision and scale in parentheses ("VARCHAR(10) FOR BIT DATA",
+// "DECIMAL(10,2)", "CLOB(1M)"), or nothing.
+bool LooksLikeType(const QString& text)
+{
+    static const QRegularExpression type(
+        QStringLiteral(R"(^\s*([A-Za-z][A-Za-z0-9_ ]*(\(\s*\d+\s*[KMGkmg]?\s*(,\s*\d+\s*)?\))?[A-Za-z0-9_ ]*)?$)"));
+    return type.match(text).hasMatch();
+}
+
+// Every entry reads as a field: name, type and NULLIF text, with a date
+// format before the NULLIF text where there is one.
+bool ReadsAsFields(const QList<QStringList>& entries)
+{
+    return std::all_of(entries.begin(), entries.end(), [](const QStringList& parts) {
+        return (parts.size() == 3 || parts.size() == 4) && LooksLikeType(parts[1]);
+    });
+}
+
+// Entries cut at "|", each at the separator, as older lists were read.
+QList<QStringList> PlainEntries(const QString& text, QChar separator)
+{
+    QList<QStringList> entries;
+    TStringList lines;
+    SplitText(text, u'|', lines);
+    for (const QString& line : lines.Items()) {
+        TStringList parts;
+        SplitText(line, separator, parts);
+        entries << parts.Items();
+    }
+    return entries;
+}
+
+// The entries of a field list. The lists written here separate their parts
+// by ";"; older ones by ",", "#" or "*", and their names may hold "#" or
+// "*", their types ",": of those that occur, in the order they first
+// occur, the first that reads every entry as a field, else the first.
+QList<QStringList> FieldEntries(const QString& text)
 {
     if (text.contains(u';'))
-        return u';';
-    qsizetype first = -1;
-    QChar separator = u';';
+        return MapText::Split(text);
+    QList<std::pair<qsizetype, QChar>> candidates;
     for (const QChar c : {QChar(u','), QChar(u'#'), QChar(u'*')}) {
-        const qsizetype at = text.indexOf(c);
-        if (at >= 0 && (first < 0 || at < first)) {
-            first = at;
-            separator = c;
-        }
+        if (const qsizetype at = text.indexOf(c); at >= 0)
+            candidates.append({at, c});
     }
-    return separator;
+    if (candidates.isEmpty())
+        return MapText::Split(text);
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& candidate : candidates) {
+        QList<QStringList> entries = PlainEntries(text, candidate.second);
+        if (ReadsAsFields(entries))
+            return entries;
+    }
+    return PlainEntries(text, candidates.first().second);
 }
 
 } // namespace
@@ -44,7 +88,7 @@ TDestSchemaOptions::TDestSchemaOptions()
 
 void TDestSchemaOptions::SaveToFile(const QString& fileName, const QString& section)
 {
-    TIniFile(fileName).WriteString(section, QStringLiteral("DestSchema"), DestSchema);
+    TIniFile(fileName).WriteExactString(section, QStringLiteral("DestSchema"), DestSchema);
 }
 
 void TDestSchemaOptions::LoadFromFile(const QString& fileName, const QString& section)
@@ -72,14 +116,14 @@ bool TDestTableOptions::NeedsUpdateKey(const QString& loadType)
 void TDestTableOptions::SaveToFile(const QString& fileName, const QString& section)
 {
     TIniFile ini(fileName);
-    ini.WriteString(section, QStringLiteral("DestTable"), DestTable);
+    ini.WriteExactString(section, QStringLiteral("DestTable"), DestTable);
     if (LoadType.isEmpty())
         LoadType = Replace;
     const int number = LoadTypes().indexOf(LoadType);
     if (number >= 0)
         ini.WriteInteger(section, QStringLiteral("LoadType"), number);
     if (NeedsUpdateKey(LoadType))
-        ini.WriteString(section, QStringLiteral("UpdateKey"), UpdateKey);
+        ini.WriteExactString(section, QStringLiteral("UpdateKey"), UpdateKey);
     ini.WriteString(section, QStringLiteral("SaveToSqlFile"), SaveToSqlFile);
     ini.WriteString(section, QStringLiteral("SqlToSqlEncoding"), SqlToSqlEncoding);
 }
@@ -131,7 +175,7 @@ void TTableDestOptions::SaveToFile(const QString& fileName, const QString& secti
 {
     SchemaOptions->SaveToFile(fileName, section);
     TableOptions->SaveToFile(fileName, section);
-    TIniFile(fileName).WriteString(section, QStringLiteral("DestFields"), FieldsText());
+    TIniFile(fileName).WriteExactString(section, QStringLiteral("DestFields"), FieldsText());
 }
 
 void TTableDestOptions::LoadFromFile(const QString& fileName, const QString& section)
@@ -145,31 +189,25 @@ void TTableDestOptions::LoadFromFile(const QString& fileName, const QString& sec
 
 QString TTableDestOptions::FieldsText() const
 {
-    QStringList entries;
+    QList<QStringList> entries;
     for (int i = 0; i < FieldNames.Count(); ++i) {
         const QString name = FieldNames[i];
         entries << QStringList{name, DestTableStruct->FieldDBTypes.Values(name), DateFormats.Values(name),
-                               NullIfs.Values(name)}
-                       .join(u';');
+                               NullIfs.Values(name)};
     }
-    return entries.join(u'|');
+    return MapText::Join(entries);
 }
 
 void TTableDestOptions::ReadFieldsText(const QString& text)
 {
     if (text.isEmpty())
         return;
-    const QChar separator = FieldSeparator(text);
-    TStringList entries;
-    SplitText(text, u'|', entries);
-    for (const QString& entry : entries.Items()) {
-        TStringList parts;
-        SplitText(entry, separator, parts);
-        if (parts.Count() < 3)
+    for (const QStringList& parts : FieldEntries(text)) {
+        if (parts.size() < 3)
             throw Exception(QStringLiteral("TTableDestOptions.LoadFromFile, Parse Fields Error."));
         TDestItemInfo info;
         info.FieldName = parts[0];
-        if (parts.Count() == 3) {
+        if (parts.size() == 3) {
             info.NullIf = parts[2];
         } else {
             info.DateFormat = parts[2];
@@ -265,6 +303,11 @@ void TTableDestOptions::FillAutoDetectFields()
 {
     for (const QString& name : DestTableStruct->FieldNames.Items())
         AddField({name, TTableStruct::AutoDetectDateFormat, QString()});
+}
+
+QStringList TTableDestOptions::GetOwnFieldNames() const
+{
+    return DestTableStruct->FieldNames.Items();
 }
 
 QString TTableDestOptions::GetSchemaName() const

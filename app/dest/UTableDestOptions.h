@@ -115,6 +115,8 @@ public:
     QString GetItemName() const override;
     // Every column of the structure with "auto detect" (kept for dates only).
     void FillAutoDetectFields() override;
+    // The fields of the table's structure.
+    QStringList GetOwnFieldNames() const override;
 
     QString GetSchemaName() const;
     // Also the table options' copy.

@@ -2,36 +2,22 @@
 
 #include "app/source/UTableSourceOptions.h"
 #include "core/UIniFile.h"
+#include "core/UMapText.h"
 #include "core/UMyIniFile.h"
 #include "core/URttiUtil.h"
 #include "core/UStringUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
-#include "platform/Exception.h"
 
 namespace {
 
-// The included source items of an item-map text: entries cut at "|", each
-// at ";" ("#" in older texts), Include flag first, source item second.
-TStringList IncludedItemsOfMaps(QString text)
+// The included source items of an item-map text: the Include flag first,
+// the source item second.
+TStringList IncludedItemsOfMaps(const QString& text)
 {
     TStringList items;
-    if (!text.contains(u';'))
-        text.replace(u'#', u';');
-    TStringList entries;
-    SplitText(text, u'|', entries);
-    for (const QString& entry : entries.Items()) {
-        TStringList parts;
-        SplitText(entry, u';', parts);
-        const QString flag = parts[0].trimmed().toLower();
-        bool included = false;
-        if (flag == u"true" || flag == u"-1" || flag == u"1")
-            included = true;
-        else if (flag != u"false" && flag != u"0")
-            throw Exception(u'\'' + parts[0] + QStringLiteral("' is not a valid boolean value"));
-        if (parts.Count() < 2)
-            throw Exception(QStringLiteral("List index out of bounds (1)"));
-        if (included)
+    for (const QStringList& parts : MapText::Split(text)) {
+        if (MapText::EntryFlag(parts, 0, 2, QStringLiteral("TableMaps")))
             items.Add(parts[1]);
     }
     return items;

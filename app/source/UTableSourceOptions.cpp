@@ -23,7 +23,7 @@ TSourceSchemaOptions::TSourceSchemaOptions() : DBObjectFactory(&SourceDBSide())
 void TSourceSchemaOptions::SaveToFile(const QString& fileName, const QString& section)
 {
     TIniFile ini(fileName);
-    ini.WriteString(section, QStringLiteral("SourceSchema"), SourceSchema);
+    ini.WriteExactString(section, QStringLiteral("SourceSchema"), SourceSchema);
     ini.WriteBool(section, QStringLiteral("ShowViews"), ShowViews);
 }
 
@@ -51,7 +51,7 @@ void TSourceSchemaOptions::RefreshTables()
 
 void TSourceTableOptions::SaveToFile(const QString& fileName, const QString& section)
 {
-    TIniFile(fileName).WriteString(section, QStringLiteral("SourceTable"), SourceTable);
+    TIniFile(fileName).WriteExactString(section, QStringLiteral("SourceTable"), SourceTable);
 }
 
 void TSourceTableOptions::LoadFromFile(const QString& fileName, const QString& section)

@@ -4,6 +4,7 @@
 #include "conversion/session/UConvertMiscOptions.h"
 #include "conversion/session/UConvertRowsSelectOptions.h"
 #include "conversion/session/UDestSetOptions.h"
+#include "conversion/session/UFieldPairing.h"
 #include "conversion/session/UItemMapOptions.h"
 #include "conversion/session/USourceSetOptions.h"
 #include "core/UConvertTypeOptions.h"
@@ -122,6 +123,8 @@ void TConvertSession::ConfigOne(int index)
     item.MiscOptions = m_misc.get();
     if (!item.SourceOptions || !item.DestOptions)
         throw Exception(QStringLiteral("TConvertSession.ConfigOne: the sets have no source or destination options."));
+    if (item.TakesPartInFirstStep())
+        FieldPairing::PairUnmappedFields(*item.SourceOptions, *item.DestOptions);
     // A run log that is the source itself would be written into while it is
     // read: refused for every source (only a file source can name one).
     if (!m_misc->LogFile.isEmpty() && m_misc->LogFile == item.SourceOptions->GetSourceDesc())

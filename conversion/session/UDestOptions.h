@@ -58,6 +58,9 @@ public:
     // Fills the field list from the destination's own fields, each with
     // the date format "auto detect".
     virtual void FillAutoDetectFields() = 0;
+    // The destination's own fields in order, as it takes them without a
+    // field list (after AfterLoad); none when it cannot name them.
+    virtual QStringList GetOwnFieldNames() const { return {}; }
 
     // --- Option model
     // FieldNames, DateFormats and NullIfs are equal, exactly.

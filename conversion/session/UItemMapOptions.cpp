@@ -8,10 +8,33 @@
 #include "core/UConvertTypeOptions.h"
 #include "core/UConvertTypes.h"
 #include "core/ULog.h"
+#include "core/UMapText.h"
 #include "core/URttiUtil.h"
 #include "platform/Exception.h"
 
 #include <algorithm>
+
+namespace ItemMapText {
+
+QString Text(const TItemMapItems& items)
+{
+    QList<QStringList> entries;
+    for (const TItemMapItem& item : items)
+        entries << QStringList{MapText::FlagText(item.Selected), item.SourceItem, item.DestItem};
+    return MapText::Join(entries);
+}
+
+TItemMapItems Parse(const QString& text, const QString& key)
+{
+    TItemMapItems items;
+    for (const QStringList& parts : MapText::Split(text)) {
+        const bool selected = MapText::EntryFlag(parts, 0, 3, key);
+        items.push_back({selected, parts[1], parts[2]});
+    }
+    return items;
+}
+
+} // namespace ItemMapText
 
 int TItemMapOptions::GetItemCount()
 {

@@ -43,6 +43,18 @@ struct TItemMapItem {
 
 using TItemMapItems = std::vector<TItemMapItem>;
 
+// The text of an item map's entries (session key TableMaps): per entry
+// Selected ("-1" or "0"), source item and destination item, joined by ";"
+// (older texts "#"), the entries by "|", through the map-text codec.
+namespace ItemMapText {
+
+QString Text(const TItemMapItems& items);
+// Every entry, selected or not; an entry of fewer than three parts or
+// without a flag first raises an error naming the key and the entry.
+TItemMapItems Parse(const QString& text, const QString& key);
+
+} // namespace ItemMapText
+
 // One source item into one destination item: nothing to map.
 class T1To1ItemMapOptions : public TItemMapOptions {
     LVX_CLASS(T1To1ItemMapOptions)

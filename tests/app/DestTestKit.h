@@ -88,7 +88,7 @@ protected:
     }
     void InitSessionFileSettings() override
     {
-        for (const char* type : {"TableToTable", "TableSetToTableSet", "TableSetToTable"})
+        for (const char* type : {"TableToTable", "QueryToTable", "TableSetToTableSet", "TableSetToTable"})
             SessionFileSettings.insert(QString::fromLatin1(type),
                                        {QString(), QString(), QStringLiteral("uld"), QStringLiteral("Load")});
     }
@@ -98,6 +98,8 @@ protected:
         RegisterDestParts();
         AddSourceTypeClass(QStringLiteral("Table"), QStringLiteral("SourceOptions"),
                            QStringLiteral("TableSourceOptions"));
+        AddSourceTypeClass(QStringLiteral("Query"), QStringLiteral("SourceOptions"),
+                           QStringLiteral("QuerySourceOptions"));
         AddDestTypeClass(QStringLiteral("Table"), QStringLiteral("DestOptions"), QStringLiteral("TableDestOptions"));
         AddSourceTypeClass(QStringLiteral("Table"), QStringLiteral("SourceSetChoiceOptions"),
                            QStringLiteral("SchemaChoiceOptions"));

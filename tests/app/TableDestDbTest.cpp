@@ -121,6 +121,68 @@ TEST_F(TableDestDbTest, FieldListsReadInEveryFormAndLegacyKeysFallBack)
         std::exception);
 }
 
+TEST_F(TableDestDbTest, NameKeysReadBackAsWrittenAlsoWhenTheNameItselfIsQuoted)
+{
+    for (const char* name : {"\"Q\"", "'Q'", " Q ", "\"", "PLAIN", "A \"B\" C"}) {
+        const QString text = QString::fromUtf8(name);
+        const QString file = dir.File(QStringLiteral("names.uld"));
+        QFile::remove(file);
+        auto dest = NewDest();
+        dest->SetSchemaName(text);
+        dest->SetTableName(text);
+        dest->SetLoadType(TDestTableOptions::Update);
+        dest->SetUpdateKey(text);
+        dest->SaveToFile(file, QStringLiteral("Load"));
+        auto source = NewByName<TTableSourceOptions>(QStringLiteral("TTableSourceOptions"));
+        source->SetSchemaName(text);
+        source->SetTableName(text);
+        source->SaveToFile(file, QStringLiteral("Load"));
+
+        auto loadedDest = NewDest();
+        loadedDest->LoadFromFile(file, QStringLiteral("Load"));
+        EXPECT_EQ(loadedDest->GetSchemaName(), text);
+        EXPECT_EQ(loadedDest->GetTableName(), text);
+        EXPECT_EQ(loadedDest->GetUpdateKey(), text);
+        auto loadedSource = NewByName<TTableSourceOptions>(QStringLiteral("TTableSourceOptions"));
+        loadedSource->LoadFromFile(file, QStringLiteral("Load"));
+        EXPECT_EQ(loadedSource->GetSchemaName(), text);
+        EXPECT_EQ(loadedSource->GetTableName(), text);
+    }
+}
+
+TEST_F(TableDestDbTest, OlderFieldListsLoadWhateverTheirNamesAndTypesHoldAndNewOnesKeepEveryName)
+{
+    struct Case {
+        QByteArray body;
+        QStringList names;
+        QStringList nullIfs;
+    };
+    const Case cases[] = {
+        {"Fields=ORDER#,varchar(10),X\r\n", {"ORDER#"}, {"ORDER#=X"}},
+        {"Fields=AMOUNT#decimal(10,2)#0\r\n", {"AMOUNT"}, {"AMOUNT=0"}},
+        {"Fields=A*B,integer,N|C,varchar(5) for bit data,M\r\n", {"A*B", "C"}, {"A*B=N", "C=M"}},
+        {"Fields=P*integer*-\r\n", {"P"}, {"P=-"}},
+        {"Fields=D,date,yyyy-mm-dd,NONE\r\n", {"D"}, {"D=NONE"}},
+    };
+    for (const Case& c : cases) {
+        auto dest = NewDest();
+        dest->LoadFromFile(WriteSession(c.body), QStringLiteral("Load"));
+        EXPECT_EQ(dest->FieldNames.Items(), c.names) << c.body.constData();
+        EXPECT_EQ(dest->NullIfs.Items(), c.nullIfs) << c.body.constData();
+    }
+
+    auto dest = NewDest();
+    const QStringList names = {"A;B", "C|D", "\"Q\"", " E ", "F#"};
+    for (const QString& name : names)
+        dest->AddFieldFromFile({name, QString(), QStringLiteral("N;|")});
+    const QString file = dir.File(QStringLiteral("odd-fields.uld"));
+    dest->SaveToFile(file, QStringLiteral("Load"));
+    auto loaded = NewDest();
+    loaded->LoadFromFile(file, QStringLiteral("Load"));
+    EXPECT_EQ(loaded->FieldNames.Items(), names);
+    EXPECT_EQ(loaded->GetNullIf(2), QStringLiteral("N;|"));
+}
+
 TEST_F(TableDestDbTest, TheStructureFollowsTheTableAndAnEditedFieldMapIsAChange)
 {
     const QString target = CreateTargetTable(

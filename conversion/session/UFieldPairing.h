@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TDestOptions;
+class TSourceOptions;
+
+// Which destination field each source column goes into when no one has
+// said: the automatic mapping of the field-map page and the run of a
+// session without a stored field list share it.
+namespace FieldPairing {
+
+// The name with every ".", ":" and "\" replaced by "_".
+QString CleanFieldName(const QString& name);
+// For each column (its name trimmed), the index of its field, or -1: first
+// the field of its name (exactly, then without regard to case), then the
+// field of its cleaned name (without regard to case), then, when there
+// are as many fields as columns, the field at its own position. Each
+// field goes to one column at most.
+std::vector<int> Pair(const QStringList& columns, const QStringList& fields);
+// A destination without a field list takes the source's chosen columns
+// (all when none is chosen) into the fields Pair gives them, logged once;
+// a column left without a field fails the item, naming it. Does nothing
+// when the destination has a field list or cannot name its fields.
+void PairUnmappedFields(TSourceOptions& source, TDestOptions& dest);
+
+} // namespace FieldPairing

@@ -1,0 +1,91 @@
+#include "core/ULog.h"
+#include "core/ULogger.h"
+#include "core/UMemoryLogAppender.h"
+
+#include "DestTestKit.h"
+
+#include <gtest/gtest.h>
+
+using namespace app_test;
+
+namespace {
+
+// Sessions written by hand without a field list (DestFields).
+class FieldPairingDbTest : public TableCopyDbTest {
+protected:
+    void SetUp() override
+    {
+        TableCopyDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        TLog::GetGlobalLogger()->AddAppender(&log);
+        source = CreateTable(QStringLiteral("pair_src"),
+                             QStringLiteral("\"ID\" integer, \"NAME\" varchar(9), \"CH\" varchar(9)"));
+        ExecSql(QStringLiteral("insert into ") + Quoted(source) +
+                QStringLiteral(" values (1, 'n1', 'c1'), (2, 'n2', 'c2')"));
+    }
+    void TearDown() override
+    {
+        TLog::GetGlobalLogger()->RemoveAppender(&log);
+        TableCopyDbTest::TearDown();
+    }
+    // Runs a session of the type and source keys into the target table.
+    QStringList RunInto(const QString& target, const QString& typeAndSource)
+    {
+        const QString file = WriteSession(
+            (typeAndSource + QStringLiteral("DestTable=") + target + QStringLiteral("\r\nLoadType=0\r\n")).toUtf8());
+        auto session = factory.NewSession(file);
+        return Run(*TRttiUtil::CheckedCast<TConvertSession>(session.get()));
+    }
+    QStringList Rows(const QString& target)
+    {
+        return TargetColumn(QStringLiteral("select \"ID\" || ':' || \"NAME\" || ':' || \"CH\" from ") + Quoted(target) +
+                            QStringLiteral(" order by 1"));
+    }
+    int PairingLines() const
+    {
+        return int(std::count_if(log.Lines.begin(), log.Lines.end(), [](const QString& line) {
+            return line.contains(QStringLiteral("Fields paired by name: "));
+        }));
+    }
+
+    TMemoryLogAppender log;
+    QString source;
+};
+
+TEST_F(FieldPairingDbTest, ATableAndAQueryGoIntoTheFieldsOfTheirColumnNamesWhateverTheOrder)
+{
+    const QString reordered = CreateTargetTable(
+        QStringLiteral("pair_a"), QStringLiteral("\"ID\" integer, \"CH\" varchar(9), \"NAME\" varchar(9)"));
+    QString lines =
+        RunInto(reordered, QStringLiteral("ConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\n"
+                                          "SourceTable=") +
+                               source + QStringLiteral("\r\n"))
+            .join(u'\n');
+    EXPECT_EQ(Rows(reordered), (QStringList{"1:n1:c1", "2:n2:c2"})) << lines.toStdString();
+    EXPECT_EQ(PairingLines(), 1);
+    EXPECT_TRUE(log.GetText().contains(QStringLiteral("ID -> ID, NAME -> NAME, CH -> CH")));
+
+    const QString straight = CreateTargetTable(
+        QStringLiteral("pair_b"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(9), \"CH\" varchar(9)"));
+    lines = RunInto(straight, QStringLiteral("ConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\n"
+                                             "Sql=select \"ID\", \"CH\", \"NAME\" from ") +
+                                  Quoted(source) + QStringLiteral("\r\n"))
+                .join(u'\n');
+    EXPECT_EQ(Rows(straight), (QStringList{"1:n1:c1", "2:n2:c2"})) << lines.toStdString();
+    EXPECT_EQ(PairingLines(), 2);
+}
+
+TEST_F(FieldPairingDbTest, AColumnWithoutAFieldFailsTheItemNamingIt)
+{
+    const QString other =
+        CreateTargetTable(QStringLiteral("pair_c"), QStringLiteral("\"ID\" integer, \"OTHER\" varchar(9)"));
+    const QString lines = RunInto(other, QStringLiteral("ConvertType=TableToTable\r\nSourceType=Table\r\n"
+                                                        "DestType=Table\r\nSourceTable=") +
+                                             source + QStringLiteral("\r\n"))
+                              .join(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("for the column(s) NAME, CH"))) << lines.toStdString();
+    EXPECT_EQ(TargetColumn(QStringLiteral("select count(*) from ") + Quoted(other)), QStringList{"0"});
+}
+
+} // namespace
