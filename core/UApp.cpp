@@ -12,6 +12,14 @@
 
 TApp* AppInstance = nullptr;
 
+void ReportException(QObject* sender, const std::exception& e)
+{
+    if (AppInstance)
+        AppInstance->HandleException(sender, e);
+    else
+        Dialogs().MessageBox(ExceptionMessage(e), QStringLiteral("Error"), TMsgButtons::Ok, TMsgDlgType::mtError);
+}
+
 namespace {
 QStringList& Arguments()
 {

@@ -77,6 +77,11 @@ public:
 // application class.
 extern TApp* AppInstance;
 
+// For an event handler that catches its own error, so that none crosses the
+// event loop: the application's handling (TApp::HandleException) when the
+// application object exists, else an error box.
+void ReportException(QObject* sender, const std::exception& e);
+
 // The arguments the process was started with, without the program itself.
 QStringList ProcessArguments();
 // Set by the program entry (and by tests).

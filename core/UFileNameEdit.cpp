@@ -33,12 +33,17 @@ void TFileNameEdit::SetFileName(const QString& fileName)
 
 void TFileNameEdit::Browse()
 {
-    QFileDialog dialog(window(), QString(), QFileInfo(FileName()).path(), Filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setDefaultSuffix(DefaultExt);
-    if (!FileName().isEmpty())
-        dialog.selectFile(FileName());
+    QFileDialog dialog(window(), QString(), SelectFolder ? FileName() : QFileInfo(FileName()).path(), Filter);
+    if (SelectFolder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix(DefaultExt);
+        if (!FileName().isEmpty())
+            dialog.selectFile(FileName());
+    }
     if (Dialogs().ShowModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         SetFileName(dialog.selectedFiles().constFirst());
 }

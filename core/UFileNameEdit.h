@@ -8,7 +8,8 @@ class QToolButton;
 
 // A file-name edit with a browse button beside it. The button opens a save
 // file dialog (through the dialog interface) with the edit's filter and
-// default extension and puts the chosen name into the edit.
+// default extension, or a folder dialog when SelectFolder is set, and puts
+// the chosen name into the edit.
 class TFileNameEdit : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
     QString Filter;
     // Without the dot ("sh").
     QString DefaultExt;
+    bool SelectFolder = false;
 
     QString FileName() const;
     void SetFileName(const QString& fileName);

@@ -1,6 +1,7 @@
 #include "core/UStringUtil.h"
 
 #include "core/UStringList.h"
+#include "platform/Exception.h"
 
 #include <QStringList>
 
@@ -181,4 +182,13 @@ QStringList SplitTextLines(const QString& text)
     if (start < n)
         lines << text.mid(start);
     return lines;
+}
+
+int StrToInt(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw Exception(u'\'' + text + QStringLiteral("' is not a valid integer value"));
+    return value;
 }

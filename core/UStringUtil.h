@@ -38,6 +38,10 @@ QString TextBetween(const QString& text, const QString& startMarker, const QStri
 QString DropLastChars(const QString& text, int n);
 QString DropTrailingChar(const QString& text, QChar c);
 
+// The decimal integer of the text; raises "'<text>' is not a valid integer
+// value" for any other text (an empty one too).
+int StrToInt(const QString& text);
+
 // Delphi's lenient text-to-boolean of flags kept as texts: "-1", "1" and
 // "True" (any case) are true, anything else is false.
 bool TextToBool(const QString& text);

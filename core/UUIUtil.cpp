@@ -1,9 +1,16 @@
 #include "core/UUIUtil.h"
 
+#include "core/UDialogs.h"
 #include "platform/Exception.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QUrl>
 
 QObject* FindComponentByName(const QObject* owner, const QString& name)
 {
@@ -26,4 +33,46 @@ QPushButton* AddPushButton(QWidget* owner, QBoxLayout* layout, const QString& na
     button->setObjectName(name);
     layout->addWidget(button);
     return button;
+}
+
+namespace {
+QString& HelpFolderSetting()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString HelpFolder()
+{
+    if (HelpFolderSetting().isEmpty())
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    return HelpFolderSetting();
+}
+
+void SetHelpFolder(const QString& folder)
+{
+    HelpFolderSetting() = folder;
+}
+
+void ShowHelpTopic(const QString& topic)
+{
+    const QString page = QDir(HelpFolder()).filePath(topic);
+    if (!QFileInfo(page).isFile()) {
+        ShowMessage(QStringLiteral("The help page \"%1\" is missing.").arg(QDir::toNativeSeparators(page)));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+TBusyCursor::TBusyCursor()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusyCursor::~TBusyCursor()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
 }

@@ -15,3 +15,20 @@ QObject* FindComponentByName(const QObject* owner, const QString& name);
 
 // A push button of the owner with its object name, added to the layout.
 QPushButton* AddPushButton(QWidget* owner, QBoxLayout* layout, const QString& name, const QString& text);
+
+// The help pages are HTML files in the folder "help" beside the program
+// ("help/logon/db2_logon.html"); tests point it elsewhere.
+QString HelpFolder();
+void SetHelpFolder(const QString& folder);
+// Opens the page of a topic ("logon/db2_logon.html") in the user's browser;
+// a page that is not there is named in a message instead.
+void ShowHelpTopic(const QString& topic);
+
+// Shows the wait cursor for the scope's life.
+class TBusyCursor {
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};

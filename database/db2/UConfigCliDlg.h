@@ -1,6 +1,14 @@
 #pragma once
 
+#include "core/UObject.h"
+
+#include <QDialog>
+#include <QPointer>
 #include <QString>
+
+class QLabel;
+class QPushButton;
+class TFileNameEdit;
 
 // Where IBM's DB2 CLI driver is found for a logon that names no data source.
 //
@@ -22,3 +30,30 @@ QString GetCLIDriverName();
 QString GetCLIDriver();
 
 inline constexpr const char* kCLIDriverListKey = "Software\\Quillmar\\DB2List";
+
+// "Configure DB2 CLI Driver": the user names the folder of IBM's DB2 CLI
+// driver. OK stores it (as entered) and puts its "bin" folder on the user's
+// program search path; Saved tells whether the last showing did.
+class TConfigCliDlg : public QDialog, public TObject {
+    Q_OBJECT
+    LVX_CLASS(TConfigCliDlg)
+public:
+    explicit TConfigCliDlg(QWidget* parent = nullptr);
+
+    // Shows the stored folder modally (through the dialog interface);
+    // returns Saved. A showing closed without OK never counts as saved.
+    bool Execute();
+    bool Saved() const { return m_saved; }
+
+    QPointer<TFileNameEdit> edtFolder;
+    QPointer<QLabel> lblDownload;
+    QPointer<QPushButton> btnSave;
+    QPointer<QPushButton> btnCancel;
+
+private:
+    void BuildControls();
+    void SaveClick();
+    void CancelClick();
+
+    bool m_saved = false;
+};

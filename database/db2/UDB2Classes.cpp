@@ -5,6 +5,7 @@
 #include "database/db2/UDB2DBHelper.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "database/db2/UDB2DateFormatParser.h"
+#include "database/db2/UDB2LogonForm.h"
 #include "database/db2/UDB2Reader.h"
 #include "database/db2/UDB2TableCreator.h"
 #include "platform/cli/DB2UniProvider.h"
@@ -12,7 +13,7 @@
 void RegisterDB2DatabaseClasses()
 {
     TRttiUtil::GetType<TDB2UniProvider>(QStringLiteral("DB2UniProvider.TDB2UniProvider"));
-    // The logon form (TDB2LogonForm) takes its place here, after the provider.
+    TRttiUtil::GetType<TDB2LogonForm>();
     TRttiUtil::GetType<TDB2DBLogonOption>();
     TRttiUtil::GetType<TDB2TableCreator>();
     TRttiUtil::GetType<TDB2DBHelper>();

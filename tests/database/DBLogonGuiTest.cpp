@@ -5,6 +5,12 @@
 #include "database/USSHConnection.h"
 
 #include "database/db2/UDB2Classes.h"
+#include "database/db2/UDB2DBLogonOption.h"
+#include "database/db2/UDB2LogonForm.h"
+#include "platform/settings/Registry.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <QPointer>
 #include <QWidget>
@@ -12,24 +18,12 @@
 
 namespace {
 
-// Stands in for the window mode's DB2 form.
-class TTestLogonForm : public TDBLogonForm {
-    Q_OBJECT
-    LVX_CLASS(TTestLogonForm)
-public:
-    using TDBLogonForm::TDBLogonForm;
-    int changes = 0;
-
-protected:
-    void ConnectionChanged() override { ++changes; }
-};
-
 class DBLogonGuiTest : public ::testing::Test {
 protected:
     DBLogonGuiTest()
     {
         RegisterDB2Classes();
-        TRttiUtil::GetType<TTestLogonForm>(QStringLiteral("UDB2LogonForm.TDB2LogonForm"));
+        Registry::DeleteKey(QStringLiteral("Software\\Quillmar\\DB2List"));
     }
 };
 
@@ -38,17 +32,23 @@ TEST_F(DBLogonGuiTest, TheFormIsMadeWhenFirstAskedForAndBoundToTheLogon)
     TDBLogon logon(QStringLiteral("DB2"));
     TDBLogonForm* form = logon.GetLogonForm();
     ASSERT_NE(form, nullptr);
-    auto* testForm = TRttiUtil::CheckedCast<TTestLogonForm>(form);
+    auto* db2Form = TRttiUtil::CheckedCast<TDB2LogonForm>(form);
     EXPECT_EQ(form->FormUseMode(), fumMultiLogon);
     EXPECT_EQ(form->Connection(), &logon.Connection());
     EXPECT_EQ(form->SSHConnection(), &logon.SSHConnection());
     EXPECT_EQ(form->DBLogonOption(), &logon.GetDBLogonOption());
     EXPECT_EQ(form->parent(), nullptr);
-    EXPECT_EQ(testForm->changes, 1);
+    EXPECT_EQ(db2Form->cbbRecentDatabases->count(), 0);
 
-    // The same form again, told of its connection again.
+    // The same form again, told of its connection again: it reads the
+    // saved connections anew.
+    TDB2DBLogonOption saved;
+    saved.Username = QStringLiteral("me");
+    saved.Database = QStringLiteral("SAMPLE");
+    saved.SaveToRegistry(QStringLiteral("me@SAMPLE"));
     EXPECT_EQ(logon.GetLogonForm(), form);
-    EXPECT_EQ(testForm->changes, 2);
+    EXPECT_EQ(db2Form->cbbRecentDatabases->count(), 1);
+    EXPECT_EQ(db2Form->edtUsername->text(), QStringLiteral("me"));
 }
 
 TEST_F(DBLogonGuiTest, AFormTakenInByAWindowIsFreedOnce)
@@ -76,5 +76,3 @@ TEST_F(DBLogonGuiTest, AFormTakenInByAWindowIsFreedOnce)
 }
 
 } // namespace
-
-#include "DBLogonGuiTest.moc"

@@ -1,0 +1,138 @@
+#include "app/logon/UDBToDBLogonForm.h"
+#include "core/UUIUtil.h"
+#include "database/UDBLogon.h"
+#include "database/UDBLogonForm.h"
+#include "database/UDBObjectFactory.h"
+#include "database/db2/UDB2Classes.h"
+#include "platform/cli/UniConnection.h"
+
+#include "TestDatabase.h"
+#include "TestDialogs.h"
+#include "TestUrlCatcher.h"
+#include "TestUtil.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Both sides as the application publishes them, logged off.
+class DBToDBLogonFormDbGuiTest : public ::testing::Test {
+protected:
+    DBToDBLogonFormDbGuiTest()
+    {
+        RegisterDB2Classes();
+        source = std::make_unique<TDBObjectFactory>(QStringLiteral("DB2"));
+        target = std::make_unique<TDBObjectFactory>(QStringLiteral("DB2"));
+        SourceDBObjectFactory = source.get();
+        TargetDBObjectFactory = target.get();
+    }
+    ~DBToDBLogonFormDbGuiTest() override
+    {
+        SourceDBObjectFactory = nullptr;
+        TargetDBObjectFactory = nullptr;
+    }
+    static void LogOn(TDBObjectFactory& side, const QString& dataSource)
+    {
+        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+        TUniConnection& connection = side.GetConnection();
+        connection.SetDatabase(dataSource);
+        connection.SetUsername(config.User);
+        connection.SetPassword(config.Password);
+        connection.Connect();
+    }
+    // Runs the dialog: `clicks` presses Ok (or whatever it does) while it is shown.
+    bool Execute(TDBToDBLogonForm& form, const std::function<void()>& clicks)
+    {
+        dialogs.Modals.push_back([&](QDialog& shown) {
+            clicks();
+            return shown.result();
+        });
+        return form.Execute();
+    }
+
+    TestDialogs dialogs;
+    std::unique_ptr<TDBObjectFactory> source;
+    std::unique_ptr<TDBObjectFactory> target;
+};
+
+TEST_F(DBToDBLogonFormDbGuiTest, EachSidesFormSitsOnItsPage)
+{
+    TDBToDBLogonForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lantrovex Logon"));
+    EXPECT_EQ(form.pgcDB->tabText(0), QStringLiteral("DB2 (Source)"));
+    EXPECT_EQ(form.pgcDB->tabText(1), QStringLiteral("DB2 (Target)"));
+    EXPECT_EQ(form.SourceLogonForm(), source->GetDBLogon()->GetLogonForm());
+    EXPECT_EQ(form.SourceLogonForm()->parentWidget(), form.tsSource.data());
+    EXPECT_EQ(form.TargetLogonForm()->parentWidget(), form.tsDest.data());
+    EXPECT_FALSE(form.SourceLogonForm()->isWindow());
+    EXPECT_EQ(form.SourceLogonForm()->FormUseMode(), fumMultiLogon);
+    EXPECT_EQ(form.btConnect->text(), QStringLiteral("Ok"));
+    EXPECT_TRUE(form.btConnect->isDefault());
+
+    // The forms stay their logons' when the dialog goes.
+    QPointer<TDBLogonForm> kept = form.SourceLogonForm();
+    {
+        TDBToDBLogonForm second;
+        EXPECT_EQ(second.SourceLogonForm(), kept.data());
+    }
+    EXPECT_FALSE(kept.isNull());
+}
+
+TEST_F(DBToDBLogonFormDbGuiTest, OkAsksForEachSideInTurnAndExecuteTellsWhetherBothAreOpen)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    TDBToDBLogonForm form;
+    form.pgcDB->setCurrentIndex(1);
+    EXPECT_FALSE(Execute(form, [&] {
+        form.btConnect->click();
+        EXPECT_EQ(form.pgcDB->currentIndex(), 0);
+        form.btCancel->click();
+    }));
+    EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("Please log on to source DB2")});
+
+    LogOn(*source, config.SourceDsn);
+    dialogs.Messages.clear();
+    EXPECT_FALSE(Execute(form, [&] {
+        EXPECT_EQ(form.SourceLogonForm()->findChild<QLabel*>(QStringLiteral("lblConnect"))->text(),
+                  QStringLiteral("Connected."));
+        form.btConnect->click();
+        EXPECT_EQ(form.pgcDB->currentIndex(), 1);
+    }));
+    EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("Please log on to target DB2")});
+
+    // Both open: Ok closes; Cancel (or the close box) answers the same.
+    LogOn(*target, config.TargetDsn);
+    dialogs.Messages.clear();
+    EXPECT_TRUE(Execute(form, [&] { form.btConnect->click(); }));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Execute(form, [&] { form.btCancel->click(); }));
+    EXPECT_TRUE(Execute(form, [] {}));
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+}
+
+TEST_F(DBToDBLogonFormDbGuiTest, HelpOpensThePageOfTheActiveSide)
+{
+    TestDir dir;
+    SetHelpFolder(dir.Path());
+    TestUrlCatcher catcher;
+    QDir(dir.Path()).mkpath(QStringLiteral("logon"));
+    const QString sourcePage = dir.File(QStringLiteral("logon/db2 (source)_logon.html"));
+    WriteBytes(sourcePage, "<html></html>");
+
+    TDBToDBLogonForm form;
+    form.btnHelp->click();
+    form.pgcDB->setCurrentIndex(1);
+    form.btnHelp->click();
+    EXPECT_EQ(catcher.Urls, QList<QUrl>{QUrl::fromLocalFile(sourcePage)});
+    EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("The help page \"%1\" is missing.")
+                                                .arg(dir.File(QStringLiteral("logon/db2 (target)_logon.html")))});
+    SetHelpFolder(QString());
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "core/URttiUtil.h"
+#include "core/UStringList.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USSHConnection.h"
+#include "database/db2/UDB2Classes.h"
+#include "database/db2/UDB2DBLogonOption.h"
+#include "database/db2/UDB2LogonForm.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/settings/Registry.h"
+#include "platform/ssh/SshClient.h"
+
+#include "SshTestServer.h"
+#include "TestDatabase.h"
+#include "TestDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ListKey = QStringLiteral("Software\\Quillmar\\DB2List");
+
+// Both sides as the application publishes them, logged off; the saved
+// connections of earlier tests forgotten.
+class DB2LogonFormDbGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDB2Classes();
+        Registry::DeleteKey(ListKey);
+        source = std::make_unique<TDBObjectFactory>(QStringLiteral("DB2"));
+        target = std::make_unique<TDBObjectFactory>(QStringLiteral("DB2"));
+        SourceDBObjectFactory = source.get();
+        TargetDBObjectFactory = target.get();
+    }
+    void TearDown() override
+    {
+        SourceDBObjectFactory = nullptr;
+        TargetDBObjectFactory = nullptr;
+    }
+
+    static TDB2LogonForm& Form(TDBObjectFactory& side)
+    {
+        auto* form = TRttiUtil::CheckedCast<TDB2LogonForm>(side.GetDBLogon()->GetLogonForm());
+        form->SetFormUseMode(fumMultiLogon);
+        return *form;
+    }
+    // The test database's logon, as a user types it.
+    static void Fill(TDB2LogonForm& form, const QString& database, const QString& password)
+    {
+        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+        form.SetProtocol(QStringLiteral("TCPIP"));
+        form.edtHostname->setText(config.Host);
+        form.edtPort->setText(QString::number(config.Port));
+        form.edtServer->setEditText(database);
+        form.edtUsername->setText(config.User);
+        form.edtPassword->setText(password);
+    }
+    static QColor StatusColour(const TDB2LogonForm& form)
+    {
+        return form.lblConnect->palette().color(QPalette::WindowText);
+    }
+    static QStringList Saved()
+    {
+        TStringList list;
+        TDB2DBLogonOption().LoadServerList(list);
+        return list.Items();
+    }
+
+    TestDialogs dialogs;
+    std::unique_ptr<TDBObjectFactory> source;
+    std::unique_ptr<TDBObjectFactory> target;
+};
+
+TEST_F(DB2LogonFormDbGuiTest, EachSideConnectsRemembersItsEntryAndChoosesItAgain)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    TDB2LogonForm& sourceForm = Form(*source);
+    EXPECT_EQ(sourceForm.lblConnect->text(), QStringLiteral("Not Connected."));
+    Fill(sourceForm, config.SourceDsn, config.Password);
+    sourceForm.btnConnect->click();
+    ASSERT_TRUE(source->GetConnection().Connected()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(sourceForm.lblConnect->text(), QStringLiteral("Connected."));
+    EXPECT_EQ(StatusColour(sourceForm), QColor(0, 128, 0));
+
+    TDB2LogonForm& targetForm = Form(*target);
+    EXPECT_EQ(targetForm.edtServer->currentText(), config.SourceDsn); // the one saved entry
+    Fill(targetForm, config.TargetDsn, config.Password);
+    targetForm.chkSavePassword->setChecked(true);
+    targetForm.btnConnect->click();
+    ASSERT_TRUE(target->GetConnection().Connected());
+
+    const QString prefix = config.User + u'@' + config.Host + u':' + QString::number(config.Port) + u':';
+    QStringList saved = Saved();
+    saved.sort();
+    EXPECT_EQ(saved, (QStringList{prefix + config.SourceDsn, prefix + config.TargetDsn}));
+    EXPECT_EQ(Registry::ReadString(ListKey, QStringLiteral("LastSourceServer")), prefix + config.SourceDsn);
+    EXPECT_EQ(Registry::ReadString(ListKey, QStringLiteral("LastDestServer")), prefix + config.TargetDsn);
+
+    // New sides (a new start of the program) choose each side's last entry;
+    // only the target's password was to be saved.
+    source = std::make_unique<TDBObjectFactory>(QStringLiteral("DB2"));
+    target = std::make_unique<TDBObjectFactory>(QStringLiteral("DB2"));
+    SourceDBObjectFactory = source.get();
+    TargetDBObjectFactory = target.get();
+    TDB2LogonForm& sourceAgain = Form(*source);
+    TDB2LogonForm& targetAgain = Form(*target);
+    EXPECT_EQ(sourceAgain.cbbRecentDatabases->currentText(), prefix + config.SourceDsn);
+    EXPECT_EQ(sourceAgain.edtServer->currentText(), config.SourceDsn);
+    EXPECT_EQ(sourceAgain.edtPassword->text(), QString());
+    EXPECT_EQ(targetAgain.edtServer->currentText(), config.TargetDsn);
+    EXPECT_EQ(targetAgain.edtPassword->text(), config.Password);
+    EXPECT_EQ(targetAgain.edtPort->text(), QString::number(config.Port));
+
+    // Choosing the other entry loads it.
+    sourceAgain.cbbRecentDatabases->setCurrentText(prefix + config.TargetDsn);
+    emit sourceAgain.cbbRecentDatabases->textActivated(prefix + config.TargetDsn);
+    EXPECT_EQ(sourceAgain.edtServer->currentText(), config.TargetDsn);
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+}
+
+TEST_F(DB2LogonFormDbGuiTest, AWrongPasswordShowsCannotConnectInRedAndSavesNothing)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    TDB2LogonForm& form = Form(*source);
+    Fill(form, config.SourceDsn, QStringLiteral("not the password"));
+    form.btnConnect->click();
+    EXPECT_FALSE(source->GetConnection().Connected());
+    EXPECT_EQ(form.lblConnect->text(), QStringLiteral("Cannot Connect."));
+    EXPECT_EQ(StatusColour(form), QColor(255, 0, 0));
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_FALSE(dialogs.Messages[0].isEmpty());
+    EXPECT_TRUE(Saved().isEmpty());
+    EXPECT_FALSE(Registry::ValueExists(ListKey, QStringLiteral("LastSourceServer")));
+
+    // The same form connects once the password is right.
+    form.edtPassword->setText(config.Password);
+    form.btnConnect->click();
+    EXPECT_TRUE(source->GetConnection().Connected());
+    EXPECT_EQ(form.lblConnect->text(), QStringLiteral("Connected."));
+}
+
+TEST_F(DB2LogonFormDbGuiTest, ASavedEntryWithSshConnectsThroughTheTunnel)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    const QString user = QStringLiteral("tunnel");
+    const QString password = QStringLiteral("tunnel pass");
+    SshTestServer server(user, password);
+    TDBLogon& logon = *source->GetDBLogon();
+    {
+        // The server's key is known from an earlier logon.
+        SshClient probe;
+        probe.Connect(QStringLiteral("127.0.0.1"), server.Port(), user, 10);
+        logon.SSHConnection().KeyStorage().Add(QStringLiteral("127.0.0.1"), probe.ServerHostKey());
+    }
+    // The form has no SSH controls: the entry brings the tunnel's settings.
+    TDB2DBLogonOption entry;
+    entry.Username = config.User;
+    entry.Password = config.Password;
+    entry.SavePassword = true;
+    entry.Database = config.SourceDsn;
+    entry.Protocol = QStringLiteral("TCPIP");
+    entry.Hostname = QStringLiteral("db.internal.example"); // reached from the SSH server only
+    entry.Port = QString::number(config.Port);
+    entry.UseSSH = true;
+    entry.SSHOption->SSHHost = QStringLiteral("127.0.0.1");
+    entry.SSHOption->SSHPort = server.Port();
+    entry.SSHOption->SSHUserName = user;
+    entry.SSHOption->SSHSavePassword = true;
+    entry.SSHOption->SSHPassword = password;
+    entry.SaveToRegistry(QStringLiteral("through the tunnel"));
+
+    TDB2LogonForm& form = Form(*source);
+    form.btnConnect->click();
+    TUniConnection& connection = source->GetConnection();
+    ASSERT_TRUE(connection.Connected()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(logon.SSHConnection().Connected());
+    EXPECT_EQ(connection.Server(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(connection.Port(), logon.SSHConnection().LocalPort);
+    EXPECT_TRUE(server.LastDestination().endsWith(u':' + QString::number(config.Port)));
+
+    // Connecting again starts over: a new connection through a new tunnel.
+    const int channels = server.ForwardedChannels();
+    form.btnConnect->click();
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_GT(server.ForwardedChannels(), channels);
+}
+
+} // namespace
