@@ -3,6 +3,7 @@
 #include "core/ULog.h"
 #include "database/UDBUtil.h"
 #include "platform/Exception.h"
+#include "platform/cli/UniQuery.h"
 #include "platform/cli/UniScript.h"
 
 TUniSqlExecutor::TUniSqlExecutor() : m_script(std::make_unique<TUniScript>())
@@ -32,4 +33,12 @@ bool TUniSqlExecutor::Execute(const QString& sql)
     if (m_script->Connection())
         ReopenIfDBF(*m_script->Connection());
     return m_success;
+}
+
+void TUniSqlExecutor::ExecuteStatement(const QString& sql)
+{
+    LogDebug(sql);
+    TUniQuery query(m_connection);
+    query.SetSQL(sql);
+    query.Execute();
 }

@@ -24,6 +24,10 @@ public:
     // first failing statement raises the database's message and no further
     // statement runs.
     bool Execute(const QString& sql) override;
+    // Runs the text as one statement, as it stands: never split at ";" nor
+    // macro-expanded, so a quoted name holding ";", "--" or "&" stays part
+    // of it. Logged like Execute; raises the database's message on failure.
+    void ExecuteStatement(const QString& sql);
 
 private:
     std::unique_ptr<TUniScript> m_script;

@@ -52,14 +52,19 @@ std::unique_ptr<TUniConnection> MakeTestConnection(TestSide side)
 
 std::unique_ptr<TDBObjectFactory> ConnectTestFactory(TestSide side)
 {
-    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
     auto factory = std::make_unique<TDBObjectFactory>(QStringLiteral("DB2"));
-    TUniConnection& connection = factory->GetConnection();
+    ConnectTestFactory(*factory, side);
+    return factory;
+}
+
+void ConnectTestFactory(TDBObjectFactory& factory, TestSide side)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    TUniConnection& connection = factory.GetConnection();
     connection.SetDatabase(side == TestSide::Source ? config.SourceDsn : config.TargetDsn);
     connection.SetUsername(config.User);
     connection.SetPassword(config.Password);
     connection.Connect();
-    return factory;
 }
 
 std::unique_ptr<TUniConnection> ConnectTestDatabase(TestSide side)

@@ -39,6 +39,8 @@ class TDBObjectFactory;
 // A DB2 side whose connection is logged on to the side's test database
 // (its logon option untouched).
 std::unique_ptr<TDBObjectFactory> ConnectTestFactory(TestSide side = TestSide::Source);
+// Logs an existing DB2 side (the application's) on to the side's test database.
+void ConnectTestFactory(TDBObjectFactory& factory, TestSide side);
 
 // Base of the database tests: fails the test in SetUp when the test
 // database is missing, and gives a connected source connection.
