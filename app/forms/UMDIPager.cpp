@@ -62,8 +62,11 @@ QString EscapeMnemonics(QString text)
 TMDIPager::TMDIPager(QMdiArea* mainForm, QTabBar* pageControl)
     : m_mainForm(mainForm), m_pageControl(pageControl), m_renameDlg(std::make_unique<TTabRenameDlg>())
 {
-    // Tabs as wide as their captions, the rest of the strip empty.
+    // Tabs as wide as their captions, the rest of the strip empty; a long
+    // caption (a whole select) is cut short on the tab and shown whole as its tip.
     m_pageControl->setExpanding(false);
+    m_pageControl->setElideMode(Qt::ElideRight);
+    m_pageControl->setStyleSheet(QStringLiteral("QTabBar::tab { max-width: 320px; }"));
     connect(m_pageControl, &QTabBar::currentChanged, this, [this] { BringActiveChildToFront(); });
     m_pageControl->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pageControl, &QWidget::customContextMenuRequested, this, &TMDIPager::PageControlContextPopup);
@@ -198,6 +201,7 @@ QString TMDIPager::TabCaption(int index) const
 void TMDIPager::SetTabCaption(int index, const QString& caption)
 {
     m_pageControl->setTabText(index, EscapeMnemonics(caption));
+    m_pageControl->setTabToolTip(index, caption);
 }
 
 QMdiSubWindow* TMDIPager::ChildOfTab(int index) const

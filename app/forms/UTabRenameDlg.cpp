@@ -21,9 +21,12 @@ void TTabRenameDlg::BuildControls()
     lblCurrentName->setObjectName(QStringLiteral("lblCurrentName"));
     // A name is data: "&" stays a character, never a mnemonic.
     lblCurrentName->setTextFormat(Qt::PlainText);
+    // A long caption (a whole select) wraps instead of widening the dialog.
+    lblCurrentName->setWordWrap(true);
+    lblCurrentName->setMaximumWidth(420);
     edtNewName = new QLineEdit(this);
     edtNewName->setObjectName(QStringLiteral("edtNewName"));
-    edtNewName->setMinimumWidth(260);
+    edtNewName->setMinimumWidth(320);
 
     auto* rows = new QFormLayout;
     rows->addRow(QStringLiteral("Current Tab name: "), lblCurrentName);
@@ -41,7 +44,7 @@ void TTabRenameDlg::BuildControls()
     layout->addLayout(rows);
     layout->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(sizeHint());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TTabRenameDlg::OKBtnClick()

@@ -302,6 +302,7 @@ TEST_F(FormManagersGuiTest, SqlWindowsOfEachSideGetTheirCaptionsSideAndText)
         auto* form = dynamic_cast<TFakeSqlForm*>(c.open());
         ASSERT_NE(form, nullptr) << c.caption.toStdString();
         EXPECT_EQ(Pager().TabCaption(tabs->currentIndex()), c.caption);
+        EXPECT_EQ(tabs->tabToolTip(tabs->currentIndex()), c.caption);
         EXPECT_EQ(ActiveForm(), form) << c.caption.toStdString();
         EXPECT_EQ(form->Factory, c.side) << c.caption.toStdString();
         EXPECT_EQ(calls, c.calls) << c.caption.toStdString();
