@@ -96,9 +96,13 @@ QWidget* TMDIPager::CreateChild(const TChildCreator& create, const QString& capt
         m_pageControl->show();
         return child->widget();
     } catch (const std::exception& e) {
-        LogError(QStringLiteral("Form create error: ") + QString::fromUtf8(e.what()));
-        Dialogs().MessageBox(QStringLiteral("Form create error, please send mail to ") + SupportMailAddress() + u'!',
-                             QStringLiteral("System Error"), TMsgButtons::Ok, TMsgDlgType::mtError);
+        const QString reason = QStringLiteral("Form create error: ") + QString::fromUtf8(e.what());
+        LogError(reason);
+        // Without an address to write to, the reason itself is what the user can pass on.
+        const QString address = SupportMailAddress();
+        Dialogs().MessageBox(
+            address.isEmpty() ? reason : QStringLiteral("Form create error, please send mail to ") + address + u'!',
+            QStringLiteral("System Error"), TMsgButtons::Ok, TMsgDlgType::mtError);
         return nullptr;
     }
 }

@@ -4,7 +4,8 @@
 
 // The setting under the product's key that holds the support mail address.
 inline constexpr char16_t SupportEmailValueName[] = u"SupportEmail";
-inline constexpr char16_t DefaultSupportEmail[] = u"support@quillmar.example";
 
-// The address users are asked to write to: the setting, else the default.
+// The address users are asked to write to, trimmed; empty until an
+// administrator fills it in (reading a missing value creates it empty, as
+// for the maker's web services).
 QString SupportMailAddress();

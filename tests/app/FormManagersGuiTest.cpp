@@ -236,15 +236,15 @@ TEST_F(FormManagersGuiTest, AChildThatCannotBeMadeIsReportedWithTheSupportAddres
     const auto restore = qScopeGuard([&] { Registry::DeleteValue(key, name); });
     const TMDIPager::TChildCreator failing = []() -> QWidget* { throw Exception(QStringLiteral("no memory")); };
 
+    // No address set: the reason; the setting is then there to be filled in.
     EXPECT_EQ(Pager().CreateChild(failing, QStringLiteral("A")), nullptr);
-    EXPECT_EQ(Pager().CreateChild([] { return nullptr; }, QStringLiteral("B")), nullptr);
-    Registry::WriteString(key, name, QStringLiteral("help@example.org"));
-    EXPECT_EQ(Pager().CreateChild(failing, QStringLiteral("C")), nullptr);
+    EXPECT_TRUE(Registry::ValueExists(key, name));
+    Registry::WriteString(key, name, QStringLiteral(" help@example.org "));
+    EXPECT_EQ(Pager().CreateChild(failing, QStringLiteral("B")), nullptr);
+    EXPECT_EQ(Pager().CreateChild([] { return nullptr; }, QStringLiteral("C")), nullptr);
 
-    const QString message = QStringLiteral("Form create error, please send mail to %1!");
-    EXPECT_EQ(dialogs.Messages, (QStringList{message.arg(QStringLiteral("support@quillmar.example")),
-                                             message.arg(QStringLiteral("support@quillmar.example")),
-                                             message.arg(QStringLiteral("help@example.org"))}));
+    const QString mail = QStringLiteral("Form create error, please send mail to help@example.org!");
+    EXPECT_EQ(dialogs.Messages, (QStringList{QStringLiteral("Form create error: no memory"), mail, mail}));
     EXPECT_EQ(manager.GetPageCount(), 0);
     EXPECT_TRUE(area->subWindowList().isEmpty());
     EXPECT_FALSE(tabs->isVisible());
