@@ -3,6 +3,7 @@
 #include "core/UDialogs.h"
 #include "core/UExceptionStat.h"
 #include "core/ULog.h"
+#include "core/UNotifyUpdateDlg.h"
 #include "core/USystemUtil.h"
 #include "core/UVersionUtil.h"
 #include "platform/Exception.h"
@@ -92,7 +93,17 @@ int TApp::Run()
     return ExitSuccess;
 }
 
+void TApp::StartUpdateNotice()
+{
+    TNotifyUpdateDlg::NotifyUpdate();
+}
+
 QString TApp::SystemInfo()
+{
+    return BaseSystemInfo();
+}
+
+QString TApp::BaseSystemInfo()
 {
     return GetOSVersionText() + QStringLiteral("\r\nSystem Language: ") + GetSystemLanguageName() +
            QStringLiteral("\r\nSystem Decimal Separator: ") + GetSystemDecimalSeparator();

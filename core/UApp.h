@@ -52,6 +52,9 @@ public:
     virtual int RunCommandLine() { return RunFailed; }
     virtual void RunGui() = 0;
     virtual QString SystemInfo();
+    // The operating system, its language and decimal separator: the lines
+    // every application's SystemInfo begins with.
+    static QString BaseSystemInfo();
 
     // Logs the message at error level, shows the exception report in window
     // mode, and empties the error collection (the error has been reported).
@@ -62,8 +65,9 @@ public:
     void StopErrorLogging();
 
 protected:
-    // Starts the background update notice of the window mode.
-    virtual void StartUpdateNotice() {}
+    // Starts the update notice of the window mode: the check is due at most
+    // once a day and answers later, on the UI thread.
+    virtual void StartUpdateNotice();
 };
 
 // The silent abort: ends what is running without a report of its own (the

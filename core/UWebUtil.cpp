@@ -131,6 +131,11 @@ void TWebRequest::TimedOut()
         m_reply->abort();
 }
 
+QString TWebRequest::Text() const
+{
+    return m_status == 200 ? QString::fromUtf8(m_body) : QString();
+}
+
 void TWebRequest::Wait()
 {
     if (!m_finished) {
@@ -159,7 +164,7 @@ QString GetUrlText(const QUrl& url)
     TWebRequest request;
     request.Get(url);
     request.Wait();
-    return request.Status() == 200 ? QString::fromUtf8(request.Body()) : QString();
+    return request.Text();
 }
 
 QString GetUrlText(const QString& url)

@@ -53,6 +53,8 @@ public:
     // The HTTP status of the last answer; 0 when none came.
     int Status() const { return m_status; }
     const QByteArray& Body() const { return m_body; }
+    // The body as UTF-8 text for status 200, an empty text for any other.
+    QString Text() const;
 
     // Waits until the request is finished; raises its error text on failure.
     void Wait();

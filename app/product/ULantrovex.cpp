@@ -4,6 +4,7 @@
 #include "core/UDebugHelper.h"
 #include "core/UExceptionHookApplication.h"
 #include "core/ULog.h"
+#include "core/UScreenDialogs.h"
 #include "database/UDBImportSettings.h"
 #include "database/UDBReadSettings.h"
 #include "database/db2/UDB2Classes.h"
@@ -84,6 +85,7 @@ int LantrovexMain(int argc, char** argv)
         SetDialogs(std::make_unique<TCmdLineDialogs>());
     } else {
         application = std::make_unique<TExceptionHookApplication>(argc, argv);
+        SetDialogs(std::make_unique<TScreenDialogs>());
     }
 
     const TProgramModules modules;

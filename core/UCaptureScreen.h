@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Writes a picture of the window as a JPEG file of quality 70; false when
+// it cannot be written.
+bool CaptureScreenArea(QWidget& window, const QString& fileName);
