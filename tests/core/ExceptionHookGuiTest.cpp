@@ -1,9 +1,12 @@
 #include "core/UApp.h"
 #include "core/UExceptionHookApplication.h"
+#include "core/UScreenDialogs.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +39,43 @@ TEST(ExceptionHook, ExceptionsFromEventHandlersReachTheApplication)
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QCoreApplication::processEvents();
     EXPECT_EQ(app.handled, (QStringList{"handler failed", "handler failed"}));
+}
+
+// The window mode's own dialogs, with the modal window recorded instead of shown.
+class RecordingScreenDialogs : public TScreenDialogs {
+public:
+    QStringList* shown;
+    explicit RecordingScreenDialogs(QStringList& list) : shown(&list) {}
+    int ShowModal(QDialog& dialog) override
+    {
+        const auto* message = dialog.findChild<QLabel*>(QStringLiteral("lblMessage"));
+        *shown << QString::fromLatin1(dialog.metaObject()->className()) + u' ' +
+                      (message ? message->text() : QString());
+        return QDialog::Rejected;
+    }
+};
+
+class WindowModeApp : public TApp {
+public:
+    WindowModeApp()
+    {
+        AppInstance = this;
+        GuiMode = true;
+    }
+    ~WindowModeApp() override { AppInstance = nullptr; }
+    void RunGui() override {}
+};
+
+TEST(ExceptionHook, AnExceptionRaisedInTheWindowModeReachesTheReportDialog)
+{
+    QStringList shown;
+    std::unique_ptr<IDialogs> previous = SetDialogs(std::make_unique<RecordingScreenDialogs>(shown));
+    WindowModeApp app;
+    ThrowingObject target;
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    SetDialogs(std::move(previous));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("TExceptionReportDlg handler failed")});
 }
 
 } // namespace

@@ -8,14 +8,10 @@
 #include "core/UHyperLink.h"
 #include "core/ULog.h"
 #include "core/URegistryUtil.h"
-#include "core/UScreenDialogs.h"
 #include "core/USystemUtil.h"
 #include "core/UWebUtil.h"
-#include "platform/Exception.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
@@ -215,11 +211,7 @@ TEST_F(ExceptionReportTest, WithoutAScreenshotItsBoxIsUncheckedAndTheLinkAlsoSen
 TEST_F(ExceptionReportTest, AFailedSendShowsItsErrorKeepsTheLogAndLeavesNoAnswer)
 {
     server.Serve("/broken.php", HttpTestReply::Text("<p>trace</p>", 500));
-    QString refused;
-    {
-        HttpTestServer gone;
-        refused = gone.Url(QStringLiteral("/report_exception.php"));
-    }
+    const QString refused = HttpTestServer::RefusingUrl(QStringLiteral("/report_exception.php"));
     const struct {
         QString address;
         QString error;
@@ -306,43 +298,6 @@ TEST_F(ExceptionReportTest, TheReportOfAnErrorInAnActiveWindowCarriesItsPicture)
     const QList<FormPart> parts = FormParts(server.Requests().first());
     ASSERT_EQ(FieldName(parts[5]), QByteArray("screenshot"));
     EXPECT_EQ(QImage::fromData(parts[5].Body).size(), window.grab().size());
-}
-
-class ThrowingObject : public QObject {
-public:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::User)
-            throw Exception(QStringLiteral("handler failed"));
-        return QObject::event(e);
-    }
-};
-
-// The window mode's own dialogs, with the modal window recorded instead of shown.
-class RecordingScreenDialogs : public TScreenDialogs {
-public:
-    QStringList* shown;
-    explicit RecordingScreenDialogs(QStringList& list) : shown(&list) {}
-    int ShowModal(QDialog& dialog) override
-    {
-        const auto* message = dialog.findChild<QLabel*>(QStringLiteral("lblMessage"));
-        *shown << QString::fromLatin1(dialog.metaObject()->className()) + u' ' +
-                      (message ? message->text() : QString());
-        return QDialog::Rejected;
-    }
-};
-
-TEST_F(ExceptionReportTest, AnExceptionRaisedInTheWindowModeReachesTheReportDialog)
-{
-    QStringList shown;
-    const std::unique_ptr<IDialogs> test = SetDialogs(std::make_unique<RecordingScreenDialogs>(shown));
-    app.GuiMode = true;
-    ThrowingObject target;
-    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
-    QCoreApplication::processEvents();
-    SetDialogs(nullptr);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("TExceptionReportDlg handler failed")});
-    EXPECT_TRUE(server.Requests().isEmpty());
 }
 
 } // namespace

@@ -194,11 +194,7 @@ TEST_F(UpdateCheckTest, AFailedManualCheckShowsWhyAndTheAutomaticOneStaysSilent)
     server.Serve("/broken.php", HttpTestReply::Text("<html>Error</html>", 500));
     HttpTestServer tls(HttpTestServer::TKind::Https);
     tls.Serve("/versioncheck.php", HttpTestReply::Text("1.6"));
-    QString refused;
-    {
-        HttpTestServer gone;
-        refused = gone.Url(QStringLiteral("/versioncheck.php"));
-    }
+    const QString refused = HttpTestServer::RefusingUrl(QStringLiteral("/versioncheck.php"));
     const struct {
         QString address;
         QString error;

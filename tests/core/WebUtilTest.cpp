@@ -64,11 +64,7 @@ TEST(WebUtil, AStatusOutside2xxOrARefusedConnectionFailsWithItsTextAndTheAddress
     EXPECT_EQ(ErrorOf([&] { GetUrlText(server.Url(QStringLiteral("/gone"))); }),
               server.Url(QStringLiteral("/gone")) + QStringLiteral(": the server answered 404 Not Found"));
 
-    QString closed;
-    {
-        HttpTestServer gone;
-        closed = gone.Url(QStringLiteral("/versioncheck.php"));
-    }
+    const QString closed = HttpTestServer::RefusingUrl(QStringLiteral("/versioncheck.php"));
     EXPECT_EQ(ErrorOf([&] { GetUrlText(closed); }), closed + QStringLiteral(": Connection refused"));
 }
 

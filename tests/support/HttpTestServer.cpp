@@ -268,6 +268,11 @@ QList<HttpTestRequest> HttpTestServer::Requests() const
     return d->Requests;
 }
 
+QString HttpTestServer::RefusingUrl(const QString& target)
+{
+    return HttpTestServer().Url(target);
+}
+
 QSslCertificate TestCertificate()
 {
     return QSslCertificate(ReadTlsFile("test-cert.pem"));

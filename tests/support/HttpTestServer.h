@@ -66,6 +66,9 @@ public:
     void Serve(const QByteArray& path, const HttpTestReply& reply);
     QList<HttpTestRequest> Requests() const;
 
+    // An http:// address on 127.0.0.1 where nothing listens any more.
+    static QString RefusingUrl(const QString& target);
+
     struct Impl;
 
 private:
