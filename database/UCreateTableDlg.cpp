@@ -1,6 +1,7 @@
 #include "database/UCreateTableDlg.h"
 
 #include "core/UDialogs.h"
+#include "core/UGridDelegates.h"
 #include "core/UStringList.h"
 #include "core/UStringUtil.h"
 #include "database/UDBDictionary.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -30,42 +30,6 @@ namespace {
 
 const QString Unique = QStringLiteral("UNIQUE");
 const QString NonUnique = QStringLiteral("NON_UNIQUE");
-
-// A grid column whose cells are edited in a combo box: a free text with
-// proposals (editable) or a choice from a fixed list.
-class TComboDelegate : public QStyledItemDelegate {
-public:
-    TComboDelegate(bool editable, QObject* parent) : QStyledItemDelegate(parent), m_editable(editable) {}
-
-    QStringList Items;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* combo = new QComboBox(parent);
-        combo->setEditable(m_editable);
-        combo->addItems(Items);
-        return combo;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* combo = static_cast<QComboBox*>(editor);
-        const QString text = index.data().toString();
-        const int at = combo->findText(text, Qt::MatchFixedString);
-        if (at >= 0)
-            combo->setCurrentIndex(at);
-        else if (m_editable)
-            combo->setEditText(text);
-        else
-            combo->setCurrentIndex(-1);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
-    }
-
-private:
-    bool m_editable;
-};
 
 QTableWidgetItem* TextItem(const QString& text)
 {

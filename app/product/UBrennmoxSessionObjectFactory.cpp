@@ -3,6 +3,10 @@
 #include "app/dest/UTableDestController.h"
 #include "app/dest/UTableDestOptions.h"
 #include "app/dest/UTableDestUIPackage.h"
+#include "app/fieldmap/UTableFieldMapController.h"
+#include "app/fieldmap/UTableItemMapColumnControllers.h"
+#include "app/fieldmap/UTableItemMapDestColumnOptions.h"
+#include "app/fieldmap/UTableItemMapSourceColumnOptions.h"
 #include "app/schemaset/USchemaChoiceController.h"
 #include "app/schemaset/USchemaChoiceOptions.h"
 #include "app/schemaset/USchemaChoiceUIPackage.h"
@@ -18,6 +22,7 @@
 
 #include "conversion/session/UItemMapColumnOptions.h"
 #include "conversion/wizard/UItemMapColumnController.h"
+#include "core/UConvertTypeOptions.h"
 #include "core/URttiUtil.h"
 #include "platform/Exception.h"
 
@@ -25,9 +30,8 @@
 
 namespace {
 
-// The registration of each part class that is built. The show-data
-// sources come later: their names are entered in the tables all the same,
-// and asking for one raises the registry's "Can not find class type: " + name.
+// The registration of each part class of the tables. The show-data
+// sources are made by the framework itself over their origin parts.
 const std::map<QString, std::function<void()>>& PartClassRegistrations()
 {
     static const std::map<QString, std::function<void()>> registrations{
@@ -119,6 +123,12 @@ void TBrennmoxSessionObjectFactory::InitSessionFileSettings()
 
 void TBrennmoxSessionObjectFactory::InitPartClasses()
 {
+    // The item-map columns of the many-tables copy, made by name.
+    TRttiUtil::GetType<TTableItemMapSourceColumnOptions>();
+    TRttiUtil::GetType<TTableItemMapDestColumnOptions>();
+    TRttiUtil::GetType<TTableItemMapSourceColumnController>();
+    TRttiUtil::GetType<TTableItemMapDestColumnController>();
+    TRttiUtil::GetType<TTableItemMapFiledsConfigColumnController>();
     const auto& registrations = PartClassRegistrations();
     for (const TPartClass& part : PartClasses()) {
         const QString itemType = QString::fromLatin1(part.ItemType);
@@ -167,4 +177,12 @@ TBrennmoxSessionObjectFactory::NewItemMapFiledsConfigColumnController(const QStr
     return NewTableSetPart<TItemMapFiledsConfigColumnController>(
         destType, "NewItemMapFiledsConfigColumnController", "DestType",
         QStringLiteral("TableItemMapFiledsConfigColumnController"));
+}
+
+std::unique_ptr<TFieldMapController>
+TBrennmoxSessionObjectFactory::NewFieldMapController(const TConvertTypeOptions& options)
+{
+    if (options.DestType == u"Table")
+        return std::make_unique<TTableFieldMapController>();
+    return TConvertSessionObjectFactory::NewFieldMapController(options);
 }

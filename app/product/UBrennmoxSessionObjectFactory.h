@@ -31,6 +31,9 @@ public:
     std::unique_ptr<TItemMapDestColumnController> NewItemMapDestColumnController(const QString& destType) override;
     std::unique_ptr<TItemMapFiledsConfigColumnController>
     NewItemMapFiledsConfigColumnController(const QString& destType) override;
+    // A TTableFieldMapController for the destination type "Table"; the
+    // framework's answer otherwise.
+    std::unique_ptr<TFieldMapController> NewFieldMapController(const TConvertTypeOptions& options) override;
     // The database product's field-map grid has no NULLIF column.
     bool ShowNullIfColumn() override { return false; }
 

@@ -8,6 +8,7 @@
 #include "core/UStringUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
+#include "platform/Exception.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ int TSchemaChoiceOptions::GetItemCount()
 void TSchemaChoiceOptions::ConfigItem(TSourceOptions& sourceOptions, int index)
 {
     auto& source = *TRttiUtil::CheckedCast<TTableSourceOptions>(&sourceOptions);
+    if (index < 0 || index >= ItemsOptions->SelectedItems.Count())
+        throw Exception(QStringLiteral("TSchemaChoiceOptions.ConfigItem: no chosen item %1").arg(index));
     const QString table = ItemsOptions->SelectedItems[index];
     source.SetSchemaName(SchemaOptions->SourceSchema);
     source.SetTableName(table);

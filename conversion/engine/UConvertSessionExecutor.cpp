@@ -226,15 +226,21 @@ QString TConvertSessionExecutor::ConvertOne(int index)
         }
     }
 
+    // A step after the rows that fails (an index that cannot be made) leaves
+    // the item short of what it should be: never "Success".
+    bool afterFailed = false;
     try {
         ConvertSession->AfterConvertOne(index);
     } catch (const std::exception& e) {
-        LogDebug(QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(index) + QStringLiteral("): ") +
-                 ExceptionMessage(e));
+        const QString message = ExceptionMessage(e);
+        ConvertOutputer->Print(message);
+        LogError(QStringLiteral("In ConvertSession.AfterConvertOne(") + QString::number(index) + QStringLiteral("), ") +
+                 message);
+        afterFailed = true;
     }
     const TConvertStatus& status = *Converter->Status;
     TotalRecords += status.ConvertedRows;
-    if (Converter->IsStopped() || status.ErrorCount > 0) {
+    if (Converter->IsStopped() || status.ErrorCount > 0 || afterFailed) {
         m_failedItems << name;
         return ResultPartly;
     }

@@ -100,7 +100,11 @@ void TNToNItemMapOptions::SelectItem(int n)
     QString destName = DestColumnOptions->GetDestItemName(origin);
 
     auto* sourceSet = TRttiUtil::CheckedCast<TNItemSourceSetOptions>(SourceSet);
-    sourceSet->SelectItem(sourceSet->IndexOfItem(sourceName));
+    const int sourceIndex = sourceSet->IndexOfItem(sourceName);
+    if (sourceIndex < 0)
+        throw Exception(QStringLiteral("The item map pairs ") + sourceName +
+                        QStringLiteral(", which is not among the chosen items."));
+    sourceSet->SelectItem(sourceIndex);
     if (destName.compare(ToBeCreated, Qt::CaseInsensitive) == 0)
         destName = sourceSet->ToDestItemName(sourceName);
     // Cleaned before it is prepared: the item made and the item written

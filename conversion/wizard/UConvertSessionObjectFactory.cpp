@@ -14,12 +14,18 @@
 #include "conversion/wizard/UDestController.h"
 #include "conversion/wizard/UDestSetContainController.h"
 #include "conversion/wizard/UDestSetController.h"
+#include "conversion/wizard/UFieldMapController.h"
+#include "conversion/wizard/UFieldMapUIPackage.h"
+#include "conversion/wizard/UGridPreviewUIPackage.h"
 #include "conversion/wizard/UItemMapColumnController.h"
 #include "conversion/wizard/UItemMapController.h"
 #include "conversion/wizard/UItemMapUIPackage.h"
 #include "conversion/wizard/UNItemDestSetUIPackage.h"
 #include "conversion/wizard/UNItemSourceSetUIPackage.h"
 #include "conversion/wizard/UPartUIPackage.h"
+#include "conversion/wizard/UPreviewController.h"
+#include "conversion/wizard/UShowDataSourceController.h"
+#include "conversion/wizard/UShowDataSourceUIPackage.h"
 #include "conversion/wizard/USourceController.h"
 #include "conversion/wizard/USourceSetController.h"
 #include "conversion/wizard/USourceUIPackage.h"
@@ -182,7 +188,10 @@ QString TConvertSessionObjectFactory::GetOriginType(const QString& itemType)
 
 std::unique_ptr<TSourceUIPackage> TConvertSessionObjectFactory::NewSourceUIPackage(const QString& sourceType)
 {
-    return NewSourcePart<TSourceUIPackage>(sourceType, QStringLiteral("SourceUIPackage"));
+    const QString role = QStringLiteral("SourceUIPackage");
+    if (GetSourceTypeClass(sourceType, role) == u"ShowDataSourceUIPackage")
+        return std::make_unique<TShowDataSourceUIPackage>(GetOriginType(sourceType), *this);
+    return NewSourcePart<TSourceUIPackage>(sourceType, role);
 }
 
 std::unique_ptr<TSourceOptions> TConvertSessionObjectFactory::NewSourceOptions(const QString& sourceType)
@@ -192,7 +201,10 @@ std::unique_ptr<TSourceOptions> TConvertSessionObjectFactory::NewSourceOptions(c
 
 std::unique_ptr<TSourceController> TConvertSessionObjectFactory::NewSourceController(const QString& sourceType)
 {
-    return NewSourcePart<TSourceController>(sourceType, QStringLiteral("SourceController"));
+    const QString role = QStringLiteral("SourceController");
+    if (GetSourceTypeClass(sourceType, role) == u"ShowDataSourceController")
+        return std::make_unique<TShowDataSourceController>(GetOriginType(sourceType), *this);
+    return NewSourcePart<TSourceController>(sourceType, role);
 }
 
 std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewSourceSetChoiceUIPackage(const QString& sourceType)
@@ -384,4 +396,33 @@ std::unique_ptr<TItemMapOptions> TConvertSessionObjectFactory::NewItemMapOptions
     case TConvertKind::ManyToOne: return std::make_unique<TNTo1ItemMapOptions>();
     default: return std::make_unique<TNToNItemMapOptions>(options);
     }
+}
+
+std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewPreviewUIPackage(const TConvertTypeOptions& options)
+{
+    if (options.DestType == u"Table")
+        return std::make_unique<TGridPreviewUIPackage>();
+    return std::make_unique<TPartUIPackage>();
+}
+
+std::unique_ptr<TPreviewController>
+TConvertSessionObjectFactory::NewPreviewController(const TConvertTypeOptions& options)
+{
+    if (options.DestType == u"Table")
+        return std::make_unique<TGridPreviewController>();
+    return std::make_unique<TNullPreviewController>();
+}
+
+std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewFieldMapUIPackage(const TConvertTypeOptions&)
+{
+    return std::make_unique<TFieldMapUIPackage>();
+}
+
+std::unique_ptr<TFieldMapController>
+TConvertSessionObjectFactory::NewFieldMapController(const TConvertTypeOptions& options)
+{
+    if (KindOf(options) == TConvertKind::ManyToMany)
+        return std::make_unique<TNullFieldMapController>();
+    throw Exception(QStringLiteral("TConvertSessionObjectFactory.NewFieldMapController Error ConvertTypeOptions: ") +
+                    options.AsText());
 }

@@ -12,6 +12,8 @@
 
 class QWidget;
 class TDataConvertController;
+class TFieldMapController;
+class TPreviewController;
 class TDestSetController;
 class TItemMapController;
 class TItemMapUIPackage;
@@ -112,6 +114,16 @@ public:
     // None, rather than an error, for a type of no kind.
     std::unique_ptr<TItemMapController> NewItemMapController(const TConvertTypeOptions& options);
     std::unique_ptr<TItemMapOptions> NewItemMapOptions(const TConvertTypeOptions& options) override;
+    // A TGridPreviewUIPackage for the destination type "Table", else a
+    // plain package.
+    std::unique_ptr<TPartUIPackage> NewPreviewUIPackage(const TConvertTypeOptions& options);
+    // A TGridPreviewController for "Table", else a TNullPreviewController.
+    std::unique_ptr<TPreviewController> NewPreviewController(const TConvertTypeOptions& options);
+    std::unique_ptr<TPartUIPackage> NewFieldMapUIPackage(const TConvertTypeOptions& options);
+    // A TNullFieldMapController for a many-to-many type; other kinds raise
+    // "TConvertSessionObjectFactory.NewFieldMapController Error
+    // ConvertTypeOptions: " + the options' text unless the product answers.
+    virtual std::unique_ptr<TFieldMapController> NewFieldMapController(const TConvertTypeOptions& options);
 
     // --- Class tables
     // The entry under the role; an item type already there is overwritten.
@@ -132,6 +144,8 @@ public:
     static QString GetOriginType(const QString& itemType);
 
     // --- Item parts, made by name from the tables; the caller owns them.
+    // The names "ShowDataSourceUIPackage" and "ShowDataSourceController"
+    // are made here, over the item type's origin parts (GetOriginType).
     std::unique_ptr<TSourceUIPackage> NewSourceUIPackage(const QString& sourceType);
     std::unique_ptr<TSourceOptions> NewSourceOptions(const QString& sourceType) override;
     std::unique_ptr<TSourceController> NewSourceController(const QString& sourceType);

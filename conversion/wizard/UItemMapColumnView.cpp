@@ -4,8 +4,10 @@
 #include "core/UDialogs.h"
 #include "core/URttiUtil.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <cmath>
 
@@ -37,6 +39,9 @@ QList<QStandardItem*> NewRow(const QString& sourceName, int columns)
     row[IncludeColumn]->setCheckable(true);
     row[IncludeColumn]->setCheckState(Qt::Checked);
     row[SourceItemColumn]->setText(sourceName);
+    // The "Fields" column is an image: a click into it configures the row's fields.
+    row[TItemMapDestColumnView::FieldsColumn]->setIcon(
+        QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     return row;
 }
 

@@ -6,8 +6,13 @@
 #include "conversion/wizard/UDataConvertController.h"
 #include "conversion/wizard/UDestController.h"
 #include "conversion/wizard/UDestSetContainController.h"
+#include "conversion/wizard/UFieldMapController.h"
 #include "conversion/wizard/UItemMapColumnController.h"
+#include "conversion/wizard/UPreviewController.h"
+#include "conversion/wizard/UShowDataSourceController.h"
+#include "conversion/wizard/UShowDataSourceUIPackage.h"
 #include "conversion/wizard/USourceController.h"
+#include "core/UConvertTypeOptions.h"
 #include "core/UFileNameEdit.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBReader.h"
@@ -79,14 +84,51 @@ TEST_F(BrennmoxFactoryTest, OneToOneSourcesWrapTheirOriginPartsAndTablesServeBot
               QStringLiteral("TTableSourceController"));
     EXPECT_EQ(factory->NewSourceController(QStringLiteral("Query_Origin"))->ClassName(),
               QStringLiteral("TQuerySourceController"));
-    // Entered, but not built yet: the registry says so.
     EXPECT_EQ(factory->NewDestController(QStringLiteral("Table"))->ClassName(), QStringLiteral("TTableDestController"));
     EXPECT_EQ(factory->NewDestSetContainController(QStringLiteral("Table"))->ClassName(),
               QStringLiteral("TSchemaContainController"));
     EXPECT_EQ(factory->NewSourceSetChoiceController(QStringLiteral("Table"))->ClassName(),
               QStringLiteral("TSchemaChoiceController"));
-    EXPECT_EQ(ErrorOf([&] { factory->NewSourceController(QStringLiteral("Table")); }),
-              QStringLiteral("Can not find class type: UShowDataSourceController.TShowDataSourceController"));
+    // The show-data parts wrap the origin parts of their item type.
+    for (const char* type : {"Table", "Query"}) {
+        const auto controller = factory->NewSourceController(QString::fromLatin1(type));
+        ASSERT_EQ(controller->ClassName(), QStringLiteral("TShowDataSourceController"));
+        EXPECT_EQ(static_cast<TShowDataSourceController&>(*controller).OriginController->ClassName(),
+                  u'T' + QString::fromLatin1(type) + QStringLiteral("SourceController"));
+        const auto package = factory->NewSourceUIPackage(QString::fromLatin1(type));
+        ASSERT_EQ(package->ClassName(), QStringLiteral("TShowDataSourceUIPackage"));
+        EXPECT_EQ(static_cast<TShowDataSourceUIPackage&>(*package).OriginPackage->ClassName(),
+                  u'T' + QString::fromLatin1(type) + QStringLiteral("SourceUIPackage"));
+    }
+}
+
+TEST_F(BrennmoxFactoryTest, TableCopiesGetTheTableFieldMapAndAGridPreviewTheManyTablesCopyNeither)
+{
+    struct Case {
+        const char* convertType;
+        const char* fieldMap;
+        const char* preview;
+        const char* previewPackage;
+    };
+    const Case cases[] = {
+        {"TableToTable", "TTableFieldMapController", "TGridPreviewController", "TGridPreviewUIPackage"},
+        {"QueryToTable", "TTableFieldMapController", "TGridPreviewController", "TGridPreviewUIPackage"},
+        {"TableSetToTable", "TTableFieldMapController", "TGridPreviewController", "TGridPreviewUIPackage"},
+        {"TableSetToTableSet", "TNullFieldMapController", "TNullPreviewController", "TPartUIPackage"},
+    };
+    for (const Case& c : cases) {
+        const auto options = TConvertTypeOptions::CreateFromConvertType(QString::fromLatin1(c.convertType));
+        EXPECT_EQ(factory->NewFieldMapController(*options)->ClassName(), QString::fromLatin1(c.fieldMap));
+        EXPECT_EQ(factory->NewPreviewController(*options)->ClassName(), QString::fromLatin1(c.preview));
+        EXPECT_EQ(factory->NewPreviewUIPackage(*options)->ClassName(), QString::fromLatin1(c.previewPackage));
+        EXPECT_EQ(factory->NewFieldMapUIPackage(*options)->ClassName(), QStringLiteral("TFieldMapUIPackage"));
+    }
+    EXPECT_EQ(factory->NewItemMapSourceColumnOptions(QStringLiteral("TableSet"))->ClassName(),
+              QStringLiteral("TTableItemMapSourceColumnOptions"));
+    EXPECT_EQ(factory->NewItemMapSourceColumnController(QStringLiteral("TableSet"))->ClassName(),
+              QStringLiteral("TTableItemMapSourceColumnController"));
+    EXPECT_EQ(factory->NewItemMapDestColumnController(QStringLiteral("TableSet"))->ClassName(),
+              QStringLiteral("TTableItemMapDestColumnController"));
 }
 
 TEST_F(BrennmoxFactoryTest, ItemMapColumnsServeTableSetsOnlyAndPagesNotOfTheProductAreTheFrameworks)

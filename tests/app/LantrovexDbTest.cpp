@@ -2,6 +2,7 @@
 // a sparse environment, against the test database.
 #include "conversion/batch/ULogonBatchOptions.h"
 #include "core/UApp.h"
+#include "core/UStringList.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/Crontab.h"
 #include "platform/scheduler/ShellScript.h"
@@ -373,6 +374,150 @@ TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBac
     EXPECT_EQ(lines.mid(lines.size() - 2),
               (QStringList{QStringLiteral("Total Convert Records: %1").arg(rows), QStringLiteral("End Convert")}))
         << lines.join(u'\n').toStdString();
+}
+
+// Many tables of the source schema into the target schema (".ula") and
+// similar tables into one (".uls"), run by the program.
+class LantrovexTableSetDbTest : public LantrovexDbTest {
+protected:
+    void SetUp() override
+    {
+        LantrovexDbTest::SetUp();
+        target = ConnectTestDatabase(TestSide::Target);
+        keyed = CreateTable(QStringLiteral("SET_KEYED"),
+                            QStringLiteral("\"ID\" integer primary key, \"CODE\" varchar(9), \"NAME\" varchar(20)"));
+        ExecSql(QStringLiteral("create unique index \"%1\" on \"%2\" (\"CODE\")")
+                    .arg(UniqueName(QStringLiteral("CODE_UX")), keyed));
+        slash = CreateTable(QStringLiteral("SET/SLASH"), QStringLiteral("\"ID\" integer, \"NOTE\" varchar(20)"));
+        partial = CreateTable(QStringLiteral("SET_PART"),
+                              QStringLiteral("\"ID\" integer, \"SKIP\" varchar(9), \"NAME\" varchar(20)"));
+        ExecSql(
+            QStringLiteral("insert into \"%1\" values (1, 'a', 'Zoë'), (2, 'b', NULL), (3, 'c', '東京')").arg(keyed));
+        ExecSql(QStringLiteral("insert into \"%1\" values (1, 'x/y'), (2, NULL)").arg(slash));
+        ExecSql(QStringLiteral("insert into \"%1\" values (1, 's', 'one'), (2, 't', 'two')").arg(partial));
+        slashTarget = QString(slash).replace(u'/', u'_');
+        TargetSql(QStringLiteral("create table \"%1\" (\"NAME\" varchar(20), \"ID\" integer)").arg(partial));
+    }
+    void TearDown() override
+    {
+        for (const QString& name : {keyed, slashTarget, partial, blocker})
+            TargetSql(QStringLiteral("drop table if exists \"%1\"").arg(name));
+        LantrovexDbTest::TearDown();
+    }
+    void TargetSql(const QString& sql)
+    {
+        TUniQuery query(target.get());
+        query.SetSQL(sql);
+        query.Execute();
+    }
+    QStringList TargetFirstColumn(const QString& sql)
+    {
+        TUniQuery query(target.get());
+        query.SetSQL(sql);
+        QStringList values;
+        for (query.Open(); !query.Eof(); query.Next())
+            values << query.Fields(0).AsString();
+        return values;
+    }
+    // The rows as one text each, in order, on either side.
+    static QString RowsSql(const QString& table, const QString& columns)
+    {
+        return QStringLiteral("select concat_ws(':', %1) from \"%2\" order by 1").arg(columns, table);
+    }
+    QStringList Indexes(const QString& table)
+    {
+        return TargetFirstColumn(
+            QStringLiteral("select indexname from pg_indexes where tablename = '%1' order by 1").arg(table));
+    }
+    QString WriteTableSetSession()
+    {
+        const QString schema = TestDatabaseConfig::Get().User;
+        TStringList items({keyed, slash, partial});
+        TStringList fieldsMaps({partial + QStringLiteral("=-1;ID;ID;;0|0;SKIP;;;0|-1;NAME;NAME;;0")});
+        const QString body =
+            QStringLiteral("[Load]\r\nConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType="
+                           "TableSet\r\nSourceSchema=%1\r\n"
+                           "SelectedItems=%2\r\nTableMaps=-1;%3;To Be Created|-1;%4;To Be "
+                           "Created|-1;%5;%5\r\nFieldsMaps=%6\r\nDestSchema=%1\r\nLoadType=Replace\r\n")
+                .arg(schema, items.CommaText(), keyed, slash, partial, fieldsMaps.CommaText());
+        const QString file = WriteFile(QStringLiteral("tables.ula"), body.toUtf8());
+        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+        Logon(config.SourceDsn)->SaveToIni(file, QStringLiteral("SourceDB"));
+        Logon(config.TargetDsn)->SaveToIni(file, QStringLiteral("TargetDB"));
+        return file;
+    }
+    // Every copied column equals the source's.
+    void ExpectCopied(const QString& log)
+    {
+        EXPECT_EQ(TargetFirstColumn(RowsSql(keyed, QStringLiteral("\"ID\", \"CODE\", \"NAME\""))),
+                  FirstColumn(RowsSql(keyed, QStringLiteral("\"ID\", \"CODE\", \"NAME\""))))
+            << log.toStdString();
+        EXPECT_EQ(TargetFirstColumn(RowsSql(slashTarget, QStringLiteral("\"ID\", \"NOTE\""))),
+                  FirstColumn(RowsSql(slash, QStringLiteral("\"ID\", \"NOTE\""))));
+        EXPECT_EQ(TargetFirstColumn(RowsSql(partial, QStringLiteral("\"ID\", \"NAME\""))),
+                  FirstColumn(RowsSql(partial, QStringLiteral("\"ID\", \"NAME\""))));
+    }
+
+    std::unique_ptr<TUniConnection> target;
+    QString keyed;
+    QString slash;
+    QString slashTarget;
+    QString partial;
+    QString blocker = UniqueName(QStringLiteral("SET_BLOCKER"));
+};
+
+TEST_F(LantrovexTableSetDbTest, TablesToBeCreatedGetTheirKeysAndIndexesOnceAndAStoredMapLeavesItsColumnOut)
+{
+    const QString session = WriteTableSetSession();
+    for (int run = 1; run <= 2; ++run) {
+        QFile::remove(RunLog());
+        const TRun ran = Run({QStringLiteral("session=") + session, LogArgument()});
+        const QString log = LogLines().join(u'\n');
+        EXPECT_EQ(ran.ExitCode, ExitSuccess) << "run " << run << "\n" << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Succeeded 3 tables"))) << log.toStdString();
+        ExpectCopied(log);
+        const QStringList indexes = Indexes(keyed);
+        ASSERT_EQ(indexes.size(), 2) << indexes.join(u',').toStdString();
+        EXPECT_EQ(Indexes(slashTarget), QStringList());
+        EXPECT_EQ(TargetFirstColumn(QStringLiteral("select count(*) from pg_tables where tablename like '%1'")
+                                        .arg(UniqueName(QStringLiteral("SET%")))),
+                  QStringList{"3"});
+    }
+
+    // The unique index's name taken by another table of the schema.
+    const QString unique = Indexes(keyed).filter(QStringLiteral("CODE_UX")).value(0);
+    ASSERT_FALSE(unique.isEmpty());
+    TargetSql(QStringLiteral("drop table \"%1\"").arg(keyed));
+    TargetSql(QStringLiteral("create table \"%1\" (\"X\" integer)").arg(blocker));
+    TargetSql(QStringLiteral("create index \"%1\" on \"%2\" (\"X\")").arg(unique, blocker));
+    QFile::remove(RunLog());
+    const TRun ran = Run({QStringLiteral("session=") + session, LogArgument()});
+    const QString log = LogLines().join(u'\n');
+    EXPECT_EQ(ran.ExitCode, ExitFailure) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("already exists"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Succeeded 2 tables"))) << log.toStdString();
+    ExpectCopied(log);
+}
+
+TEST_F(LantrovexTableSetDbTest, SimilarTablesGoIntoOneTable)
+{
+    const QString schema = TestDatabaseConfig::Get().User;
+    TargetSql(QStringLiteral("create table \"%1\" (\"NOTE\" varchar(20), \"ID\" integer)").arg(slashTarget));
+    const QString other =
+        CreateTable(QStringLiteral("SET_SIMILAR"), QStringLiteral("\"ID\" integer, \"NOTE\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (7, 'seven')").arg(other));
+    const QString body = QStringLiteral("[Load]\r\nConvertType=TableSetToTable\r\nSourceType=TableSet\r\nDestType="
+                                        "Table\r\nSourceSchema=%1\r\nSelectedItems=%2\r\n"
+                                        "DestSchema=%1\r\nDestTable=%3\r\nLoadType=1\r\n")
+                             .arg(schema, TStringList({slash, other}).CommaText(), slashTarget);
+    const QString file = WriteFile(QStringLiteral("similar.uls"), body.toUtf8());
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    Logon(config.SourceDsn)->SaveToIni(file, QStringLiteral("SourceDB"));
+    Logon(config.TargetDsn)->SaveToIni(file, QStringLiteral("TargetDB"));
+    const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
+    EXPECT_EQ(ran.ExitCode, ExitSuccess) << LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(TargetFirstColumn(RowsSql(slashTarget, QStringLiteral("\"ID\", \"NOTE\""))),
+              (QStringList{"1:x/y", "2", "7:seven"}));
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/UObject.h"
+
+#include <QString>
+
+class TDestOptions;
+class TSourceOptions;
+
+// The field-map text of one item made from, and applied to, the item's
+// source and destination models directly, without a grid.
+class TFieldsMapStringTranslator : public TObject {
+    LVX_CLASS(TFieldsMapStringTranslator)
+public:
+    // Set before each call; not owned.
+    TSourceOptions* SourceOptions = nullptr;
+    TDestOptions* DestOptions = nullptr;
+
+    // One entry per source column: included when selected, with destination
+    // field i's name, format and marked flag (so for a destination whose
+    // fields were added one per source column, in order).
+    QString GetText() const;
+    // Entry i stands for source column i: included entries select it and
+    // add their field (the format kept for date fields only). A malformed
+    // entry raises an error naming the key and the entry.
+    void SetText(const QString& text, const QString& key = QStringLiteral("FieldsMaps"));
+};
