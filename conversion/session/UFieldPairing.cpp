@@ -54,12 +54,10 @@ std::vector<int> Pair(const QStringList& columns, const QStringList& fields)
         [](const QString& c, const QString& f) { return CleanFieldName(c).compare(f, Qt::CaseInsensitive) == 0; },
         pairs, taken);
     if (names.size() == fields.size()) {
-        for (int c = 0; c < names.size(); ++c) {
-            if (pairs[c] < 0 && !taken[c]) {
-                pairs[c] = c;
-                taken[c] = true;
-            }
-        }
+        // The columns left take the fields left, in order: with no names
+        // in common, column i goes into field i.
+        PairBy(
+            names, fields, [](const QString&, const QString&) { return true; }, pairs, taken);
     }
     return pairs;
 }
