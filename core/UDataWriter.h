@@ -58,6 +58,9 @@ public:
     // (those of committed transactions); -1 for a writer that keeps every
     // row it wrote (a file).
     virtual qint64 GetCommittedCount() { return -1; }
+    // Rows of a commit whose outcome is unknown (the connection broke while
+    // it ran): in the destination or not, beyond GetCommittedCount.
+    virtual qint64 GetInDoubtCount() { return 0; }
     // The destination's short description ("To File: ..."), the destination name of a run.
     virtual QString GetDesc() { return QString(); }
     virtual bool NeedInitBySourceTableStruct() { return true; }

@@ -113,6 +113,7 @@ void TUniDBWriter::BeforeWork()
     m_writtenCount = 0;
     m_committedCount = 0;
     m_uncommittedCount = 0;
+    m_inDoubtCount = 0;
     SkipPrepare = false;
     m_queueing = false;
     ClearQueue(m_queue);
@@ -235,7 +236,9 @@ void TUniDBWriter::CommitRows()
 {
     try {
         CheckedConnection().Commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (IsCommitInDoubt(e))
+            m_inDoubtCount = m_uncommittedCount;
         m_uncommittedCount = 0;
         throw;
     }
@@ -687,6 +690,8 @@ TUniDBWriter::TRowOutcome TUniDBWriter::WriteQueuedRow(TQueue& queue, int row, c
     } catch (const std::exception& e) {
         LogFailedDates(queue.FirstCount + row, queue.DateLogs[row]);
         RaiseIfTransactionLost(e);
+        if (IsStatementUnrunnable(e))
+            RaiseStatementError(m_query->SQL(), e);
         return onFailure(row, StatementErrorText(m_query->SQL(), e)) ? TRowOutcome::Refused : TRowOutcome::Stopped;
     }
     CountWritten(1);

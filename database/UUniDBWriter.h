@@ -66,7 +66,11 @@ class TUniQuery;
 // Exception::TransactionLost, from Write and WriteQueue alike, and is never
 // handed to a queue's failure callback nor tried again row by row: the
 // rows since the last commit are gone, the writer holds no transaction any
-// more, and GetCommittedCount tells how many rows are in the table.
+// more, and GetCommittedCount tells how many rows are in the table (and
+// GetInDoubtCount how many more may be, after a commit whose connection
+// broke). A failure that no row can cure (IsStatementUnrunnable: the table
+// dropped, a privilege revoked) is never handed to a queue's failure
+// callback either: it raises, and the caller ends the rows.
 class TUniDBWriter : public TDBWriter {
     LVX_CLASS(TUniDBWriter)
 public:
@@ -100,6 +104,7 @@ public:
     // connection that is gone has nothing left to release).
     void AbortWork() override;
     qint64 GetCommittedCount() override { return m_committedCount; }
+    qint64 GetInDoubtCount() override { return m_inDoubtCount; }
 
     TUniQuery& Query() const { return *m_query; }
     // Rows passed to Write since BeforeWork, failed ones included.
@@ -227,6 +232,8 @@ private:
     // Rows executed without error: committed, and since the last commit.
     qint64 m_committedCount = 0;
     qint64 m_uncommittedCount = 0;
+    // The rows of a commit whose connection broke while it ran.
+    qint64 m_inDoubtCount = 0;
     int m_fieldCount = 0;
     int m_commitInterval = 1000;
     bool m_useTransaction = true;

@@ -13,13 +13,14 @@
 // the whole transaction with it (the connection was lost, the server
 // rolled the transaction back, a commit failed) rather than the one
 // statement: after such a failure no row written since the last commit
-// is in the database.
+// is in the database. A commit whose answer never came because the
+// connection broke is in doubt besides: the server may have committed it.
 class Exception : public std::exception {
 public:
     explicit Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toStdString()) {}
-    Exception(QString message, QString sqlState, bool transactionLost)
+    Exception(QString message, QString sqlState, bool transactionLost, bool commitInDoubt = false)
         : m_message(std::move(message)), m_utf8(m_message.toStdString()), m_sqlState(std::move(sqlState)),
-          m_transactionLost(transactionLost)
+          m_transactionLost(transactionLost || commitInDoubt), m_commitInDoubt(commitInDoubt)
     {
     }
 
@@ -29,6 +30,9 @@ public:
     // that are not the database's.
     const QString& SqlState() const noexcept { return m_sqlState; }
     bool TransactionLost() const noexcept { return m_transactionLost; }
+    // The transaction ended by a commit whose outcome is unknown: its rows
+    // are in the database or not, and no client can tell which.
+    bool CommitInDoubt() const noexcept { return m_commitInDoubt; }
 
     // A new message for the same failure: the SQLSTATE and the loss of
     // the transaction stay with it.
@@ -39,6 +43,7 @@ private:
     std::string m_utf8;
     QString m_sqlState;
     bool m_transactionLost = false;
+    bool m_commitInDoubt = false;
 };
 
 // The message of any exception, for handlers that catch broadly.
@@ -62,7 +67,22 @@ inline bool IsTransactionLost(const std::exception& e)
     return own && own->TransactionLost();
 }
 
+inline bool IsCommitInDoubt(const std::exception& e)
+{
+    auto* own = dynamic_cast<const Exception*>(&e);
+    return own && own->CommitInDoubt();
+}
+
+// A failure that no row can cure: the statement itself cannot run any more
+// (SQLSTATE class 42: a table or column that does not exist, a missing
+// privilege, a statement the server refuses). Every later row would fail
+// the same way, unlike the data errors of classes 22 and 23.
+inline bool IsStatementUnrunnable(const std::exception& e)
+{
+    return ExceptionSqlState(e).startsWith(u"42");
+}
+
 inline Exception Exception::Rewrapped(const std::exception& cause, QString message)
 {
-    return Exception(std::move(message), ExceptionSqlState(cause), IsTransactionLost(cause));
+    return Exception(std::move(message), ExceptionSqlState(cause), IsTransactionLost(cause), IsCommitInDoubt(cause));
 }

@@ -274,6 +274,14 @@ void TConvertSessionExecutor::ReportCommittedRows()
     // What a rerun needs to know: these rows are in the destination.
     const int committed = Converter->CommittedRows();
     TotalRecords += committed;
+    if (const int inDoubt = Converter->InDoubtRows(); inDoubt > 0) {
+        // Only the target can tell: count its rows before running the item again.
+        PrintLine(QStringLiteral("The outcome of the last commit is unknown: between %1 and %2 records committed "
+                                 "before the failure.")
+                      .arg(committed)
+                      .arg(committed + inDoubt));
+        return;
+    }
     PrintLine(QString::number(committed) + QStringLiteral(" records committed before the failure."));
 }
 

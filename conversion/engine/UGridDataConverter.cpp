@@ -15,6 +15,13 @@ namespace {
 
 constexpr int WriteErrorDebugLines = 20;
 
+// A failure after which no row of the item can be written: the transaction
+// is gone, or the statement cannot run any more.
+bool EndsWriting(const std::exception& failure)
+{
+    return IsTransactionLost(failure) || IsStatementUnrunnable(failure);
+}
+
 } // namespace
 
 void TGridDataConverter::Init()
@@ -28,6 +35,9 @@ void TGridDataConverter::Init()
     ColumnCount = 0;
     m_writing = false;
     m_committedRows = 0;
+    m_inDoubtRows = 0;
+    m_started = false;
+    m_failureReported = false;
     // A shared writer left open by an earlier run ends before a new one is made.
     if (ConvertItem->TakesPartInFirstStep())
         FinishSharedWriter();
@@ -69,6 +79,7 @@ void TGridDataConverter::StartConvert()
     m_limitRecord = -1;
     m_endAfterQueue = false;
     TIterativeConverter::StartConvert();
+    m_started = true;
     try {
         if (ConvertItem->TakesPartInFirstStep()) {
             LogDebug(QStringLiteral("TGridDataConverter.StartConvert DataWriter.BeforeWork"));
@@ -85,6 +96,7 @@ void TGridDataConverter::StartConvert()
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
         ReportRecordError(message);
+        m_failureReported = true;
         throw Exception(message);
     }
 }
@@ -135,8 +147,8 @@ void TGridDataConverter::ConvertOneRecord()
     try {
         Writer->Write();
     } catch (const std::exception& e) {
-        if (IsTransactionLost(e))
-            RaiseTransactionLost(e);
+        if (EndsWriting(e))
+            RaiseWritingEnded(e);
         if (WriteQueuedRows(false))
             ReportWriteFailure(ExceptionMessage(e));
         return;
@@ -242,8 +254,8 @@ int TGridDataConverter::HandToWriter(void (TDataWriter::*hand)(const TDataWriter
             return true;
         });
     } catch (const std::exception& e) {
-        if (IsTransactionLost(e))
-            RaiseTransactionLost(e);
+        if (EndsWriting(e))
+            RaiseWritingEnded(e);
         throw;
     }
     return limitRow;
@@ -261,14 +273,21 @@ void TGridDataConverter::ReportQueuedFailure(const TQueuedRow& row, const QStrin
         message);
 }
 
-void TGridDataConverter::RaiseTransactionLost(const std::exception& failure)
+void TGridDataConverter::RaiseWritingEnded(const std::exception& failure)
 {
     // Not a row's failure: every row since the last commit is gone with the
-    // transaction, so none of them is counted or rejected, and no row may
-    // follow.
-    throw Exception::Rewrapped(
-        failure, QStringLiteral("The transaction was lost; no row since the last commit was written.\r\n") +
-                     ExceptionMessage(failure));
+    // transaction (or, when the commit that ended it is in doubt, maybe
+    // in), so none of them is counted or rejected, and no row may follow.
+    // A statement that cannot run any more would fail every row after it
+    // the same way: the item ends with the database's message.
+    QString message = ExceptionMessage(failure);
+    if (IsCommitInDoubt(failure))
+        message = QStringLiteral("The connection was lost during a commit; whether the rows since the commit before "
+                                 "were written is unknown.\r\n") +
+                  message;
+    else if (IsTransactionLost(failure))
+        message = QStringLiteral("The transaction was lost; no row since the last commit was written.\r\n") + message;
+    throw Exception::Rewrapped(failure, message);
 }
 
 void TGridDataConverter::FinishQueue()
@@ -356,6 +375,7 @@ void TGridDataConverter::EndConvert()
             Writer->AfterWork();
         } catch (const std::exception& e) {
             ReportRecordError(ExceptionMessage(e));
+            m_failureReported = true;
             RaiseAfterWorkFailure(e);
         }
         m_writing = false;
@@ -395,20 +415,29 @@ void TGridDataConverter::FinishSharedWriter()
 void TGridDataConverter::RaiseAfterWorkFailure(const std::exception& failure)
 {
     // The final commit failed: whatever was written since the last commit
-    // is lost, so the item must not count as a success.
-    throw Exception(QStringLiteral("DataWriter.AfterWork failed, the rows since the last commit were not written: ") +
-                        ExceptionMessage(failure),
-                    ExceptionSqlState(failure), true);
+    // is lost, or in doubt, so the item must not count as a success.
+    const QString what =
+        IsCommitInDoubt(failure)
+            ? QStringLiteral("DataWriter.AfterWork failed, the outcome of the last commit is unknown: ")
+            : QStringLiteral("DataWriter.AfterWork failed, the rows since the last commit were not "
+                             "written: ");
+    throw Exception(what + ExceptionMessage(failure), ExceptionSqlState(failure), true, IsCommitInDoubt(failure));
 }
 
 void TGridDataConverter::AbortConvert(const std::exception& failure)
 {
+    // What ended the item reaches the status (and so the output) once,
+    // whatever it was.
+    if (m_started && !m_failureReported) {
+        m_failureReported = true;
+        ReportRecordError(ExceptionMessage(failure));
+    }
     if (!Writer || !m_writing)
         return;
     // A shared writer whose transaction is still whole goes on with the
     // next item and ends at the end of the run; its queued rows are written
     // in Finalize.
-    if (ConvertItem->OpenSharedWriter == Writer && !IsTransactionLost(failure)) {
+    if (ConvertItem->OpenSharedWriter == Writer && !EndsWriting(failure)) {
         m_committedRows = Status->ConvertedRows;
         return;
     }
@@ -433,6 +462,7 @@ void TGridDataConverter::DropUncommittedRows(bool transactionLost)
     m_queueing = false;
     Writer->AbortWork();
     const qint64 committed = Writer->GetCommittedCount();
+    m_inDoubtRows = qint32(Writer->GetInDoubtCount());
     if (committed >= 0)
         Status->ConvertedRows = qint32(std::max<qint64>(0, committed - m_committedAtStart));
     else if (transactionLost)

@@ -59,6 +59,9 @@ public:
     // Rows of the last item that failed that are in the destination (those
     // committed before the failure); 0 when its writer never started.
     qint32 CommittedRows() const { return m_committedRows; }
+    // Rows of that item whose commit is in doubt (the connection broke
+    // while it ran): in the destination or not, beyond CommittedRows.
+    qint32 InDoubtRows() const { return m_inDoubtRows; }
 
 protected:
     // Taken from ConvertItem in Init, the one way they are set; not owned.
@@ -70,8 +73,9 @@ protected:
     void StartConvert() override;
     void EndConvert() override;
     void Finalize() override;
-    // Rolls back and releases the item's writer (a shared one only when its
-    // transaction is lost anyway) and takes the committed rows as the
+    // Reports the failure through the status (when nothing reported it
+    // yet), rolls back and releases the item's writer (a shared one only
+    // when no row can follow anyway) and takes the committed rows as the
     // item's converted rows.
     void AbortConvert(const std::exception& failure) override;
     bool HasNext() override;
@@ -90,7 +94,10 @@ private:
     };
 
     [[noreturn]] static void RaiseAfterWorkFailure(const std::exception& failure);
-    [[noreturn]] static void RaiseTransactionLost(const std::exception& failure);
+    // A failure after which no row can be written (a lost transaction, a
+    // commit in doubt, a statement that cannot run any more), with what it
+    // means for the rows.
+    [[noreturn]] static void RaiseWritingEnded(const std::exception& failure);
     // Has the writer write (WriteQueue) or finish (AwaitQueue) the first
     // `count` of `rows` and reports those that failed; the row at which the
     // error limit was reached, -1 when it was not.
@@ -140,4 +147,9 @@ private:
     // brings those of the items before).
     qint64 m_committedAtStart = 0;
     qint32 m_committedRows = 0;
+    qint32 m_inDoubtRows = 0;
+    // The status started (StartConvert), and the failure that ends the item
+    // was reported through it.
+    bool m_started = false;
+    bool m_failureReported = false;
 };

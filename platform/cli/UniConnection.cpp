@@ -166,9 +166,12 @@ void TUniConnection::EndTransaction(bool commit)
     m_inTransaction = false;
     if (!odbc::Succeeded(ret)) {
         const Exception error = odbc::Error(diagnostics, "Cannot end the transaction");
-        // A commit that fails leaves nothing of its transaction, whatever
-        // the reason (a deferred constraint, the server going away).
-        throw Exception(error.Message(), error.SqlState(), true);
+        // A commit that fails leaves no transaction open, whatever the
+        // reason. One the server refused (a deferred constraint) was rolled
+        // back; one whose answer was lost with the connection may have been
+        // done before the connection broke.
+        const bool inDoubt = commit && (dead || error.SqlState().startsWith(u"08"));
+        throw Exception(error.Message(), error.SqlState(), true, inDoubt);
     }
     if (commit && dead)
         throw Exception(QStringLiteral("The connection to the database was lost; the transaction was not committed."),

@@ -116,7 +116,8 @@ public:
     void StartTransaction(); // raises when one is active or not connected
     // Commits and returns to autocommit. Never reports a commit done over a
     // connection that is gone (some drivers answer a commit there with
-    // success, having sent nothing).
+    // success, having sent nothing). A commit whose connection broke while
+    // it ran raises with Exception::CommitInDoubt as well.
     void Commit();
     void Rollback(); // rolls back and returns to autocommit
     bool InTransaction() const { return m_inTransaction; }

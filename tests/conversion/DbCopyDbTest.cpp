@@ -12,6 +12,7 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 
+#include "CommitCutProxy.h"
 #include "ConvertTestKit.h"
 #include "DbCopyKit.h"
 #include "TestDatabase.h"
@@ -22,6 +23,10 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -197,6 +202,15 @@ protected:
     void ReconnectTarget()
     {
         ErrorOf([&] { target->Disconnect(); });
+        target->Connect();
+    }
+    // The target side connected through a proxy at the port, or (0) at the
+    // data source's own address again.
+    void ConnectTargetThrough(int proxyPort)
+    {
+        ErrorOf([&] { target->Disconnect(); });
+        target->SetServer(proxyPort ? QStringLiteral("127.0.0.1") : QString());
+        target->SetPort(proxyPort);
         target->Connect();
     }
 
@@ -684,6 +698,89 @@ TEST_F(DbCopyDbTest, ARejectedRowFileThatCannotBeWrittenFailsTheItemNamingTheFil
         EXPECT_TRUE(TargetTableIsFree(table));
         EXPECT_FALSE(run->Status().ErrorMessage.contains(QStringLiteral("Please see the Bad File")));
     }
+}
+
+TEST_F(DbCopyDbTest, ACommitWhoseConnectionBreaksBeforeItsAnswerFailsTheItemWithItsRowsInDoubt)
+{
+    const QString table = CreateTables(QStringLiteral("INDOUBT"), QStringLiteral("\"ID\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" select g from generate_series(1, 2500) g").arg(table));
+    const auto reconnect = qScopeGuard([&] { ConnectTargetThrough(0); });
+    for (bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "in blocks" : "row by row");
+        queueRows = blocks;
+        ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
+        // The second commit (rows 1001 to 2000) reaches the server; its answer never comes back.
+        CommitCutProxy proxy(TestDatabaseConfig::Get().Port, 2);
+        ConnectTargetThrough(proxy.Port());
+        const QString error = Copy(table, QStringLiteral("Append"));
+        ConnectTargetThrough(0);
+
+        EXPECT_TRUE(proxy.HasCut());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The connection was lost during a commit; whether the rows since "
+                                                    "the commit before were written is unknown.\r\n")))
+            << error.toStdString();
+        EXPECT_EQ(CommittedTargetRows(table), 2000);
+        // Certain are the rows of the first commit; those of the second may be in.
+        EXPECT_EQ(run->Status().ConvertedRows, 1000);
+        EXPECT_EQ(run->converter.CommittedRows(), 1000);
+        EXPECT_EQ(run->converter.InDoubtRows(), 1000);
+        EXPECT_EQ(run->Status().ErrorCount, 0);
+        // The status carries why the item ended, for the output.
+        EXPECT_TRUE(run->Status().ErrorMessage.endsWith(error)) << run->Status().ErrorMessage.toStdString();
+        EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+    }
+}
+
+TEST_F(DbCopyDbTest, ATargetTableDroppedMidCopyFailsTheItemAtOnceWithTheCommittedRows)
+{
+    const QString table = CreateTables(QStringLiteral("DROPPED"), QStringLiteral("\"ID\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" select g from generate_series(1, 3000) g").arg(table));
+    const QString targetTable = table + QStringLiteral("_COPY");
+    // Row by row the drop waits for the transaction of rows 1001 to 2000;
+    // in blocks the block of those rows is sent at row 2000, after the drop.
+    for (const auto& [blocks, committed] : {std::pair{false, 2000}, std::pair{true, 1000}}) {
+        SCOPED_TRACE(blocks ? "in blocks" : "row by row");
+        queueRows = blocks;
+        ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(targetTable));
+        ExecTarget(QStringLiteral("create table \"%1\" (\"ID\" integer)").arg(targetTable));
+        auto other = ConnectTestDatabase(TestSide::Target);
+        const QString otherPid = FirstColumnOf(*other, QStringLiteral("select pg_backend_pid()")).value(0);
+        std::thread dropper;
+        std::atomic<bool> dropped{false};
+        int recordsRun = 0;
+        afterRecord = [&] {
+            if (++recordsRun != 1500)
+                return;
+            // Another session drops the table as soon as no transaction of
+            // the copy holds it; the copy goes on once the drop is done or waits.
+            dropper = std::thread([&] {
+                ErrorOf([&] {
+                    TUniQuery drop(other.get());
+                    drop.SetSQL(QStringLiteral("set lock_timeout = '60s'; drop table \"%1\"").arg(targetTable));
+                    drop.Execute();
+                });
+                dropped = true;
+            });
+            auto watcher = ConnectTestDatabase(TestSide::Target);
+            const QString waiting =
+                QStringLiteral("select count(*) from pg_stat_activity where pid = %1 and wait_event_type = 'Lock'")
+                    .arg(otherPid);
+            for (int i = 0; i < 1000 && !dropped && FirstColumnOf(*watcher, waiting).value(0) == u"0"; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
+
+        const QString error = Copy(table, QStringLiteral("Append"));
+        if (dropper.joinable())
+            dropper.join();
+        EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << error.toStdString();
+        EXPECT_EQ(run->Status().ErrorCount, 0);
+        EXPECT_EQ(run->Status().ConvertedRows, committed);
+        EXPECT_EQ(run->converter.CommittedRows(), committed);
+        EXPECT_TRUE(run->Status().ErrorMessage.endsWith(error)) << run->Status().ErrorMessage.toStdString();
+        EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+        EXPECT_FALSE(target->InTransaction());
+    }
+    afterRecord = nullptr;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/cli/UniQuery.h"
 #include "platform/process/TerminationWatcher.h"
 
+#include "CommitCutProxy.h"
 #include "ConvertTestKit.h"
 #include "DbCopyKit.h"
 #include "TestDatabase.h"
@@ -14,6 +15,7 @@
 #include "TestUtil.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -192,6 +194,35 @@ TEST_F(TerminationSignalDbTest, ARunWhoseTargetConnectionEndsLogsTheFailureAndTh
     EXPECT_TRUE(log.contains(QStringLiteral("1999 records committed before the failure.")))
         << log.join(u'\n').toStdString();
     EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: 1999", "End Convert"}));
+    EXPECT_EQ(TargetRows(), (QStringList{"1999", "2000"}));
+}
+
+TEST_F(TerminationSignalDbTest, ACommitInDoubtIsLoggedWithBothCounts)
+{
+    // The second commit (rows 1001 to 2000, row 700 refused before) reaches
+    // the server, and the connection breaks before its answer comes back.
+    CommitCutProxy proxy(TestDatabaseConfig::Get().Port, 2);
+    const auto reconnect = qScopeGuard([&] {
+        ErrorOf([&] { target->Disconnect(); });
+        target->SetServer(QString());
+        target->SetPort(0);
+        target->Connect();
+    });
+    target->Disconnect();
+    target->SetServer(QStringLiteral("127.0.0.1"));
+    target->SetPort(proxy.Port());
+    target->Connect();
+
+    EXPECT_TRUE(Run([](int) {}));
+    EXPECT_TRUE(proxy.HasCut());
+    const QStringList log = RunLog();
+    ASSERT_GE(log.indexOf(QStringLiteral("Convert Failed")), 0) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("The outcome of the last commit is unknown: between 999 and 1999 records committed before the "
+                       "failure.")))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("records committed before the failure.")).size() == 1);
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: 999", "End Convert"}));
     EXPECT_EQ(TargetRows(), (QStringList{"1999", "2000"}));
 }
 

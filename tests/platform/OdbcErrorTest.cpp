@@ -35,4 +35,28 @@ TEST(OdbcErrorTest, OnlyConnectionAndRollbackStatesLoseTheTransaction)
     EXPECT_EQ(wrapped.SqlState(), "08S01");
 }
 
+TEST(OdbcErrorTest, OnlyClass42MakesAStatementUnrunnableForEveryRow)
+{
+    const struct {
+        const char* state;
+        bool unrunnable;
+    } cases[] = {
+        {"42P01", true},  // PostgreSQL: the table does not exist
+        {"42704", true},  // DB2: an undefined name (the table dropped)
+        {"42703", true},  // an undefined column
+        {"42501", true},  // a missing privilege
+        {"22001", false}, // a value too long: the row's own failure
+        {"22007", false}, // a date the format refuses
+        {"23505", false}, // a duplicate key
+        {"08S01", false}, // the connection lost: the transaction, not the statement
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const Exception error = odbc::Error({QStringLiteral("message"), QString::fromLatin1(c.state)}, "context");
+        EXPECT_EQ(IsStatementUnrunnable(error), c.unrunnable) << c.state;
+        EXPECT_EQ(IsStatementUnrunnable(Exception::Rewrapped(error, QStringLiteral("INSERT ..."))), c.unrunnable);
+    }
+    EXPECT_FALSE(IsStatementUnrunnable(std::runtime_error("42P01")));
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 // Connections and transactions against the real test database.
+#include "CommitCutProxy.h"
 #include "TestDatabase.h"
 #include "TestUtil.h"
 
@@ -218,8 +219,32 @@ TEST_F(UniConnectionDbTest, AConstraintThatFailsAtCommitLosesTheWholeTransaction
     const Exception commit = FailureOf([&] { Db().Commit(); });
     EXPECT_EQ(commit.SqlState(), "23505");
     EXPECT_TRUE(commit.TransactionLost());
+    EXPECT_FALSE(commit.CommitInDoubt());
     EXPECT_FALSE(Db().InTransaction());
     EXPECT_EQ(FirstColumn(QStringLiteral("select count(*) from \"%1\"").arg(deferred)), QStringList{"0"});
+}
+
+// The commit reached the server, its answer never came back: the rows are
+// in, and the failure says the commit's outcome is unknown.
+TEST_F(UniConnectionDbTest, ACommitWhoseConnectionBreaksBeforeItsAnswerIsInDoubt)
+{
+    CommitCutProxy proxy(TestDatabaseConfig::Get().Port, 1);
+    auto writer = MakeTestConnection();
+    writer->SetServer(QStringLiteral("127.0.0.1"));
+    writer->SetPort(proxy.Port());
+    writer->Connect();
+    writer->StartTransaction();
+    TUniQuery insert(writer.get());
+    insert.SetSQL(QStringLiteral("insert into \"%1\" values (:id)").arg(table));
+    insert.ParamByName("id").SetAsInteger(7);
+    insert.Execute();
+
+    const Exception commit = FailureOf([&] { writer->Commit(); });
+    EXPECT_TRUE(proxy.HasCut());
+    EXPECT_TRUE(commit.TransactionLost());
+    EXPECT_TRUE(commit.CommitInDoubt()) << commit.SqlState().toStdString() << " " << commit.Message().toStdString();
+    EXPECT_FALSE(writer->InTransaction());
+    EXPECT_EQ(Ids(Db()), QStringList{"7"});
 }
 
 } // namespace

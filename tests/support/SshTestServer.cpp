@@ -1,5 +1,7 @@
 #include "SshTestServer.h"
 
+#include "TestSockets.h"
+
 #include <gtest/gtest.h>
 
 #include <libssh/callbacks.h>
@@ -22,106 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-constexpr int PollMs = 50;
-
-int ListenOnFreePort(int& port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("test server cannot listen");
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
-int ConnectLocal(const char* host, int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    if (fd < 0 || ::inet_pton(AF_INET, host, &address.sin_addr) != 1 ||
-        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool SendAll(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                pollfd p{fd, POLLOUT, 0};
-                ::poll(&p, 1, PollMs);
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        length -= size_t(n);
-    }
-    return true;
-}
-
-// Accepts connections on a listening socket until stopped, handing each to
-// a handler thread; joins them all at the end.
-class Acceptor {
-public:
-    template <typename Handler>
-    void Start(int listenFd, Handler handler)
-    {
-        m_listenFd = listenFd;
-        m_thread = std::thread([this, handler] {
-            while (!m_stop) {
-                pollfd p{m_listenFd, POLLIN, 0};
-                if (::poll(&p, 1, PollMs) <= 0)
-                    continue;
-                const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd < 0)
-                    continue;
-                std::lock_guard lock(m_mutex);
-                m_handlers.emplace_back(handler, fd);
-            }
-        });
-    }
-
-    void Stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        std::lock_guard lock(m_mutex);
-        for (auto& t : m_handlers)
-            t.join();
-        m_handlers.clear();
-        if (m_listenFd >= 0)
-            ::close(m_listenFd);
-        m_listenFd = -1;
-    }
-
-    const std::atomic<bool>& Stopping() const { return m_stop; }
-
-private:
-    int m_listenFd = -1;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::list<std::thread> m_handlers;
-};
-
-} // namespace
+using namespace test_sockets;
 
 // ---------------------------------------------------------------- SSH server
 
