@@ -98,6 +98,8 @@ void TQuerySourceOptions::ConfigDataReader()
     auto& reader = *TRttiUtil::CheckedCast<TUniDBReader>(&Reader());
     reader.SourceKind = QStringLiteral("Query");
     reader.Sql = GetRunSql();
+    // A query has no table: its rejected rows are named after the item ("data_bad.csv").
+    reader.TableName = GetItemName();
 }
 
 void TQuerySourceOptions::FillTableStruct()

@@ -488,10 +488,31 @@ void TGridDataConverter::Finalize()
     TDataReader* reader = std::exchange(Reader, nullptr);
     TBadFileCreator* badFile = std::exchange(BadFileCreator, nullptr);
     Writer = nullptr;
-    if (badFile)
-        badFile->Finish();
-    if (reader)
-        reader->Close();
+    // Each is ended whatever the other does: a rejected-row file that
+    // cannot be saved must not leave the reader's transaction open.
+    QString failure;
+    try {
+        if (badFile)
+            badFile->Finish();
+    } catch (const std::exception& e) {
+        failure = ExceptionMessage(e);
+    }
+    try {
+        if (reader)
+            reader->Close();
+    } catch (const std::exception& e) {
+        if (failure.isEmpty())
+            failure = ExceptionMessage(e);
+    }
+    if (failure.isEmpty())
+        return;
+    if (m_started && !m_failureReported) {
+        m_failureReported = true;
+        Status->ErrorMessage = failure;
+        Status->DoError();
+        LogError(failure);
+    }
+    throw Exception(failure);
 }
 
 void TGridDataConverter::ResetStatus()

@@ -39,6 +39,10 @@ bool CanWriteBadFile(const QString& path)
 TBadFileCreator::TBadFileCreator() : m_writer(std::make_unique<TTxtWriter>())
 {
     m_writer->SetEncoding(QStringLiteral("UTF-8 + BOM"));
+    // It holds copied data, as the run log does; and a record that cannot be
+    // written whole is taken out again.
+    m_writer->UserOnly = true;
+    m_writer->WriteThrough = true;
 }
 
 TBadFileCreator::~TBadFileCreator()
@@ -89,6 +93,7 @@ void TBadFileCreator::WriteRow(const std::function<QString(int column)>& valueOf
 {
     if (!m_opened)
         Create();
+    const qint64 recordStart = m_writer->WrittenSize();
     try {
         if (!m_reader)
             throw Exception(QStringLiteral("No reader bound."));
@@ -99,6 +104,11 @@ void TBadFileCreator::WriteRow(const std::function<QString(int column)>& valueOf
         m_writer->Flush();
         m_hasRows = true;
     } catch (const std::exception& e) {
+        // A record is in the file whole or not at all.
+        try {
+            m_writer->CutBack(recordStart);
+        } catch (const std::exception&) {
+        }
         RaiseFileFailure(e);
     }
 }

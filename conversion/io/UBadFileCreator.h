@@ -27,7 +27,9 @@ class TDataReader;
 // kept as name + ".bak"; when the reader's path cannot be written, the file
 // goes to the product's folder in the documents folder under the same name.
 // Every row reaches the system before WriteRow returns, so a process that
-// is killed loses none. A file that cannot be made or written raises
+// is killed loses none, and a row that cannot be written whole (a full
+// disk) is cut off again: the file ends with the last whole row. The file
+// is readable by the user only: it holds copied data. A file that cannot be made or written raises
 // "Cannot write the bad file: " + what failed (the file and the reason): a
 // rejected row that is in no file would be lost without a word, so the
 // item must fail.

@@ -41,7 +41,11 @@ void TFlatFileWriter::OpenFile()
             throw Exception(QStringLiteral("Cannot rename file \"%1\" to \"%2\".").arg(FileName, backup));
     }
     auto file = std::make_unique<QFile>(FileName);
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate))
+    const QIODevice::OpenMode mode =
+        QIODevice::ReadWrite | QIODevice::Truncate | (WriteThrough ? QIODevice::Unbuffered : QIODevice::NotOpen);
+    const bool opened =
+        UserOnly ? file->open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner) : file->open(mode);
+    if (!opened)
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file->errorString()));
     m_encoder = QStringEncoder(TextEncoding(Encoding), QStringConverter::Flag::Stateless);
     Stream = std::move(file);
@@ -75,8 +79,26 @@ void TFlatFileWriter::WriteText(const QString& text)
     if (!Stream)
         throw Exception(QStringLiteral("File \"%1\" is not open.").arg(FileName));
     const QByteArray bytes = m_encoder.encode(text);
-    if (Stream->write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Stream->errorString()));
+    // A write the system took only in part is tried on with the rest, so a
+    // failure comes with the system's reason rather than a short count.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 n = Stream->write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Stream->errorString()));
+        done += n;
+    }
+}
+
+qint64 TFlatFileWriter::WrittenSize() const
+{
+    return Stream ? Stream->pos() : 0;
+}
+
+void TFlatFileWriter::CutBack(qint64 size)
+{
+    if (!Stream || !Stream->resize(size) || !Stream->seek(size))
+        throw Exception(QStringLiteral("Cannot cut file \"%1\" back. %2")
+                            .arg(FileName, Stream ? Stream->errorString() : QString()));
 }
 
 void TFlatFileWriter::CloseStream()

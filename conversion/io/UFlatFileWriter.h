@@ -21,6 +21,13 @@ public:
     // The open file while a run writes; owned, so a writer freed in the
     // middle of a run closes it.
     std::unique_ptr<QFile> Stream;
+    // The file is created readable and writable by its owner only (it
+    // holds copied data).
+    bool UserOnly = false;
+    // Every WriteText reaches the system before it returns (no buffer in
+    // between), so after a failed write CutBack can take the file back to
+    // where it was.
+    bool WriteThrough = false;
 
     // Creates the folders of FileName, moves an existing file to FileName +
     // ".bak" (replacing an older one), creates the file empty and writes the
@@ -34,8 +41,13 @@ public:
     // Hands what was written to the system; raises when it cannot take it
     // (a full disk).
     void Flush();
-    // The text in the file's encoding, without a line end added.
+    // The text in the file's encoding, without a line end added. A failed
+    // write raises with the system's reason (a full disk, a file too large).
     void WriteText(const QString& text);
+    // The bytes in the file so far.
+    qint64 WrittenSize() const;
+    // Takes the file back to `size` bytes, dropping what was written after.
+    void CutBack(qint64 size);
 
     // The byte-order mark written at the start of a file in that encoding.
     static QByteArray ByteOrderMark(const QString& encoding);

@@ -1,8 +1,12 @@
 #include "app/sides/UDBTableStruct.h"
+#include "core/USystemUtil.h"
 #include "database/UUniDBReader.h"
 
 #include "AppTestKit.h"
 #include "DbCopyKit.h"
+#include "TestUtil.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,21 @@ TEST_F(QuerySourceDbTest, AQueryCopiedThroughTheEngineArrivesAsItsResult)
     EXPECT_EQ(TargetColumn(QStringLiteral("select \"N\" || '|' || \"I\" from ") + Quoted(target) +
                            QStringLiteral(" order by \"I\"")),
               (QStringList{"b!|20", "c!|30"}));
+}
+
+TEST_F(QuerySourceDbTest, AQuerysRejectedRowsGoToAFileNamedAfterTheItemReadableByTheUserOnly)
+{
+    const QString target = CreateTargetTable(QStringLiteral("qbad"), QStringLiteral("\"N\" integer check (\"N\" > 1)"));
+    auto source = NewSource(QStringLiteral("select 1 as \"N\" from sysibm.sysdummy1"));
+    auto dest = db_copy::NewTableDest(QStringLiteral("LVX"), target);
+    const QString badFile = GetProductDocumentsDir() + QStringLiteral("data_bad.csv");
+    QFile::remove(badFile);
+    db_copy::TCopyRun run(*source, *dest);
+    EXPECT_EQ(run.Run(), QString());
+    EXPECT_EQ(run.Status().ErrorCount, 1);
+    EXPECT_EQ(ReadFileBytes(badFile), QByteArray("\xEF\xBB\xBF\"1\"\r\n"));
+    EXPECT_EQ(QFile::permissions(badFile) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    QFile::remove(badFile);
 }
 
 TEST_F(QuerySourceDbTest, ABadQueryFailsWithTheDatabasesMessage)

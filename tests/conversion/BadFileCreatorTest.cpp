@@ -8,13 +8,11 @@
 #include "MemoryDataReader.h"
 #include "TestUtil.h"
 
-#include <sys/resource.h>
-
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 namespace {
 
@@ -133,29 +131,6 @@ TEST_F(BadFileCreatorTest, EveryRowIsOnDiskWhenWriteRowReturns)
     creator.Finish();
 }
 
-// A file system that takes no more than `bytes` of any file, as a full
-// disk does; writes past it fail instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST_F(BadFileCreatorTest, ARowThatReachesNoFileFailsNamingTheFileAndTheReason)
 {
     // A value that cannot be read: the row is in no file.
@@ -190,12 +165,20 @@ TEST_F(BadFileCreatorTest, ARowThatReachesNoFileFailsNamingTheFileAndTheReason)
     {
         const FileSizeLimit full(4096);
         const QString written = ErrorOf([&] { creator.WriteRow(); });
-        EXPECT_TRUE(written.startsWith(QStringLiteral("Cannot write the bad file: Cannot write file \"") + file))
-            << written.toStdString();
-        ErrorOf([&] { creator.Finish(); }); // what stayed behind cannot be saved either
+        EXPECT_EQ(written, QStringLiteral("Cannot write the bad file: Cannot write file \"%1\". %2")
+                               .arg(file, QString::fromLocal8Bit(strerror(EFBIG))));
+        // The row is cut back out: what stayed behind is saved.
+        EXPECT_EQ(ErrorOf([&] { creator.Finish(); }), QStringLiteral("(no error)"));
         EXPECT_FALSE(creator.IsOpened());
     }
-    EXPECT_TRUE(ReadFileBytes(file).startsWith(Bom + "\"1\",\"x\"\r\n"));
+    EXPECT_EQ(ReadFileBytes(file), Bom + "\"1\",\"x\"\r\n");
+}
+
+TEST_F(BadFileCreatorTest, TheFileIsReadableByTheUserOnly)
+{
+    RunItem(creator, reader, {2});
+    // Of the user, group and others bits, only the user's to read and write.
+    EXPECT_EQ(QFile::permissions(file) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 TEST(BadFileNameTest, TheTableNameIsLowerCasedAndCannotLeaveTheFolder)

@@ -21,11 +21,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -185,13 +188,18 @@ protected:
     }
     // Whether another session can take the target table at once: no
     // transaction of the copy holds it any more.
-    bool TargetTableIsFree(const QString& table)
+    static bool TargetTableIsFree(const QString& table)
     {
-        auto other = ConnectTestDatabase(TestSide::Target);
+        return TableIsFree(TestSide::Target, table + QStringLiteral("_COPY"));
+    }
+    // The same for the source table the copy reads.
+    static bool TableIsFree(TestSide side, const QString& table)
+    {
+        auto other = ConnectTestDatabase(side);
         other->StartTransaction();
         const QString error = ErrorOf([&] {
             TUniQuery lock(other.get());
-            lock.SetSQL(QStringLiteral("lock table \"%1_COPY\" in access exclusive mode nowait").arg(table));
+            lock.SetSQL(QStringLiteral("lock table \"%1\" in access exclusive mode nowait").arg(table));
             lock.Execute();
         });
         other->Rollback();
@@ -781,6 +789,41 @@ TEST_F(DbCopyDbTest, ATargetTableDroppedMidCopyFailsTheItemAtOnceWithTheCommitte
         EXPECT_FALSE(target->InTransaction());
     }
     afterRecord = nullptr;
+}
+
+TEST_F(DbCopyDbTest, AFullDiskUnderTheRejectedRowFileKeepsWholeRecordsAndEndsBothSides)
+{
+    // Every row refused, about 160 bytes each in the file: 64 KB take some 400.
+    const QString table = CreateTables(QStringLiteral("FULLDISK"), QStringLiteral("\"ID\" integer, \"T\" varchar(200)"),
+                                       QStringLiteral("\"ID\" integer check (\"ID\" < 0), \"T\" varchar(200)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select g, repeat('x', 150) from generate_series(1, 2000) g").arg(table));
+    const QString badFile = GetTableBadFileName(table);
+    const QRegularExpression record(QStringLiteral("^\"[0-9]+\",\"x{150}\"$"));
+    for (bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "in blocks" : "row by row");
+        queueRows = blocks;
+        QFile::remove(badFile);
+        QString error;
+        {
+            const FileSizeLimit full(64 * 1024);
+            error = Copy(table, QStringLiteral("Append"));
+        }
+        EXPECT_EQ(error, QStringLiteral("Cannot write the bad file: Cannot write file \"%1\". %2")
+                             .arg(badFile, QString::fromLocal8Bit(strerror(EFBIG))));
+        // Whole records only: the one that did not fit is not in the file.
+        const QByteArray bytes = ReadFileBytes(badFile);
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        QList<QByteArray> lines = bytes.mid(3).split('\n');
+        lines.removeLast();
+        EXPECT_EQ(lines.size(), run->Status().ErrorCount - 1);
+        for (const QByteArray& line : lines)
+            ASSERT_TRUE(record.match(QString::fromUtf8(line.chopped(1))).hasMatch()) << line.toStdString();
+        // Both sides are done with: no transaction holds either table.
+        EXPECT_TRUE(TableIsFree(TestSide::Source, table));
+        EXPECT_TRUE(TargetTableIsFree(table));
+        EXPECT_TRUE(run->Status().ErrorMessage.endsWith(error)) << run->Status().ErrorMessage.toStdString();
+    }
+    QFile::remove(badFile);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <csignal>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 TestDir::TestDir() : m_dir(QDir::tempPath() + QStringLiteral("/lvx-XXXXXX"))
 {
@@ -57,4 +59,23 @@ TimeZoneScope::~TimeZoneScope()
     else
         qunsetenv("TZ");
     tzset();
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes)
+{
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_oldLimit = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_oldLimit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_oldHandler);
 }

@@ -43,6 +43,21 @@ private:
     bool m_hadZone;
 };
 
+// A file system that takes no more than `bytes` of any file, as a full
+// disk does, for the scope's life: writes past it fail (with "File too
+// large") instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long m_oldLimit = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 // Readable texts in test failures.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
