@@ -61,6 +61,10 @@ public:
     // Rows of a commit whose outcome is unknown (the connection broke while
     // it ran): in the destination or not, beyond GetCommittedCount.
     virtual qint64 GetInDoubtCount() { return 0; }
+    // Rows written since BeforeWork that changed nothing because no
+    // destination row matched them (an update by key): neither written
+    // nor failed.
+    virtual qint64 GetUnmatchedCount() { return 0; }
     // The destination's short description ("To File: ..."), the destination name of a run.
     virtual QString GetDesc() { return QString(); }
     virtual bool NeedInitBySourceTableStruct() { return true; }

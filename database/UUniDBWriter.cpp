@@ -114,6 +114,8 @@ void TUniDBWriter::BeforeWork()
     m_committedCount = 0;
     m_uncommittedCount = 0;
     m_inDoubtCount = 0;
+    m_unmatchedCount = 0;
+    m_updating = GetLoadType().compare(u"Update", Qt::CaseInsensitive) == 0;
     SkipPrepare = false;
     m_queueing = false;
     ClearQueue(m_queue);
@@ -482,7 +484,10 @@ void TUniDBWriter::Write()
         RaiseStatementError(m_query->SQL(), e);
     }
     m_dateLog.clear();
-    CountWritten(1);
+    if (m_updating && m_query->RowsAffected() == 0)
+        ++m_unmatchedCount;
+    else
+        CountWritten(1);
     if (m_useTransaction && m_writtenCount % m_commitInterval == 0)
         CommitAndContinue();
 }

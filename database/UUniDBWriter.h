@@ -105,6 +105,8 @@ public:
     void AbortWork() override;
     qint64 GetCommittedCount() override { return m_committedCount; }
     qint64 GetInDoubtCount() override { return m_inDoubtCount; }
+    // Update rows whose key found no row; they count as neither written nor failed.
+    qint64 GetUnmatchedCount() override { return m_unmatchedCount; }
 
     TUniQuery& Query() const { return *m_query; }
     // Rows passed to Write since BeforeWork, failed ones included.
@@ -234,6 +236,9 @@ private:
     qint64 m_uncommittedCount = 0;
     // The rows of a commit whose connection broke while it ran.
     qint64 m_inDoubtCount = 0;
+    qint64 m_unmatchedCount = 0;
+    // The load type is Update: a row may match no row of the table.
+    bool m_updating = false;
     int m_fieldCount = 0;
     int m_commitInterval = 1000;
     bool m_useTransaction = true;

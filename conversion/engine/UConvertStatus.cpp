@@ -6,6 +6,7 @@ void TConvertStatus::Start()
 {
     ConvertedRows = 0;
     ErrorCount = 0;
+    UnmatchedRows = 0;
     Message.clear();
     ErrorMessage.clear();
     StartTick = GetTickCountMs();
@@ -20,8 +21,8 @@ void TConvertStatus::Finish()
 
 void TConvertStatus::FixTotalRows()
 {
-    if (TotalRows != ConvertedRows && ErrorCount == 0)
-        TotalRows = ConvertedRows;
+    if (TotalRows != ConvertedRows + UnmatchedRows && ErrorCount == 0)
+        TotalRows = ConvertedRows + UnmatchedRows;
 }
 
 double TConvertStatus::GetElapsed() const
@@ -34,6 +35,7 @@ void TConvertStatus::Clear()
     TotalRows = 0;
     ConvertedRows = 0;
     ErrorCount = 0;
+    UnmatchedRows = 0;
     StartTick = EndTick = GetTickCountMs();
     Message.clear();
     ErrorMessage.clear();

@@ -26,6 +26,9 @@ public:
     qint32 ConvertedRows = 0;
     // Records that failed so far.
     qint32 ErrorCount = 0;
+    // Records the writer took that changed nothing (an update whose key
+    // found no row): neither converted nor failed.
+    qint32 UnmatchedRows = 0;
     // Milliseconds of the tick counter.
     double StartTick = 0;
     double EndTick = 0;

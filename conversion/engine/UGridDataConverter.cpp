@@ -89,6 +89,7 @@ void TGridDataConverter::StartConvert()
         }
         m_writing = !ConvertItem->HasSharedWriter() || ConvertItem->OpenSharedWriter == Writer;
         m_committedAtStart = Writer->GetCommittedCount();
+        m_unmatchedAtStart = Writer->GetUnmatchedCount();
         LogDebug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
         Reader->GotoIndex(1);
         m_queueing = Writer->StartQueue();
@@ -153,6 +154,7 @@ void TGridDataConverter::ConvertOneRecord()
             ReportWriteFailure(ExceptionMessage(e));
         return;
     }
+    Status->UnmatchedRows = qint32(Writer->GetUnmatchedCount() - m_unmatchedAtStart);
     // Only a row the writer took is queued: the queue's rows and the
     // writer's match one to one.
     if (m_queueing) {
@@ -300,7 +302,7 @@ void TGridDataConverter::FinishQueue()
         return;
     // The converted count as the loop leaves it after the last record it ran.
     const int last = m_limitRecord >= 0 ? m_limitRecord : m_currentRecord;
-    const int converted = std::max(0, last - Status->ErrorCount);
+    const int converted = std::max(0, last - Status->ErrorCount - Status->UnmatchedRows);
     if (converted != Status->ConvertedRows) {
         Status->ConvertedRows = converted;
         Status->DoRecord();

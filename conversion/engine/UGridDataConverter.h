@@ -146,6 +146,7 @@ private:
     // The writer's committed rows when the item started (a shared writer
     // brings those of the items before).
     qint64 m_committedAtStart = 0;
+    qint64 m_unmatchedAtStart = 0;
     qint32 m_committedRows = 0;
     qint32 m_inDoubtRows = 0;
     // The status started (StartConvert), and the failure that ends the item

@@ -128,7 +128,7 @@ bool TIterativeConverter::IsStopCondition()
 void TIterativeConverter::DoAfterConvertOneRecord()
 {
     TConvertStatus& status = *Status;
-    status.ConvertedRows = std::max(0, GetRecordIndex() - status.ErrorCount);
+    status.ConvertedRows = std::max(0, GetRecordIndex() - status.ErrorCount - status.UnmatchedRows);
     status.DoRecord();
     if (ProcessMessages)
         ProcessMessages();

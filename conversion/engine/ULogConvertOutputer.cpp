@@ -29,5 +29,7 @@ QStringList TLogConvertOutputer::EndOfItemLines(const TConvertStatus& status)
     if (!status.SourceName.isEmpty() && !status.DestName.isEmpty())
         lines << status.SourceName << status.DestName;
     lines << line;
+    if (status.UnmatchedRows > 0)
+        lines << QString::number(status.UnmatchedRows) + QStringLiteral(" rows matched no target row.");
     return lines;
 }

@@ -85,6 +85,9 @@ QString TProgressConvertOutputer::EndOfItemLine(const TConvertStatus& status)
     line += QStringLiteral(".    ");
     if (status.ErrorCount > 0)
         line += QString::number(status.ErrorCount) + QStringLiteral(" rows can not convert.");
+    if (status.UnmatchedRows > 0)
+        line += (status.ErrorCount > 0 ? QStringLiteral("    ") : QString()) + QString::number(status.UnmatchedRows) +
+                QStringLiteral(" rows matched no target row.");
     return line;
 }
 

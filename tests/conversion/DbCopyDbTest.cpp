@@ -407,6 +407,10 @@ TEST_F(DbCopyDbTest, UpdateChangesTheRowsOfTheKeyAndNothingElse)
 
     EXPECT_EQ(Copy(table, QStringLiteral("Update"), QStringLiteral("ID")), QString());
     EXPECT_EQ(run->Status().ErrorCount, 0);
+    // ID 6 has no row to update: it is neither written nor rejected.
+    EXPECT_EQ(run->Status().ConvertedRows, 2);
+    EXPECT_EQ(run->Status().UnmatchedRows, 1);
+    EXPECT_EQ(run->Status().TotalRows, 3);
     TUniQuery rows(target);
     rows.SetSQL(QStringLiteral("select t::text from \"%1_COPY\" t order by \"ID\"").arg(table));
     QStringList texts;

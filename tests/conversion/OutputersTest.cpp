@@ -62,6 +62,19 @@ TEST(LogConvertOutputerTest, TheEndOfItemLines)
     EXPECT_EQ(TLogConvertOutputer::EndOfItemLines(unnamed), QStringList{"2 records    Elapsed: 00:00:00"});
 }
 
+TEST(LogConvertOutputerTest, AnUpdatesRowsThatMatchedNoTargetRowAreCountedApart)
+{
+    TConvertStatus updated = EndedStatus(2000, 0);
+    updated.UnmatchedRows = 1;
+    EXPECT_EQ(TLogConvertOutputer::EndOfItemLines(updated),
+              (QStringList{"From Table: A", "To Table: B", "2000 records    Elapsed: 00:00:00",
+                           "1 rows matched no target row."}));
+    updated.ErrorCount = 3;
+    EXPECT_EQ(TProgressConvertOutputer::EndOfItemLine(updated),
+              QStringLiteral("2000 records,    Elapsed: 00:00:00.    From Table: A,    To Table: B.    3 rows can not "
+                             "convert.    1 rows matched no target row."));
+}
+
 TEST(LogConvertOutputerTest, ErrorsAndMessagesGoToTheLogFileAsTheyHappen)
 {
     TestDir dir;
