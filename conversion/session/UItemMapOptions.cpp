@@ -101,9 +101,12 @@ void TNToNItemMapOptions::SelectItem(int n)
 
     auto* sourceSet = TRttiUtil::CheckedCast<TNItemSourceSetOptions>(SourceSet);
     const int sourceIndex = sourceSet->IndexOfItem(sourceName);
-    if (sourceIndex < 0)
+    if (sourceIndex < 0) {
+        // The source then describes the missing item, so the run's report names it.
+        SourceSet->SourceOptions->SetItemName(sourceName);
         throw Exception(QStringLiteral("The item map pairs ") + sourceName +
                         QStringLiteral(", which is not among the chosen items."));
+    }
     sourceSet->SelectItem(sourceIndex);
     if (destName.compare(ToBeCreated, Qt::CaseInsensitive) == 0)
         destName = sourceSet->ToDestItemName(sourceName);

@@ -1,0 +1,124 @@
+#include "app/fieldmap/UTableItemMapDestColumnOptions.h"
+#include "app/fieldmap/UTableItemMapSourceColumnOptions.h"
+#include "app/product/UBrennmoxSessionObjectFactory.h"
+#include "core/UIniFile.h"
+#include "platform/Exception.h"
+
+#include "DestTestKit.h"
+
+#include <gtest/gtest.h>
+
+using namespace app_test;
+
+namespace {
+
+// The item map's own keys, read and written through a session file.
+class TableItemMapDbTest : public TableCopyDbTest {
+protected:
+    // The entries and field maps a session file gives.
+    void Load(const QByteArray& keys)
+    {
+        items.clear();
+        source.Items = &items;
+        dest = std::make_unique<TTableItemMapDestColumnOptions>();
+        dest->Items = &items;
+        const QString file = WriteSession(keys);
+        source.LoadFromFile(file, QStringLiteral("Load"));
+        dest->LoadFromFile(file, QStringLiteral("Load"));
+    }
+
+    TItemMapItems items;
+    TTableItemMapSourceColumnOptions source;
+    std::unique_ptr<TTableItemMapDestColumnOptions> dest;
+};
+
+TEST_F(TableItemMapDbTest, PairsAndFieldMapsKeepEveryNameThroughASessionFile)
+{
+    const TItemMapItems pairs = {{true, "A;B", "C|D"},
+                                 {true, "\"Q\"", TNToNItemMapOptions::ToBeCreated},
+                                 {true, " LEAD", "x,y"},
+                                 {true, "PLAIN", "PLAIN"}};
+    const QStringList maps[] = {
+        {"A;B=-1;ID;\"ID\";mon dd, yyyy;0|0;SKIP;;;0", "\"Q\"=-1;A|B;A_B;;0", "PLAIN=-1;X;X;;0"},
+        {"MY T=-1;A B;A B;;0"},
+        {"T=-1;D;D;mon dd, yyyy;0"},
+    };
+    for (const QStringList& map : maps) {
+        TTableItemMapDestColumnOptions saved;
+        TItemMapItems savedItems = pairs;
+        saved.Items = &savedItems;
+        saved.FieldsMaps = TStringList(map);
+        const QString file = dir.File(QStringLiteral("maps.ula"));
+        QFile::remove(file);
+        saved.SaveToFile(file, QStringLiteral("Load"));
+
+        TTableItemMapDestColumnOptions loaded;
+        TItemMapItems loadedItems;
+        loaded.Items = &loadedItems;
+        loaded.LoadFromFile(file, QStringLiteral("Load"));
+        EXPECT_EQ(loadedItems, pairs);
+        EXPECT_EQ(loaded.FieldsMaps.Items(), map);
+        EXPECT_TRUE(loaded.IsSame(saved));
+    }
+    // Plain names are written as they always were.
+    TTableItemMapDestColumnOptions plain;
+    TItemMapItems plainItems = {{true, "A", "B"}, {false, "C", "C"}};
+    plain.Items = &plainItems;
+    const QString file = dir.File(QStringLiteral("plain.ula"));
+    plain.SaveToFile(file, QStringLiteral("Load"));
+    EXPECT_EQ(TIniFile(file).ReadString(QStringLiteral("Load"), QStringLiteral("TableMaps"), QString()),
+              QStringLiteral("-1;A;B|0;C;C"));
+}
+
+TEST_F(TableItemMapDbTest, OlderTextsLoadAsBeforeWholeWhereTheyWereCutAndAMalformedEntryIsNamed)
+{
+    Load("SelectedItems=A,\"B C\"\r\nTableMaps=True#A#A_COPY|False#X#X|-1#B C#To Be Created\r\n"
+         "FieldsMaps=\"A=-1;D;D;mon dd, yyyy;0\",\"B C=-1;ID;ID;;0\"\r\n");
+    EXPECT_EQ(items, (TItemMapItems{{true, "A", "A_COPY"}, {true, "B C", TNToNItemMapOptions::ToBeCreated}}));
+    EXPECT_EQ(dest->FieldsMaps.Items(), (QStringList{"A=-1;D;D;mon dd, yyyy;0", "B C=-1;ID;ID;;0"}));
+
+    Load("SelectedTables=T1,T2\r\nFieldsMaps=T1=-1#X#Y##0\r\n");
+    EXPECT_EQ(items, (TItemMapItems{{true, "T1", ""}, {true, "T2", ""}}));
+    EXPECT_EQ(dest->GetDestItemName(1), TNToNItemMapOptions::ToBeCreated);
+    EXPECT_EQ(dest->FieldsMaps.Items(), QStringList{"T1=-1;X;Y;;0"});
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"TableMaps=maybe;A;B\r\n", "TableMaps: the entry \"maybe;A;B\" has no true or false flag in part 1."},
+        {"TableMaps=-1;A;B|-1;C\r\n", "TableMaps: the entry \"-1;C\" has fewer than 3 parts."},
+    };
+    for (const auto& [keys, message] : bad) {
+        try {
+            Load(keys);
+            ADD_FAILURE() << keys;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(ExceptionMessage(e), QString::fromUtf8(message));
+        }
+    }
+}
+
+TEST_F(TableItemMapDbTest, APairOfATableNotChosenFailsItsItemAndTheRunGoesOn)
+{
+    auto product = TConvertSessionObjectFactory::New<TBrennmoxSessionObjectFactory>();
+    SessionObjectFactory = product.get();
+    const QString table = CreateTable(QStringLiteral("im_chosen"), QStringLiteral("\"ID\" integer"));
+    ExecSql(QStringLiteral("insert into ") + Quoted(table) + QStringLiteral(" values (1), (2)"));
+    CreateTargetTable(QStringLiteral("im_chosen"), QStringLiteral("\"ID\" integer"));
+    const QString file = WriteSession(
+        (QStringLiteral("ConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType=TableSet\r\nSelectedItems=%"
+                        "1\r\nTableMaps=-1;GHOST;GHOST|-1;%1;%1\r\nLoadType=Replace\r\n")
+             .arg(table))
+            .toUtf8());
+    QFile::rename(file, file + QStringLiteral(".ula"));
+    auto session = product->NewSession(file + QStringLiteral(".ula"));
+    const QString log = Run(*TRttiUtil::CheckedCast<TConvertSession>(session.get())).join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("The item map pairs GHOST, which is not among the chosen items.")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Succeeded 1 tables"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Failed (partly) tables:\n"))) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(QStringLiteral(".GHOST"))) << log.toStdString();
+    EXPECT_EQ(TargetColumn(QStringLiteral("select count(*) from ") + Quoted(table)), QStringList{"2"});
+    session.reset();
+    SessionObjectFactory = &factory;
+}
+
+} // namespace
