@@ -24,7 +24,14 @@ void TMapFieldsDlg::BuildControls()
     SetUpFieldMapGrid(*grdFields, QStringLiteral("Source Field"), QStringLiteral("Destination Field"),
                       QStringLiteral("Date Format"));
     grdFields->setColumnHidden(4, true);
-    grdFields->horizontalHeader()->setStretchLastSection(true);
+    // The captions whole: the check box as wide as its caption, the names
+    // share the room the format leaves.
+    QHeaderView* header = grdFields->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    grdFields->setColumnWidth(3, 150);
     grdFields->verticalHeader()->setDefaultSectionSize(grdFields->fontMetrics().height() + 8);
 
     auto newButton = [this](const char* name, const char* text) {

@@ -2,6 +2,7 @@
 
 #include "app/dest/UTableDestOptions.h"
 #include "app/fieldmap/UTableFieldMapView.h"
+#include "conversion/session/UDateFormatMatcher.h"
 #include "conversion/session/UFieldPairing.h"
 #include "conversion/session/USourceOptions.h"
 #include "conversion/wizard/UFieldMapUIPackage.h"
@@ -98,8 +99,19 @@ void TTableFieldMapController::AutoMapFields()
         if (pairs[row] < 0)
             continue;
         view.MapRowToField(row, fields[pairs[row]]);
-        MatchDateFormat(view.GetDestField(row), row);
+        FieldChanged(row);
     }
+}
+
+void TTableFieldMapController::FieldChanged(int row)
+{
+    TTableFieldMapView& view = TableView();
+    const QString field = view.GetDestField(row);
+    TDateFormatMatcher* matcher = DestOptions ? DestOptions->DateFormatMatcher : nullptr;
+    // A date field offers the date formats; any other field none to pick.
+    view.SetRowFormatChoices(
+        row, matcher && !field.isEmpty() && matcher->IsDateField(field) ? matcher->GetDateFormatList() : QStringList());
+    MatchDateFormat(field, row);
 }
 
 bool TTableFieldMapController::CheckUpdateKey()
@@ -119,7 +131,6 @@ bool TTableFieldMapController::CheckUpdateKey()
 void TTableFieldMapController::TableFieldPicked(int row)
 {
     const int selected = TableView().GetSelectedRow();
-    const int at = selected >= 0 ? selected : row;
-    MatchDateFormat(TableView().GetDestField(at), at);
+    FieldChanged(selected >= 0 ? selected : row);
     TableView().DoChange(TableView().Grid.data());
 }

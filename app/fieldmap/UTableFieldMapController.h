@@ -40,5 +40,7 @@ public:
 
 private:
     QStringList TableFields() const;
+    // The row's format choices and detected format follow its table field.
+    void FieldChanged(int row);
     void TableFieldPicked(int row);
 };

@@ -135,6 +135,25 @@ TEST_F(TableFieldMapDbGuiTest, ColumnsPairByNameThenCleanedNameThenPosition)
         // This program hides NULLIF and so presets nothing in it.
         EXPECT_EQ(view.GetRowNullIf(0), QString());
     }
+
+    // A date field's row offers the date formats and gets the one detected.
+    ExecSql(QStringLiteral("insert into ") +
+            Quoted(CreateTable(QStringLiteral("fm_dates"), QStringLiteral("\"D\" varchar(10)"))) +
+            QStringLiteral(" values ('2024-01-31')"));
+    source = NewByName<TTableSourceOptions>(QStringLiteral("TTableSourceOptions"));
+    source->SetTableName(UniqueName(QStringLiteral("fm_dates")));
+    source->AfterLoad();
+    dest = NewByName<TTableDestOptions>(QStringLiteral("TTableDestOptions"));
+    dest->SetTableName(CreateTargetTable(QStringLiteral("fm_dates"), QStringLiteral("\"D\" date, \"N\" integer")));
+    dest->AfterLoad();
+    controller->SetSourceOptions(source.get());
+    controller->SetDestOptions(dest.get());
+    controller->DestChanged();
+    TTableFieldMapView& view = controller->TableView();
+    const QStringList formats =
+        view.Grid->model()->index(0, TFieldMapView::FormatColumn).data(GridPickListRole).toStringList();
+    EXPECT_TRUE(formats.contains(QStringLiteral("Auto Detect"))) << formats.join(u',').toStdString();
+    EXPECT_FALSE(view.GetRowFormat(0).isEmpty());
 }
 
 TEST_F(TableFieldMapDbGuiTest, TheUpdateKeyMustBeTheFieldOfAnIncludedRowWithItsCase)
