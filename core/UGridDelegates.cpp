@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTableView>
 
 TComboDelegate::TComboDelegate(bool editable, QObject* parent, int pickListRole)
     : QStyledItemDelegate(parent), m_editable(editable), m_pickListRole(pickListRole)
@@ -84,4 +85,14 @@ bool TButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, cons
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+int HiddenAwareColumnWidth(QTableView& grid, int column)
+{
+    if (!grid.isColumnHidden(column))
+        return grid.columnWidth(column);
+    grid.setColumnHidden(column, false);
+    const int width = grid.columnWidth(column);
+    grid.setColumnHidden(column, true);
+    return width;
 }

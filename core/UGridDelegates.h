@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 // The column kinds of the program's editable grids (QTableView over an
 // item model) beside text and check boxes: a pick list and a "..." button.
 
@@ -54,3 +56,6 @@ public:
 signals:
     void Clicked(const QModelIndex& index);
 };
+
+// A grid column's width, also while it is hidden (the header then reports none).
+int HiddenAwareColumnWidth(QTableView& grid, int column);

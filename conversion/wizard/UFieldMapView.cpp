@@ -4,6 +4,7 @@
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "conversion/wizard/UFieldMapUIPackage.h"
 #include "core/UDialogs.h"
+#include "core/UGridDelegates.h"
 #include "core/URttiUtil.h"
 
 #include <QPushButton>
@@ -216,12 +217,7 @@ void TFieldMapView::CheckAll(bool checked)
 
 int TFieldMapView::ColumnWidth(int column) const
 {
-    if (!Grid->isColumnHidden(column))
-        return Grid->columnWidth(column);
-    Grid->setColumnHidden(column, false);
-    const int width = Grid->columnWidth(column);
-    Grid->setColumnHidden(column, true);
-    return width;
+    return HiddenAwareColumnWidth(*Grid, column);
 }
 
 void TFieldMapView::Widen(int column, int by)

@@ -2,6 +2,7 @@
 
 #include "conversion/wizard/UItemMapUIPackage.h"
 #include "core/UDialogs.h"
+#include "core/UGridDelegates.h"
 #include "core/URttiUtil.h"
 
 #include <QApplication>
@@ -43,17 +44,6 @@ QList<QStandardItem*> NewRow(const QString& sourceName, int columns)
     row[TItemMapDestColumnView::FieldsColumn]->setIcon(
         QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     return row;
-}
-
-// A column's width, also while it is hidden (the header then reports none).
-int ColumnWidth(QTableView* grid, int column)
-{
-    if (!grid->isColumnHidden(column))
-        return grid->columnWidth(column);
-    grid->setColumnHidden(column, false);
-    const int width = grid->columnWidth(column);
-    grid->setColumnHidden(column, true);
-    return width;
 }
 
 } // namespace
@@ -161,8 +151,8 @@ void TItemMapDestColumnView::HideFieldsColumn()
 
 void TItemMapDestColumnView::HideColumnSharingWidth(int hidden, int first, int second)
 {
-    const int half = int(std::nearbyint(ColumnWidth(Grid, hidden) / 2.0));
+    const int half = int(std::nearbyint(HiddenAwareColumnWidth(*Grid, hidden) / 2.0));
     Grid->setColumnHidden(hidden, true);
     for (int column : {first, second})
-        Grid->setColumnWidth(column, ColumnWidth(Grid, column) + half);
+        Grid->setColumnWidth(column, HiddenAwareColumnWidth(*Grid, column) + half);
 }
