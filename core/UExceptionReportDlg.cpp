@@ -153,6 +153,7 @@ void TExceptionReportDlg::BuildControls()
     m_send->setObjectName(QStringLiteral("OKBtn"));
     m_send->setDefault(true);
     connect(m_send, &QPushButton::clicked, this, &TExceptionReportDlg::SendAndClose);
+    m_send->setFocus();
     m_close = new QPushButton(QStringLiteral("Close"), this);
     m_close->setObjectName(QStringLiteral("CancelBtn"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);

@@ -88,6 +88,8 @@ void TNotifyUpdateDlg::BuildControls()
     m_close->setObjectName(QStringLiteral("btnClose"));
     m_close->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter closes the notice rather than opening the link.
+    m_close->setFocus();
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_notShow);

@@ -4,10 +4,14 @@
 
 #include <QFile>
 
+QString RecentSessionsKey(const TSessionFileSetting& setting)
+{
+    return setting.RecentSubKey.isEmpty() ? QString() : ProductRegistryKey() + u'\\' + setting.RecentSubKey;
+}
+
 void TTaskSession::SetSessionFileSetting(const TSessionFileSetting& setting)
 {
-    RecentList.SubKey =
-        setting.RecentSubKey.isEmpty() ? QString() : ProductRegistryKey() + u'\\' + setting.RecentSubKey;
+    RecentList.SubKey = RecentSessionsKey(setting);
     Filter = setting.Filter;
     DefaultExt = setting.DefaultExt;
     Section = setting.Section;

@@ -47,3 +47,7 @@ public:
     // The file name when set, else the description.
     QString GetTitle() const;
 };
+
+// The key of a session type's recent-file list: the product key + "\" +
+// its subkey; empty (a list that keeps nothing) when it names none.
+QString RecentSessionsKey(const TSessionFileSetting& setting);

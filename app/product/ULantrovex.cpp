@@ -1,5 +1,6 @@
 #include "app/product/ULantrovex.h"
 
+#include "app/startup/UAppSettings.h"
 #include "core/UCmdLineDialogs.h"
 #include "core/UDebugHelper.h"
 #include "core/UExceptionHookApplication.h"
@@ -37,6 +38,7 @@ public:
         TDebugHelper::Initialize();
         TDBImportSettings::Initialize();
         TDBReadSettings::Initialize();
+        TAppSettings::Load();
         RegisterDB2Classes();
     }
     ~TProgramModules()
