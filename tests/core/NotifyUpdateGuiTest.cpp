@@ -221,6 +221,25 @@ TEST_F(UpdateCheckTest, AFailedManualCheckShowsWhyAndTheAutomaticOneStaysSilent)
     EXPECT_TRUE(notices.isEmpty());
 }
 
+TEST_F(UpdateCheckTest, ACheckWithoutAnAnswerAtExitIsDroppedWithTheApplicationShowingAndWritingNothing)
+{
+    HttpTestReply silent;
+    silent.Silent = true;
+    server.Serve("/versioncheck.php", silent);
+    QPointer<TUpdateCheck> check = TNotifyUpdateDlg::NotifyUpdate();
+    ASSERT_FALSE(check.isNull());
+    EXPECT_EQ(check->parent(), QCoreApplication::instance());
+    for (int i = 0; i < 500 && server.Requests().isEmpty(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(server.Requests().size(), 1);
+
+    delete check.data(); // as the application object deletes what it owns
+    QTest::qWait(50);
+    EXPECT_TRUE(dialogs.ModalTitles.isEmpty());
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+    EXPECT_EQ(Setting(CheckDate), std::nullopt);
+}
+
 TEST_F(UpdateCheckTest, DoNotRemindMeAgainIsWrittenAtOnceAsTheBoxIsClicked)
 {
     SetSetting(NotNotify, QStringLiteral("False"));
