@@ -42,9 +42,16 @@ ProcessResult RunProgram(const QString& program, const QStringList& arguments, c
     return result;
 }
 
-bool IsTag(const QString& line)
+// Lines stay bytes: another entry may hold a path or comment in any
+// encoding, and must go back as it came. Ours are UTF-8.
+bool IsTag(const QByteArray& line)
 {
-    return line.startsWith(Crontab::TagPrefix);
+    return line.startsWith(Crontab::TagPrefix.toUtf8());
+}
+
+QByteArray TagLine(const QString& name)
+{
+    return (Crontab::TagPrefix + name).toUtf8();
 }
 
 CronTask ParseEntry(const QString& name, const QString& entry)
@@ -81,14 +88,14 @@ void Crontab::SetDefaultProgram(const QString& program)
 
 QList<CronTask> Crontab::Tasks() const
 {
-    const QStringList lines = ReadLines();
+    const QList<QByteArray> lines = ReadLines();
     QList<CronTask> tasks;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!IsTag(lines[i]))
             continue;
-        const QString name = lines[i].mid(TagPrefix.size());
+        const QString name = QString::fromUtf8(lines[i]).mid(TagPrefix.size());
         const bool hasEntry = i + 1 < lines.size() && !IsTag(lines[i + 1]);
-        tasks << ParseEntry(name, hasEntry ? lines[i + 1] : QString());
+        tasks << ParseEntry(name, hasEntry ? QString::fromUtf8(lines[i + 1]) : QString());
     }
     return tasks;
 }
@@ -98,13 +105,14 @@ void Crontab::Save(const CronTask& task, const QString& replacedName) const
     const QString problem = CheckTask(task);
     if (!problem.isEmpty())
         throw Exception(problem);
-    QStringList lines = ReadLines();
+    QList<QByteArray> lines = ReadLines();
     const QString oldName = replacedName.isEmpty() ? task.Name : replacedName;
     const qsizetype same = FindTag(lines, task.Name);
     const qsizetype old = FindTag(lines, oldName);
     if (same >= 0 && same != old)
         throw Exception(QStringLiteral("A task named \"%1\" already exists.").arg(task.Name));
-    const QStringList entry{TagPrefix + task.Name, task.Schedule.simplified() + u' ' + EntryCommand(task.Script)};
+    const QList<QByteArray> entry{TagLine(task.Name),
+                                  (task.Schedule.simplified() + u' ' + EntryCommand(task.Script)).toUtf8()};
     if (old < 0) {
         lines << entry;
     } else {
@@ -120,7 +128,7 @@ void Crontab::Save(const CronTask& task, const QString& replacedName) const
 
 void Crontab::Remove(const QString& name) const
 {
-    QStringList lines = ReadLines();
+    QList<QByteArray> lines = ReadLines();
     const qsizetype at = FindTag(lines, name);
     if (at < 0)
         return;
@@ -183,7 +191,7 @@ void Crontab::RunDetached(const CronTask& task)
         throw Exception(QStringLiteral("Cannot run \"%1\".").arg(task.Script));
 }
 
-QStringList Crontab::ReadLines() const
+QList<QByteArray> Crontab::ReadLines() const
 {
     const ProcessResult result = RunProgram(m_program, {QStringLiteral("-l")}, {});
     if (result.exitCode != 0) {
@@ -191,21 +199,21 @@ QStringList Crontab::ReadLines() const
             return {};
         throw Exception(result.errorText.isEmpty() ? QStringLiteral("%1 -l failed").arg(m_program) : result.errorText);
     }
-    QStringList lines = QString::fromUtf8(result.output).split(u'\n');
+    QList<QByteArray> lines = result.output.split('\n');
     if (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
     return lines;
 }
 
-void Crontab::WriteLines(const QStringList& lines) const
+void Crontab::WriteLines(const QList<QByteArray>& lines) const
 {
-    const QByteArray text = lines.isEmpty() ? QByteArray() : (lines.join(u'\n') + u'\n').toUtf8();
+    const QByteArray text = lines.isEmpty() ? QByteArray() : lines.join('\n') + '\n';
     const ProcessResult result = RunProgram(m_program, {QStringLiteral("-")}, text);
     if (result.exitCode != 0)
         throw Exception(result.errorText.isEmpty() ? QStringLiteral("%1 - failed").arg(m_program) : result.errorText);
 }
 
-qsizetype Crontab::FindTag(const QStringList& lines, const QString& name)
+qsizetype Crontab::FindTag(const QList<QByteArray>& lines, const QString& name)
 {
-    return lines.indexOf(TagPrefix + name);
+    return lines.indexOf(TagLine(name));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,8 @@ struct CronTask {
 // The scheduled tasks of this program, kept as entries of the user's
 // crontab. An entry of ours is the line below a tag line
 // "# Lantrovex task: <name>"; every other line of the crontab belongs to
-// someone else and is written back exactly as it was read. The crontab
+// someone else and is written back byte for byte as it was read, whatever
+// its encoding. The crontab
 // program runs with argument lists ("-l" to read, "-" to write from
 // standard input), never through a shell.
 //
@@ -57,10 +59,11 @@ public:
     static const QString TagPrefix;
 
 private:
-    QStringList ReadLines() const;
-    void WriteLines(const QStringList& lines) const;
+    // The crontab's lines as bytes, which go back unchanged.
+    QList<QByteArray> ReadLines() const;
+    void WriteLines(const QList<QByteArray>& lines) const;
     // The index of the tag line of that name; -1 when there is none.
-    static qsizetype FindTag(const QStringList& lines, const QString& name);
+    static qsizetype FindTag(const QList<QByteArray>& lines, const QString& name);
 
     QString m_program;
 };

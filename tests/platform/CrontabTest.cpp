@@ -44,9 +44,10 @@ TEST_F(CrontabTest, NoCrontabYetReadsAsEmptyAndTheFirstTaskCreatesIt)
 
 TEST_F(CrontabTest, OnlyTaggedEntriesAreOursAndEveryOtherLineIsKeptAsItWas)
 {
+    // Latin-1 and a lone CR in lines of others: not UTF-8, kept as bytes.
     const QByteArray foreign = "MAILTO=me\n"
-                               "# my own backup\n"
-                               "0 3 * * *   /usr/bin/backup  --all\n"
+                               "# my own backup, \xe9t\xe9 \r\n"
+                               "0 3 * * *   /usr/bin/backup  --all /srv/caf\xe9\n"
                                "\n"
                                "# Lantrovex task: a\n"
                                "0 1 * * * '/jobs/a.sh'\n"
