@@ -6,9 +6,11 @@
 #include "core/UExceptionHookApplication.h"
 #include "core/ULog.h"
 #include "core/UScreenDialogs.h"
+#include "core/UStdErrLogAppender.h"
 #include "database/UDBImportSettings.h"
 #include "database/UDBReadSettings.h"
 #include "database/db2/UDB2Classes.h"
+#include "platform/display/DisplayCheck.h"
 
 #include <QCoreApplication>
 #include <clocale>
@@ -63,6 +65,19 @@ void UseUtf8CharacterSet()
     std::setlocale(LC_ALL, "");
 }
 
+// Before the window framework starts: without a display it would end the
+// process with an abort and a hint to reinstall.
+bool CanShowWindows()
+{
+    const QString problem = DisplayCheck::Problem();
+    if (problem.isEmpty())
+        return true;
+    TStdErrLogAppender::WriteLine(QStringLiteral("Lantrovex cannot open its windows: ") + problem + u'.');
+    TStdErrLogAppender::WriteLine(QStringLiteral("Started with arguments it runs without a display, for example: "
+                                                 "lantrovex session=/jobs/copy.uld logfile=/jobs/copy.log"));
+    return false;
+}
+
 int ReportStartupFailure(const std::exception& e)
 {
     // The abort of a failed construction follows its report.
@@ -86,6 +101,8 @@ int LantrovexMain(int argc, char** argv)
         application = std::make_unique<QCoreApplication>(argc, argv);
         SetDialogs(std::make_unique<TCmdLineDialogs>());
     } else {
+        if (!CanShowWindows())
+            return ExitFailure;
         application = std::make_unique<TExceptionHookApplication>(argc, argv);
         SetDialogs(std::make_unique<TScreenDialogs>());
     }
