@@ -4,12 +4,12 @@
 #include "core/UExceptionStat.h"
 #include "core/ULog.h"
 #include "core/UNotifyUpdateDlg.h"
+#include "core/UStdErrLogAppender.h"
 #include "core/USystemUtil.h"
 #include "core/UVersionUtil.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>
-#include <cstdio>
 
 TApp* AppInstance = nullptr;
 
@@ -78,7 +78,7 @@ int TApp::Run()
         } catch (const std::exception& e) {
             const QString message = ExceptionMessage(e);
             LogDebug(message);
-            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+            TStdErrLogAppender::WriteLine(message);
             return ExitFailure;
         }
     }

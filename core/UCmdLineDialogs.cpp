@@ -1,8 +1,7 @@
 #include "core/UCmdLineDialogs.h"
 
 #include "core/ULog.h"
-
-#include <cstdio>
+#include "core/UStdErrLogAppender.h"
 
 TModalResult TCmdLineDialogs::MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                                          TMsgDlgType type)
@@ -19,7 +18,8 @@ void TCmdLineDialogs::ShowExceptionReport(const QString& message)
 
 void TCmdLineDialogs::Report(const QString& text)
 {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-    TLog::GetLogger(QStringLiteral("cmdline"))->LogError(text);
+    TLogger* cmdline = TLog::GetLogger(QStringLiteral("cmdline"));
+    if (!TStdErrLogAppender::IsAttachedTo(*cmdline))
+        TStdErrLogAppender::WriteLine(text);
+    cmdline->LogError(text);
 }

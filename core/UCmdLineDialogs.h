@@ -12,6 +12,7 @@ public:
                             TMsgDlgType type) override;
     void ShowExceptionReport(const QString& message) override;
 
-    // Writes the line to the run log and to standard error.
+    // Writes the line to the run log and to standard error (once, also when
+    // the run log's errors go there already).
     static void Report(const QString& text);
 };

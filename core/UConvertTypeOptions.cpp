@@ -38,17 +38,7 @@ std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::CreateFromConvertType(
 
 std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::CreateFromSessionFile(const QString& fileName)
 {
-    // The first of these headers found anywhere in the file decides,
-    // whatever the order of the sections.
-    static const char* const sections[] = {"Load", "Unload", "Import", "Export", "Convert"};
-    const QString text = ReadTextFileContent(fileName).toLower();
-    QString section;
-    for (const char* name : sections) {
-        if (text.contains(u'[' + QString::fromLatin1(name).toLower() + u']')) {
-            section = QString::fromLatin1(name);
-            break;
-        }
-    }
+    const QString section = SessionSection(fileName);
     if (section.isEmpty())
         return nullptr;
     auto options = std::make_unique<TConvertTypeOptions>();
@@ -58,6 +48,17 @@ std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::CreateFromSessionFile(
     if (options->SourceType.isEmpty() || options->DestType.isEmpty())
         return nullptr;
     return options;
+}
+
+QString TConvertTypeOptions::SessionSection(const QString& fileName)
+{
+    static const char* const sections[] = {"Load", "Unload", "Import", "Export", "Convert"};
+    const QString text = ReadTextFileContent(fileName).toLower();
+    for (const char* name : sections) {
+        if (text.contains(u'[' + QString::fromLatin1(name).toLower() + u']'))
+            return QString::fromLatin1(name);
+    }
+    return QString();
 }
 
 QString TConvertTypeOptions::GetUnloadDestType(const QString& fileName)

@@ -21,6 +21,11 @@ public:
     // when the file has none of the known sections or its section names no
     // source or destination type. Raises when the file cannot be read.
     static std::unique_ptr<TConvertTypeOptions> CreateFromSessionFile(const QString& fileName);
+    // The section of a session file that holds its session ("Load",
+    // "Unload", "Import", "Export" or "Convert"): the first of these found
+    // anywhere in the file, whatever the order of the sections; empty when
+    // the file has none. Raises when the file cannot be read.
+    static QString SessionSection(const QString& fileName);
     // The destination file type of a file-export session, from [Unload].
     static QString GetUnloadDestType(const QString& fileName);
 

@@ -6,4 +6,6 @@ void TOutputer::Print(const QString& text)
 {
     if (!LogFile.isEmpty())
         WriteLogLine(LogFile, text);
+    if (OnPrint)
+        OnPrint(text);
 }

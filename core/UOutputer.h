@@ -2,6 +2,8 @@
 
 #include "core/UObject.h"
 
+#include <functional>
+
 // Where a run reports its lines: the window's progress page, the run log of
 // the command-line mode. Every printed line also goes to the log file when
 // one is set.
@@ -10,12 +12,16 @@ class TOutputer : public TObject {
 public:
     // Empty means no log file.
     QString LogFile;
+    // Also given every printed line, when set: a command-line run without a
+    // log file keeps a session's lines to show them should it fail.
+    std::function<void(const QString&)> OnPrint;
 
     // Attaches the outputer to what it reports on (the run's status).
     virtual void Bind(TObject* target) = 0;
     // A run begins.
     virtual void Start() {}
-    // Appends "[" + time stamp + "] " + text to the log file when one is set.
+    // Appends "[" + time stamp + "] " + text to the log file when one is
+    // set, and hands the text to OnPrint.
     virtual void Print(const QString& text);
 
     void SetLogFile(const QString& fileName) { LogFile = fileName; }

@@ -3,6 +3,7 @@
 #include "core/UObject.h"
 
 #include <QString>
+#include <QStringList>
 
 class TStringList;
 
@@ -34,6 +35,9 @@ public:
     virtual void SaveToIni(const QString& fileName, const QString& section);
     virtual QString GetKindName() const = 0;
     virtual void LoadFromParams(const TStringList& params) = 0;
+    // The argument names LoadFromParams reads, so that the command line can
+    // tell a misspelt argument from a logon value.
+    virtual QStringList GetParamNames() const = 0;
     virtual QString GetCmdLineText() const = 0;
     virtual QString GetDescription() const { return QString(); }
 

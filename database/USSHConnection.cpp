@@ -1,12 +1,10 @@
 #include "database/USSHConnection.h"
 
 #include "core/UApp.h"
+#include "core/UCmdLineDialogs.h"
 #include "core/UDialogs.h"
-#include "core/ULog.h"
 #include "core/USystemUtil.h"
 #include "platform/Exception.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -101,8 +99,7 @@ void TSSHConnection::CheckHostKey()
                                                "refused. Connect once from the window mode to accept the key.")
                                     .arg(SSHHost, key.Md5Fingerprint())
                                     .arg(key.Bits());
-        TLog::GetLogger(QStringLiteral("cmdline"))->LogError(message);
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        TCmdLineDialogs::Report(message);
         throw Exception(message);
     }
     if (Dialogs().MessageBox(HostKeyQuestion(key), QString(), TMsgButtons::OkCancel, TMsgDlgType::mtConfirmation) !=

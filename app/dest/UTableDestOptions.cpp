@@ -269,6 +269,10 @@ void TTableDestOptions::FreeDataWriter()
 
 void TTableDestOptions::NewDataWriter()
 {
+    // Before the writer sends anything to the target; the structure of a
+    // table without a name is empty and would fail on its column count.
+    if (GetTableName().trimmed().isEmpty())
+        throw Exception(QStringLiteral("No target table: the session key DestTable is empty."));
     Initialize();
     // A writer freed by FreeDataWriter is made again for the next run.
     if (!m_dbWriter || !m_sqlWriter)

@@ -13,6 +13,7 @@
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UUniDBReader.h"
+#include "platform/Exception.h"
 
 TSourceSchemaOptions::TSourceSchemaOptions() : DBObjectFactory(&SourceDBSide())
 {
@@ -133,8 +134,12 @@ TUniDBReader& TTableSourceOptions::DBReader()
     return *TRttiUtil::CheckedCast<TUniDBReader>(&Reader());
 }
 
+// A session file saved or written without its table would otherwise reach
+// the driver as an empty quoted name, whose error names no key.
 void TTableSourceOptions::ConfigReader(const QString& sql)
 {
+    if (GetTableName().trimmed().isEmpty())
+        throw Exception(QStringLiteral("No source table: the session key SourceTable is empty."));
     TUniDBReader& reader = DBReader();
     reader.SourceKind = QStringLiteral("Table");
     reader.SchemaName = GetSchemaName();

@@ -3,6 +3,7 @@
 #include "core/UApp.h"
 #include "core/UFileLogAppender.h"
 #include "core/ULog.h"
+#include "core/UStdErrLogAppender.h"
 #include "platform/Exception.h"
 
 #include <QFile>
@@ -32,6 +33,21 @@ QString TCmdLineProcessor::ParamValue(const QString& name) const
     return Params.Values(name).trimmed();
 }
 
+QStringList TCmdLineProcessor::KnownParamNames() const
+{
+    return {QStringLiteral("logfile")};
+}
+
+bool TCmdLineProcessor::AllParamsKnown() const
+{
+    const QStringList known = KnownParamNames();
+    for (int i = 0; i < Params.Count(); ++i) {
+        if (!Params[i].contains(u'=') || !known.contains(Params.Names(i), Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
 bool TCmdLineProcessor::ParseParams()
 {
     const QStringList arguments = ProcessArguments();
@@ -39,13 +55,37 @@ bool TCmdLineProcessor::ParseParams()
         return false;
     for (const QString& argument : arguments)
         Params.Add(argument);
+    if (!AllParamsKnown()) {
+        ReportUnknownParams();
+        return false;
+    }
     LogFile = ParamValue(QStringLiteral("logfile"));
     OpenLogFile();
-    LogAppender = std::make_unique<TFileLogAppender>(LogFile);
-    LogAppender->SetInfoLevel();
+    if (LogFile.isEmpty()) {
+        LogAppender = std::make_unique<TStdErrLogAppender>();
+        LogAppender->SetErrorLevel();
+    } else {
+        LogAppender = std::make_unique<TFileLogAppender>(LogFile);
+        LogAppender->SetInfoLevel();
+    }
     Logger = TLog::GetLogger(QStringLiteral("cmdline"));
     Logger->AddAppender(LogAppender.get());
     return true;
+}
+
+// Nothing is written to the run log: a misspelt logfile argument would
+// leave no run log to write to, and the run has not started. Values are
+// never repeated: a stray word may be a password that lost its name.
+void TCmdLineProcessor::ReportUnknownParams() const
+{
+    for (int i = 0; i < Params.Count(); ++i) {
+        if (!Params[i].contains(u'='))
+            TStdErrLogAppender::WriteLine(QStringLiteral("argument %1 is not a name=value pair.").arg(i + 1));
+        else if (!KnownParamNames().contains(Params.Names(i), Qt::CaseInsensitive))
+            TStdErrLogAppender::WriteLine(QStringLiteral("unknown argument name \"%1\".").arg(Params.Names(i)));
+    }
+    TStdErrLogAppender::WriteLine(QStringLiteral("Nothing was run. Arguments are name=value pairs named ") +
+                                  KnownParamNames().join(QStringLiteral(", ")) + u'.');
 }
 
 // Every line opens the file anew; opening it once first tells a log that

@@ -15,6 +15,19 @@ bool TConvertSessionCmdHandler::Run(const QString& sessionFile, const QString& l
     std::unique_ptr<TTaskSession> session = Factory->NewSession(sessionFile);
     TRttiUtil::CheckedCast<TConvertSession>(session.get());
     std::unique_ptr<TOutputer> outputer = Factory->NewOutputer(sessionFile, logFile);
+    m_lines.clear();
+    m_dropped = 0;
+    if (logFile.isEmpty()) {
+        // A run that rejects many rows prints a line for each: what stays is
+        // its end, where the failure and the counts stand.
+        outputer->OnPrint = [this](const QString& line) {
+            m_lines << line;
+            if (m_lines.size() > MaxUnloggedLines) {
+                m_lines.removeFirst();
+                ++m_dropped;
+            }
+        };
+    }
     std::unique_ptr<TSessionExecutor> executor = Factory->NewSessionExecutor(sessionFile);
     executor->SetSession(session.get());
     executor->SetOutputer(outputer.get());
@@ -35,4 +48,11 @@ bool TConvertSessionCmdHandler::Run(const QString& sessionFile, const QString& l
     const bool ran = executor->Execute();
     // An item skipped after a stop is neither failed nor succeeded.
     return ran && (!convertExecutor || convertExecutor->SucceededItems().size() == convertExecutor->ItemCount);
+}
+
+QStringList TConvertSessionCmdHandler::UnloggedLines() const
+{
+    if (m_dropped == 0)
+        return m_lines;
+    return QStringList{QStringLiteral("(%1 earlier lines not shown)").arg(m_dropped)} + m_lines;
 }

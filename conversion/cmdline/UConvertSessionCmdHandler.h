@@ -2,6 +2,7 @@
 
 #include "core/UObject.h"
 
+#include <QStringList>
 #include <functional>
 
 class TConvertSessionExecutor;
@@ -23,5 +24,16 @@ public:
 
     // True when the run ended without an error and every item ended
     // "Success" (none failed, partly failed or skipped after a stop).
+    // Without a log file, the lines the run printed are kept (the last
+    // MaxUnloggedLines of them).
     bool Run(const QString& sessionFile, const QString& logFile);
+
+    // The lines of the last run without a log file, oldest first; when
+    // more were printed, the first says how many earlier ones were dropped.
+    QStringList UnloggedLines() const;
+    static constexpr int MaxUnloggedLines = 200;
+
+private:
+    QStringList m_lines;
+    int m_dropped = 0;
 };

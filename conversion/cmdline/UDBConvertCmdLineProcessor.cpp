@@ -3,16 +3,19 @@
 #include "conversion/cmdline/UConvertSessionCmdHandler.h"
 #include "conversion/engine/UConvertSessionExecutor.h"
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "core/UConvertTypeOptions.h"
 #include "core/UFileUtil.h"
 #include "core/UIniFile.h"
 #include "core/ULogger.h"
 #include "database/UDBLogon.h"
+#include "database/UDBLogonOption.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UUniSqlExecutor.h"
 #include "platform/Exception.h"
 #include "platform/process/TerminationWatcher.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 bool TDBConvertCmdLineProcessor::Process()
@@ -44,6 +47,35 @@ bool TDBConvertCmdLineProcessor::Process()
         }
     }
     return !TerminationAsked() && !m_failed;
+}
+
+QStringList TDBConvertCmdLineProcessor::KnownParamNames() const
+{
+    QStringList names = TCmdLineProcessor::KnownParamNames();
+    names << QStringLiteral("session") << QStringLiteral("workspace") << QStringLiteral("source_sql")
+          << QStringLiteral("dest_sql") << QStringLiteral("sql");
+    for (TDBObjectFactory* factory : {SourceFactory, TargetFactory}) {
+        if (!factory)
+            continue;
+        for (const QString& name : factory->GetDBLogon()->GetDBLogonOption().GetParamNames()) {
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    return names;
+}
+
+QString TDBConvertCmdLineProcessor::SessionFileProblem(const QString& fileName)
+{
+    const QString named = QStringLiteral("session file: ") + fileName;
+    if (!QFileInfo(fileName).isFile())
+        return named + QStringLiteral(" not exists.");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return named + QStringLiteral(" can not be read: ") + file.errorString() + u'.';
+    if (TConvertTypeOptions::SessionSection(fileName).isEmpty())
+        return named + QStringLiteral(" is not a session file.");
+    return QString();
 }
 
 void TDBConvertCmdLineProcessor::Fail(const QString& message)
@@ -90,7 +122,7 @@ bool TDBConvertCmdLineProcessor::LogonSource(bool byArguments)
         return logon.LogonByIni(SessionFile, QStringLiteral("SourceDB"));
     if (TargetFactory == SourceFactory && IniHasSection(QStringLiteral("TargetDB")))
         return logon.LogonByIni(SessionFile, QStringLiteral("TargetDB"));
-    Logger->LogError(QStringLiteral("Can not logon Source DB, no cmd params, no ini values."));
+    ReportNoLogon(QStringLiteral("Source"));
     return false;
 }
 
@@ -101,8 +133,20 @@ bool TDBConvertCmdLineProcessor::LogonTarget(bool byArguments)
         return logon.LogonByCmdLine(Params);
     if (IniHasSection(QStringLiteral("TargetDB")))
         return logon.LogonByIni(SessionFile, QStringLiteral("TargetDB"));
-    Logger->LogError(QStringLiteral("Can not logon Target DB, no cmd params, no ini values."));
+    ReportNoLogon(QStringLiteral("Target"));
     return false;
+}
+
+// What is wrong with the session file comes first: a mistyped path or a
+// file of another kind, more often than a session saved without logons.
+void TDBConvertCmdLineProcessor::ReportNoLogon(const QString& side)
+{
+    if (!SessionFile.isEmpty()) {
+        const QString problem = SessionFileProblem(SessionFile);
+        if (!problem.isEmpty())
+            Logger->LogError(problem);
+    }
+    Logger->LogError(QStringLiteral("Can not logon ") + side + QStringLiteral(" DB, no cmd params, no ini values."));
 }
 
 bool TDBConvertCmdLineProcessor::IniHasSection(const QString& section) const
@@ -138,12 +182,27 @@ void TDBConvertCmdLineProcessor::RunWorkspace()
         return;
     }
     Logger->LogInfo(WorkspaceFile);
-    for (const QString& line : WorkspaceLines(ReadTextFileContent(WorkspaceFile))) {
-        if (TerminationAsked())
+    const QStringList sessions = WorkspaceLines(ReadTextFileContent(WorkspaceFile));
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        if (TerminationAsked()) {
+            ReportNotRun(sessions.mid(i));
             return;
-        SessionFile = line;
-        RunSession();
+        }
+        SessionFile = sessions[i];
+        try {
+            RunSession();
+        } catch (const std::exception& e) {
+            Fail(ExceptionMessage(e));
+            ReportNotRun(sessions.mid(i + 1));
+            return;
+        }
     }
+}
+
+void TDBConvertCmdLineProcessor::ReportNotRun(const QStringList& sessions)
+{
+    for (const QString& session : sessions)
+        Fail(QStringLiteral("session file: ") + session + QStringLiteral(" not run."));
 }
 
 void TDBConvertCmdLineProcessor::RunSession()
@@ -157,10 +216,22 @@ void TDBConvertCmdLineProcessor::RunSession()
         Fail(QStringLiteral("invalid session file: ") + SessionFile);
         return;
     }
+    const QString problem = SessionFileProblem(SessionFile);
+    if (!problem.isEmpty()) {
+        Fail(problem);
+        return;
+    }
     TConvertSessionCmdHandler handler(*Factory);
     handler.OnExecutor = [this](TConvertSessionExecutor* executor) { m_running = executor; };
-    if (!handler.Run(SessionFile, LogFile))
-        m_failed = true;
+    if (handler.Run(SessionFile, LogFile))
+        return;
+    m_failed = true;
+    // Without a run log nobody would see why: the session's lines are its
+    // report, as errors.
+    if (LogFile.isEmpty()) {
+        for (const QString& line : handler.UnloggedLines())
+            Logger->LogError(line);
+    }
 }
 
 void TDBConvertCmdLineProcessor::ExecuteSqlFile()

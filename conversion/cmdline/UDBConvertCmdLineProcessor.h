@@ -18,7 +18,8 @@ class TDBObjectFactory;
 // A termination signal (SIGTERM, SIGINT, SIGHUP) during the run stops it as
 // the Stop button does, with the open transaction rolled back: the session
 // running logs "Stopped" and its counts, no later session of a workspace
-// starts, and the run fails.
+// starts, and the run fails. A workspace that stops early (a signal, or a
+// session whose run raised) names each session it did not run.
 class TDBConvertCmdLineProcessor : public TCmdLineProcessor {
     LVX_CLASS(TDBConvertCmdLineProcessor)
 public:
@@ -40,6 +41,12 @@ public:
     // The lines of a workspace file: each ends at LF or CR LF and is kept
     // otherwise as it stands; a line break after the last line adds none.
     static QStringList WorkspaceLines(const QString& text);
+    // Why the file cannot run as a session: "session file: " + name + " not
+    // exists.", " can not be read: " + reason, or " is not a session file."
+    // (none of a session's sections); empty when nothing stands in the way.
+    static QString SessionFileProblem(const QString& fileName);
+    // Those of the base, the run's own and the logon names of both sides.
+    QStringList KnownParamNames() const override;
 
 protected:
     bool Process() override;
@@ -49,7 +56,12 @@ private:
     bool LogonSource(bool byArguments);
     bool LogonTarget(bool byArguments);
     bool LogonByArguments() const;
+    // The session file's problem, when it has one, then "Can not logon " +
+    // side + " DB, no cmd params, no ini values.".
+    void ReportNoLogon(const QString& side);
     void RunWorkspace();
+    // "session file: " + name + " not run." for each, failing the run.
+    void ReportNotRun(const QStringList& sessions);
     void RunSession();
     void ExecuteSqlFile();
     // Logs the error and marks the run failed.

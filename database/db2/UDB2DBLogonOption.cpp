@@ -110,6 +110,17 @@ void TDB2DBLogonOption::LoadFromParams(const TStringList& params)
     UseUnicode = UseUnicode.isEmpty() ? QStringLiteral("False") : UseUnicode.toLower();
 }
 
+QStringList TDB2DBLogonOption::GetParamNames() const
+{
+    QStringList names;
+    for (const ParamName& p : ParamNames) {
+        names << QString::fromUtf16(p.prefixed);
+        if (p.plain)
+            names << QString::fromUtf16(p.plain);
+    }
+    return names;
+}
+
 QString TDB2DBLogonOption::GetCmdLineText() const
 {
     QString text;

@@ -31,6 +31,7 @@ public:
     // blank) and db2_unicode. A missing protocol is "Standard", a missing
     // unicode switch "False". The SSH and save settings stay as they are.
     void LoadFromParams(const TStringList& params) override;
+    QStringList GetParamNames() const override;
     // ' db2_username="..." db2_password="..." ...', values as they stand.
     QString GetCmdLineText() const override;
 

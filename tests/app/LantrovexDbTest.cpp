@@ -9,24 +9,20 @@
 
 #include "platform/cli/UniQuery.h"
 
+#include "ProgramTestKit.h"
 #include "TestDatabase.h"
 #include "TestUtil.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    QByteArray Output;
-    QByteArray Errors;
-};
+using namespace program_test;
 
 class LantrovexDbTest : public DbTest {
 protected:
@@ -71,33 +67,6 @@ protected:
     // Runs the program with the arguments in cron's environment: no DISPLAY,
     // no LANG, HOME and the data sources only.
     TRun Run(const QStringList& arguments) const { return Start(QStringLiteral(LVX_PROGRAM), arguments, dir.Path()); }
-    TRun Start(const QString& programPath, const QStringList& arguments, const QString& folder) const
-    {
-        QProcess program;
-        StartIn(program, programPath, arguments, folder);
-        TRun run;
-        if (!program.waitForFinished(120000))
-            return run;
-        run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-        run.Output = program.readAllStandardOutput();
-        run.Errors = program.readAllStandardError();
-        return run;
-    }
-
-    // Starts the program as Start does, without waiting for it.
-    static void StartIn(QProcess& program, const QString& programPath, const QStringList& arguments,
-                        const QString& folder)
-    {
-        QProcessEnvironment environment;
-        const QProcessEnvironment ours = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), ours.value(QStringLiteral("HOME")));
-        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-        for (const char* name : {"ODBCINI", "ODBCSYSINI"})
-            environment.insert(QString::fromLatin1(name), ours.value(QString::fromLatin1(name)));
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(folder);
-        program.start(programPath, arguments);
-    }
 
     // Logon arguments: both sides on the source database.
     static QStringList LogonArguments()
@@ -196,6 +165,52 @@ TEST_F(LantrovexDbTest, AWorkspaceReportsEachMissingOrForeignSessionAfterOneLogo
     EXPECT_EQ(LogLines(), (QStringList{"[info]\t" + workspace, "[error]\tsession file: " + missing + " not exists.",
                                        "[info]\t" + capitals, "[error]\tinvalid session file: " + capitals,
                                        "[error]\tsession file:  not exists."}));
+}
+
+TEST_F(LantrovexDbTest, TheLogonComesFromArgumentsOnlyWhenOneNamesAServerAndFailsAtTheFirstSideThatCannot)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    // A session without tables, with the logons given: one that logs on
+    // goes on to run it, which fails on its empty source table.
+    auto session = [&](const QString& name, const QString& sourcePassword, const QString& targetPassword) {
+        const QString file = WriteFile(name, "[Load]\r\nConvertType=TableToTable\r\n");
+        if (!sourcePassword.isEmpty())
+            Logon(config.SourceDsn, sourcePassword)->SaveToIni(file, QStringLiteral("SourceDB"));
+        if (!targetPassword.isEmpty())
+            Logon(config.TargetDsn, targetPassword)->SaveToIni(file, QStringLiteral("TargetDB"));
+        return file;
+    };
+    const QString good = config.Password;
+    const QString both = session(QStringLiteral("both.uld"), good, good);
+    const struct {
+        const char* name;
+        QStringList arguments;
+        // The run log's lines, each as far as given.
+        QStringList lines;
+    } cases[] = {
+        {"a host name alone is no logon by arguments",
+         {"session=" + both, "db2_hostname=nowhere.invalid"},
+         {"[info]\t" + both, "[error]\tNo source table: the session key SourceTable is empty."}},
+        {"no source section",
+         {"session=" + session("target.uld", {}, good)},
+         {"[error]\tCan not logon Source DB, no cmd params, no ini values."}},
+        {"no target section after the source connected",
+         {"session=" + session("source.uld", good, {})},
+         {"[error]\tCan not logon Target DB, no cmd params, no ini values."}},
+        {"a target that refuses after the source connected",
+         {"session=" + session("refused.uld", good, QStringLiteral("not the password"))},
+         {"[error]\tCan not via ini login database " + config.TargetDsn + ". "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(RunLog());
+        const TRun ran = Run(QStringList(c.arguments) << LogArgument());
+        EXPECT_EQ(ran.ExitCode, ExitFailure);
+        const QStringList lines = LogLines();
+        ASSERT_EQ(lines.size(), c.lines.size()) << lines.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].startsWith(c.lines[i])) << lines[i].toStdString();
+    }
 }
 
 TEST_F(LantrovexDbTest, TheBatchDialogsScriptRunsFromItsCrontabEntryInAFolderOfBlanksQuotesAndPercents)
@@ -327,6 +342,79 @@ TEST_F(LantrovexCopyDbTest, ARowTheTargetRefusesGoesToTheRejectedRowFileAndTheRu
                        QDirIterator::Subdirectories);
     ASSERT_TRUE(found.hasNext());
     EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(found.next())).contains(QStringLiteral("\"2\"")));
+}
+
+TEST_F(LantrovexCopyDbTest, WithoutARunLogOnlyAFailureSpeaksOnStandardError)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString session = TableSession();
+    const TRun ran = Run({QStringLiteral("session=") + session});
+    EXPECT_EQ(ran.ExitCode, ExitSuccess) << ran.Errors.toStdString();
+    EXPECT_EQ(ran.Output + ran.Errors, QByteArray());
+
+    // A refused row: the session's lines, as the run log would have them.
+    TargetSql(QStringLiteral("DROP TABLE \"%1\"").arg(destination));
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
+    const TRun partly = Run({QStringLiteral("session=") + session});
+    EXPECT_EQ(partly.ExitCode, ExitFailure);
+    EXPECT_EQ(partly.Output, QByteArray());
+    const QStringList lines = ErrorLines(partly);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("Start Convert"));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.endsWith(QStringLiteral(".  1 rows can not convert."));
+    })) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("End Convert"));
+
+    // A logon that fails: its message alone.
+    QString text = QString::fromUtf8(ReadFileBytes(session));
+    text.replace(QRegularExpression(QStringLiteral("\\[SourceDB\\][^\\[]*")), QString());
+    WriteBytes(session, text.toUtf8());
+    const TRun refused = Run({QStringLiteral("session=") + session, QStringLiteral("db2_server=NO_SUCH_DSN")});
+    EXPECT_EQ(refused.ExitCode, ExitFailure);
+    ASSERT_EQ(ErrorLines(refused).size(), 1) << refused.Errors.toStdString();
+    EXPECT_TRUE(ErrorLines(refused)[0].startsWith(QStringLiteral("Can not via cmd login database NO_SUCH_DSN. ")))
+        << refused.Errors.toStdString();
+}
+
+TEST_F(LantrovexCopyDbTest, ASessionWithoutItsSourceOrTargetTableFailsNamingTheEmptyKey)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString noSource = WriteSession(QStringLiteral("nosource.uld"),
+                                          "ConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\n");
+    const TRun source = Run({QStringLiteral("session=") + noSource});
+    EXPECT_EQ(source.ExitCode, ExitFailure);
+    EXPECT_EQ(ErrorLines(source), QStringList{"No source table: the session key SourceTable is empty."});
+
+    const QString noTarget = TableSession();
+    WriteBytes(noTarget, ReadFileBytes(noTarget).replace("DestTable=" + destination.toUtf8(), "DestTable="));
+    const TRun target = Run({QStringLiteral("session=") + noTarget});
+    EXPECT_EQ(target.ExitCode, ExitFailure);
+    EXPECT_TRUE(ErrorLines(target).contains(QStringLiteral("No target table: the session key DestTable is empty.")))
+        << target.Errors.toStdString();
+    EXPECT_EQ(TargetRows(), QStringList());
+}
+
+TEST_F(LantrovexCopyDbTest, AWorkspaceThatStopsNamesEachSessionItDidNotRun)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString table = TableSession();
+    // Its load raises: the workspace stops there.
+    const QString broken = WriteSession(QStringLiteral("broken.uld"),
+                                        "ConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\n");
+    const QString missing = dir.File(QStringLiteral("gone.uld"));
+    const QString workspace = WriteFile(QStringLiteral("nightly.txt"),
+                                        (table + "\n" + broken + "\n" + table + "\n" + missing + "\n").toUtf8());
+    const TRun ran = Run({QStringLiteral("session=") + table, QStringLiteral("workspace=") + workspace, LogArgument()});
+    EXPECT_EQ(ran.ExitCode, ExitFailure);
+    EXPECT_EQ(TargetRows(), (QStringList{"1:Zoë", "2:-", "3:東京"}));
+    const QStringList lines = LogLines();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{"[info]\t" + broken, "[error]\tNo source table: the session key SourceTable is empty.",
+                           "[error]\tsession file: " + table + " not run.",
+                           "[error]\tsession file: " + missing + " not run."}))
+        << lines.join(u'\n').toStdString();
 }
 
 TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBackTheCountsLoggedAndExitOne)

@@ -1,6 +1,8 @@
 #include "conversion/cmdline/UDBConvertCmdLineProcessor.h"
 #include "conversion/session/UConvertSession.h"
 #include "core/UApp.h"
+#include "core/ULog.h"
+#include "core/UMemoryLogAppender.h"
 #include "core/UOutputer.h"
 #include "core/USessionExecutor.h"
 
@@ -16,14 +18,17 @@ using namespace wizard_test;
 
 namespace {
 
-// Runs a session by telling whether it succeeded, as queued; one sent a
-// termination signal at its very end succeeds all the same.
+// Runs a session by printing the lines asked for and telling whether it
+// succeeded, as queued; one sent a termination signal at its very end
+// succeeds all the same.
 class TFakeExecutor : public TSessionExecutor {
     LVX_CLASS(TFakeExecutor)
 public:
-    TFakeExecutor(bool result, bool signalled) : m_result(result), m_signalled(signalled) {}
+    TFakeExecutor(bool result, bool signalled, int lines) : m_result(result), m_signalled(signalled), m_lines(lines) {}
     bool Execute() override
     {
+        for (int i = 1; i <= m_lines; ++i)
+            Outputer->Print(QStringLiteral("line %1").arg(i));
         if (m_signalled)
             std::raise(SIGTERM);
         return m_result;
@@ -33,6 +38,7 @@ public:
 private:
     bool m_result;
     bool m_signalled;
+    int m_lines;
 };
 
 // The product's factory with the sessions it runs recorded.
@@ -42,6 +48,7 @@ public:
     QStringList Ran;
     std::deque<bool> Results;
     bool Signal = false;
+    int PrintedLines = 0;
 
     std::unique_ptr<TTaskSession> NewSession(const QString& fileName) override
     {
@@ -55,7 +62,7 @@ public:
             result = Results.front();
             Results.pop_front();
         }
-        return std::make_unique<TFakeExecutor>(result, std::exchange(Signal, false));
+        return std::make_unique<TFakeExecutor>(result, std::exchange(Signal, false), PrintedLines);
     }
 };
 
@@ -72,7 +79,8 @@ protected:
         SetProcessArguments({});
     }
 
-    QString File(const QString& name, const QByteArray& bytes = "")
+    // A session file by default, as far as its section goes.
+    QString File(const QString& name, const QByteArray& bytes = "[Load]\r\n")
     {
         WriteBytes(dir.File(name), bytes);
         return dir.File(name);
@@ -213,7 +221,7 @@ TEST_F(CmdLineProcessorTest, OnlyTheFirstOfWorkspaceSessionAndSqlFileRunsAndEach
          {},
          0,
          {Error("can not execute sql file, check your parameter sql/source_sql/dest_sql.")}},
-        {"nothing to run", {"db2_username=u"}, {}, 1, {}},
+        {"nothing to run", {}, {}, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,6 +230,40 @@ TEST_F(CmdLineProcessorTest, OnlyTheFirstOfWorkspaceSessionAndSqlFileRunsAndEach
         EXPECT_EQ(Run(c.arguments), c.exitValue);
         EXPECT_EQ(LogLines(), c.lines);
     }
+}
+
+TEST_F(CmdLineProcessorTest, WithoutARunLogTheLastLinesOfASessionThatDidNotSucceedAreErrors)
+{
+    const QString session = File(QStringLiteral("a.uld"));
+    TMemoryLogAppender errors;
+    errors.SetErrorLevel();
+    TLogger* cmdline = TLog::GetLogger(QStringLiteral("cmdline"));
+    cmdline->AddAppender(&errors);
+    factory.PrintedLines = 250;
+    for (const bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds);
+        errors.Clear();
+        factory.Results = {succeeds};
+        SetProcessArguments({QStringLiteral("session=") + session});
+        TDBConvertCmdLineProcessor processor;
+        processor.SetSessionObjectFactory(&factory);
+        EXPECT_EQ(processor.Execute(), succeeds ? TApp::RunSucceeded : TApp::RunFailed);
+        if (succeeds) {
+            EXPECT_TRUE(errors.Lines.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(errors.Lines.size(), 201);
+        EXPECT_TRUE(errors.Lines.first().endsWith(QStringLiteral("[error]\t(50 earlier lines not shown)")));
+        EXPECT_TRUE(errors.Lines[1].endsWith(QStringLiteral("[error]\tline 51")));
+        EXPECT_TRUE(errors.Lines.last().endsWith(QStringLiteral("[error]\tline 250")));
+    }
+    // With a run log they are in it, as the session printed them, and no error.
+    errors.Clear();
+    factory.Results = {false};
+    EXPECT_EQ(Run({QStringLiteral("session=") + session}), TApp::RunFailed);
+    EXPECT_TRUE(errors.Lines.isEmpty());
+    EXPECT_EQ(LogLines().size(), 251);
+    cmdline->RemoveAppender(&errors);
 }
 
 TEST_F(CmdLineProcessorTest, ATerminationSignalAfterASessionsLastRecordStillEndsTheRunWithFailure)
@@ -233,6 +275,7 @@ TEST_F(CmdLineProcessorTest, ATerminationSignalAfterASessionsLastRecordStillEnds
     factory.Signal = true;
     EXPECT_EQ(Run({QStringLiteral("workspace=") + workspace}), TApp::RunFailed);
     EXPECT_EQ(factory.Ran, QStringList{QStringLiteral("a.uld")});
+    EXPECT_EQ(LogLines().last(), Error(QStringLiteral("session file: ") + dir.File("b.uld") + " not run."));
 
     factory.Ran.clear();
     factory.Signal = true;

@@ -1,0 +1,64 @@
+#pragma once
+
+// The built program run as cron runs it: no display, no language settings,
+// a sparse environment. The tests that use it define LVX_PROGRAM.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace program_test {
+
+struct TRun {
+    int ExitCode = -1;
+    QByteArray Output;
+    QByteArray Errors;
+};
+
+// HOME, a short PATH and the data sources only, with the extra variables.
+inline QProcessEnvironment CronEnvironment(const QProcessEnvironment& extra = QProcessEnvironment())
+{
+    QProcessEnvironment environment;
+    const QProcessEnvironment ours = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), ours.value(QStringLiteral("HOME")));
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    for (const char* name : {"ODBCINI", "ODBCSYSINI"})
+        environment.insert(QString::fromLatin1(name), ours.value(QString::fromLatin1(name)));
+    environment.insert(extra);
+    return environment;
+}
+
+// Starts the program in that environment and folder, without waiting for it.
+inline void StartIn(QProcess& program, const QString& programPath, const QStringList& arguments, const QString& folder,
+                    const QProcessEnvironment& extra = QProcessEnvironment())
+{
+    program.setProcessEnvironment(CronEnvironment(extra));
+    program.setWorkingDirectory(folder);
+    program.start(programPath, arguments);
+}
+
+// Runs it to its end (two minutes at most; ExitCode -1 when it did not end
+// normally).
+inline TRun Start(const QString& programPath, const QStringList& arguments, const QString& folder,
+                  const QProcessEnvironment& extra = QProcessEnvironment())
+{
+    QProcess program;
+    StartIn(program, programPath, arguments, folder, extra);
+    TRun run;
+    if (!program.waitForFinished(120000))
+        return run;
+    run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.Output = program.readAllStandardOutput();
+    run.Errors = program.readAllStandardError();
+    return run;
+}
+
+// Standard error's lines.
+inline QStringList ErrorLines(const TRun& run)
+{
+    return QString::fromUtf8(run.Errors).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace program_test
