@@ -1,6 +1,7 @@
 #include "core/UCmdLineDialogs.h"
 #include "core/ULog.h"
 #include "core/UMemoryLogAppender.h"
+#include "core/UStdErrLogAppender.h"
 
 #include "TestUtil.h"
 
@@ -61,6 +62,19 @@ TEST(CmdLineDialogsTest, NothingIsShownOrAcceptedAndEveryTextReachesTheRunLogAnd
     EXPECT_TRUE(runLog.Lines[0].endsWith(QStringLiteral("[error]\tSSH: Accept the host key?")));
     EXPECT_TRUE(runLog.Lines[2].endsWith(QStringLiteral("[error]\tCan not find class type: X.TX")));
     cmdline->RemoveAppender(&runLog);
+}
+
+TEST(CmdLineDialogsTest, WhenTheRunLogsErrorsToStandardErrorAReportAppearsThereOnceWithoutItsLevel)
+{
+    TStdErrLogAppender runErrors;
+    runErrors.SetErrorLevel();
+    TLogger* cmdline = TLog::GetLogger(QStringLiteral("cmdline"));
+    cmdline->AddAppender(&runErrors);
+    TStdErrCapture errors;
+    TCmdLineDialogs::Report(QStringLiteral("The host key is not known."));
+    cmdline->LogInfo(QStringLiteral("not an error"));
+    EXPECT_EQ(errors.Text(), QByteArray("The host key is not known.\n"));
+    cmdline->RemoveAppender(&runErrors);
 }
 
 } // namespace
