@@ -6,12 +6,15 @@
 // target (scattered), one statement a row, and an Update of every row by
 // its key (which runs one statement a row), and the product's table
 // destination writing the statements into an SQL file (its size printed);
-// beside them PostgreSQL's own
+// beside them the ceiling program (bench_db_ceiling_copy: the same copy on
+// the bare ODBC API, nothing of the program between) and PostgreSQL's own
 // COPY TO piped into COPY FROM of the same table. Prints rows per second and
-// the peak memory after each, and checks that every copy holds exactly the
-// source's rows (the refused ones apart).
+// the peak memory after each, the block copies' ratios to the ceiling and
+// to the COPY pipe of the same run, and checks that every copy holds
+// exactly the source's rows (the refused ones apart).
 //
-//   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows]
+//   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows] [blocks]
+// ("blocks": only the ceiling, the block copies and the COPY pipe).
 #include "app/dest/UTableDestOptions.h"
 #include "app/source/UTableSourceOptions.h"
 #include "core/UBadFileUtil.h"
@@ -88,10 +91,22 @@ long TimedPeakKb(QProcess& process)
     return lines.isEmpty() ? 0 : lines.last().trimmed().toLong();
 }
 
+// Starts `program` under /usr/bin/time (when there is one) for its own peak
+// memory, since a child's count would include this process's memory from
+// before the child started it; true when timed.
+bool StartTimed(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    const QString time = QStringLiteral("/usr/bin/time");
+    const bool timed = QFileInfo(time).isExecutable();
+    if (timed)
+        process.start(time, QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program} + arguments);
+    else
+        process.start(program, arguments);
+    return timed;
+}
+
 // psql's COPY TO of the source table piped into psql's COPY FROM of the
-// target; each psql runs under /usr/bin/time (when there is one) for its own
-// peak memory, since a child's count would include this process's memory
-// from before the child started psql. Returns the larger of the two peaks.
+// target, each psql timed on its own. Returns the larger of the two peaks.
 long PipeCopy(const QString& from, const QString& to)
 {
     const QProcessEnvironment env = bench::PsqlEnvironment();
@@ -101,21 +116,45 @@ long PipeCopy(const QString& from, const QString& to)
     in.setProcessEnvironment(env);
     out.setStandardOutputProcess(&in);
     const QString psql = qEnvironmentVariable("LVX_TESTDB_PSQL");
-    const QString time = QStringLiteral("/usr/bin/time");
-    const bool timed = QFileInfo(time).isExecutable();
-    auto start = [&](QProcess& process, const QStringList& arguments) {
-        if (timed)
-            process.start(time, QStringList{QStringLiteral("-f"), QStringLiteral("%M"), psql} + arguments);
-        else
-            process.start(psql, arguments);
-    };
-    start(in, PsqlArguments("LVX_TESTDB_TARGET_DB", QStringLiteral("\\copy \"%1\" from stdin").arg(to)));
-    start(out, PsqlArguments("LVX_TESTDB_SOURCE_DB", QStringLiteral("\\copy \"%1\" to stdout").arg(from)));
+    const bool timed =
+        StartTimed(in, psql, PsqlArguments("LVX_TESTDB_TARGET_DB", QStringLiteral("\\copy \"%1\" from stdin").arg(to)));
+    StartTimed(out, psql, PsqlArguments("LVX_TESTDB_SOURCE_DB", QStringLiteral("\\copy \"%1\" to stdout").arg(from)));
     if (!out.waitForFinished(-1) || out.exitCode() != 0)
         throw Exception(QStringLiteral("COPY TO failed: ") + QString::fromLocal8Bit(out.readAllStandardError()));
     if (!in.waitForFinished(-1) || in.exitCode() != 0)
         throw Exception(QStringLiteral("COPY FROM failed: ") + QString::fromLocal8Bit(in.readAllStandardError()));
     return timed ? qMax(TimedPeakKb(out), TimedPeakKb(in)) : 0;
+}
+
+// The ceiling program (bench_db_ceiling_copy, beside this one) copying the
+// source table into the target table: its rows and milliseconds as it
+// measured them (from its query to its last commit), and its peak memory.
+struct TCeiling {
+    qint64 Rows = 0;
+    qint64 Ms = 0;
+    long PeakKb = 0;
+};
+
+TCeiling CeilingCopy(const QString& from, const QString& to)
+{
+    QProcess ceiling;
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_db_ceiling_copy");
+    const bool timed = StartTimed(ceiling, program, {from, to});
+    if (!ceiling.waitForFinished(-1) || ceiling.exitCode() != 0)
+        throw Exception(QStringLiteral("the ceiling program failed: ") + ceiling.errorString() + u' ' +
+                        QString::fromLocal8Bit(ceiling.readAllStandardError()));
+    // "<rows> rows <ms> ms"
+    const QList<QByteArray> words = ceiling.readAllStandardOutput().simplified().split(' ');
+    TCeiling result;
+    result.Rows = words.size() >= 3 ? words[0].toLongLong() : 0;
+    result.Ms = words.size() >= 3 ? words[2].toLongLong() : 0;
+    result.PeakKb = timed ? TimedPeakKb(ceiling) : 0;
+    return result;
+}
+
+double RowsPerSecond(qint64 rows, qint64 ms)
+{
+    return ms > 0 ? rows * 1000.0 / ms : 0.0;
 }
 
 } // namespace
@@ -136,7 +175,7 @@ int main(int argc, char** argv)
         auto target = Connect("LVX_TESTDB_TARGET_DSN");
         Exec(*source, QStringLiteral("drop table if exists \"BENCH_SRC\""));
         Exec(*source, QStringLiteral("create table \"BENCH_SRC\" (%1)").arg(QLatin1String(kColumns)));
-        for (const char* t : {"BENCH_ENGINE", "BENCH_REJECT", "BENCH_ROWS", "BENCH_COPY"}) {
+        for (const char* t : {"BENCH_CEILING", "BENCH_ENGINE", "BENCH_REJECT", "BENCH_ROWS", "BENCH_COPY"}) {
             Exec(*target, QStringLiteral("drop table if exists \"%1\"").arg(QLatin1String(t)));
             Exec(*target, QStringLiteral("create table \"%1\" (%2)").arg(QLatin1String(t), QLatin1String(kColumns)));
         }
@@ -165,7 +204,8 @@ int main(int argc, char** argv)
         TTableSourceOptions sourceOptions;
         sourceOptions.SetSchemaName(QStringLiteral("LVX"));
         sourceOptions.SetTableName(QStringLiteral("BENCH_SRC"));
-        // One copy through the engine into the table; its converted and failed rows.
+        // One copy through the engine into the table; its converted and failed
+        // rows. Returns its rows a second.
         auto engineCopy = [&](const char* table, bool queueRows, qint64 failed, const char* what,
                               const QString& loadType = QStringLiteral("Append")) {
             auto destOptions = db_copy::NewTableDest(QStringLiteral("LVX"), QLatin1String(table));
@@ -182,19 +222,28 @@ int main(int argc, char** argv)
                 throw Exception(QStringLiteral("the engine copy failed: ") + error + run.Status().ErrorMessage);
             Report(what, run.Status().ConvertedRows, ms, PeakKb(RUSAGE_SELF));
             QFile::remove(GetTableBadFileName(QStringLiteral("BENCH_SRC")));
+            return RowsPerSecond(run.Status().ConvertedRows, ms);
         };
         const qint64 refusedRows =
             Scalar(*source, QStringLiteral("select count(*) from \"BENCH_SRC\" where %1").arg(refused)).toLongLong();
         std::printf("(peak memory before the copies: %.1f MB)\n", before / 1024.0);
-        engineCopy("BENCH_ENGINE", true, 0, "engine: DB2 reader -> database writer (blocks)");
-        engineCopy("BENCH_REJECT", true, refusedRows, "engine: the same, 1 % of the rows refused (blocks)");
-        engineCopy("BENCH_ROWS", false, 0, "engine: the same, row by row");
-        // Update runs row by row: one UPDATE a row, by the key.
-        Exec(*target, QStringLiteral("alter table \"BENCH_ROWS\" add primary key (\"ID\")"));
-        engineCopy("BENCH_ROWS", true, 0, "engine: Update of every row by its key (row by row)",
-                   QStringLiteral("Update"));
+        const TCeiling ceiling = CeilingCopy(QStringLiteral("BENCH_SRC"), QStringLiteral("BENCH_CEILING"));
+        if (ceiling.Rows != rows)
+            throw Exception(QStringLiteral("the ceiling program copied %1 rows").arg(ceiling.Rows));
+        Report("ceiling: bare ODBC, INSERT of 1000 rows, commit each", ceiling.Rows, ceiling.Ms, ceiling.PeakKb);
+        const double blocks = engineCopy("BENCH_ENGINE", true, 0, "engine: DB2 reader -> database writer (blocks)");
+        const double refusedBlocks =
+            engineCopy("BENCH_REJECT", true, refusedRows, "engine: the same, 1 % of the rows refused (blocks)");
+        const bool blocksOnly = argc > 2 && qstrcmp(argv[2], "blocks") == 0;
+        if (!blocksOnly) {
+            engineCopy("BENCH_ROWS", false, 0, "engine: the same, row by row");
+            // Update runs row by row: one UPDATE a row, by the key.
+            Exec(*target, QStringLiteral("alter table \"BENCH_ROWS\" add primary key (\"ID\")"));
+            engineCopy("BENCH_ROWS", true, 0, "engine: Update of every row by its key (row by row)",
+                       QStringLiteral("Update"));
+        }
 
-        {
+        if (!blocksOnly) {
             // The product's destination writing an SQL file in place of the table.
             const QString sqlFile =
                 QDir::temp().filePath(QStringLiteral("lvx-bench-%1.sql").arg(QCoreApplication::applicationPid()));
@@ -220,6 +269,12 @@ int main(int argc, char** argv)
         const qint64 copyMs =
             Timed([&] { copyPeak = PipeCopy(QStringLiteral("BENCH_SRC"), QStringLiteral("BENCH_COPY")); });
         Report("PostgreSQL: psql COPY TO | psql COPY FROM (peak of one psql)", rows, copyMs, copyPeak);
+        const double pipe = RowsPerSecond(rows, copyMs);
+        const double top = RowsPerSecond(ceiling.Rows, ceiling.Ms);
+        std::printf("ratios of this run: blocks / ceiling %.2f, blocks / COPY pipe %.3f,"
+                    " 1 %% refused / COPY pipe %.3f, ceiling / COPY pipe %.3f\n",
+                    top > 0 ? blocks / top : 0.0, pipe > 0 ? blocks / pipe : 0.0, pipe > 0 ? refusedBlocks / pipe : 0.0,
+                    pipe > 0 ? top / pipe : 0.0);
 
         const QString expected = Digest(*source, QStringLiteral("BENCH_SRC"));
         const QString accepted = Scalar(*source, QStringLiteral("select md5(string_agg(t::text, ',' order by \"ID\"))"
@@ -230,14 +285,16 @@ int main(int argc, char** argv)
                     same ? "holds the source's accepted rows" : "DIFFERS from the source");
         if (!same)
             return 1;
-        for (const char* t : {"BENCH_ENGINE", "BENCH_ROWS", "BENCH_COPY"}) {
+        for (const char* t : {"BENCH_CEILING", "BENCH_ENGINE", "BENCH_ROWS", "BENCH_COPY"}) {
+            if (blocksOnly && qstrcmp(t, "BENCH_ROWS") == 0)
+                continue;
             const bool same = Digest(*target, QLatin1String(t)) == expected;
             std::printf("%-12s %s\n", t, same ? "identical to the source" : "DIFFERS from the source");
             if (!same)
                 return 1;
         }
         Exec(*source, QStringLiteral("drop table \"BENCH_SRC\""));
-        for (const char* t : {"BENCH_ENGINE", "BENCH_REJECT", "BENCH_ROWS", "BENCH_COPY"})
+        for (const char* t : {"BENCH_CEILING", "BENCH_ENGINE", "BENCH_REJECT", "BENCH_ROWS", "BENCH_COPY"})
             Exec(*target, QStringLiteral("drop table \"%1\"").arg(QLatin1String(t)));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(ExceptionMessage(e)));
