@@ -13,8 +13,9 @@
 // to the COPY pipe of the same run, and checks that every copy holds
 // exactly the source's rows (the refused ones apart).
 //
-//   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows] [blocks]
-// ("blocks": only the ceiling, the block copies and the COPY pipe).
+//   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows] [blocks|clean]
+// ("blocks": only the ceiling, the block copies and the COPY pipe; "clean":
+// only the clean block copy, for a profiler).
 #include "app/dest/UTableDestOptions.h"
 #include "app/source/UTableSourceOptions.h"
 #include "core/UBadFileUtil.h"
@@ -152,6 +153,39 @@ TCeiling CeilingCopy(const QString& from, const QString& to)
     return result;
 }
 
+// The product's destination writing an SQL file in place of the table.
+void SqlFileCopy(TTableSourceOptions& sourceOptions)
+{
+    const QString sqlFile =
+        QDir::temp().filePath(QStringLiteral("lvx-bench-%1.sql").arg(QCoreApplication::applicationPid()));
+    TTableDestOptions sqlDest;
+    sqlDest.SetSchemaName(QStringLiteral("LVX"));
+    sqlDest.SetTableName(QStringLiteral("BENCH_ENGINE"));
+    sqlDest.SetLoadType(QStringLiteral("Append"));
+    sqlDest.TableOptions->SaveToSqlFile = sqlFile;
+    sqlDest.TableOptions->SqlToSqlEncoding = QStringLiteral("UTF-8");
+    db_copy::TCopyRun run(sourceOptions, sqlDest);
+    QString error;
+    const qint64 ms = Timed([&] { error = run.Run(); });
+    if (!error.isEmpty() || run.Status().ErrorCount != 0)
+        throw Exception(QStringLiteral("the SQL file copy failed: ") + error + run.Status().ErrorMessage);
+    Report("engine: DB2 reader -> SQL file writer (table destination)", run.Status().ConvertedRows, ms,
+           PeakKb(RUSAGE_SELF));
+    std::printf("%-58s %9.1f MB\n", "  its SQL file", QFileInfo(sqlFile).size() / (1024.0 * 1024.0));
+    QFile::remove(sqlFile);
+    QFile::remove(sqlFile + QStringLiteral(".bak"));
+}
+
+// What a run copies: everything; only the ceiling, the block copies and the
+// COPY pipe ("blocks"); only the clean block copy, for a profiler ("clean").
+enum class TMode { All, Blocks, Clean };
+
+TMode ModeArgument(int argc, char** argv)
+{
+    const QString mode = argc > 2 ? QString::fromLatin1(argv[2]) : QString();
+    return mode == u"blocks" ? TMode::Blocks : mode == u"clean" ? TMode::Clean : TMode::All;
+}
+
 double RowsPerSecond(qint64 rows, qint64 ms)
 {
     return ms > 0 ? rows * 1000.0 / ms : 0.0;
@@ -163,6 +197,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 rows = bench::RowsArgument(argc, argv);
+    const TMode mode = ModeArgument(argc, argv);
     if (!bench::TestDatabaseIsSetUp())
         return 2;
     try {
@@ -227,6 +262,11 @@ int main(int argc, char** argv)
         const qint64 refusedRows =
             Scalar(*source, QStringLiteral("select count(*) from \"BENCH_SRC\" where %1").arg(refused)).toLongLong();
         std::printf("(peak memory before the copies: %.1f MB)\n", before / 1024.0);
+        if (mode == TMode::Clean) {
+            engineCopy("BENCH_ENGINE", true, 0, "engine: DB2 reader -> database writer (blocks)");
+            return Digest(*target, QStringLiteral("BENCH_ENGINE")) == Digest(*source, QStringLiteral("BENCH_SRC")) ? 0
+                                                                                                                   : 1;
+        }
         const TCeiling ceiling = CeilingCopy(QStringLiteral("BENCH_SRC"), QStringLiteral("BENCH_CEILING"));
         if (ceiling.Rows != rows)
             throw Exception(QStringLiteral("the ceiling program copied %1 rows").arg(ceiling.Rows));
@@ -234,35 +274,13 @@ int main(int argc, char** argv)
         const double blocks = engineCopy("BENCH_ENGINE", true, 0, "engine: DB2 reader -> database writer (blocks)");
         const double refusedBlocks =
             engineCopy("BENCH_REJECT", true, refusedRows, "engine: the same, 1 % of the rows refused (blocks)");
-        const bool blocksOnly = argc > 2 && qstrcmp(argv[2], "blocks") == 0;
-        if (!blocksOnly) {
+        if (mode == TMode::All) {
             engineCopy("BENCH_ROWS", false, 0, "engine: the same, row by row");
             // Update runs row by row: one UPDATE a row, by the key.
             Exec(*target, QStringLiteral("alter table \"BENCH_ROWS\" add primary key (\"ID\")"));
             engineCopy("BENCH_ROWS", true, 0, "engine: Update of every row by its key (row by row)",
                        QStringLiteral("Update"));
-        }
-
-        if (!blocksOnly) {
-            // The product's destination writing an SQL file in place of the table.
-            const QString sqlFile =
-                QDir::temp().filePath(QStringLiteral("lvx-bench-%1.sql").arg(QCoreApplication::applicationPid()));
-            TTableDestOptions sqlDest;
-            sqlDest.SetSchemaName(QStringLiteral("LVX"));
-            sqlDest.SetTableName(QStringLiteral("BENCH_ENGINE"));
-            sqlDest.SetLoadType(QStringLiteral("Append"));
-            sqlDest.TableOptions->SaveToSqlFile = sqlFile;
-            sqlDest.TableOptions->SqlToSqlEncoding = QStringLiteral("UTF-8");
-            db_copy::TCopyRun run(sourceOptions, sqlDest);
-            QString error;
-            const qint64 ms = Timed([&] { error = run.Run(); });
-            if (!error.isEmpty() || run.Status().ErrorCount != 0)
-                throw Exception(QStringLiteral("the SQL file copy failed: ") + error + run.Status().ErrorMessage);
-            Report("engine: DB2 reader -> SQL file writer (table destination)", run.Status().ConvertedRows, ms,
-                   PeakKb(RUSAGE_SELF));
-            std::printf("%-58s %9.1f MB\n", "  its SQL file", QFileInfo(sqlFile).size() / (1024.0 * 1024.0));
-            QFile::remove(sqlFile);
-            QFile::remove(sqlFile + QStringLiteral(".bak"));
+            SqlFileCopy(sourceOptions);
         }
 
         long copyPeak = 0;
@@ -286,7 +304,7 @@ int main(int argc, char** argv)
         if (!same)
             return 1;
         for (const char* t : {"BENCH_CEILING", "BENCH_ENGINE", "BENCH_ROWS", "BENCH_COPY"}) {
-            if (blocksOnly && qstrcmp(t, "BENCH_ROWS") == 0)
+            if (mode != TMode::All && qstrcmp(t, "BENCH_ROWS") == 0)
                 continue;
             const bool same = Digest(*target, QLatin1String(t)) == expected;
             std::printf("%-12s %s\n", t, same ? "identical to the source" : "DIFFERS from the source");
