@@ -100,6 +100,20 @@ void AppendSerialDate(QString& text, qint64 days)
     AppendDigits(text, date.day(), 2);
 }
 
+// Digits and the separators of a database's date and time texts only, with
+// no blank at either end.
+bool IsPlainDateText(const QString& value)
+{
+    if (value.isEmpty() || value.front() == u' ' || value.back() == u' ')
+        return false;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'-' || u == u':' || u == u'.' || u == u' '))
+            return false;
+    }
+    return true;
+}
+
 const QRegularExpression& TrailingZonePattern()
 {
     static const QRegularExpression pattern(QStringLiteral("[+|-]?(2[0-4]|1[0-9]|0?[0-9]):?([0-5]?[0-9])?$"));
@@ -272,6 +286,21 @@ QString TDateFormatParser::ParseDate(const QString& value, const QString& format
         m_lastPerRecord = format.compare(DetectPerRecord, Qt::CaseInsensitive) == 0;
         m_lastEffectiveFormat = m_lastPerRecord ? QString() : FixedEffectiveFormat(format);
         m_hasLastFormat = true;
+        // Only the steps of a native, Excel or zoned format, or one detected
+        // per value, look at digits; every other step changes letters, a
+        // "T" or "_", none of which such a text has.
+        const QString& fixed = m_lastEffectiveFormat;
+        const bool digitsMatter = m_lastPerRecord || IsNativeFormat(fixed) || fixed == kExcelDateTime ||
+                                  fixed == kExcelDate || fixed == kExcelTime || fixed.contains(kTimeZone) ||
+                                  fixed.contains(kIsoDate);
+        m_lastPlainText = digitsMatter ? TPlainText::Prepared : TPlainText::Unknown;
+    }
+    // A database's dates and times come here for every row of a copy: once
+    // the first was bound as it is, the others of the format are too.
+    const bool plain = m_lastPlainText != TPlainText::Prepared && IsPlainDateText(value);
+    if (plain && m_lastPlainText == TPlainText::Kept) {
+        EffectiveFormat = m_lastEffectiveFormat;
+        return value;
     }
     EffectiveFormat = m_lastPerRecord ? m_detector->Detect(value) : m_lastEffectiveFormat;
 
@@ -280,6 +309,8 @@ QString TDateFormatParser::ParseDate(const QString& value, const QString& format
     else if (EffectiveFormat == kExcelDateTime || EffectiveFormat == kExcelDate || EffectiveFormat == kExcelTime)
         ConvertExcelSerial();
     PrepareValue();
+    if (plain)
+        m_lastPlainText = Value == value ? TPlainText::Kept : TPlainText::Prepared;
     return Value;
 }
 

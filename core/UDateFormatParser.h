@@ -98,7 +98,10 @@ protected:
     virtual void InitNativeFormats();
     // Prepares Value for a format of NativeFormats; nothing in the base.
     virtual void ParseNativeFormat();
-    // Rewrites Value before it is bound; nothing in the base.
+    // Rewrites Value before it is bound; nothing in the base. Unless the
+    // format is native, an Excel format or one with a time zone, a text of
+    // digits and inner "-", ":", "." and blanks must stay as it is:
+    // ParseDate binds such texts as they are once the first one stayed.
     virtual void PrepareValue();
 
     // The preparation steps; each works on Value and EffectiveFormat.
@@ -148,4 +151,9 @@ private:
     QString m_lastEffectiveFormat;
     bool m_lastPerRecord = false;
     bool m_hasLastFormat = false;
+    // Whether the last format binds a text of digits and the separators
+    // "-", ":", "." and blank (a database's dates and times) as it is:
+    // unknown until the first such value has been prepared in full.
+    enum class TPlainText { Unknown, Kept, Prepared };
+    TPlainText m_lastPlainText = TPlainText::Prepared;
 };

@@ -47,6 +47,16 @@ QString ConvertWrapped(const QString& text, const QString& opening)
     return inner;
 }
 
+// No group comma, no enclosing quote and no control character or blank at
+// either end: a text that normalising in the plain form leaves as it is.
+bool IsPlainText(const QString& text)
+{
+    if (text.isEmpty() || text.front() == u'\'' || text.front() == u'"' || text.front().unicode() <= 32 ||
+        text.back().unicode() <= 32)
+        return false;
+    return !text.contains(u',');
+}
+
 } // namespace
 
 const QString TNumberFormatParser::DBTarget = QStringLiteral("DB");
@@ -123,6 +133,10 @@ QString TNumberFormatParser::Normalize(const QString& text, TNumberFormat kind, 
     case nfNumberLong: result = ConvertWrapped(text, QStringLiteral("NumberLong(")); break;
     case nfNormal:
     case nfUndefined:
+        // The plain numbers a database gives ("-12.50") come out as they
+        // are: nothing to remove, dequote or trim.
+        if (IsPlainText(text))
+            return text;
         result = text;
         result.remove(u',');
         break;

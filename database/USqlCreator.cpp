@@ -397,7 +397,11 @@ bool TSqlCreator::IsNullLike(const QString& value)
     // Values from a database are ordinary dates, 1900-01-01 and 1899-12-30
     // included; only the zero dates that no date column can hold stand for
     // NULL.
-    return value.isEmpty() || value == u"null" || value.toUpper() == u"N/A" || value == u"0000-00-00 00:00:00.0" ||
+    // Every date of every row comes here: "N/A" in any case is compared
+    // without upper-casing the whole text first.
+    const bool notApplicable = value.size() == 3 && (value[0] == u'N' || value[0] == u'n') && value[1] == u'/' &&
+                               (value[2] == u'A' || value[2] == u'a');
+    return value.isEmpty() || value == u"null" || notApplicable || value == u"0000-00-00 00:00:00.0" ||
            value == u"00-00-0000" || value == u"0/0/0 0:0:0.0";
 }
 

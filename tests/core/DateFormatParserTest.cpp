@@ -27,6 +27,25 @@ protected:
     }
 };
 
+// Counts the values it prepares; with SlashDates its preparation changes
+// plain date texts too.
+class TCountingParser : public TUpperCaseParser {
+    LVX_CLASS(TCountingParser)
+public:
+    using TUpperCaseParser::TUpperCaseParser;
+    int Prepared = 0;
+    bool SlashDates = false;
+
+protected:
+    void PrepareValue() override
+    {
+        ++Prepared;
+        TUpperCaseParser::PrepareValue();
+        if (SlashDates)
+            Value.replace(u'-', u'/');
+    }
+};
+
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
 TSampleRows Column(std::initializer_list<const char*> values)
@@ -119,6 +138,47 @@ TEST(DateFormatParser, ParsesValuesUnderFixedAndDetectedFormats)
     EXPECT_EQ(generic->ParseDate(QStringLiteral("2024-03-15T10:30:00"), QStringLiteral("detect per record")),
               u"2024-03-15T10:30:00");
     EXPECT_EQ(generic->ParseDate(QStringLiteral("45000.5"), QStringLiteral("Excel DateTime")), u"2023-03-15 12:00:00");
+}
+
+TEST(DateFormatParser, PlainTextsAreBoundAsTheFirstOfTheirFormatWas)
+{
+    struct TCase {
+        const char* Value;
+        const char* Format;
+        const char* Expected;
+        bool Prepared;
+    };
+    const TCase cases[] = {
+        {"2024-03-15 10:30:00.050000", "yyyy-mm-dd hh24:mi:ss.ff6", "2024-03-15 10:30:00.050000", true},
+        {"2024-03-16 11:00:00.000001", "yyyy-mm-dd hh24:mi:ss.ff6", "2024-03-16 11:00:00.000001", false},
+        {"2024-03-16T11:00:00", "yyyy-mm-dd hh24:mi:ss.ff6", "2024-03-16 11:00:00", true}, // not plain
+        {"2024-03-16 ", "yyyy-mm-dd hh24:mi:ss.ff6", "2024-03-16 ", true},                 // a blank at the end
+        {"2024-03-17", "yyyy-mm-dd", "2024-03-17", true},                                  // another format
+        {"2024-03-18", "yyyy-mm-dd", "2024-03-18", false},
+        // Formats whose steps look at digits prepare every value.
+        {"2024-03-15 10:00:00", "yyyy-mm-dd hh24:mi:ssTZR", "2024-03-15 10:00:00", true},
+        {"2024-03-15 10:00:00-03", "yyyy-mm-dd hh24:mi:ssTZR", "2024-03-15 10:00:00", true},
+        {"45000", "Excel Date", "2023-03-15", true},
+        {"45001", "Excel Date", "2023-03-16", true},
+        {"2024-03-15", "detect per record", "2024-03-15", true},
+        {"2024-03-15", "detect per record", "2024-03-15", true},
+    };
+    const auto parser = TDateFormatParser::New<TCountingParser>(kEnglish);
+    for (const TCase& c : cases) {
+        const int before = parser->Prepared;
+        EXPECT_EQ(parser->ParseDate(QString::fromUtf8(c.Value), QString::fromUtf8(c.Format)),
+                  QString::fromUtf8(c.Expected))
+            << c.Value << " / " << c.Format;
+        EXPECT_EQ(parser->Prepared > before, c.Prepared) << c.Value << " / " << c.Format;
+    }
+
+    // A preparation that changes the first plain text prepares every one.
+    const auto slashes = TDateFormatParser::New<TCountingParser>(kEnglish);
+    slashes->SlashDates = true;
+    for (const char* value : {"2024-03-15", "2024-03-16"})
+        EXPECT_EQ(slashes->ParseDate(QString::fromUtf8(value), QStringLiteral("yyyy-mm-dd")),
+                  QString::fromUtf8(value).replace(u'-', u'/'));
+    EXPECT_EQ(slashes->Prepared, 2);
 }
 
 TEST(DateFormatParser, ExcelTextsIgnoreTheUserLocale)

@@ -244,7 +244,7 @@ TEST_F(SqlCreatorTest, ValueTestsOfTheWriter)
     EXPECT_FALSE(creator.IsNullValue(1, QStringLiteral("nonE ")));
     EXPECT_FALSE(creator.IsNullValue(0, QStringLiteral("none")));
 
-    for (const char* text : {"", "null", "N/A", "n/a", "0000-00-00 00:00:00.0", "00-00-0000", "0/0/0 0:0:0.0"})
+    for (const char* text : {"", "null", "N/A", "n/a", "N/a", "0000-00-00 00:00:00.0", "00-00-0000", "0/0/0 0:0:0.0"})
         EXPECT_TRUE(TSqlCreator::IsNullLike(QString::fromLatin1(text))) << text;
     for (const char* text : {"1900-01-01", "1900-01-01 00:00:00", "1899-12-30", "1899-12-30 00:00:00", "NULL", "x"})
         EXPECT_FALSE(TSqlCreator::IsNullLike(QString::fromLatin1(text))) << text;
