@@ -101,6 +101,18 @@ void TTableCreator::CreateIndexes()
         Executor().Execute(sql);
 }
 
+QString TTableCreator::DefaultKeyword(const QString& value)
+{
+    const QString key = QString(value).replace(u'_', u' ').simplified().toUpper();
+    for (const char* name : {"CURRENT DATE", "CURRENT TIME", "CURRENT TIMESTAMP"}) {
+        if (key == QLatin1String(name))
+            return QString(key).replace(u' ', u'_');
+    }
+    if (key == u"NULL")
+        return key;
+    return QString();
+}
+
 QString TTableCreator::GetSql() const
 {
     QString sql = CreateSql + CrLf;

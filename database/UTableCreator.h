@@ -73,6 +73,12 @@ public:
     // CreateSql, CR LF, then each index text followed by CR LF.
     QString GetSql() const;
 
+    // The keyword an unquoted default value spells, as a DEFAULT clause
+    // writes it (CURRENT DATE, CURRENT TIME and CURRENT TIMESTAMP in either
+    // spelling become CURRENT_DATE...; NULL); empty for any other value. A
+    // default in single quotes is a text, never a keyword.
+    static QString DefaultKeyword(const QString& value);
+
     // A proposed name made acceptable: trimmed, quote and special characters
     // removed, separators to "_", cut to the limit, in the kind's case.
     QString CleanTableName(const QString& name) const;

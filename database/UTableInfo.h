@@ -8,11 +8,16 @@
 // A table's description from the catalog, made by
 // TDBDictionary::GetTableInfo and read by table creation. The lists are
 // keyed by column (or index) name; flags are the texts "-1" (true) and "0".
+// Names match exactly, as the catalog keeps them: "A" and "a" are two
+// columns.
 class TTableInfo : public TObject {
     LVX_CLASS(TTableInfo)
 public:
-    TTableInfo() = default;
-    TTableInfo(const QString& schema, const QString& tableName) : Schema(schema), TableName(tableName) {}
+    TTableInfo() { MatchNamesExactly(); }
+    TTableInfo(const QString& schema, const QString& tableName) : Schema(schema), TableName(tableName)
+    {
+        MatchNamesExactly();
+    }
 
     QString Schema;    // as given, unquoted
     QString TableName; // as given, unquoted
@@ -25,4 +30,12 @@ public:
     TStringList DefaultValues; // column=default as the catalog writes it
     TStringList IndexColumns;  // index=its columns joined by "," in catalog order
     TStringList IndexTypes;    // index=UNIQUE or NON_UNIQUE
+
+private:
+    void MatchNamesExactly()
+    {
+        for (TStringList* list :
+             {&Columns, &FieldTypes, &NotNulls, &PrimaryKeys, &Identities, &DefaultValues, &IndexColumns, &IndexTypes})
+            list->CaseSensitive = true;
+    }
 };

@@ -5,6 +5,7 @@
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBUtil.h"
+#include "database/UTableCreator.h"
 #include "database/UTableInfo.h"
 #include "platform/Exception.h"
 
@@ -63,8 +64,11 @@ QString TTableInfoMapper::SimplifyDefaultValue(const QString& value)
 {
     QString v = value;
     if (IsEnclosedText(v, u'\'')) {
-        // One literal: its parentheses, "::" and "N'" are text, not syntax.
-        v = DequoteText(v, u'\'');
+        // One literal: its parentheses, "::" and "N'" are text, not syntax;
+        // one that spells a keyword keeps its quotes ('NULL' is a text, NULL
+        // is none), since only an unquoted default is a keyword.
+        if (TTableCreator::DefaultKeyword(DequoteText(v, u'\'')).isEmpty())
+            v = DequoteText(v, u'\'');
     } else {
         if (v.contains(u'(') && v.contains(u')') && !v.contains(QStringLiteral("()")))
             v = TextBetween(v, QStringLiteral("("), QStringLiteral(")"));

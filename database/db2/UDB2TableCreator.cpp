@@ -1,24 +1,11 @@
 #include "database/db2/UDB2TableCreator.h"
 
+#include "core/UStringUtil.h"
 #include "database/db2/UDB2DBHelper.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-// CURRENT DATE, CURRENT TIME and CURRENT TIMESTAMP in either spelling and
-// NULL as DB2 writes them in a DEFAULT clause; empty for any other value.
-QString SpecialDefault(const QString& value)
-{
-    const QString key = QString(value).replace(u'_', u' ').simplified().toUpper();
-    for (const char* name : {"CURRENT DATE", "CURRENT TIME", "CURRENT TIMESTAMP"}) {
-        if (key == QLatin1String(name))
-            return QString(key).replace(u' ', u'_');
-    }
-    if (key == u"NULL")
-        return key;
-    return QString();
-}
 
 bool IsWholeNumber(const QString& value)
 {
@@ -38,8 +25,11 @@ QString TDB2TableCreator::GetDefaultClause() const
     const QString& value = FieldInfo.DefaultValue;
     if (FieldInfo.DataType == u"timestamp")
         return QStringLiteral(" DEFAULT CURRENT_TIMESTAMP ");
-    QString literal = SpecialDefault(value);
-    if (literal.isEmpty() && FieldInfo.DataType == u"smallint") {
+    // A value in single quotes is a text, whatever it spells ('NULL').
+    const bool quoted = IsEnclosedText(value, u'\'');
+    const QString text = quoted ? DequoteText(value, u'\'') : value;
+    QString literal = quoted ? QString() : DefaultKeyword(value);
+    if (literal.isEmpty() && !quoted && FieldInfo.DataType == u"smallint") {
         if (value.toLower() == u"false")
             literal = QStringLiteral("0");
         else if (value.toLower() == u"true")
@@ -48,7 +38,7 @@ QString TDB2TableCreator::GetDefaultClause() const
             literal = value;
     }
     if (literal.isEmpty())
-        literal = u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+        literal = u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
     return QStringLiteral(" DEFAULT ") + literal + u' ';
 }
 

@@ -100,6 +100,39 @@ TEST_F(CreateTableCommandsDbTest, ASourceTableIsCreatedOnTheTargetAndItsIndexesA
                 }).contains(QStringLiteral("already exists")));
 }
 
+// Names of the catalog match exactly, and a quoted default is a text
+// whatever it spells.
+TEST_F(CreateTableCommandsDbTest, CaseTwinColumnsAndTextDefaultsThatSpellKeywordsArriveAsTheyAre)
+{
+    const QString sourceTable =
+        CreateTable(QStringLiteral("twinsrc"),
+                    QStringLiteral("\"A\" integer, \"a\" varchar(10) default 'NULL',"
+                                   " \"C\" varchar(20) default 'CURRENT DATE',"
+                                   " \"c\" varchar(20) default 'current_timestamp', \"D\" date default current_date"));
+    const QString targetTable = NewTargetTable(QStringLiteral("twindst"));
+    TCreateDestTableCommand command(*target);
+    command.CreateMappedTable(QStringLiteral("DB2"), QStringLiteral("LVX"), sourceTable, QStringLiteral("DB2"),
+                              QStringLiteral("LVX"), targetTable);
+    const auto sourceInfo = source->GetDictionary()->GetTableInfo(QStringLiteral("LVX"), sourceTable);
+    const auto created = target->GetDictionary()->GetTableInfo(QStringLiteral("LVX"), targetTable);
+    EXPECT_EQ(created->FieldTypes.Items(), (QStringList{QStringLiteral("A=integer"), QStringLiteral("a=varchar(10)"),
+                                                        QStringLiteral("C=varchar(20)"),
+                                                        QStringLiteral("c=varchar(20)"), QStringLiteral("D=date")}));
+    EXPECT_EQ(created->DefaultValues.Items(), sourceInfo->DefaultValues.Items());
+    // What a row that leaves them out gets.
+    TUniQuery insert(&target->GetConnection());
+    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"A\") values (1)").arg(targetTable));
+    insert.Execute();
+    TUniQuery row(&target->GetConnection());
+    row.SetSQL(QStringLiteral("select \"a\", \"C\", \"c\", cast(\"D\" = current_date as integer) from \"%1\"")
+                   .arg(targetTable));
+    row.Open();
+    EXPECT_EQ(row.Fields(0).AsString(), QStringLiteral("NULL"));
+    EXPECT_EQ(row.Fields(1).AsString(), QStringLiteral("CURRENT DATE"));
+    EXPECT_EQ(row.Fields(2).AsString(), QStringLiteral("current_timestamp"));
+    EXPECT_EQ(row.Fields(3).AsString(), QStringLiteral("1"));
+}
+
 TEST_F(CreateTableCommandsDbTest, AColumnListIsCreatedWithCleanedNames)
 {
     const QString table = NewTargetTable(QStringLiteral("fields"));

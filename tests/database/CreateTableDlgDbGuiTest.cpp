@@ -83,6 +83,26 @@ TEST_F(CreateTableDlgDbGuiTest, OKCreatesTheTableAndSaysSo)
     EXPECT_EQ(read->IndexColumns.Values(QStringLiteral("BY_NAME_") + table), QStringLiteral("NAME"));
 }
 
+TEST_F(CreateTableDlgDbGuiTest, ColumnsWhoseNamesDifferOnlyInCaseKeepTheirOwnTypes)
+{
+    const QString table = NewTableName(QStringLiteral("twins"));
+    TCreateTableDlg dlg;
+    dlg.SetTableCreator(creator.get());
+    dlg.InitSchemas(*dictionary);
+    dlg.SetTableName(table);
+    AddColumn(dlg, QStringLiteral("A"), QStringLiteral("integer"));
+    AddColumn(dlg, QStringLiteral("a"), QStringLiteral("varchar(10)"));
+    dlg.grdColumns->item(1, TCreateTableDlg::colDefault)->setText(QStringLiteral("x"));
+    dlg.show();
+    dialogs.Modals.push_back(ReadSqlMessage());
+    dlg.OKBtnClick();
+
+    EXPECT_TRUE(dlg.Created());
+    const auto read = dictionary->GetTableInfo(QStringLiteral("LVX"), table);
+    EXPECT_EQ(read->FieldTypes.Items(), (QStringList{QStringLiteral("A=integer"), QStringLiteral("a=varchar(10)")}));
+    EXPECT_EQ(read->DefaultValues.Items(), QStringList{QStringLiteral("a='x'")});
+}
+
 TEST_F(CreateTableDlgDbGuiTest, ADatabaseErrorLeavesTheDialogOpenWithoutATable)
 {
     const QString table = NewTableName(QStringLiteral("refused"));

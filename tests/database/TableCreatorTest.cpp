@@ -154,7 +154,12 @@ TEST(TableCreator, DB2DefaultClauses)
                                      {"time", "CURRENT TIME", " DEFAULT CURRENT_TIME "},
                                      {"varchar(30)", "CURRENT_TIMESTAMP", " DEFAULT CURRENT_TIMESTAMP "},
                                      {"varchar(10)", "null", " DEFAULT NULL "},
-                                     {"varchar(10)", "CURRENT DAY", " DEFAULT 'CURRENT DAY' "}}) {
+                                     {"varchar(10)", "CURRENT DAY", " DEFAULT 'CURRENT DAY' "},
+                                     // Quoted: a text, whatever it spells.
+                                     {"varchar(10)", "'NULL'", " DEFAULT 'NULL' "},
+                                     {"varchar(20)", "'CURRENT DATE'", " DEFAULT 'CURRENT DATE' "},
+                                     {"smallint", "'1'", " DEFAULT '1' "},
+                                     {"varchar(20)", "'O''Brien'", " DEFAULT 'O''Brien' "}}) {
         creator->FieldInfo.DataType = QString::fromUtf8(c.type);
         creator->FieldInfo.DefaultValue = QString::fromUtf8(c.value);
         EXPECT_EQ(creator->GetDefaultClause(), QString::fromUtf8(c.clause)) << c.type << " " << c.value;

@@ -170,7 +170,11 @@ TEST(TableInfoMapper, DefaultValuesAreSimplified)
                                                      {"'abc'::character varying", "abc"},
                                                      {"nextval('orders_id_seq'::regclass)", ""},
                                                      {"N'Text'", "Text"},
-                                                     {"''", ""}})
+                                                     {"''", ""},
+                                                     // A text that spells a keyword stays a text.
+                                                     {"'NULL'", "'NULL'"},
+                                                     {"'current_date'", "'current_date'"},
+                                                     {"NULL", "NULL"}})
         EXPECT_EQ(TTableInfoMapper::SimplifyDefaultValue(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected))
             << c.input;
 }
