@@ -32,6 +32,9 @@ bool TCreateTableCommand::Execute()
 {
     m_dialog->InitSchemas(Dictionary());
     if (m_tableCreateHelper) {
+        // The caller's schema (the target page's), where one is given.
+        if (!m_tableCreateHelper->SchemaName.isEmpty())
+            m_dialog->SelectSchema(m_tableCreateHelper->SchemaName);
         m_dialog->SetTableName(m_tableCreateHelper->TableName);
         if (!m_tableCreateHelper->ColumnTypes.IsEmpty())
             m_columns = m_tableCreateHelper->ColumnTypes;

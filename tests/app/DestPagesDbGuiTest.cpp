@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -274,6 +275,43 @@ TEST_F(DestPagesDbGuiTest, NewTableForAQueryProposesDataWithMappedTypes)
     EXPECT_EQ(proposed[1], QStringLiteral("ID=integer"));
     EXPECT_EQ(proposed[2], QStringLiteral("AT=timestamp"));
     EXPECT_EQ(page.Tables->currentIndex(), -1);
+}
+
+TEST_F(DestPagesDbGuiTest, NewTableForAQueryIsMadeInThePagesSchemaAndChosen)
+{
+    // A schema of the target that is not the logon's default one.
+    const QString schema = UniqueName(QStringLiteral("QSCHEMA"));
+    const QString created = UniqueName(QStringLiteral("QNEW"));
+    ExecTarget(QStringLiteral("create schema ") + Quoted(schema));
+    const auto dropSchema =
+        qScopeGuard([&] { ExecTarget(QStringLiteral("drop schema ") + Quoted(schema) + QStringLiteral(" cascade")); });
+    TDestPage page;
+    Bind(page);
+    TDestPage::Pick(page.Schemas, schema);
+    ASSERT_EQ(page.Schemas->currentText(), schema);
+    auto query = NewByName<TQuerySourceOptions>(QStringLiteral("TQuerySourceOptions"));
+    query->QueryOptions->Sql = QStringLiteral("select 1 as \"ID\"");
+    query->BaseName = QStringLiteral("Data");
+    controller->TableController->SetSourceOptions(query.get());
+    QString proposedSchema;
+    dialogs.Modals.push_back([&](QDialog& window) {
+        auto* dlg = dynamic_cast<TCreateTableDlg*>(&window);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        proposedSchema = dlg->cbbSchema->currentText();
+        dlg->edtTableName->setText(created);
+        dlg->OKBtnClick();
+        return dlg->result();
+    });
+    dialogs.Modals.push_back([](QDialog&) { return int(QDialog::Accepted); }); // the Sql Message window
+    page.NewTable->click();
+
+    EXPECT_EQ(proposedSchema, schema);
+    EXPECT_EQ(TargetColumn(QStringLiteral("select count(*) from ") + Quoted(schema) + u'.' + Quoted(created)),
+              QStringList{"0"});
+    EXPECT_EQ(page.Tables->currentText(), created);
+    EXPECT_EQ(dest->GetSchemaName(), schema);
+    EXPECT_EQ(dest->GetTableName(), created);
 }
 
 } // namespace
