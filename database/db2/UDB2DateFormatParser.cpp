@@ -13,10 +13,11 @@ const QRegularExpression& FormatDateTimeSeparator()
 }
 
 // A zone marker that ends a format or value once the offset is gone: "Z"
-// right after the seconds or their fraction, "GMT" or "UTC" after a blank.
+// right after the seconds or their fraction (a digit of the value; "SS",
+// "FF3" or a format name's "fff"), "GMT" or "UTC" after a blank.
 const QRegularExpression& ZoneMarker()
 {
-    static const QRegularExpression pattern(QStringLiteral("(?<=[0-9S])Z$|\\s*\\b(GMT|UTC)$"),
+    static const QRegularExpression pattern(QStringLiteral("(?<=[0-9SF])Z$|\\s*\\b(GMT|UTC)$"),
                                             QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }

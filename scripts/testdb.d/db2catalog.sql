@@ -231,7 +231,10 @@ CREATE VIEW syscat.indexes AS
 -- with SQLSTATE 22007. The locale gives the language of month, day and
 -- AM/PM names: English only here. Elements PostgreSQL names otherwise are
 -- renamed (NNNNNN and a bare FF are microseconds; FF7 to FF12 are cut to
--- microseconds).
+-- microseconds). As DB2, it refuses a value with characters the format
+-- does not take (a "Z" after the seconds), with SQLSTATE 22007: the value
+-- must have the format's shape, a number for each numeric element, letters
+-- for each name and a separator for each separator.
 CREATE FUNCTION public.timestamp_format(value text, format text, locale text) RETURNS timestamp
 LANGUAGE plpgsql STABLE STRICT AS $$
 DECLARE
@@ -241,6 +244,7 @@ DECLARE
   separators CONSTANT text := '-./,'';: ';
   f CONSTANT text := upper(format);
   pg text := '';
+  shape text := '';
   i integer := 1;
   found text;
   e text;
@@ -262,15 +266,24 @@ BEGIN
     END IF;
     IF found IS NOT NULL THEN
       pg := pg || CASE WHEN found IN ('NNNNNN', 'FF') OR found ~ '^FF([7-9]|1[0-2])$' THEN 'US' ELSE found END;
+      shape := shape || CASE WHEN found IN ('MONTH', 'MON', 'DAY', 'DY') THEN '[A-Za-z]+'
+                             WHEN found IN ('AM', 'PM') THEN '[AaPp][Mm]'
+                             WHEN found IN ('A.M.', 'P.M.') THEN '[AaPp]\.[Mm]\.'
+                             ELSE '[0-9]+' END;
       i := i + length(found);
     ELSIF strpos(separators, substr(f, i, 1)) > 0 THEN
       pg := pg || substr(f, i, 1);
+      shape := shape || '[-./,'';: ]';
       i := i + 1;
     ELSE
       RAISE EXCEPTION 'TIMESTAMP_FORMAT: invalid format string "%" at "%"', format, substr(format, i)
         USING ERRCODE = '22007';
     END IF;
   END LOOP;
+  IF v !~ ('^\s*' || shape || '\s*$') THEN
+    RAISE EXCEPTION 'TIMESTAMP_FORMAT: the value "%" does not match the format "%"', value, format
+      USING ERRCODE = '22007';
+  END IF;
   RETURN to_timestamp(v, pg)::timestamp;
 END
 $$;

@@ -42,6 +42,16 @@ TEST_F(DB2DateFormatsDbTest, TheTestDatabaseRefusesWhatDB2Refuses)
     }
     EXPECT_EQ(TimestampFormat(QStringLiteral("15,03;2024 10'11"), QStringLiteral("DD,MM;YYYY HH24'MI")),
               QStringLiteral("2024-03-15 10:11:00"));
+    // A value with characters the format does not take.
+    for (const char* value : {"2024-03-05 10:11:12.123Z", "2024-03-05 10:11:12.123 x", "2024-03-05x"}) {
+        const QString error = ErrorOf([&] {
+            TimestampFormat(QString::fromLatin1(value), QString::fromLatin1(value).size() > 12
+                                                            ? QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF3")
+                                                            : QStringLiteral("YYYY-MM-DD"));
+        });
+        EXPECT_TRUE(error.contains(QStringLiteral("does not match the format")))
+            << value << ": " << error.toStdString();
+    }
 }
 
 // Each of the 88 formats with a value written in it: the value and the
