@@ -678,6 +678,8 @@ TEST_F(DbCopyDbTest, AConstraintThatFailsAtCommitLosesItsBlockAndFailsTheItemWit
             EXPECT_EQ(CommittedTargetRows(table), c.committed);
             // The row that was being written when the commit ran is not rejected.
             EXPECT_EQ(run->Status().ErrorCount, 0);
+            EXPECT_TRUE(run->Status().ErrorMessage.contains(QStringLiteral("duplicate key")))
+                << run->Status().ErrorMessage.toStdString();
             EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
             // Released at once: no transaction, no lock, not left in autocommit for more rows.
             EXPECT_FALSE(target->InTransaction());
@@ -709,6 +711,7 @@ TEST_F(DbCopyDbTest, ARejectedRowFileThatCannotBeWrittenFailsTheItemNamingTheFil
         EXPECT_EQ(CommittedTargetRows(table), 1000);
         EXPECT_TRUE(TargetTableIsFree(table));
         EXPECT_FALSE(run->Status().ErrorMessage.contains(QStringLiteral("Please see the Bad File")));
+        EXPECT_TRUE(run->Status().ErrorMessage.endsWith(error)) << run->Status().ErrorMessage.toStdString();
     }
 }
 
@@ -716,30 +719,45 @@ TEST_F(DbCopyDbTest, ACommitWhoseConnectionBreaksBeforeItsAnswerFailsTheItemWith
 {
     const QString table = CreateTables(QStringLiteral("INDOUBT"), QStringLiteral("\"ID\" integer"));
     ExecSql(QStringLiteral("insert into \"%1\" select g from generate_series(1, 2500) g").arg(table));
+    struct Case {
+        int cutAtCommit; // that commit reaches the server; its answer never comes back
+        int committed;
+        int inDoubt;
+        const char* error;
+    };
+    const Case cases[] = {
+        {2, 1000, 1000,
+         "The connection was lost during a commit; whether the rows since the commit before were written is "
+         "unknown.\r\n"},
+        {3, 2000, 500, "DataWriter.AfterWork failed, the outcome of the last commit is unknown: "},
+    };
     const auto reconnect = qScopeGuard([&] { ConnectTargetThrough(0); });
     for (bool blocks : {false, true}) {
-        SCOPED_TRACE(blocks ? "in blocks" : "row by row");
-        queueRows = blocks;
-        ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
-        // The second commit (rows 1001 to 2000) reaches the server; its answer never comes back.
-        CommitCutProxy proxy(TestDatabaseConfig::Get().Port, 2);
-        ConnectTargetThrough(proxy.Port());
-        const QString error = Copy(table, QStringLiteral("Append"));
-        ConnectTargetThrough(0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, cut at commit %2")
+                             .arg(blocks ? "in blocks" : "row by row")
+                             .arg(c.cutAtCommit)
+                             .toStdString());
+            queueRows = blocks;
+            ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
+            CommitCutProxy proxy(TestDatabaseConfig::Get().Port, c.cutAtCommit);
+            ConnectTargetThrough(proxy.Port());
+            const QString error = Copy(table, QStringLiteral("Append"));
+            ConnectTargetThrough(0);
 
-        EXPECT_TRUE(proxy.HasCut());
-        EXPECT_TRUE(error.startsWith(QStringLiteral("The connection was lost during a commit; whether the rows since "
-                                                    "the commit before were written is unknown.\r\n")))
-            << error.toStdString();
-        EXPECT_EQ(CommittedTargetRows(table), 2000);
-        // Certain are the rows of the first commit; those of the second may be in.
-        EXPECT_EQ(run->Status().ConvertedRows, 1000);
-        EXPECT_EQ(run->converter.CommittedRows(), 1000);
-        EXPECT_EQ(run->converter.InDoubtRows(), 1000);
-        EXPECT_EQ(run->Status().ErrorCount, 0);
-        // The status carries why the item ended, for the output.
-        EXPECT_TRUE(run->Status().ErrorMessage.endsWith(error)) << run->Status().ErrorMessage.toStdString();
-        EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+            EXPECT_TRUE(proxy.HasCut());
+            EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.error))) << error.toStdString();
+            EXPECT_EQ(CommittedTargetRows(table), c.committed + c.inDoubt);
+            // Certain are the rows of the commits before; those of the cut one may be in.
+            EXPECT_EQ(run->Status().ConvertedRows, c.committed);
+            EXPECT_EQ(run->converter.CommittedRows(), c.committed);
+            EXPECT_EQ(run->converter.InDoubtRows(), c.inDoubt);
+            EXPECT_EQ(run->Status().ErrorCount, 0);
+            // The status carries why the item ended, for the output.
+            EXPECT_TRUE(run->Status().ErrorMessage.contains(error.mid(QString::fromLatin1(c.error).size())))
+                << run->Status().ErrorMessage.toStdString();
+            EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+        }
     }
 }
 
