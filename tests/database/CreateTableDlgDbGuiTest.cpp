@@ -40,6 +40,14 @@ protected:
         dlg.grdIndexes->item(indexRow, TCreateTableDlg::colColumns)->setText(name);
     }
 
+    // The dialog on the test database's creator and schemas, with the table name.
+    void Prepare(TCreateTableDlg& dlg, const QString& table)
+    {
+        dlg.SetTableCreator(creator.get());
+        dlg.InitSchemas(*dictionary);
+        dlg.SetTableName(table);
+    }
+
     // Answers the Sql Message window, keeping its message and SQL.
     TestDialogs::ModalHandler ReadSqlMessage()
     {
@@ -87,9 +95,7 @@ TEST_F(CreateTableDlgDbGuiTest, ColumnsWhoseNamesDifferOnlyInCaseKeepTheirOwnTyp
 {
     const QString table = NewTableName(QStringLiteral("twins"));
     TCreateTableDlg dlg;
-    dlg.SetTableCreator(creator.get());
-    dlg.InitSchemas(*dictionary);
-    dlg.SetTableName(table);
+    Prepare(dlg, table);
     AddColumn(dlg, QStringLiteral("A"), QStringLiteral("integer"));
     AddColumn(dlg, QStringLiteral("a"), QStringLiteral("varchar(10)"));
     dlg.grdColumns->item(1, TCreateTableDlg::colDefault)->setText(QStringLiteral("x"));
@@ -107,9 +113,7 @@ TEST_F(CreateTableDlgDbGuiTest, ADatabaseErrorLeavesTheDialogOpenWithoutATable)
 {
     const QString table = NewTableName(QStringLiteral("refused"));
     TCreateTableDlg dlg;
-    dlg.SetTableCreator(creator.get());
-    dlg.InitSchemas(*dictionary);
-    dlg.SetTableName(table);
+    Prepare(dlg, table);
     AddColumn(dlg, QStringLiteral("G"), QStringLiteral("graphic(127)"));
     dlg.show();
     const QString error = ErrorOf([&] { dlg.OKBtnClick(); });
