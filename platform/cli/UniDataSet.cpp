@@ -4,6 +4,8 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniResultSet.h"
 
+#include <algorithm>
+
 TUniDataSet::TUniDataSet(TUniConnection* connection)
 {
     SetConnection(connection);
@@ -56,6 +58,7 @@ void TUniDataSet::OpenResult(void* statement)
     options.FetchRows = m_fetchRows;
     options.TrimFixedChar = m_trimFixedChar;
     options.UseUnicode = m_connection && m_connection->UseUnicode();
+    options.DescribeBase = DescribeBase();
     m_result = std::make_unique<TUniResultSet>(statement, options);
     const auto& columns = m_result->Columns();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
@@ -77,6 +80,8 @@ void TUniDataSet::Close()
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_current.clear();
+    m_states.clear();
+    m_deleted.clear();
     m_eof = true;
     m_bof = true;
     m_recNo = 0;
@@ -215,4 +220,148 @@ const TUniCell& TUniDataSet::CurrentCell(int index) const
         return kNull;
     const TUniRow& row = m_uniDirectional ? m_current : m_rows[m_recNo - 1];
     return index < static_cast<int>(row.size()) ? row[index] : kNull;
+}
+
+const TUniCell& TUniDataSet::RecordCell(int recNo, int index) const
+{
+    static const TUniCell kNull;
+    if (recNo < 1 || recNo > KeptRecordCount())
+        return kNull;
+    const TUniRow& row = m_rows[recNo - 1];
+    return index >= 0 && index < static_cast<int>(row.size()) ? row[index] : kNull;
+}
+
+bool TUniDataSet::FetchMore(int rows)
+{
+    CheckBidirectional("FetchMore");
+    for (int i = 0; i < rows; ++i)
+        if (!FetchNext())
+            return false;
+    return !AllFetched();
+}
+
+void TUniDataSet::FetchAll()
+{
+    while (FetchMore(1000)) {
+    }
+}
+
+void TUniDataSet::CheckCachedUpdates() const
+{
+    if (!m_cachedUpdates || !m_active)
+        throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
+    CheckBidirectional("Edit");
+}
+
+void TUniDataSet::CheckKept(int recNo) const
+{
+    if (recNo < 1 || recNo > KeptRecordCount())
+        throw Exception(QStringLiteral("Record number out of range: ") + QString::number(recNo));
+}
+
+TUniDataSet::TRecordState& TUniDataSet::StateAt(int index)
+{
+    if (index >= static_cast<int>(m_states.size()))
+        m_states.resize(index + 1);
+    return m_states[index];
+}
+
+void TUniDataSet::SetFieldValue(int recNo, int index, const QString& value)
+{
+    CheckCachedUpdates();
+    CheckKept(recNo);
+    if (!CanModifyField(index))
+        throw Exception(QStringLiteral("Field '") + Fields(index).FieldName() + QStringLiteral("' cannot be modified"));
+    TUniRow& row = m_rows[recNo - 1];
+    TRecordState& state = StateAt(recNo - 1);
+    if (state.Status == usUnmodified) {
+        state.Status = usModified;
+        state.Original = row;
+    }
+    state.Changed.resize(FieldCount());
+    state.Changed.setBit(index);
+    TUniCell& cell = row[index];
+    cell.Null = value.isNull();
+    cell.Text = value;
+    cell.Bytes.clear();
+}
+
+void TUniDataSet::InsertRecord(int recNo)
+{
+    CheckCachedUpdates();
+    if (!CanModify())
+        throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
+    if (recNo < 1 || recNo > KeptRecordCount() + 1)
+        throw Exception(QStringLiteral("Record number out of range: ") + QString::number(recNo));
+    m_rows.insert(m_rows.begin() + (recNo - 1), TUniRow(FieldCount()));
+    if (recNo - 1 > static_cast<int>(m_states.size()))
+        m_states.resize(recNo - 1);
+    TRecordState state;
+    state.Status = usInserted;
+    state.Changed.resize(FieldCount());
+    m_states.insert(m_states.begin() + (recNo - 1), std::move(state));
+    m_recNo = recNo;
+    m_eof = false;
+    m_bof = recNo == 1;
+}
+
+void TUniDataSet::DeleteRecord(int recNo)
+{
+    CheckCachedUpdates();
+    CheckKept(recNo);
+    if (!CanModify())
+        throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
+    const int index = recNo - 1;
+    const TUpdateStatus status = UpdateStatus(recNo);
+    if (status == usModified)
+        m_deleted.push_back(std::move(m_states[index].Original));
+    else if (status == usUnmodified)
+        m_deleted.push_back(m_rows[index]);
+    m_rows.erase(m_rows.begin() + index);
+    if (index < static_cast<int>(m_states.size()))
+        m_states.erase(m_states.begin() + index);
+    if (m_recNo > KeptRecordCount())
+        m_recNo = KeptRecordCount();
+    m_eof = m_recNo == 0;
+}
+
+TUpdateStatus TUniDataSet::UpdateStatus(int recNo) const
+{
+    const int index = recNo - 1;
+    return index >= 0 && index < static_cast<int>(m_states.size()) ? m_states[index].Status : usUnmodified;
+}
+
+bool TUniDataSet::UpdatesPending() const
+{
+    if (!m_deleted.empty())
+        return true;
+    return std::any_of(m_states.begin(), m_states.end(),
+                       [](const TRecordState& state) { return state.Status != usUnmodified; });
+}
+
+const TUniRow& TUniDataSet::OriginalRow(int recNo) const
+{
+    return UpdateStatus(recNo) == usModified ? m_states[recNo - 1].Original : m_rows[recNo - 1];
+}
+
+QBitArray TUniDataSet::ChangedFields(int recNo) const
+{
+    const int index = recNo - 1;
+    if (index < 0 || index >= static_cast<int>(m_states.size()))
+        return QBitArray(FieldCount());
+    QBitArray changed = m_states[index].Changed;
+    changed.resize(FieldCount());
+    return changed;
+}
+
+void TUniDataSet::CommitUpdates()
+{
+    for (int index = static_cast<int>(m_states.size()) - 1; index >= 0; --index)
+        if (m_states[index].Status == usInserted && m_states[index].Changed.count(true) == 0)
+            m_rows.erase(m_rows.begin() + index);
+    m_states.clear();
+    m_deleted.clear();
+    if (m_recNo > KeptRecordCount())
+        m_recNo = KeptRecordCount();
+    m_eof = m_eof && m_recNo == 0;
 }

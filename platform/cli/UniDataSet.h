@@ -2,6 +2,7 @@
 
 #include "platform/cli/UniField.h"
 
+#include <QBitArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,9 @@
 
 class TUniConnection;
 class TUniResultSet;
+
+// What became of a record through cached edits.
+enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 
 // The reading side shared by TUniQuery and TUniMetaData: an open result,
 // walked record by record, and its fields.
@@ -21,6 +25,11 @@ class TUniResultSet;
 // set keeps only the current row, so a result of any size reads in flat
 // memory; otherwise every row read so far is kept, and Prior, First and
 // SetRecNo move back.
+//
+// Cached updates: with CachedUpdates on, the records of a data set that
+// keeps its rows can be changed, inserted and deleted in memory; the
+// edits stay in the data set until the subclass writes them
+// (TUniQuery::ApplyUpdates), and closing the data set discards them.
 class TUniDataSet {
 public:
     explicit TUniDataSet(TUniConnection* connection = nullptr);
@@ -74,6 +83,38 @@ public:
     TUniField* FindField(const QString& name);
     QStringList FieldNames() const;
 
+    // ---- Kept records, by number (1 for the first) ------------------------
+    // A data set that keeps its rows (not UniDirectional) is read at random
+    // here without moving the current record.
+    // The records in memory: those read so far, with the inserted ones and
+    // without the deleted ones.
+    int KeptRecordCount() const { return static_cast<int>(m_rows.size()); }
+    // The value of a kept record's field; NULL for a number out of range.
+    const TUniCell& RecordCell(int recNo, int index) const;
+    // Reads up to `rows` further records from the result without moving the
+    // current one; false once the result is read to its end.
+    bool FetchMore(int rows);
+    bool AllFetched() const { return !m_result; }
+    void FetchAll();
+
+    // ---- Cached updates ------------------------------------------------------
+    bool CachedUpdates() const { return m_cachedUpdates; }
+    void SetCachedUpdates(bool value) { m_cachedUpdates = value; }
+    // Whether records may be inserted and deleted, and a field's values
+    // changed: never in the base, which cannot write edits anywhere.
+    virtual bool CanModify() const { return false; }
+    virtual bool CanModifyField(int index) const { return false; }
+    // A field's value of a kept record; a null text is NULL. Raises when
+    // the field cannot be modified.
+    void SetFieldValue(int recNo, int index, const QString& value);
+    // A new record of NULLs before record `recNo` (KeptRecordCount() + 1
+    // appends); it becomes the current one.
+    void InsertRecord(int recNo);
+    void DeleteRecord(int recNo);
+    TUpdateStatus UpdateStatus(int recNo) const;
+    // Whether the data set holds edits not yet written.
+    bool UpdatesPending() const;
+
     // ---- For TUniField and TUniConnection ---------------------------------
     const TUniCell& CurrentCell(int index) const;
     void ConnectionClosing();   // the connection is about to disconnect
@@ -88,8 +129,32 @@ protected:
     // Called by Close before the rows go: the subclass closes its cursor.
     virtual void CloseCursor() {}
     TUniConnection& CheckedConnection() const;
+    // What a subclass reads of the result it opened.
+    bool DescribeBase() const { return m_cachedUpdates; }
+
+    // ---- For the subclass that writes the cached edits ----------------------
+    const TUniRow& KeptRow(int recNo) const { return m_rows[recNo - 1]; }
+    // The values as read of a modified record.
+    const TUniRow& OriginalRow(int recNo) const;
+    // The fields given a value since the record was read or inserted.
+    QBitArray ChangedFields(int recNo) const;
+    // The values as read of every deleted record, in the order deleted.
+    const std::vector<TUniRow>& DeletedRecords() const { return m_deleted; }
+    // After the edits were written: every record counts as read as it is
+    // now, and inserted records that were never given a value are gone.
+    void CommitUpdates();
 
 private:
+    struct TRecordState {
+        TUpdateStatus Status = usUnmodified;
+        TUniRow Original; // of a modified record
+        QBitArray Changed;
+    };
+    // The state of kept record `index` (0-based), made on first use.
+    TRecordState& StateAt(int index);
+    void CheckKept(int recNo) const;
+    void CheckCachedUpdates() const;
+
     bool FetchNext();
     void CheckBidirectional(const char* operation) const;
 
@@ -107,4 +172,9 @@ private:
     std::vector<std::unique_ptr<TUniField>> m_fields;
     TUniRow m_current;           // the current row of a unidirectional data set
     std::vector<TUniRow> m_rows; // every row read so far otherwise
+
+    bool m_cachedUpdates = false;
+    // Parallel to m_rows up to the last record edited (the rest unmodified).
+    std::vector<TRecordState> m_states;
+    std::vector<TUniRow> m_deleted;
 };

@@ -29,6 +29,12 @@ struct TUniColumnInfo {
     int Size = 0;    // characters of a text column, bytes of a binary one, digits of a decimal
     int Scale = 0;   // digits after the point; fraction digits of a time stamp
     bool Nullable = true;
+    // Where the value comes from, as the driver tells when asked (a data set
+    // with cached updates asks): the table's schema and name and the
+    // column's name there; empty for an expression.
+    QString BaseSchema;
+    QString BaseTable;
+    QString BaseColumn;
 };
 
 // A field of a data set: its description and the value of the data set's
@@ -55,6 +61,7 @@ public:
     int Scale() const { return m_info.Scale; }
     bool Required() const { return !m_info.Nullable; }
     int Index() const { return m_index; } // 0-based
+    const TUniColumnInfo& ColumnInfo() const { return m_info; }
 
     bool IsNull() const;
     QString AsString() const;   // null QString for NULL

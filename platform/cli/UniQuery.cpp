@@ -84,8 +84,16 @@ void TUniQuery::Execute(int iterations)
         throw CheckedConnection().StatementError(e);
     }
     m_rowsAffected = statement.RowsAffected();
-    if (hasResult)
-        OpenResult(statement.Handle());
+    m_updater.reset();
+    if (!hasResult)
+        return;
+    OpenResult(statement.Handle());
+    if (CachedUpdates() && !UniDirectional()) {
+        std::vector<TUniColumnInfo> columns;
+        for (int i = 0; i < FieldCount(); ++i)
+            columns.push_back(Fields(i).ColumnInfo());
+        m_updater = std::make_unique<TUniTableUpdater>(m_sql, std::move(columns));
+    }
 }
 
 void TUniQuery::Open()
@@ -121,4 +129,80 @@ int TUniQuery::RecordCount()
     count.Open();
     m_recordCount = count.Fields(0).AsInteger();
     return m_recordCount;
+}
+
+bool TUniQuery::CanModify() const
+{
+    return Active() && m_updater && m_updater->Updatable();
+}
+
+bool TUniQuery::CanModifyField(int index) const
+{
+    return Active() && m_updater && m_updater->FieldEditable(index);
+}
+
+namespace {
+
+// Rolls back what was not committed, also when the writing raised.
+class TTransactionScope {
+public:
+    explicit TTransactionScope(TUniConnection& connection) : m_connection(connection)
+    {
+        m_connection.StartTransaction();
+    }
+    ~TTransactionScope()
+    {
+        if (m_committed || !m_connection.InTransaction())
+            return;
+        try {
+            m_connection.Rollback();
+        } catch (const std::exception&) {
+            // The failure being reported matters more than a failed rollback.
+        }
+    }
+    void Commit()
+    {
+        m_connection.Commit();
+        m_committed = true;
+    }
+
+private:
+    TUniConnection& m_connection;
+    bool m_committed = false;
+};
+
+} // namespace
+
+bool TUniQuery::ApplyUpdates()
+{
+    if (!UpdatesPending())
+        return true;
+    if (!CanModify())
+        throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
+    FetchAll();
+    TUniConnection& connection = CheckedConnection();
+    TUpdateKind kind = ukDelete;
+    try {
+        TTransactionScope transaction(connection);
+        for (const TUniRow& deleted : DeletedRecords())
+            m_updater->Delete(connection, deleted);
+        kind = ukModify;
+        for (int recNo = 1; recNo <= KeptRecordCount(); ++recNo)
+            if (UpdateStatus(recNo) == usModified)
+                m_updater->Modify(connection, OriginalRow(recNo), KeptRow(recNo), ChangedFields(recNo));
+        kind = ukInsert;
+        for (int recNo = 1; recNo <= KeptRecordCount(); ++recNo)
+            if (UpdateStatus(recNo) == usInserted)
+                m_updater->Insert(connection, KeptRow(recNo), ChangedFields(recNo));
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        TUpdateAction action = uaFail;
+        if (OnUpdateError)
+            OnUpdateError(ExceptionMessage(e), kind, action);
+        if (action == uaAbort)
+            return false;
+        throw;
+    }
+    CommitUpdates();
+    return true;
 }

@@ -3,8 +3,16 @@
 #include "platform/cli/UniDataSet.h"
 #include "platform/cli/UniOptions.h"
 #include "platform/cli/UniParams.h"
+#include "platform/cli/UniTableUpdater.h"
+
+#include <functional>
 
 class TUniStatement;
+
+// What ApplyUpdates does after a failure, as its OnUpdateError callback
+// chooses: raise the message (uaFail, the default) or end quietly (uaAbort).
+// Either way every edit stays cached and nothing was written.
+enum TUpdateAction { uaFail, uaAbort };
 
 // An SQL statement on a connection: parameters by name, preparation,
 // execution, and its result set read as a TUniDataSet.
@@ -21,6 +29,13 @@ class TUniStatement;
 //
 // Writing many rows fast: Prepare once, then set the values and Execute
 // per row (or per array of rows) inside a transaction.
+//
+// Cached updates (SetCachedUpdates before the query opens): the result of
+// a select that reads one table can be edited in memory (SetFieldValue,
+// InsertRecord, DeleteRecord); ApplyUpdates writes every edit in one
+// transaction (see TUniTableUpdater for how rows are found). Binary and
+// large-object fields, fields that are no column of the table and every
+// field of any other result are read-only.
 class TUniQuery : public TUniDataSet {
 public:
     explicit TUniQuery(TUniConnection* connection = nullptr);
@@ -73,6 +88,18 @@ public:
     // query fails). Without: the rows read so far.
     int RecordCount() override;
 
+    // ---- Cached updates ---------------------------------------------------------
+    bool CanModify() const override;
+    bool CanModifyField(int index) const override;
+    // Writes the cached edits in one transaction: deletes, then changes,
+    // then inserts, each one statement that must change exactly one row.
+    // On success the edits count as read; on any failure all is rolled
+    // back, the edits stay cached, OnUpdateError is told, and its action
+    // decides: false (uaAbort) or the failure raised (uaFail). Reads the
+    // rest of the result first, so no cursor is open while it writes.
+    bool ApplyUpdates();
+    std::function<void(const QString& message, TUpdateKind kind, TUpdateAction& action)> OnUpdateError;
+
 protected:
     void ReleaseStatements() override;
     void CloseCursor() override;
@@ -89,5 +116,6 @@ private:
     TUniOptions m_specificOptions;
     std::unique_ptr<TUniStatement> m_statement;
     qint64 m_rowsAffected = -1;
-    int m_recordCount = -1; // the counted rows of the open result; -1 until counted
+    int m_recordCount = -1;                      // the counted rows of the open result; -1 until counted
+    std::unique_ptr<TUniTableUpdater> m_updater; // of the open result, with cached updates
 };

@@ -232,6 +232,25 @@ TUniColumnInfo DescribeColumn(SQLHSTMT stmt, SQLUSMALLINT c, bool useUnicode, SQ
     return info;
 }
 
+// A text attribute of result column `c`; empty when the driver has none.
+QString ColumnText(SQLHSTMT stmt, SQLUSMALLINT c, SQLUSMALLINT attribute)
+{
+    SQLWCHAR text[512];
+    SQLSMALLINT bytes = 0;
+    if (!odbc::Succeeded(SQLColAttributeW(stmt, c, attribute, text, sizeof(text), &bytes, nullptr)))
+        return QString();
+    return odbc::FromW(text, qBound<int>(0, bytes / static_cast<int>(sizeof(SQLWCHAR)), 511));
+}
+
+void DescribeBase(SQLHSTMT stmt, SQLUSMALLINT c, TUniColumnInfo& info)
+{
+    info.BaseTable = ColumnText(stmt, c, SQL_DESC_BASE_TABLE_NAME);
+    if (info.BaseTable.isEmpty())
+        return; // an expression
+    info.BaseSchema = ColumnText(stmt, c, SQL_DESC_SCHEMA_NAME);
+    info.BaseColumn = ColumnText(stmt, c, SQL_DESC_BASE_COLUMN_NAME);
+}
+
 // Whether a column's values may be too large for a buffer of a block of rows.
 bool IsLongColumn(const TUniColumnInfo& info, SQLULEN size)
 {
@@ -315,6 +334,8 @@ TUniResultSet::TUniResultSet(void* statement, const TOptions& options) : m_state
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
         SQLULEN size = 0;
         m_columns.push_back(DescribeColumn(stmt, c, m_options.UseUnicode, size));
+        if (m_options.DescribeBase)
+            DescribeBase(stmt, c, m_columns.back());
         hasLong = IsLongColumn(m_columns.back(), size) || hasLong;
         sizes.push_back(size);
     }

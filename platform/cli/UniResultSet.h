@@ -19,6 +19,7 @@ public:
         int FetchRows = 50;
         bool TrimFixedChar = true; // drop trailing blanks of CHAR/GRAPHIC values
         bool UseUnicode = false;   // report character columns with the wide field types
+        bool DescribeBase = false; // ask the driver where each column comes from
     };
 
     // Describes the columns of the result open on `statement` (an SQLHSTMT).
