@@ -7,10 +7,12 @@
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
 
-QsciScintilla* NewReadOnlySqlEditor(QWidget* parent)
+QsciScintilla* NewSqlEditor(QWidget* parent)
 {
     auto* editor = new QsciScintilla(parent);
-    QFont font(QStringLiteral("Courier New"));
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
+                     ? QFont(QStringLiteral("Courier New"))
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     auto* lexer = new QsciLexerSQL(editor);
@@ -18,6 +20,13 @@ QsciScintilla* NewReadOnlySqlEditor(QWidget* parent)
     lexer->setFont(font);
     editor->setLexer(lexer);
     editor->setFont(font);
+    editor->setUtf8(true);
+    return editor;
+}
+
+QsciScintilla* NewReadOnlySqlEditor(QWidget* parent)
+{
+    QsciScintilla* editor = NewSqlEditor(parent);
     editor->setReadOnly(true);
     editor->setWrapMode(QsciScintilla::WrapWord);
     editor->setMarginWidth(1, 0);

@@ -30,6 +30,8 @@ private:
     void BuildControls();
 };
 
-// A read-only SQL editor with SQL highlighting in a fixed-pitch font, as
-// every SQL text the program only shows.
+// An SQL editor with SQL highlighting in a fixed-pitch font: "Courier New"
+// where it is installed, else the system's fixed-pitch font.
+QsciScintilla* NewSqlEditor(QWidget* parent);
+// The same read-only and word-wrapped, as every SQL text the program only shows.
 QsciScintilla* NewReadOnlySqlEditor(QWidget* parent);

@@ -1,0 +1,200 @@
+#include "app/datagrid/UDataSetModel.h"
+
+#include "core/UApp.h"
+#include "core/UStringUtil.h"
+#include "platform/cli/FieldTypeMap.h"
+#include "platform/cli/UniDataSet.h"
+
+namespace {
+
+// The marker a grid shows for a large object, or empty for other types.
+QString LargeObjectMarker(TFieldType type, bool null)
+{
+    QString marker;
+    switch (type) {
+    case ftMemo:
+    case ftFmtMemo:
+    case ftOraClob: marker = QStringLiteral("(MEMO)"); break;
+    case ftWideMemo: marker = QStringLiteral("(WIDEMEMO)"); break;
+    case ftBlob:
+    case ftOraBlob:
+    case ftTypedBinary: marker = QStringLiteral("(BLOB)"); break;
+    case ftGraphic: marker = QStringLiteral("(GRAPHIC)"); break;
+    default: return QString();
+    }
+    return null ? marker.toLower() : marker;
+}
+
+} // namespace
+
+TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TDataSetModel::SetDataSet(TUniDataSet* dataSet)
+{
+    m_dataSet = dataSet;
+    Reload();
+}
+
+bool TDataSetModel::Active() const
+{
+    return m_dataSet && m_dataSet->Active();
+}
+
+void TDataSetModel::Reload()
+{
+    beginResetModel();
+    m_fetchFailed = false;
+    m_rows = Active() ? m_dataSet->KeptRecordCount() : 0;
+    m_columns = Active() ? m_dataSet->FieldCount() : 0;
+    endResetModel();
+}
+
+void TDataSetModel::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+}
+
+bool TDataSetModel::CanModify() const
+{
+    return !m_readOnly && Active() && m_dataSet->CanModify();
+}
+
+TFieldType TDataSetModel::FieldType(int column) const
+{
+    return Active() && column >= 0 && column < m_columns ? m_dataSet->Fields(column).DataType() : ftUnknown;
+}
+
+QString TDataSetModel::FieldName(int column) const
+{
+    return Active() && column >= 0 && column < m_columns ? m_dataSet->Fields(column).FieldName() : QString();
+}
+
+bool TDataSetModel::IsNull(int row, int column) const
+{
+    return !Active() || m_dataSet->RecordCell(row + 1, column).Null;
+}
+
+QString TDataSetModel::CellText(int row, int column) const
+{
+    if (IsNull(row, column))
+        return QString();
+    const TUniCell& cell = m_dataSet->RecordCell(row + 1, column);
+    return IsBinaryFieldType(FieldType(column)) ? BytesToHex(cell.Bytes) : cell.Text;
+}
+
+int TDataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int TDataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant TDataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !Active())
+        return QVariant();
+    if (role == Qt::DisplayRole) {
+        const QString marker = LargeObjectMarker(FieldType(index.column()), IsNull(index.row(), index.column()));
+        return marker.isEmpty() ? CellText(index.row(), index.column()) : marker;
+    }
+    if (role == Qt::EditRole)
+        return CellText(index.row(), index.column());
+    return QVariant();
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return FieldName(section);
+}
+
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && !m_readOnly && Active() && m_dataSet->CanModifyField(index.column()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    QString text = value.toString();
+    if (text.isEmpty())
+        text = IsCharacterFieldType(FieldType(index.column())) ? QStringLiteral("") : QString();
+    m_dataSet->SetFieldValue(index.row() + 1, index.column(), text);
+    emit dataChanged(index, index);
+    emit Edited();
+    return true;
+}
+
+bool TDataSetModel::insertRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || !CanModify() || row < 0 || row > m_rows)
+        return false;
+    beginInsertRows(parent, row, row + count - 1);
+    for (int i = 0; i < count; ++i)
+        m_dataSet->InsertRecord(row + 1 + i);
+    m_rows += count;
+    endInsertRows();
+    emit Edited();
+    return true;
+}
+
+bool TDataSetModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || !CanModify() || row < 0 || row + count > m_rows)
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    for (int i = 0; i < count; ++i)
+        m_dataSet->DeleteRecord(row + 1);
+    m_rows -= count;
+    endRemoveRows();
+    emit Edited();
+    return true;
+}
+
+bool TDataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && Active() && !m_fetchFailed && !m_dataSet->UniDirectional() &&
+           (!m_dataSet->AllFetched() || m_dataSet->KeptRecordCount() > m_rows);
+}
+
+void TDataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    try {
+        m_dataSet->FetchMore(FetchBlock);
+    } catch (const std::exception& e) {
+        // The grid asks again while it scrolls: one report is enough.
+        m_fetchFailed = true;
+        ReportException(this, e);
+    }
+    ShowFetched();
+}
+
+void TDataSetModel::FetchAll()
+{
+    if (!Active() || m_dataSet->UniDirectional())
+        return;
+    m_dataSet->FetchAll();
+    ShowFetched();
+}
+
+void TDataSetModel::ShowFetched()
+{
+    const int kept = m_dataSet->KeptRecordCount();
+    if (kept <= m_rows)
+        return;
+    beginInsertRows(QModelIndex(), m_rows, kept - 1);
+    m_rows = kept;
+    endInsertRows();
+}

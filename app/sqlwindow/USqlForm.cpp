@@ -1,0 +1,634 @@
+#include "app/sqlwindow/USqlForm.h"
+
+#include "app/datagrid/UDataSetModel.h"
+#include "app/datagrid/UPanDBGrid.h"
+#include "app/sqlwindow/UTextViewerForm.h"
+#include "core/UApp.h"
+#include "core/UDialogs.h"
+#include "core/UFileNameEdit.h"
+#include "core/UFileUtil.h"
+#include "core/ULog.h"
+#include "core/UStringUtil.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "database/USqlMessageForm.h"
+#include "platform/Exception.h"
+#include "platform/cli/SqlScanner.h"
+#include "platform/cli/UniConnection.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
+
+// Marks the window as running for the scope's life.
+class TRunScope {
+public:
+    explicit TRunScope(TSqlForm& form) : m_form(form)
+    {
+        ++m_form.m_runDepth;
+        m_form.UpdateActions();
+    }
+    ~TRunScope()
+    {
+        --m_form.m_runDepth;
+        m_form.UpdateActions();
+    }
+    TRunScope(const TRunScope&) = delete;
+    TRunScope& operator=(const TRunScope&) = delete;
+
+private:
+    TSqlForm& m_form;
+};
+
+namespace {
+
+const QString SqlFilter = QStringLiteral("Sql file (*.sql)|*.sql");
+
+QToolButton* ToolButton(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, const QString& hint)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(bar->style()->standardIcon(icon));
+    button->setToolTip(hint);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+TSqlForm::TSqlForm(QWidget* parent) : QDialog(parent)
+{
+    m_query.SetTrimFixedChar(false);
+    m_query.OnUpdateError = [this](const QString& message, TUpdateKind kind, TUpdateAction& action) {
+        qrySqlOnUpdateError(message, kind, action);
+    };
+    m_script.SetDataSet(&m_query);
+    m_script.AfterExecute = [this](const TUniScript::TStatementResult& result) { scrSqlAfterExecute(result); };
+    m_script.OnError = [this](const QString& sql, const QString& message, TErrorAction& action) {
+        scrSqlError(sql, message, action);
+    };
+    m_parser.DialogParent = this;
+    CreateActions();
+    BuildControls();
+    m_textViewer = new TTextViewerForm(this);
+    UpdateActions();
+}
+
+TSqlForm::~TSqlForm()
+{
+    // The grid goes with the window's children, after the query.
+    SqlGrid->SetDataSet(nullptr);
+}
+
+void TSqlForm::CreateActions()
+{
+    auto action = [this](const char* name, const QString& text, const QString& hint) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        return a;
+    };
+    actRunSql = action("actRunSql", QStringLiteral("Run"), QStringLiteral("Execute"));
+    actRunSql->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_F5)});
+    actRunSql->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    connect(actRunSql, &QAction::triggered, this, &TSqlForm::actRunSqlExecute);
+    actClear = action("actClear", QStringLiteral("Clear"), QStringLiteral("Clear Text"));
+    actClear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    connect(actClear, &QAction::triggered, this, &TSqlForm::actClearExecute);
+    actPause = action("actPause", QStringLiteral("Stop Execute"), QStringLiteral("Stop Fetch"));
+    actPause->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    actPause->setEnabled(false);
+    actCopyGrid = action("actCopyGrid", QStringLiteral("Copy"), QStringLiteral("Copy From Grid"));
+    connect(actCopyGrid, &QAction::triggered, this, &TSqlForm::actCopyGridExecute);
+    actPasteGrid = action("actPasteGrid", QStringLiteral("Paste"), QStringLiteral("Paste To Grid"));
+    connect(actPasteGrid, &QAction::triggered, this, &TSqlForm::actPasteGridExecute);
+    addAction(actRunSql);
+    addAction(actClear);
+}
+
+void TSqlForm::BuildControls()
+{
+    setObjectName(QStringLiteral("SqlForm"));
+    setWindowTitle(QStringLiteral("Query"));
+    setWindowFlags(Qt::Window);
+    setSizeGripEnabled(true);
+    resize(900, 640);
+
+    ToolBar2 = new QToolBar(this);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setOrientation(Qt::Vertical);
+    tbLoad = ToolButton(ToolBar2, "tbLoad", QStyle::SP_DialogOpenButton, QStringLiteral("Open Sql File"));
+    connect(tbLoad, &QToolButton::clicked, this, &TSqlForm::tbLoadClick);
+    tbSave = ToolButton(ToolBar2, "tbSave", QStyle::SP_DialogSaveButton, QStringLiteral("Save Sql"));
+    connect(tbSave, &QToolButton::clicked, this, &TSqlForm::tbSaveClick);
+    tbClear = ToolButton(ToolBar2, "tbClear", QStyle::SP_DialogResetButton, actClear->toolTip());
+    tbClear->setDefaultAction(actClear);
+    tbRun = ToolButton(ToolBar2, "tbRun", QStyle::SP_MediaPlay, actRunSql->toolTip());
+    tbRun->setDefaultAction(actRunSql);
+    tbBreak = ToolButton(ToolBar2, "tbBreak", QStyle::SP_MediaStop, actPause->toolTip());
+    tbBreak->setDefaultAction(actPause);
+    btnWrap = ToolButton(ToolBar2, "btnWrap", QStyle::SP_ArrowDown, QStringLiteral("Word Wrap"));
+    btnWrap->setText(QStringLiteral("\u21B5"));
+    btnWrap->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnWrap->setCheckable(true);
+    connect(btnWrap, &QToolButton::clicked, this, &TSqlForm::btnWrapClick);
+
+    edtSql = NewSqlEditor(this);
+    edtSql->setObjectName(QStringLiteral("edtSql"));
+    edtSql->setMarginWidth(0, QStringLiteral("00000"));
+    edtSql->setMarginLineNumbers(0, true);
+    pmEdit = new QMenu(this);
+    pmEdit->setObjectName(QStringLiteral("pmEdit"));
+    const std::pair<QString, std::function<void()>> editActions[] = {
+        {QStringLiteral("Cu&t\tCtrl+X"), [this] { edtSql->cut(); }},
+        {QStringLiteral("&Copy\tCtrl+C"), [this] { edtSql->copy(); }},
+        {QStringLiteral("&Paste\tCtrl+V"), [this] { edtSql->paste(); }},
+        {QStringLiteral("&Undo\tCtrl+Z"), [this] { edtSql->undo(); }},
+        {QStringLiteral("Select &All\tCtrl+A"), [this] { edtSql->selectAll(); }},
+    };
+    for (const auto& [text, work] : editActions)
+        connect(pmEdit->addAction(text), &QAction::triggered, this, work);
+    edtSql->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edtSql, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmEdit->popup(edtSql->mapToGlobal(at)); });
+
+    pnlGrid = new QWidget(this);
+    pnlGrid->setObjectName(QStringLiteral("pnlGrid"));
+    dbnvgr1 = new TDBNavigator(pnlGrid);
+    dbnvgr1->setObjectName(QStringLiteral("dbnvgr1"));
+    SqlGrid = new TPanDBGrid(pnlGrid);
+    SqlGrid->setObjectName(QStringLiteral("SqlGrid"));
+    dbnvgr1->SetGrid(SqlGrid);
+    dbnvgr1->BeforeAction = [this](TNavigateBtn button) { return button != nbRefresh || ResolvePendingEdits(); };
+    connect(dbnvgr1, &TDBNavigator::Clicked, this, &TSqlForm::dbnvgr1Click);
+    connect(SqlGrid, &TPanDBGrid::CellClicked, this, &TSqlForm::SqlGridCellClick);
+    pmGrid = new QMenu(this);
+    pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    connect(pmGrid->addAction(QStringLiteral("Font")), &QAction::triggered, this, &TSqlForm::Font1Click);
+    pmGrid->addAction(actCopyGrid);
+    pmGrid->addAction(actPasteGrid);
+    SqlGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SqlGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmGrid->popup(SqlGrid->viewport()->mapToGlobal(at)); });
+    auto* gridLayout = new QVBoxLayout(pnlGrid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(2);
+    gridLayout->addWidget(dbnvgr1);
+    gridLayout->addWidget(SqlGrid, 1);
+
+    pnlInfo = new QWidget(this);
+    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
+    memInfo = new QPlainTextEdit(pnlInfo);
+    memInfo->setObjectName(QStringLiteral("memInfo"));
+    memInfo->setReadOnly(true);
+    memInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* infoLayout = new QVBoxLayout(pnlInfo);
+    infoLayout->setContentsMargins(0, 0, 0, 0);
+    infoLayout->addWidget(memInfo);
+
+    // Grid and messages share the lower area; after a failed write of the
+    // grid's edits both show.
+    auto* lower = new QSplitter(Qt::Vertical, this);
+    lower->setObjectName(QStringLiteral("pnlLower"));
+    lower->addWidget(pnlGrid);
+    lower->addWidget(pnlInfo);
+    lower->setChildrenCollapsible(false);
+    pnlGrid->hide();
+
+    Splitter2 = new QSplitter(Qt::Vertical, this);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->addWidget(edtSql);
+    Splitter2->addWidget(lower);
+    Splitter2->setStretchFactor(0, 2);
+    Splitter2->setStretchFactor(1, 3);
+
+    SqlStatusBar = new QStatusBar(this);
+    SqlStatusBar->setObjectName(QStringLiteral("SqlStatusBar"));
+    SqlStatusBar->setSizeGripEnabled(false);
+    StatusPanel = new QLabel(SqlStatusBar);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusPanel->setMinimumWidth(50);
+    SqlStatusBar->addWidget(StatusPanel, 1);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(Splitter2, 1);
+    right->addWidget(SqlStatusBar);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 0);
+    layout->setSpacing(2);
+    layout->addWidget(ToolBar2);
+    layout->addLayout(right, 1);
+}
+
+void TSqlForm::UpdateActions()
+{
+    const bool running = Running();
+    actRunSql->setEnabled(!running);
+    actClear->setEnabled(!running);
+    actPasteGrid->setEnabled(!running);
+    tbLoad->setEnabled(!running);
+    SqlGrid->DataModel()->SetReadOnly(running);
+    dbnvgr1->setEnabled(!running);
+    dbnvgr1->UpdateButtons();
+}
+
+void TSqlForm::SetDBObject(TDBObjectFactory* factory)
+{
+    m_factory = factory;
+    TUniConnection* connection = factory ? &factory->GetConnection() : nullptr;
+    m_query.SetConnection(connection);
+    m_script.SetConnection(connection);
+    m_query.SetSpecificOption(QStringLiteral("FetchAll"), QStringLiteral("False"));
+    m_query.SetCachedUpdates(true);
+}
+
+void TSqlForm::LoadTableSelect(const QString& sql)
+{
+    edtSql->setText(sql);
+}
+
+void TSqlForm::LoadSqlFile(const QString& path)
+{
+    edtSql->setText(SplitTextLines(ReadTextFile(path)).join(u'\n'));
+}
+
+QString TSqlForm::GetRunText() const
+{
+    return edtSql->hasSelectedText() ? edtSql->selectedText() : edtSql->text();
+}
+
+void TSqlForm::RunSql()
+{
+    actRunSqlExecute();
+}
+
+int TSqlForm::RunModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    RunSql();
+    return Dialogs().ShowModal(*this);
+}
+
+void TSqlForm::actRunSqlExecute()
+{
+    if (Running() || !ResolvePendingEdits())
+        return;
+    try {
+        const TRunScope run(*this);
+        RunOnce();
+    } catch (const std::exception& e) {
+        ReportException(this, e);
+    }
+}
+
+void TSqlForm::RunOnce()
+{
+    ElapsedMs = 0;
+    AffectedTotal = 0;
+    QElapsedTimer start;
+    start.start();
+    StatusPanel->clear();
+    memInfo->setPlainText(QStringLiteral("Executing..."));
+    SetMessagesColour(Qt::black);
+    // The grid lets go of the query while the run changes it.
+    SqlGrid->SetDataSet(nullptr);
+    m_query.SetQueryRecCount(m_factory && m_factory->GetDictionary()->SupportsQueryRecCount(GetRunText()));
+    ExecuteSql();
+    DeleteFirstMessageLine();
+    if (m_query.Active()) {
+        ShowGridPane();
+        LimitColumnWidths();
+        ShowRunStatus(start.elapsed());
+        return;
+    }
+    ElapsedMs = static_cast<double>(start.elapsed());
+    ShowMessagesPane();
+    AppendMessage(QString::number(AffectedTotal) + QStringLiteral(" Affected"));
+    AppendMessage(SecondsText(ElapsedMs) + QStringLiteral(" seconds. "));
+}
+
+void TSqlForm::ExecuteSql()
+{
+    for (;;) { // once more, without the record count, when the count made opening fail
+        m_scriptLines.SetText(GetRunText());
+        LogDebug(m_scriptLines.Text());
+        edtSql->viewport()->setCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([this] { edtSql->viewport()->setCursor(Qt::IBeamCursor); });
+        SetMessagesColour(Qt::black);
+        ShowMessagesPane();
+        ApplyDefinedValues();
+        const QString test = TrimControls(m_script.SQL()).toLower();
+        const bool pragma = test.startsWith(u"pragma");
+        if (!test.startsWith(u"select") && !pragma) {
+            m_script.Execute();
+            return;
+        }
+        m_query.SetSQL(ExpandSqlMacros(m_script.SQL(), [this](const QString& name, QString& value) {
+            value = m_script.MacroValue(name);
+            return true;
+        }));
+        if (pragma)
+            m_query.SetQueryRecCount(false);
+        try {
+            m_query.Open();
+            return;
+        } catch (const Exception& e) {
+            if (m_query.QueryRecCount() && IsRecCountError(e.Message())) {
+                m_query.SetQueryRecCount(false);
+                continue;
+            }
+            AppendMessage(e.Message());
+            SetMessagesColour(Qt::red);
+            ShowMessagesPane();
+            return;
+        }
+    }
+}
+
+void TSqlForm::ApplyDefinedValues()
+{
+    m_parser.CollectDefines();
+    m_parser.ReplaceReferences();
+    m_script.SetSQL(m_scriptLines.Text());
+    m_script.ClearMacros();
+    for (const QString& name : m_script.MacroNames())
+        m_script.SetMacroValue(name, m_parser.AskValue(name));
+}
+
+bool TSqlForm::IsRecCountError(const QString& message)
+{
+    const QString trimmed = TrimControls(message);
+    return trimmed.startsWith(QStringLiteral("23")) ||
+           trimmed.startsWith(QStringLiteral("Cannot access field 'count(*)' as type Integer"));
+}
+
+bool TSqlForm::OpensViewer(TFieldType type)
+{
+    return type == ftMemo || type == ftWideMemo || type == ftVarBytes;
+}
+
+QString TSqlForm::SecondsText(double milliseconds)
+{
+    return QLocale().toString(milliseconds / 1000.0, 'g', QLocale::FloatingPointShortest);
+}
+
+void TSqlForm::ShowGridPane()
+{
+    pnlInfo->hide();
+    pnlGrid->show();
+    SqlGrid->SetDataSet(&m_query);
+    SqlGrid->DataModel()->fetchMore(QModelIndex());
+    SqlGrid->resizeColumnsToContents();
+    // As in every data grid, the first record is the current one.
+    if (SqlGrid->DataModel()->rowCount() > 0)
+        SqlGrid->setCurrentIndex(SqlGrid->DataModel()->index(0, 0));
+    dbnvgr1->UpdateButtons();
+}
+
+void TSqlForm::ShowMessagesPane()
+{
+    pnlGrid->hide();
+    pnlInfo->show();
+}
+
+void TSqlForm::LimitColumnWidths()
+{
+    SqlGrid->LimitColumnWidths(200);
+}
+
+void TSqlForm::ShowRunStatus(qint64 elapsedMs)
+{
+    QString text;
+    if (m_query.QueryRecCount()) {
+        try {
+            text = QString::number(m_query.RecordCount()) + QStringLiteral(" record(s)  ");
+        } catch (const std::exception& e) {
+            // The count is a help, not the result: without it the time alone.
+            LogDebug(QStringLiteral("Record count failed: ") + ExceptionMessage(e));
+            m_query.SetQueryRecCount(false);
+        }
+    }
+    StatusPanel->setText(text + SecondsText(static_cast<double>(elapsedMs)) + QStringLiteral(" second(s)"));
+}
+
+void TSqlForm::scrSqlAfterExecute(const TUniScript::TStatementResult& result)
+{
+    if (result.ReturnsRows || result.RowsAffected <= 0)
+        return;
+    AffectedTotal += result.RowsAffected;
+    if (AffectedTotal % 1000 != 0)
+        return;
+    memInfo->setPlainText(QStringLiteral("Executing... ") + QString::number(AffectedTotal) +
+                          QStringLiteral(" Affected"));
+    if (ProcessMessages)
+        ProcessMessages();
+}
+
+void TSqlForm::scrSqlError(const QString&, const QString& message, TErrorAction& action)
+{
+    AppendMessage(message);
+    AppendMessage(QString());
+    SetMessagesColour(Qt::red);
+    action = eaAbort;
+}
+
+void TSqlForm::qrySqlOnUpdateError(const QString& message, TUpdateKind, TUpdateAction& action)
+{
+    AppendMessage(message);
+    AppendMessage(QString());
+    SetMessagesColour(Qt::red);
+    pnlInfo->show();
+    action = uaAbort;
+}
+
+void TSqlForm::AppendMessage(const QString& text)
+{
+    memInfo->appendPlainText(text);
+}
+
+void TSqlForm::SetMessagesColour(const QColor& colour)
+{
+    QPalette palette = memInfo->palette();
+    palette.setColor(QPalette::Text, colour);
+    memInfo->setPalette(palette);
+}
+
+void TSqlForm::DeleteFirstMessageLine()
+{
+    QStringList lines = memInfo->toPlainText().split(u'\n');
+    lines.removeFirst();
+    memInfo->setPlainText(lines.join(u'\n'));
+}
+
+bool TSqlForm::ApplyEdits()
+{
+    const int row = SqlGrid->currentIndex().row();
+    const int column = SqlGrid->currentIndex().column();
+    bool applied = false;
+    try {
+        applied = m_query.ApplyUpdates();
+    } catch (const std::exception& e) {
+        ReportException(this, e);
+    }
+    SqlGrid->DataModel()->Reload();
+    SqlGrid->setCurrentIndex(SqlGrid->DataModel()->index(row, column));
+    dbnvgr1->UpdateButtons();
+    return applied;
+}
+
+bool TSqlForm::ResolvePendingEdits()
+{
+    dbnvgr1->EndEdit(true);
+    if (!m_query.Active() || !m_query.UpdatesPending())
+        return true;
+    switch (Dialogs().MessageBox(QStringLiteral("The edited rows are not written to the database yet. Write them now?"),
+                                 windowTitle(), TMsgButtons::YesNoCancel, TMsgDlgType::mtConfirmation)) {
+    case mrYes: return ApplyEdits();
+    case mrNo: return true;
+    default: return false;
+    }
+}
+
+bool TSqlForm::CloseQuery()
+{
+    return !Running() && ResolvePendingEdits();
+}
+
+void TSqlForm::done(int result)
+{
+    if (!CloseQuery())
+        return;
+    SqlGrid->SetDataSet(nullptr);
+    m_query.Close();
+    QDialog::done(result);
+}
+
+void TSqlForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape belongs to the editor and the grid, never closes the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TSqlForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    edtSql->setFocus();
+}
+
+void TSqlForm::actClearExecute()
+{
+    edtSql->clear();
+}
+
+QString TSqlForm::ChooseSqlFile(bool save)
+{
+    QFileDialog dialog(this, save ? QStringLiteral("Save Sql") : QStringLiteral("Open Sql File"), QString(),
+                       QtFileFilter(SqlFilter));
+    dialog.setObjectName(save ? QStringLiteral("SqlSaveDialog") : QStringLiteral("SqlOpenDialog"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("sql"));
+    if (Dialogs().ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void TSqlForm::tbLoadClick()
+{
+    const QString path = ChooseSqlFile(false);
+    if (path.isEmpty())
+        return;
+    try {
+        LoadSqlFile(path);
+        m_mruList.AddFile(path);
+    } catch (const std::exception& e) {
+        ReportException(this, e);
+    }
+}
+
+void TSqlForm::tbSaveClick()
+{
+    if (edtSql->text().isEmpty())
+        return;
+    const QString path = ChooseSqlFile(true);
+    if (path.isEmpty())
+        return;
+    try {
+        TStringList(SplitTextLines(edtSql->text())).SaveToFile(path);
+        m_mruList.AddFile(path);
+    } catch (const std::exception& e) {
+        ReportException(this, e);
+        return;
+    }
+    ShowMessage(QStringLiteral("Sql File \"") + path + QStringLiteral("\" Saved"));
+}
+
+void TSqlForm::btnWrapClick()
+{
+    edtSql->setWrapMode(btnWrap->isChecked() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+}
+
+void TSqlForm::Font1Click()
+{
+    QFontDialog dialog(SqlGrid->font(), this);
+    dialog.setObjectName(QStringLiteral("GridFontDialog"));
+    if (Dialogs().ShowModal(dialog) == QDialog::Accepted)
+        SqlGrid->setFont(dialog.selectedFont());
+}
+
+void TSqlForm::actCopyGridExecute()
+{
+    SqlGrid->setCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([this] { SqlGrid->unsetCursor(); });
+    SqlGrid->CopySelection();
+}
+
+void TSqlForm::actPasteGridExecute()
+{
+    const QModelIndex index = SqlGrid->currentIndex();
+    if (!index.isValid() || Running())
+        return;
+    TDataSetModel& model = *SqlGrid->DataModel();
+    if (!(model.flags(index) & Qt::ItemIsEditable)) {
+        ReportException(this, Exception(QStringLiteral("Field '") + model.FieldName(index.column()) +
+                                        QStringLiteral("' cannot be modified")));
+        return;
+    }
+    model.setData(index, QGuiApplication::clipboard()->text());
+    dbnvgr1->UpdateButtons();
+}
+
+void TSqlForm::SqlGridCellClick(const QModelIndex& index)
+{
+    const TDataSetModel& model = *SqlGrid->DataModel();
+    if (index.isValid() && OpensViewer(model.FieldType(index.column())))
+        m_textViewer->ShowText(model.CellText(index.row(), index.column()));
+}
+
+void TSqlForm::dbnvgr1Click(TNavigateBtn button)
+{
+    if (button == nbPost && m_query.CachedUpdates())
+        ApplyEdits();
+}

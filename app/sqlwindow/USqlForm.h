@@ -1,0 +1,171 @@
+#pragma once
+
+#include "app/datagrid/UDBNavigator.h"
+#include "app/datagrid/UPanDBGrid.h"
+#include "app/sqlwindow/UDefinedValuesParser.h"
+#include "app/sqlwindow/USqlMruList.h"
+#include "app/sqlwindow/UTextViewerForm.h"
+#include "core/UObject.h"
+#include "core/UStringList.h"
+#include "platform/cli/UniQuery.h"
+#include "platform/cli/UniScript.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QsciScintilla;
+class TDBObjectFactory;
+
+// The SQL window ("Query"): SQL typed against one side of the copy and run.
+// A text that begins with "select" or "pragma" opens as a query whose rows
+// fill the grid, where they can be edited (and the edits written with the
+// navigator's Post); any other text runs as a script of statements with a
+// running count of affected rows. DEFINE lines and "&&name" references are
+// applied first, and the script's "&name" macros are asked for ("Set
+// Value"). Messages and errors (red) go to the messages pane. The window
+// also opens and saves ".sql" files.
+//
+// While a run is on the stack (it lets events run through ProcessMessages)
+// Run, Clear, Load and editing the grid are off, and the window refuses to
+// close. Closing it, or running again, with edits not yet written asks
+// first. The side's connection is never opened or closed here.
+class TSqlForm : public QDialog, public TObject {
+    Q_OBJECT
+    LVX_CLASS(TSqlForm)
+public:
+    explicit TSqlForm(QWidget* parent = nullptr);
+    ~TSqlForm() override;
+
+    // ---- For the window's owners -------------------------------------------
+    // The side to run on (not owned).
+    void SetDBObject(TDBObjectFactory* factory);
+    void LoadTableSelect(const QString& sql);
+    // Loads the file into the editor (its encoding found as text files are
+    // read); does not touch the recent list.
+    void LoadSqlFile(const QString& path);
+    // Runs the editor text as the Run action does.
+    void RunSql();
+    // Runs the text, then shows the window as a dialog of its own (through
+    // the dialog interface) and returns its result; the caller frees it.
+    int RunModal();
+    // Whether the window may close now: never during a run; with edits not
+    // yet written the user is asked (Yes writes them and stays when that
+    // fails, No drops them, Cancel keeps them and the window).
+    bool CloseQuery();
+    bool Running() const { return m_runDepth > 0; }
+    // Lets pending events run during a long script (the window mode's
+    // event loop); none by default.
+    std::function<void()> ProcessMessages;
+
+    // ---- Controls --------------------------------------------------------------
+    QPointer<QToolBar> ToolBar2;
+    QPointer<QToolButton> tbLoad;
+    QPointer<QToolButton> tbSave;
+    QPointer<QToolButton> tbClear;
+    QPointer<QToolButton> tbRun;
+    QPointer<QToolButton> tbBreak;
+    QPointer<QToolButton> btnWrap;
+    QPointer<QsciScintilla> edtSql;
+    QPointer<QSplitter> Splitter2;
+    QPointer<QWidget> pnlGrid;
+    QPointer<TDBNavigator> dbnvgr1;
+    QPointer<TPanDBGrid> SqlGrid;
+    QPointer<QWidget> pnlInfo;
+    QPointer<QPlainTextEdit> memInfo;
+    QPointer<QStatusBar> SqlStatusBar;
+    // The status bar's one panel.
+    QPointer<QLabel> StatusPanel;
+    QPointer<QAction> actRunSql;
+    QPointer<QAction> actClear;
+    QPointer<QAction> actPause;
+    QPointer<QAction> actCopyGrid;
+    QPointer<QAction> actPasteGrid;
+    QPointer<QMenu> pmEdit;
+    QPointer<QMenu> pmGrid;
+    TUniQuery& qrySql() { return m_query; }
+    TUniScript& scrSql() { return m_script; }
+    TDefinedValuesParser& DefinedValuesParser() { return m_parser; }
+    TTextViewerForm& TextViewer() const { return *m_textViewer; }
+
+    // Rows affected by the statements of the current script run.
+    qint64 AffectedTotal = 0;
+    // Milliseconds of the last run that held no result.
+    double ElapsedMs = 0;
+
+    // ---- Handlers ----------------------------------------------------------------
+    void actRunSqlExecute();
+    void actClearExecute();
+    void tbLoadClick();
+    void tbSaveClick();
+    void btnWrapClick();
+    void Font1Click();
+    void actCopyGridExecute();
+    void actPasteGridExecute();
+    void SqlGridCellClick(const QModelIndex& index);
+    void dbnvgr1Click(TNavigateBtn button);
+
+    // ---- Steps of a run ------------------------------------------------------------
+    // The selected text, else the whole editor text.
+    QString GetRunText() const;
+    void ExecuteSql();
+    void ApplyDefinedValues();
+    void ShowGridPane();
+    void ShowMessagesPane();
+    void LimitColumnWidths();
+    // "<n> record(s)  " (when the count is asked) and "<s> second(s)".
+    void ShowRunStatus(qint64 elapsedMs);
+    // An error of the record count when a query opens: its message, trimmed,
+    // begins with "23" or "Cannot access field 'count(*)' as type Integer".
+    static bool IsRecCountError(const QString& message);
+    // Whether a click on a cell of this type shows its value in the viewer:
+    // large texts and variable-length bytes.
+    static bool OpensViewer(TFieldType type);
+    // The seconds of a span, in the user's notation ("0.125").
+    static QString SecondsText(double milliseconds);
+
+protected:
+    // Closing goes through CloseQuery, also from the close box and Escape.
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void CreateActions();
+    // Run, Clear, Load and grid editing follow whether a run is on.
+    void UpdateActions();
+    void scrSqlAfterExecute(const TUniScript::TStatementResult& result);
+    void scrSqlError(const QString& sql, const QString& message, TErrorAction& action);
+    void qrySqlOnUpdateError(const QString& message, TUpdateKind kind, TUpdateAction& action);
+    void AppendMessage(const QString& text);
+    void SetMessagesColour(const QColor& colour);
+    void DeleteFirstMessageLine();
+    // The question before edits not yet written are lost; true to go on.
+    bool ResolvePendingEdits();
+    // Writes the grid's edits; false when that failed (reported in red).
+    bool ApplyEdits();
+    void RunOnce();
+    // The file chosen in the open or save dialog; empty when cancelled.
+    QString ChooseSqlFile(bool save);
+
+    TDBObjectFactory* m_factory = nullptr; // not owned
+    TUniQuery m_query;
+    TUniScript m_script;
+    TStringList m_scriptLines;
+    TDefinedValuesParser m_parser{&m_scriptLines};
+    TSqlMruList m_mruList;
+    QPointer<TTextViewerForm> m_textViewer;
+    int m_runDepth = 0;
+    friend class TRunScope;
+};

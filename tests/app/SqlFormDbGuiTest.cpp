@@ -1,0 +1,367 @@
+// The SQL window on the test database: queries fill the grid, scripts count
+// what they changed, errors show red, edits are written back, and a run on
+// the stack keeps the window open.
+#include "app/datagrid/UDataSetModel.h"
+#include "app/datagrid/UPanDBGrid.h"
+#include "app/sides/USourceSqlWindow.h"
+#include "app/sides/UTargetSqlWindow.h"
+#include "app/sqlwindow/USqlForm.h"
+#include "app/sqlwindow/USqlWindows.h"
+#include "platform/settings/MruList.h"
+
+#include "TestDatabase.h"
+#include "TestDatabaseSides.h"
+#include "TestDialogs.h"
+#include "TestUtil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SqlFormDbGuiTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sides = std::make_unique<TestDatabaseSides>();
+        form = std::make_unique<TSqlForm>();
+        form->SetDBObject(sides->Source.get());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        sides.reset();
+        DbTest::TearDown();
+    }
+
+    void Run(const QString& sql)
+    {
+        form->edtSql->setText(sql);
+        form->actRunSql->trigger();
+    }
+    QStringList Messages() const { return form->memInfo->toPlainText().split(u'\n'); }
+    QColor MessagesColour() const { return form->memInfo->palette().color(QPalette::Text); }
+    TDataSetModel& Grid() const { return *form->SqlGrid->DataModel(); }
+    // A table of ID (the key) and NAME with the rows "1|one" to "n|...".
+    QString KeyedTable(int rows)
+    {
+        const QString table = CreateTable(QStringLiteral("KEYED"),
+                                          QStringLiteral("\"ID\" integer not null primary key, \"NAME\" varchar(20)"));
+        for (int i = 1; i <= rows; ++i)
+            ExecSql(QStringLiteral("insert into \"%1\" values (%2, 'name %2')").arg(table).arg(i));
+        return table;
+    }
+    // Answers the next "Set Value" question with the text (a null text cancels).
+    void AnswerValue(const QString& text)
+    {
+        dialogs.Modals.push_back([this, text](QDialog& dialog) {
+            auto& input = dynamic_cast<QInputDialog&>(dialog);
+            asked << input.windowTitle() + u':' + input.labelText();
+            if (text.isNull())
+                return int(QDialog::Rejected);
+            input.setTextValue(text);
+            return int(QDialog::Accepted);
+        });
+    }
+
+    TestDialogs dialogs;
+    std::unique_ptr<TestDatabaseSides> sides;
+    std::unique_ptr<TSqlForm> form;
+    QStringList asked;
+};
+
+TEST_F(SqlFormDbGuiTest, ASelectWithBlanksAndMixedCaseFillsTheGridAndTheStatus)
+{
+    const QString table = KeyedTable(42);
+    Run(QStringLiteral("  \n SeLect * from \"%1\" order by 1").arg(table));
+    EXPECT_TRUE(form->pnlGrid->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->pnlInfo->isVisibleTo(form.get()));
+    EXPECT_EQ(Grid().columnCount(), 2);
+    EXPECT_EQ(Grid().headerData(1, Qt::Horizontal).toString(), QStringLiteral("NAME"));
+    EXPECT_EQ(Grid().data(Grid().index(0, 1)).toString(), QStringLiteral("name 1"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^42 record\\(s\\)  \\d+(\\.\\d+)? second\\(s\\)$"))
+                    .match(form->StatusPanel->text())
+                    .hasMatch())
+        << form->StatusPanel->text().toStdString();
+    EXPECT_TRUE(form->memInfo->toPlainText().isEmpty());
+
+    // A text that begins with "with" runs as a script; its rows fill the grid too.
+    Run(QStringLiteral("with x as (select * from \"%1\") select * from x").arg(table));
+    EXPECT_TRUE(form->pnlGrid->isVisibleTo(form.get()));
+    EXPECT_FALSE(Grid().CanModify());
+    EXPECT_TRUE(form->StatusPanel->text().endsWith(QStringLiteral(" second(s)")));
+}
+
+TEST_F(SqlFormDbGuiTest, AScriptOfSingleRowStatementsShowsItsProgressByTheThousand)
+{
+    const QString table = CreateTable(QStringLiteral("MANY"), QStringLiteral("\"N\" integer"));
+    QString script;
+    for (int i = 0; i < 2500; ++i)
+        script += QStringLiteral("insert into \"%1\" values (%2);\n").arg(table).arg(i);
+    QStringList progress;
+    form->ProcessMessages = [&] { progress << form->memInfo->toPlainText(); };
+    Run(script);
+    EXPECT_EQ(progress, (QStringList{"Executing... 1000 Affected", "Executing... 2000 Affected"}));
+    const QStringList lines = Messages();
+    ASSERT_EQ(lines.size(), 2) << form->memInfo->toPlainText().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("2500 Affected"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)? seconds\\. $")).match(lines[1]).hasMatch());
+    EXPECT_EQ(form->AffectedTotal, 2500);
+    EXPECT_EQ(MessagesColour(), QColor(Qt::black));
+    EXPECT_FALSE(form->pnlGrid->isVisibleTo(form.get()));
+}
+
+TEST_F(SqlFormDbGuiTest, AFailingStatementShowsRedStopsTheScriptAndKeepsWhatRanBefore)
+{
+    const QString table = CreateTable(QStringLiteral("STOP"), QStringLiteral("\"N\" integer"));
+    Run(QStringLiteral("insert into \"%1\" values (1);\ninsert into \"NO_SUCH_TABLE_X\" values (2);\n"
+                       "insert into \"%1\" values (3);")
+            .arg(table));
+    EXPECT_EQ(MessagesColour(), QColor(Qt::red));
+    // The driver's message (of one or more lines), an empty line, the count and the time.
+    const QStringList lines = Messages();
+    ASSERT_GE(lines.size(), 4) << form->memInfo->toPlainText().toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("NO_SUCH_TABLE_X"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[lines.size() - 3], QString());
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("1 Affected"));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"N\" from \"%1\"").arg(table)), QStringList{"1"});
+
+    // A query that fails to open: red, then no rows affected.
+    Run(QStringLiteral("select * from \"NO_SUCH_TABLE_X\""));
+    EXPECT_EQ(MessagesColour(), QColor(Qt::red));
+    EXPECT_TRUE(Messages()[0].contains(QStringLiteral("NO_SUCH_TABLE_X")));
+    EXPECT_EQ(Messages()[Messages().size() - 2], QStringLiteral("0 Affected"));
+    // The next good run is black again.
+    Run(QStringLiteral("select * from \"%1\"").arg(table));
+    EXPECT_EQ(MessagesColour(), QColor(Qt::black));
+}
+
+TEST_F(SqlFormDbGuiTest, DefinesAndMacrosApplyToTheRunNotToTheEditor)
+{
+    const QString table = KeyedTable(3);
+    const QString sql = QStringLiteral("-- DEFINE t=\"%1\"\nselect * from \"&&t\" where \"ID\" = &id").arg(table);
+    AnswerValue(QStringLiteral("2"));
+    Run(sql);
+    EXPECT_EQ(asked, QStringList{"Set Value:Enter value for \"id\""});
+    ASSERT_EQ(Grid().rowCount(), 1) << form->memInfo->toPlainText().toStdString();
+    EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("name 2"));
+    EXPECT_EQ(form->edtSql->text(), sql);
+
+    // Cancelled, the macro is empty and the run goes on (to the server's error).
+    AnswerValue(QString());
+    Run(sql);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(MessagesColour(), QColor(Qt::red));
+
+    // With a selection only the selection runs.
+    form->edtSql->setText(
+        QStringLiteral("insert into \"%1\" values (9, 'nine');\nselect * from \"%1\" where \"ID\" = 1").arg(table));
+    form->edtSql->setSelection(1, 0, 1, 1000);
+    form->actRunSql->trigger();
+    EXPECT_EQ(Grid().rowCount(), 1);
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\" order by 1").arg(table)),
+              (QStringList{"1", "2", "3"}));
+}
+
+TEST_F(SqlFormDbGuiTest, GridEditsAreWrittenByPostAndAChangeHittingTwoRowsIsRolledBack)
+{
+    const QString table = KeyedTable(3);
+    Run(QStringLiteral("select * from \"%1\" order by 1").arg(table));
+    ASSERT_TRUE(Grid().CanModify());
+    EXPECT_TRUE(form->dbnvgr1->Button(nbInsert)->isEnabled());
+    EXPECT_TRUE(Grid().flags(Grid().index(0, 1)) & Qt::ItemIsEditable);
+    Grid().setData(Grid().index(0, 1), QStringLiteral("first"));
+    form->SqlGrid->setCurrentIndex(Grid().index(2, 0));
+    dialogs.Answers.push_back(mrOk); // "Delete record?"
+    form->dbnvgr1->BtnClick(nbDelete);
+    form->dbnvgr1->BtnClick(nbInsert);
+    const int inserted = form->SqlGrid->currentIndex().row();
+    Grid().setData(Grid().index(inserted, 0), QStringLiteral("7"));
+    Grid().setData(Grid().index(inserted, 1), QStringLiteral("seven"));
+    EXPECT_TRUE(form->dbnvgr1->Button(nbPost)->isEnabled());
+    form->dbnvgr1->Button(nbPost)->click();
+    EXPECT_FALSE(form->qrySql().UpdatesPending());
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" || '|' || \"NAME\" from \"%1\" order by 1").arg(table)),
+              (QStringList{"1|first", "2|name 2", "7|seven"}));
+    EXPECT_EQ(dialogs.Messages, QStringList{"Delete record?"});
+
+    // Twins without a key: the change would hit both, so nothing is written,
+    // the edit stays, and the message shows red beside the grid.
+    const QString twins = CreateTable(QStringLiteral("TWINS"), QStringLiteral("\"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values ('twin'), ('twin')").arg(twins));
+    Run(QStringLiteral("select * from \"%1\"").arg(twins));
+    Grid().setData(Grid().index(0, 0), QStringLiteral("one"));
+    form->dbnvgr1->Button(nbPost)->click();
+    EXPECT_TRUE(form->qrySql().UpdatesPending());
+    EXPECT_EQ(MessagesColour(), QColor(Qt::red));
+    EXPECT_TRUE(form->pnlInfo->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->pnlGrid->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->memInfo->toPlainText().contains(QStringLiteral("not one")));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\"").arg(twins)), (QStringList{"twin", "twin"}));
+}
+
+TEST_F(SqlFormDbGuiTest, EditsNotYetWrittenAreAskedForBeforeRunningAgainOrClosing)
+{
+    const QString table = KeyedTable(2);
+    const QString select = QStringLiteral("select * from \"%1\" order by 1").arg(table);
+    Run(select);
+    auto edit = [&](const QString& name) { Grid().setData(Grid().index(0, 1), name); };
+    edit(QStringLiteral("kept"));
+
+    // Cancel: nothing runs, the edit stays.
+    Run(select);
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("Write them now?")));
+    EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("kept"));
+    // No: the run drops it.
+    dialogs.Answers.push_back(mrNo);
+    Run(select);
+    EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("name 1"));
+    // Yes: written first, then the run reads it back.
+    edit(QStringLiteral("written"));
+    dialogs.Answers.push_back(mrYes);
+    Run(select);
+    EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("written"));
+
+    // Closing: Cancel keeps the window, Yes that fails keeps it too, No closes.
+    form->show();
+    edit(QStringLiteral("again"));
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    ExecSql(QStringLiteral("delete from \"%1\" where \"ID\" = 1").arg(table)); // the row is gone meanwhile
+    dialogs.Answers.push_back(mrYes);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(MessagesColour(), QColor(Qt::red));
+    dialogs.Answers.push_back(mrNo);
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->qrySql().Active());
+}
+
+TEST_F(SqlFormDbGuiTest, WhileARunIsOnTheStackTheWindowRefusesToCloseAndRunsNothingElse)
+{
+    const QString table = CreateTable(QStringLiteral("BUSY"), QStringLiteral("\"N\" integer"));
+    QString script;
+    for (int i = 0; i < 1000; ++i)
+        script += QStringLiteral("insert into \"%1\" values (%2);\n").arg(table).arg(i);
+    form->show();
+    int checks = 0;
+    form->ProcessMessages = [&] {
+        ++checks;
+        EXPECT_TRUE(form->Running());
+        EXPECT_FALSE(form->actRunSql->isEnabled());
+        EXPECT_FALSE(form->actClear->isEnabled());
+        EXPECT_FALSE(form->tbLoad->isEnabled());
+        EXPECT_TRUE(form->SqlGrid->DataModel()->ReadOnly());
+        EXPECT_FALSE(form->close());
+        EXPECT_TRUE(form->isVisible());
+        form->RunSql(); // refused: nothing starts within the run
+    };
+    Run(script);
+    EXPECT_EQ(checks, 1);
+    EXPECT_FALSE(form->Running());
+    EXPECT_TRUE(form->actRunSql->isEnabled());
+    EXPECT_EQ(FirstColumn(QStringLiteral("select count(*) from \"%1\"").arg(table)), QStringList{"1000"});
+    EXPECT_TRUE(form->close());
+}
+
+TEST_F(SqlFormDbGuiTest, SqlFilesAreSavedAsUtf8AndReadInTheirEncoding)
+{
+    TestDir dir;
+    const QString path = dir.File(QStringLiteral("query.sql"));
+    auto choose = [&](const QString& file) {
+        dialogs.Modals.push_back([file](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(file);
+            return int(QDialog::Accepted);
+        });
+    };
+    // Nothing to save: no dialog.
+    form->edtSql->clear();
+    form->tbSave->click();
+    EXPECT_TRUE(dialogs.ModalTitles.isEmpty());
+
+    const QString text = QStringLiteral("select 'café' from sysibm.sysdummy1\n-- €");
+    form->edtSql->setText(text);
+    choose(path);
+    form->tbSave->click();
+    EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("Sql File \"%1\" Saved").arg(path)});
+    EXPECT_EQ(ReadFileBytes(path), text.toUtf8().replace("\n", "\r\n") + "\r\n");
+
+    form->edtSql->clear();
+    choose(path);
+    form->tbLoad->click();
+    EXPECT_EQ(form->edtSql->text(), text);
+    EXPECT_EQ(TMruList(QStringLiteral("Software\\Quillmar\\Lantrovex\\SqlFileList")).Items().first(), path);
+
+    // A file written on Windows.
+    const QString windows = dir.File(QStringLiteral("windows.sql"));
+    WriteBytes(windows, "select 'caf\xE9' from t\r\n");
+    form->LoadSqlFile(windows);
+    EXPECT_EQ(form->edtSql->text(), QStringLiteral("select 'café' from t"));
+}
+
+TEST_F(SqlFormDbGuiTest, ClobCellsOpenTheViewerAndBlobCellsDoNot)
+{
+    const QString table = CreateTable(QStringLiteral("LOBS"), QStringLiteral("\"TXT\" clob, \"PIC\" blob"));
+    ExecSql(QStringLiteral("insert into \"%1\" values ('a long text', '\\x0102')").arg(table));
+    Run(QStringLiteral("select * from \"%1\"").arg(table));
+    ASSERT_EQ(Grid().rowCount(), 1);
+    EXPECT_TRUE((QStringList{"(MEMO)", "(WIDEMEMO)"}).contains(Grid().data(Grid().index(0, 0)).toString()));
+    EXPECT_EQ(Grid().data(Grid().index(0, 1)).toString(), QStringLiteral("(BLOB)"));
+    QString shown;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        shown = dialog.findChild<QPlainTextEdit*>(QStringLiteral("memLog"))->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    form->SqlGrid->CellClick(Grid().index(0, 0));
+    EXPECT_EQ(dialogs.ModalTitles, QStringList{"Text"});
+    EXPECT_EQ(shown, QStringLiteral("a long text"));
+    form->SqlGrid->CellClick(Grid().index(0, 1));
+    EXPECT_EQ(dialogs.ModalTitles.size(), 1);
+}
+
+TEST_F(SqlFormDbGuiTest, TheOpenersShowTheWindowsOfTheirSides)
+{
+    const QString table = KeyedTable(2);
+    InstallSqlWindowOpeners();
+    QString modalCaption;
+    int modalRows = -1;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        auto& window = dynamic_cast<TSqlForm&>(dialog);
+        modalCaption = window.windowTitle();
+        modalRows = window.SqlGrid->DataModel()->rowCount();
+        return int(QDialog::Accepted);
+    });
+    OpenTargetSqlWindow(QStringLiteral("select * from sysibm.sysdummy1"), TTargetSqlWindowMode::Modal);
+    EXPECT_EQ(modalCaption, QStringLiteral("Query"));
+    EXPECT_EQ(modalRows, 1);
+
+    OpenSourceSqlWindow(QStringLiteral("select * from \"%1\"").arg(table));
+    TSqlForm* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<TSqlForm*>(top); candidate && candidate->isVisible())
+            window = candidate;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->SqlGrid->DataModel()->rowCount(), 2);
+    QPointer<TSqlForm> closed = window;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    SetSourceSqlWindowOpener(nullptr);
+    SetTargetSqlWindowOpener(nullptr);
+}
+
+} // namespace
