@@ -2,6 +2,7 @@
 
 #include "app/datagrid/UDBNavigator.h"
 #include "app/datagrid/UPanDBGrid.h"
+#include "app/forms/USqlChildForm.h"
 #include "app/sqlwindow/UDefinedValuesParser.h"
 #include "app/sqlwindow/USqlMruList.h"
 #include "app/sqlwindow/UTextViewerForm.h"
@@ -39,8 +40,9 @@ class TDBObjectFactory;
 // While a run is on the stack (it lets events run through ProcessMessages)
 // Run, Clear, Load and editing the grid are off, and the window refuses to
 // close. Closing it, or running again, with edits not yet written asks
-// first. The side's connection is never opened or closed here.
-class TSqlForm : public QDialog, public TObject {
+// first. The side's connection is never opened or closed here. The form
+// managers host it as a child window through ISqlChildForm.
+class TSqlForm : public QDialog, public TObject, public ISqlChildForm {
     Q_OBJECT
     LVX_CLASS(TSqlForm)
 public:
@@ -49,13 +51,13 @@ public:
 
     // ---- For the window's owners -------------------------------------------
     // The side to run on (not owned).
-    void SetDBObject(TDBObjectFactory* factory);
-    void LoadTableSelect(const QString& sql);
+    void SetDBObject(TDBObjectFactory* factory) override;
+    void LoadTableSelect(const QString& sql) override;
     // Loads the file into the editor (its encoding found as text files are
     // read); does not touch the recent list.
-    void LoadSqlFile(const QString& path);
+    void LoadSqlFile(const QString& path) override;
     // Runs the editor text as the Run action does.
-    void RunSql();
+    void RunSql() override;
     // Runs the text, then shows the window as a dialog of its own (through
     // the dialog interface) and returns its result; the caller frees it.
     int RunModal();

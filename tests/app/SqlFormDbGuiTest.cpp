@@ -3,6 +3,7 @@
 // the stack keeps the window open.
 #include "app/datagrid/UDataSetModel.h"
 #include "app/datagrid/UPanDBGrid.h"
+#include "app/forms/UDBConvertFormManager.h"
 #include "app/sides/USourceSqlWindow.h"
 #include "app/sides/UTargetSqlWindow.h"
 #include "app/sqlwindow/USqlForm.h"
@@ -19,9 +20,12 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QToolButton>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -362,6 +366,33 @@ TEST_F(SqlFormDbGuiTest, TheOpenersShowTheWindowsOfTheirSides)
     EXPECT_TRUE(closed.isNull());
     SetSourceSqlWindowOpener(nullptr);
     SetTargetSqlWindowOpener(nullptr);
+}
+
+TEST_F(SqlFormDbGuiTest, AsAChildOfTheMainWindowItRunsAndClosesOnlyWhenItAgrees)
+{
+    const QString table = KeyedTable(2);
+    QWidget mainWindow;
+    auto* tabs = new QTabBar(&mainWindow);
+    auto* area = new QMdiArea(&mainWindow);
+    mainWindow.show();
+    TDBConvertFormManager manager(area, tabs, [] { return new TSqlForm; });
+    auto* child = dynamic_cast<TSqlForm*>(manager.ViewSourceTableData(
+        QStringLiteral("select * from \"%1\" order by 1").arg(table), QStringLiteral("Source")));
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(child->isWindow());
+    ASSERT_EQ(child->SqlGrid->DataModel()->rowCount(), 2);
+    child->SqlGrid->DataModel()->setData(child->SqlGrid->DataModel()->index(0, 1), QStringLiteral("edited"));
+    QPointer<QMdiSubWindow> sub = area->subWindowList().first();
+    EXPECT_FALSE(sub->close()); // the question answered Cancel
+    EXPECT_EQ(dialogs.Messages.size(), 1);
+    dialogs.Answers.push_back(mrNo);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\" order by 1").arg(table)),
+              (QStringList{"name 1", "name 2"}));
 }
 
 } // namespace
