@@ -1,5 +1,7 @@
 #include "core/UDialogs.h"
 
+#include <QWidget>
+
 #include "core/ULog.h"
 
 #include <QDialog>
@@ -57,6 +59,13 @@ std::unique_ptr<IDialogs> SetDialogs(std::unique_ptr<IDialogs> dialogs)
 void ShowMessage(const QString& text)
 {
     Dialogs().MessageBox(text, QString(), TMsgButtons::Ok, TMsgDlgType::mtInformation);
+}
+
+bool RefuseInput(QWidget& control, const QString& message)
+{
+    ShowMessage(message);
+    control.setFocus();
+    return false;
 }
 
 bool AskYesNo(const QString& text, const QString& caption)

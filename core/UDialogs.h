@@ -4,6 +4,7 @@
 #include <memory>
 
 class QDialog;
+class QWidget;
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -43,5 +44,8 @@ std::unique_ptr<IDialogs> SetDialogs(std::unique_ptr<IDialogs> dialogs);
 void ShowMessage(const QString& text);
 // A Yes/No question; true for Yes.
 bool AskYesNo(const QString& text, const QString& caption = QString());
+// A failed check of a page: the message, then the focus on the control;
+// false, so a check can return it.
+bool RefuseInput(QWidget& control, const QString& message);
 // The one entry to the exception report.
 void ShowExceptionReport(const QString& message);

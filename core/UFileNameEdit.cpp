@@ -33,19 +33,29 @@ void TFileNameEdit::SetFileName(const QString& fileName)
 
 void TFileNameEdit::Browse()
 {
-    QFileDialog dialog(window(), QString(), SelectFolder ? FileName() : QFileInfo(FileName()).path(), Filter);
-    if (SelectFolder) {
+    const QString chosen = BrowseFileName(this, FileName(), Filter, DefaultExt, SelectFolder);
+    if (!chosen.isEmpty())
+        SetFileName(chosen);
+}
+
+QString BrowseFileName(QWidget* parent, const QString& current, const QString& filter, const QString& defaultExt,
+                       bool selectFolder)
+{
+    QFileDialog dialog(parent ? parent->window() : nullptr, QString(),
+                       selectFolder ? current : QFileInfo(current).path(), filter);
+    if (selectFolder) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setDefaultSuffix(DefaultExt);
-        if (!FileName().isEmpty())
-            dialog.selectFile(FileName());
+        dialog.setDefaultSuffix(defaultExt);
+        if (!current.isEmpty())
+            dialog.selectFile(current);
     }
     if (Dialogs().ShowModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        SetFileName(dialog.selectedFiles().constFirst());
+        return dialog.selectedFiles().constFirst();
+    return QString();
 }
 
 QString QtFileFilter(const QString& storedFilter)

@@ -33,6 +33,12 @@ private:
     QPointer<QToolButton> m_browse;
 };
 
+// The save-file dialog (or folder dialog) of a file-name control, through
+// the dialog interface, starting at the current name; the chosen name, or
+// an empty text when the user cancels.
+QString BrowseFileName(QWidget* parent, const QString& current, const QString& filter, const QString& defaultExt,
+                       bool selectFolder);
+
 // Qt's filter text of a stored filter: "text|pattern" pairs joined by "|"
 // ("Import From Table Session(*.uld)|*.uld") become "text (pattern)" joined
 // by ";;". A text that already names its pattern in parentheses keeps it.

@@ -57,6 +57,7 @@ void TWebRequest::Start(const QUrl& url, const TSend& send)
     connect(m_idle, &QTimer::timeout, this, &TWebRequest::TimedOut);
 
     m_reply = send(*m_manager, QNetworkRequest(url));
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { m_headers = m_reply->rawHeaderPairs(); });
     connect(m_reply, &QNetworkReply::readyRead, this, &TWebRequest::Receive);
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         m_idle->start();
@@ -129,6 +130,15 @@ void TWebRequest::TimedOut()
               QStringLiteral(": no data received for %1 seconds").arg(QString::number(IdleTimeoutMs / 1000.0));
     if (m_reply)
         m_reply->abort();
+}
+
+QByteArray TWebRequest::ResponseHeader(const QByteArray& name) const
+{
+    for (const auto& [key, value] : m_headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
 }
 
 QString TWebRequest::Text() const

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,7 +14,6 @@
 
 class QHttpMultiPart;
 class QNetworkAccessManager;
-class QNetworkReply;
 class QNetworkRequest;
 class QTimer;
 
@@ -53,6 +54,9 @@ public:
     // The HTTP status of the last answer; 0 when none came.
     int Status() const { return m_status; }
     const QByteArray& Body() const { return m_body; }
+    // A header of the last answer ("Transfer-Encoding", any case); empty
+    // when it has none. Known from the first Progress on.
+    QByteArray ResponseHeader(const QByteArray& name) const;
     // The body as UTF-8 text for status 200, an empty text for any other.
     QString Text() const;
 
@@ -77,6 +81,7 @@ private:
     QTimer* m_idle = nullptr;
     QUrl m_url;
     QByteArray m_body;
+    QList<QNetworkReply::RawHeaderPair> m_headers;
     QString m_error;
     int m_status = 0;
     bool m_finished = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/engine/UProgressMonitor.h"
+#include "conversion/io/UProgressMonitor.h"
 
 #include <QPointer>
 

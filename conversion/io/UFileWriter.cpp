@@ -31,3 +31,9 @@ void TFileWriter::PrepareFolder()
 {
     ForceDirectoryPath(QFileInfo(FileName).absolutePath());
 }
+
+QStringList TFileWriter::EncodingNames()
+{
+    return {QStringLiteral("ANSI"), QStringLiteral("UTF-8"), QStringLiteral("UTF-8 + BOM"), QStringLiteral("Unicode"),
+            QStringLiteral("Unicode Big Endian")};
+}

@@ -24,6 +24,9 @@ public:
     QString FileName;
     TStringList FieldNames;
 
+    // The encodings a file writer takes, in the order a choice list shows them.
+    static QStringList EncodingNames();
+
     void SetFileName(const QString& name);
     void SetEncoding(const QString& encoding) { Encoding = encoding; }
     void SetFieldNames(const TStringList& names) { FieldNames = names; }

@@ -13,6 +13,7 @@ class TConvertTypeOptions;
 class TDataConvertModel;
 class TDestOptions;
 class TDestSetContainOptions;
+class TFileExportOptions;
 class TItemMapDestColumnOptions;
 class TItemMapSourceColumnOptions;
 class TSourceSetChoiceOptions;
@@ -32,6 +33,8 @@ public:
     virtual std::unique_ptr<TSourceSetChoiceOptions> NewSourceSetChoiceOptions(const QString& sourceType) = 0;
     virtual std::unique_ptr<TDestOptions> NewDestOptions(const QString& destType) = 0;
     virtual std::unique_ptr<TDestSetContainOptions> NewDestSetContainOptions(const QString& destType) = 0;
+    // The format part of a file or folder destination of the type.
+    virtual std::unique_ptr<TFileExportOptions> NewFileExportOptions(const QString& destType) = 0;
     // The product's columns of the many-to-many item map.
     virtual std::unique_ptr<TItemMapSourceColumnOptions> NewItemMapSourceColumnOptions(const QString& sourceType) = 0;
     virtual std::unique_ptr<TItemMapDestColumnOptions> NewItemMapDestColumnOptions(const QString& destType) = 0;

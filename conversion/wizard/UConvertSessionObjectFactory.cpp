@@ -5,6 +5,9 @@
 #include "conversion/session/UDestOptions.h"
 #include "conversion/session/UDestSetContainOptions.h"
 #include "conversion/session/UDestSetOptions.h"
+#include "conversion/session/UFileDestOptions.h"
+#include "conversion/session/UFileExportOptions.h"
+#include "conversion/session/UFolderContainOptions.h"
 #include "conversion/session/UItemMapColumnOptions.h"
 #include "conversion/session/UItemMapOptions.h"
 #include "conversion/session/USourceOptions.h"
@@ -16,6 +19,10 @@
 #include "conversion/wizard/UDestSetController.h"
 #include "conversion/wizard/UFieldMapController.h"
 #include "conversion/wizard/UFieldMapUIPackage.h"
+#include "conversion/wizard/UFileDestController.h"
+#include "conversion/wizard/UFileDestUIPackage.h"
+#include "conversion/wizard/UFileExportController.h"
+#include "conversion/wizard/UFolderContainController.h"
 #include "conversion/wizard/UGridPreviewUIPackage.h"
 #include "conversion/wizard/UItemMapColumnController.h"
 #include "conversion/wizard/UItemMapController.h"
@@ -226,33 +233,66 @@ TConvertSessionObjectFactory::NewSourceSetChoiceController(const QString& source
 
 std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewDestUIPackage(const QString& destType)
 {
-    return NewDestPart<TPartUIPackage>(destType, QStringLiteral("DestUIPackage"));
+    const QString role = QStringLiteral("DestUIPackage");
+    if (GetDestTypeClass(destType, role) == u"FileDestUIPackage")
+        return std::make_unique<TFileDestUIPackage>(destType, *this);
+    return NewDestPart<TPartUIPackage>(destType, role);
 }
 
 std::unique_ptr<TDestOptions> TConvertSessionObjectFactory::NewDestOptions(const QString& destType)
 {
-    return NewDestPart<TDestOptions>(destType, QStringLiteral("DestOptions"));
+    const QString role = QStringLiteral("DestOptions");
+    if (GetDestTypeClass(destType, role) == u"FileDestOptions")
+        return std::make_unique<TFileDestOptions>(destType);
+    return NewDestPart<TDestOptions>(destType, role);
 }
 
 std::unique_ptr<TDestController> TConvertSessionObjectFactory::NewDestController(const QString& destType)
 {
-    return NewDestPart<TDestController>(destType, QStringLiteral("DestController"));
+    const QString role = QStringLiteral("DestController");
+    if (GetDestTypeClass(destType, role) == u"FileDestController")
+        return std::make_unique<TFileDestController>(destType, *this);
+    return NewDestPart<TDestController>(destType, role);
+}
+
+std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewFileExportUIPackage(const QString& destType)
+{
+    return NewDestPart<TPartUIPackage>(destType, QStringLiteral("FileExportUIPackage"));
+}
+
+std::unique_ptr<TFileExportOptions> TConvertSessionObjectFactory::NewFileExportOptions(const QString& destType)
+{
+    return NewDestPart<TFileExportOptions>(destType, QStringLiteral("FileExportOptions"));
+}
+
+std::unique_ptr<TFileExportController> TConvertSessionObjectFactory::NewFileExportController(const QString& destType)
+{
+    return NewDestPart<TFileExportController>(destType, QStringLiteral("FileExportController"));
 }
 
 std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewDestSetContainUIPackage(const QString& destType)
 {
-    return NewDestPart<TPartUIPackage>(destType, QStringLiteral("DestSetContainUIPackage"));
+    const QString role = QStringLiteral("DestSetContainUIPackage");
+    if (GetDestTypeClass(destType, role) == u"FolderContainUIPackage")
+        return std::make_unique<TFolderContainUIPackage>(destType, *this);
+    return NewDestPart<TPartUIPackage>(destType, role);
 }
 
 std::unique_ptr<TDestSetContainOptions> TConvertSessionObjectFactory::NewDestSetContainOptions(const QString& destType)
 {
-    return NewDestPart<TDestSetContainOptions>(destType, QStringLiteral("DestSetContainOptions"));
+    const QString role = QStringLiteral("DestSetContainOptions");
+    if (GetDestTypeClass(destType, role) == u"FolderContainOptions")
+        return std::make_unique<TFolderContainOptions>(destType);
+    return NewDestPart<TDestSetContainOptions>(destType, role);
 }
 
 std::unique_ptr<TDestSetContainController>
 TConvertSessionObjectFactory::NewDestSetContainController(const QString& destType)
 {
-    return NewDestPart<TDestSetContainController>(destType, QStringLiteral("DestSetContainController"));
+    const QString role = QStringLiteral("DestSetContainController");
+    if (GetDestTypeClass(destType, role) == u"FolderContainController")
+        return std::make_unique<TFolderContainController>(destType, *this);
+    return NewDestPart<TDestSetContainController>(destType, role);
 }
 
 bool TConvertSessionObjectFactory::IsSessionFile(const QString& fileName) const

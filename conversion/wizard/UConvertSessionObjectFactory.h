@@ -22,6 +22,8 @@ class TDestController;
 class TDestOptions;
 class TDestSetContainController;
 class TDestSetContainOptions;
+class TFileExportController;
+class TFileExportOptions;
 class TItemMapDestColumnController;
 class TItemMapDestColumnOptions;
 class TItemMapFiledsConfigColumnController;
@@ -145,7 +147,10 @@ public:
 
     // --- Item parts, made by name from the tables; the caller owns them.
     // The names "ShowDataSourceUIPackage" and "ShowDataSourceController"
-    // are made here, over the item type's origin parts (GetOriginType).
+    // are made here, over the item type's origin parts (GetOriginType), as
+    // are the file and folder destinations of the names "FileDestUIPackage",
+    // "FileDestOptions", "FileDestController", "FolderContainUIPackage",
+    // "FolderContainOptions" and "FolderContainController", for the item type.
     std::unique_ptr<TSourceUIPackage> NewSourceUIPackage(const QString& sourceType);
     std::unique_ptr<TSourceOptions> NewSourceOptions(const QString& sourceType) override;
     std::unique_ptr<TSourceController> NewSourceController(const QString& sourceType);
@@ -158,6 +163,10 @@ public:
     std::unique_ptr<TPartUIPackage> NewDestSetContainUIPackage(const QString& destType);
     std::unique_ptr<TDestSetContainOptions> NewDestSetContainOptions(const QString& destType) override;
     std::unique_ptr<TDestSetContainController> NewDestSetContainController(const QString& destType);
+    // The format part of a file or folder destination.
+    std::unique_ptr<TPartUIPackage> NewFileExportUIPackage(const QString& destType);
+    std::unique_ptr<TFileExportOptions> NewFileExportOptions(const QString& destType) override;
+    std::unique_ptr<TFileExportController> NewFileExportController(const QString& destType);
 
 protected:
     // --- Filled by the product's subclass during Initialize.

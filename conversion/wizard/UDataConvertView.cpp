@@ -53,6 +53,13 @@ bool ConnectUserSignals(QObject* control, const QString& eventName, TControlEven
             return true;
         }
     }
+    // A control of this program that declares a signal named as the event
+    // without "On" ("OnEditChange": EditChange()) raises the event with it.
+    if (eventName.startsWith(u"On")) {
+        const QByteArray signature = QStringView(eventName).mid(2).toLatin1() + "()";
+        if (control->metaObject()->indexOfSignal(signature.constData()) >= 0)
+            return QObject::connect(control, QByteArray("2" + signature).constData(), relay, SLOT(Fire()));
+    }
     return false;
 }
 

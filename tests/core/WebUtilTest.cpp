@@ -18,15 +18,6 @@ private:
     int m_previous;
 };
 
-HttpTestReply Chunked(const QByteArray& body, int chunkSize, int delayMs)
-{
-    HttpTestReply reply = HttpTestReply::Text(body);
-    reply.Length = HttpTestReply::TLength::Chunked;
-    reply.ChunkSize = chunkSize;
-    reply.DelayMs = delayMs;
-    return reply;
-}
-
 TEST(WebUtil, GetUrlTextGivesTheBodyOfA200AndNothingForOther2xxHoweverTheLengthIsTold)
 {
     HttpTestServer server;
@@ -38,7 +29,7 @@ TEST(WebUtil, GetUrlTextGivesTheBodyOfA200AndNothingForOther2xxHoweverTheLengthI
         QString text;
     } cases[] = {
         {"/declared", HttpTestReply::Text("1.8"), QStringLiteral("1.8")},
-        {"/chunked", Chunked("many small chunks", 3, 10), QStringLiteral("many small chunks")},
+        {"/chunked", HttpTestReply::Chunked("many small chunks", 3, 10), QStringLiteral("many small chunks")},
         {"/close", untilClose, QStringLiteral("until close")},
         {"/utf8",
          HttpTestReply::Text("Gr\xc3\xb6\xc3\x9f"
@@ -91,7 +82,7 @@ TEST(WebUtil, ARequestFailsOnlyWhenNoDataCameForTheWholeIdleTime)
     silent.Silent = true;
     server.Serve("/silent", silent);
     // Six chunks 150 ms apart: longer than the idle time in all, never idle that long.
-    server.Serve("/slow", Chunked("abcdef", 1, 150));
+    server.Serve("/slow", HttpTestReply::Chunked("abcdef", 1, 150));
 
     EXPECT_EQ(GetUrlText(server.Url(QStringLiteral("/slow"))), QStringLiteral("abcdef"));
     EXPECT_EQ(ErrorOf([&] { GetUrlText(server.Url(QStringLiteral("/silent"))); }),
@@ -101,7 +92,7 @@ TEST(WebUtil, ARequestFailsOnlyWhenNoDataCameForTheWholeIdleTime)
 TEST(WebUtil, ASinkReceivesTheBodyOfASuccessOnlyAndProgressIsReported)
 {
     HttpTestServer server;
-    server.Serve("/file.csv", Chunked("a,b\r\n1,2\r\n", 4, 0));
+    server.Serve("/file.csv", HttpTestReply::Chunked("a,b\r\n1,2\r\n", 4, 0));
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
     TWebRequest download;

@@ -43,6 +43,15 @@ QByteArray ReasonPhrase(int status)
 
 } // namespace
 
+HttpTestReply HttpTestReply::Chunked(const QByteArray& body, int chunkSize, int delayMs)
+{
+    HttpTestReply reply = Text(body);
+    reply.Length = TLength::Chunked;
+    reply.ChunkSize = chunkSize;
+    reply.DelayMs = delayMs;
+    return reply;
+}
+
 HttpTestReply HttpTestReply::Text(const QByteArray& body, int status)
 {
     HttpTestReply reply;

@@ -29,6 +29,8 @@ struct HttpTestReply {
     bool Silent = false;
 
     static HttpTestReply Text(const QByteArray& body, int status = 200);
+    // A 200 in chunks of that many bytes, each after the delay.
+    static HttpTestReply Chunked(const QByteArray& body, int chunkSize, int delayMs);
     static HttpTestReply Redirect(const QString& location, int status = 302);
 };
 

@@ -1,4 +1,4 @@
-#include "conversion/engine/UProgressMonitor.h"
+#include "conversion/io/UProgressMonitor.h"
 
 #include "core/UTimeUtil.h"
 
