@@ -129,18 +129,21 @@ void WriteTextFile(const QString& text, const QString& path)
 
 QString CanWriteFile(const QString& path)
 {
-    try {
-        if (!QFileInfo::exists(path)) {
-            WriteTextFile(QString(), path);
-            return QString();
-        }
-        QFile file(path);
+    QFile file(path);
+    if (file.exists()) {
+        // Opened, not written: content and time stamp stay as they are.
         if (!file.open(QIODevice::ReadWrite))
             return file.errorString();
         return QString();
-    } catch (const Exception& e) {
-        return e.Message();
     }
+    // The file that would be made is made and removed again, so the test
+    // meets every reason the system has to refuse it, and leaves nothing.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return file.errorString();
+    file.close();
+    if (!file.remove())
+        return file.errorString();
+    return QString();
 }
 
 QString ReadTextFile(const QString& path)

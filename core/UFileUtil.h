@@ -23,8 +23,9 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes);
 // Creates or truncates the file and writes the text and one line break
 // (UTF-8, CR LF); nothing when the path is empty.
 void WriteTextFile(const QString& text, const QString& path);
-// Empty when the path can be written (a missing file is created holding one
-// line break, an existing one is left unchanged), else the error message.
+// Empty when the path can be written, else the system's reason. Leaves no
+// file behind: an existing file is opened for writing and left unchanged, a
+// missing one is made and removed again.
 QString CanWriteFile(const QString& path);
 // The file read as lines and joined with CR LF, a line break after the last.
 QString ReadTextFile(const QString& path);

@@ -19,6 +19,11 @@
 #include "app/source/UTableSourceController.h"
 #include "app/source/UTableSourceOptions.h"
 #include "app/source/UTableSourceUIPackage.h"
+#include "app/wizardpages/UOpenQueryDlg.h"
+#include "app/wizardpages/UOpenTableDlg.h"
+#include "app/wizardpages/USelectDestDBSchemaDlg.h"
+#include "app/wizardpages/USelectSourceDBSchemaDlg.h"
+#include "app/wizardpages/USetTableDlg.h"
 
 #include "conversion/session/UItemMapColumnOptions.h"
 #include "conversion/wizard/UItemMapColumnController.h"
@@ -185,4 +190,19 @@ TBrennmoxSessionObjectFactory::NewFieldMapController(const TConvertTypeOptions& 
     if (options.DestType == u"Table")
         return std::make_unique<TTableFieldMapController>();
     return TConvertSessionObjectFactory::NewFieldMapController(options);
+}
+
+std::unique_ptr<TWizardDlg> TBrennmoxSessionObjectFactory::NewWizardDlg(const QString& itemType, const QString& dlgType)
+{
+    if (dlgType == u"Source" && itemType == u"Table")
+        return std::make_unique<TOpenTableDlg>();
+    if (dlgType == u"Source" && itemType == u"Query")
+        return std::make_unique<TOpenQueryDlg>();
+    if (dlgType == u"SourceSet" && itemType == u"TableSet")
+        return std::make_unique<TSelectSourceDBSchemaDlg>();
+    if (dlgType == u"Dest" && itemType == u"Table")
+        return std::make_unique<TSetTableDlg>();
+    if (dlgType == u"DestSet" && itemType == u"TableSet")
+        return std::make_unique<TSelectDestDBSchemaDlg>();
+    return TConvertSessionObjectFactory::NewWizardDlg(itemType, dlgType);
 }

@@ -34,6 +34,10 @@ public:
     // A TTableFieldMapController for the destination type "Table"; the
     // framework's answer otherwise.
     std::unique_ptr<TFieldMapController> NewFieldMapController(const TConvertTypeOptions& options) override;
+    // The database wizards' source and target pages ("Source" of "Table" and
+    // "Query", "SourceSet" of "TableSet", "Dest" of "Table", "DestSet" of
+    // "TableSet"); the framework's answer for any other.
+    std::unique_ptr<TWizardDlg> NewWizardDlg(const QString& itemType, const QString& dlgType) override;
     // The database product's field-map grid has no NULLIF column.
     bool ShowNullIfColumn() override { return false; }
 

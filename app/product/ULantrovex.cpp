@@ -1,6 +1,7 @@
 #include "app/product/ULantrovex.h"
 
 #include "app/startup/UAppSettings.h"
+#include "conversion/wizard/UHeavyCacheStore.h"
 #include "core/UCmdLineDialogs.h"
 #include "core/UDebugHelper.h"
 #include "core/UExceptionHookApplication.h"
@@ -40,11 +41,13 @@ public:
         TDebugHelper::Initialize();
         TDBImportSettings::Initialize();
         TDBReadSettings::Initialize();
+        THeavyCacheStore::Initialize();
         TAppSettings::Load();
         RegisterDB2Classes();
     }
     ~TProgramModules()
     {
+        THeavyCacheStore::Finalize();
         TDBImportSettings::Finalize();
         TDebugHelper::Finalize();
         TLog::Finalize();

@@ -25,6 +25,8 @@ TConvertApp::TConvertApp()
 TConvertApp::~TConvertApp()
 {
     SessionFactory.reset();
+    if (AppSessionManager == SessionManager.get())
+        AppSessionManager = nullptr;
     SessionManager.reset();
     BatchFileCreator.reset();
     if (AppInstance == this)
@@ -44,6 +46,7 @@ void TConvertApp::Initialize()
         BatchFileCreator->TargetLogon = TargetLogonOption();
         SessionManager = std::make_unique<TSessionManager>();
         SessionManager->BatchFileCreator = BatchFileCreator.get();
+        AppSessionManager = SessionManager.get();
     } catch (const std::exception& e) {
         // Either mode: the installed dialogs decide where the report goes.
         ShowExceptionReport(ExceptionMessage(e));

@@ -3,8 +3,18 @@
 #include "conversion/batch/UBatchFileCreator.h"
 #include "conversion/session/USessionSaver.h"
 #include "core/UTaskSession.h"
+#include "platform/Exception.h"
 
 #include <QFileInfo>
+
+TSessionManager* AppSessionManager = nullptr;
+
+TSessionManager& GetAppSessionManager()
+{
+    if (!AppSessionManager)
+        throw Exception(QStringLiteral("SessionManager not create."));
+    return *AppSessionManager;
+}
 
 bool TSessionManager::AskSaveChanged(TTaskSession& session)
 {

@@ -20,3 +20,10 @@ public:
     // asked for, the batch dialog for that file. Errors of the save pass on.
     bool SaveAs(TTaskSession& session);
 };
+
+// The application's session manager, which wizards save through: set by the
+// application object for its lifetime (tests set their own and clear it
+// again); not owned.
+extern TSessionManager* AppSessionManager;
+// AppSessionManager; raises "SessionManager not create." when none is set.
+TSessionManager& GetAppSessionManager();

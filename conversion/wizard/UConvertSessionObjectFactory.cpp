@@ -13,6 +13,11 @@
 #include "conversion/session/USourceOptions.h"
 #include "conversion/session/USourceSetChoiceOptions.h"
 #include "conversion/session/USourceSetOptions.h"
+#include "conversion/wizard/UConvertDlg.h"
+#include "conversion/wizard/UConvertPartUIPackages.h"
+#include "conversion/wizard/UConvertSessionExecuteController.h"
+#include "conversion/wizard/UConvertSessionViewConfiguration.h"
+#include "conversion/wizard/UConvertUIPackage.h"
 #include "conversion/wizard/UDataConvertController.h"
 #include "conversion/wizard/UDestController.h"
 #include "conversion/wizard/UDestSetContainController.h"
@@ -36,12 +41,12 @@
 #include "conversion/wizard/USourceController.h"
 #include "conversion/wizard/USourceSetController.h"
 #include "conversion/wizard/USourceUIPackage.h"
+#include "conversion/wizard/USummaryDlg.h"
 #include "core/UConvertTypeOptions.h"
 #include "core/UConvertTypes.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>
-#include <QWidget>
 
 TConvertSessionObjectFactory* SessionObjectFactory = nullptr;
 
@@ -354,9 +359,51 @@ QString TConvertSessionObjectFactory::GetConvertTypeByExt(const QString& extensi
     return SessionTypes.Values(extension);
 }
 
-std::unique_ptr<QWidget> TConvertSessionObjectFactory::NewWizardDlg(const QString& itemType, const QString& dlgType)
+std::unique_ptr<TWizardDlg> TConvertSessionObjectFactory::NewWizardDlg(const QString& itemType, const QString& dlgType)
 {
+    if (dlgType == u"Summary") {
+        if (itemType == u"Table")
+            return std::make_unique<TPreviewSummaryDlg>();
+        return std::make_unique<TSimpleSummaryDlg>();
+    }
+    if (dlgType == u"Convert") {
+        if (IsSetType(itemType))
+            return std::make_unique<TOutputAllDlg>();
+        return std::make_unique<TOutputDlg>();
+    }
     throw Exception(QStringLiteral("Error ItemType/DlgType: ") + itemType + u'/' + dlgType);
+}
+
+std::unique_ptr<TConvertUIPackage> TConvertSessionObjectFactory::NewUIPackage(const TConvertTypeOptions& options)
+{
+    if (options.IsManyToMany())
+        return std::make_unique<TBatchConvertUIPackage>(options);
+    return std::make_unique<TXTo1UIPackage>(options);
+}
+
+std::unique_ptr<TConvertSessionViewConfiguration>
+TConvertSessionObjectFactory::NewViewConfiguration(TConvertSession& session, TConvertUIPackage& uiPackage)
+{
+    const TConvertTypeOptions& options = session.ConvertTypeOptions();
+    if (options.IsOneToOne() || options.IsManyToOne())
+        return TConvertSessionViewConfiguration::New<TXTo1ConvertSessionViewConfiguration>(session, uiPackage);
+    return TConvertSessionViewConfiguration::New<TConvertSessionViewConfiguration>(session, uiPackage);
+}
+
+std::unique_ptr<TConvertExecuteUIPackage>
+TConvertSessionObjectFactory::NewExecuteUIPackage(const TConvertTypeOptions& options)
+{
+    if (RequireKind(options, "NewExecuteUIPackage") == TConvertKind::OneToOne)
+        return std::make_unique<TConvertExecuteUIPackage>();
+    return std::make_unique<TNItemConvertExecuteUIPackage>();
+}
+
+std::unique_ptr<TConvertSessionExecuteController>
+TConvertSessionObjectFactory::NewExcuteController(const TConvertTypeOptions& options)
+{
+    if (RequireKind(options, "NewExcuteController") == TConvertKind::OneToOne)
+        return std::make_unique<TConvertSessionExecuteController>();
+    return std::make_unique<TNItemConvertSessionExecuteController>();
 }
 
 std::unique_ptr<TPartUIPackage> TConvertSessionObjectFactory::NewSourceAreaUIPackage(const TConvertTypeOptions& options)

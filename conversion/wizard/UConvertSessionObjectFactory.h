@@ -10,8 +10,12 @@
 #include <map>
 #include <memory>
 
-class QWidget;
+class TConvertExecuteUIPackage;
+class TConvertSessionExecuteController;
+class TConvertSessionViewConfiguration;
+class TConvertUIPackage;
 class TDataConvertController;
+class TWizardDlg;
 class TFieldMapController;
 class TPreviewController;
 class TDestSetController;
@@ -97,9 +101,19 @@ public:
     // case); empty when none.
     QString GetConvertTypeByExt(const QString& extension) override;
     // A wizard page of the kind for the item type; the caller owns it. The
-    // pages come with the wizards; until then every kind raises
-    // "Error ItemType/DlgType: " + item type + "/" + kind.
-    virtual std::unique_ptr<QWidget> NewWizardDlg(const QString& itemType, const QString& dlgType);
+    // framework answers "Summary" (a TPreviewSummaryDlg for the item type
+    // "Table", else a TSimpleSummaryDlg) and "Convert" (a TOutputAllDlg for
+    // a set type, else a TOutputDlg); the product answers its own pages
+    // first. Any other kind raises "Error ItemType/DlgType: " + item type +
+    // "/" + kind.
+    virtual std::unique_ptr<TWizardDlg> NewWizardDlg(const QString& itemType, const QString& dlgType);
+    // The packages of a wizard: a TBatchConvertUIPackage for many-to-many,
+    // else a TXTo1UIPackage.
+    std::unique_ptr<TConvertUIPackage> NewUIPackage(const TConvertTypeOptions& options);
+    // The controllers of a wizard, made and bound: the base configuration
+    // for many-to-many, else a TXTo1ConvertSessionViewConfiguration.
+    std::unique_ptr<TConvertSessionViewConfiguration> NewViewConfiguration(TConvertSession& session,
+                                                                           TConvertUIPackage& uiPackage);
     // The field-map grid shows its NULLIF column.
     virtual bool ShowNullIfColumn() { return true; }
 
@@ -112,6 +126,11 @@ public:
     std::unique_ptr<TDestSetOptions> NewDestSetOptions(const TConvertTypeOptions& options) override;
     std::unique_ptr<TSourceSetController> NewSourceSetController(const TConvertTypeOptions& options);
     std::unique_ptr<TDestSetController> NewDestSetController(const TConvertTypeOptions& options);
+    // A TConvertExecuteUIPackage for 1-to-1, else a TNItemConvertExecuteUIPackage.
+    std::unique_ptr<TConvertExecuteUIPackage> NewExecuteUIPackage(const TConvertTypeOptions& options);
+    // A TConvertSessionExecuteController for 1-to-1, else a
+    // TNItemConvertSessionExecuteController (the name spelled as in its message).
+    std::unique_ptr<TConvertSessionExecuteController> NewExcuteController(const TConvertTypeOptions& options);
     std::unique_ptr<TItemMapUIPackage> NewItemMapUIPackage(const TConvertTypeOptions& options);
     // None, rather than an error, for a type of no kind.
     std::unique_ptr<TItemMapController> NewItemMapController(const TConvertTypeOptions& options);

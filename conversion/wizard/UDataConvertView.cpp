@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 
 namespace {
 
@@ -29,6 +30,12 @@ bool ConnectUserSignals(QObject* control, const QString& eventName, TControlEven
         }
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             QObject::connect(edit, &QLineEdit::textEdited, relay, &R::Fire);
+            return true;
+        }
+        // A spin box signals every change of its value, also its writer's,
+        // which keeps events disabled while it writes.
+        if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+            QObject::connect(spin, &QSpinBox::valueChanged, relay, &R::Fire);
             return true;
         }
         // Text editors (plain, rich, source) signal every change of their

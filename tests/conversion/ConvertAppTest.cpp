@@ -67,12 +67,14 @@ TEST_F(ConvertAppTest, ConstructionPublishesEverySideAndTeardownClearsIt)
         EXPECT_EQ(app.BatchFileCreator->SourceLogon, &app.SourceDBFactory->GetDBLogon()->GetDBLogonOption());
         EXPECT_EQ(app.BatchFileCreator->TargetLogon, &app.TargetDBFactory->GetDBLogon()->GetDBLogonOption());
         EXPECT_EQ(app.SessionManager->BatchFileCreator, app.BatchFileCreator.get());
+        EXPECT_EQ(AppSessionManager, app.SessionManager.get());
         // Closed connections give no side information.
         EXPECT_EQ(app.GetSourceDBInfo(), QString());
         EXPECT_FALSE(app.SystemInfo().contains(QStringLiteral("DB Version")));
     }
     EXPECT_EQ(AppInstance, nullptr);
     EXPECT_EQ(SessionObjectFactory, nullptr);
+    EXPECT_EQ(AppSessionManager, nullptr);
     EXPECT_EQ(SourceDBObjectFactory, nullptr);
     EXPECT_EQ(TargetDBObjectFactory, nullptr);
     EXPECT_EQ(SourceConvertObjectFactory, nullptr);

@@ -8,6 +8,7 @@
 #include "conversion/wizard/UNItemDestSetUIPackage.h"
 #include "conversion/wizard/UNItemSourceSetUIPackage.h"
 #include "conversion/wizard/USourceSetController.h"
+#include "conversion/wizard/UWizardDlg.h"
 
 #include "WizardTestKit.h"
 

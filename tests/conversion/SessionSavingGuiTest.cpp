@@ -104,7 +104,8 @@ TEST_F(SessionSavingGuiTest, TheFileNameIsCompletedOrRefused)
         EXPECT_EQ(edit->FileName(), c.shown);
         EXPECT_EQ(dialogs.Messages.value(0).left(c.message.size()), c.message);
     }
-    EXPECT_TRUE(QFile::exists(GetProductDocumentsDir() + QStringLiteral("my_job.uld")));
+    // Checking a name writes nothing: the save does.
+    EXPECT_FALSE(QFile::exists(GetProductDocumentsDir() + QStringLiteral("my_job.uld")));
 }
 
 TEST_F(SessionSavingGuiTest, SavingANewSessionWritesItAndMayOpenTheBatchDialog)
@@ -119,8 +120,8 @@ TEST_F(SessionSavingGuiTest, SavingANewSessionWritesItAndMayOpenTheBatchDialog)
     EXPECT_EQ(description, QStringLiteral("Save Session (Test session  TableToTable)"));
     EXPECT_EQ(session.FileName, file);
     EXPECT_TRUE(ReadFileBytes(file).contains("TableToTable"));
-    // The write test made the file just before the save kept it.
-    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), "\r\n");
+    // A new session has no older file to keep.
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".bak")));
 
     // Cancelled: a session saved before still has its file.
     dialogs.Modals.push_back(TestDialogs::Click(QStringLiteral("btnCancel")));

@@ -170,12 +170,16 @@ TEST(FileHelpers, WriteReadAndCanWrite)
     EXPECT_EQ(ReadFileBytes(file), QByteArray("h\xC3\xA9llo\r\n"));
     EXPECT_EQ(ReadTextFile(file), QStringLiteral("héllo\r\n"));
 
+    // The test leaves no file behind and an existing one as it was.
     const QString fresh = dir.File(QStringLiteral("fresh.log"));
     EXPECT_EQ(CanWriteFile(fresh), QString());
-    EXPECT_EQ(ReadFileBytes(fresh), QByteArray("\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    const QDateTime written = QFileInfo(file).lastModified();
     EXPECT_EQ(CanWriteFile(file), QString());
     EXPECT_EQ(ReadFileBytes(file), QByteArray("h\xC3\xA9llo\r\n"));
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);
     EXPECT_FALSE(CanWriteFile(dir.File(QStringLiteral("missing/x.log"))).isEmpty());
+    EXPECT_FALSE(CanWriteFile(dir.Path()).isEmpty());
 }
 
 TEST(FileHelpers, TextWithoutByteOrderMarkFallsBackToWindows1252)

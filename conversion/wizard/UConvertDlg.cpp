@@ -1,0 +1,143 @@
+#include "conversion/wizard/UConvertDlg.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+// A label that keeps its line's height while it is empty.
+QLabel* OneLineLabel(QLabel* label)
+{
+    label->setMinimumHeight(label->fontMetrics().height() + 4);
+    return label;
+}
+
+} // namespace
+
+TConvertDlg::TConvertDlg(bool withSetProgress, QWidget* parent) : TWizardDlg(parent)
+{
+    if (withSetProgress)
+        SetGridPanel({24, 24, 24, 24, 24, 24, 22, 0}, {0, 60});
+    else
+        SetGridPanel({24, 24, 24, 22, 0}, {0, 60});
+    QGridLayout* grid = WorkGrid();
+    int row = 0;
+    lblNotify = OneLineLabel(NewLabel("lblNotify", QString()));
+    grid->addWidget(lblNotify, row++, 0, 1, 2);
+    pbConvert = Named(new QProgressBar, "pbConvert");
+    pbConvert->setTextVisible(false);
+    grid->addWidget(pbConvert, row, 0);
+    lblPercent = OneLineLabel(NewLabel("lblPercent", QString()));
+    lblPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(lblPercent, row++, 1);
+    lblMessage = OneLineLabel(NewLabel("lblMessage", QString()));
+    grid->addWidget(lblMessage, row++, 0, 1, 2);
+    if (withSetProgress)
+        row += 3; // the set progress, placed by TOutputAllDlg
+    grid->addWidget(NewLabel("lblOutput", QStringLiteral("Output")), row++, 0, 1, 2);
+    memOutput = Named(new QPlainTextEdit, "memOutput");
+    memOutput->setReadOnly(true);
+    memOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->addWidget(memOutput, row++, 0, 1, 2);
+
+    btnBack = AddBottomButton("btnBack", QStringLiteral("Back"));
+    OnClick(btnBack, [this] { DoBack(); });
+    btnStop = AddBottomButton("btnStop", QStringLiteral("Stop"));
+    btnStop->setEnabled(false);
+    OnClick(btnStop, [this] { StopClick(); });
+    btnClose = AddBottomButton("btnClose", QStringLiteral("Close"));
+    btnClose->setToolTip(QStringLiteral("Close wizard and see import results"));
+    OnClick(btnClose, [this] { CloseClick(); });
+    btnSaveConfig = AddBottomButton("btnSaveConfig", QStringLiteral("Save Session"));
+    OnClick(btnSaveConfig, [this] {
+        if (OnSaveConfig)
+            OnSaveConfig(this);
+    });
+    btnView = AddBottomButton("btnView", QStringLiteral("View"));
+    btnView->setEnabled(false);
+    OnClick(btnView, [this] {
+        if (OnView)
+            OnView(this);
+    });
+}
+
+void TConvertDlg::EnterRunningState()
+{
+    m_running = true;
+    for (QPushButton* button : {btnBack.data(), btnClose.data(), btnSaveConfig.data(), btnView.data()})
+        button->setEnabled(false);
+    btnStop->setEnabled(true);
+}
+
+void TConvertDlg::LeaveRunningState()
+{
+    m_running = false;
+    for (QPushButton* button : {btnBack.data(), btnClose.data(), btnSaveConfig.data(), btnView.data()})
+        button->setEnabled(true);
+    btnStop->setEnabled(false);
+}
+
+void TConvertDlg::StopClick()
+{
+    // The executor prints "Stopped" itself, into this page's output too.
+    if (OnStop)
+        OnStop(this);
+    btnClose->setEnabled(true);
+}
+
+bool TConvertDlg::ClosePage()
+{
+    if (m_running) {
+        if (m_deferredClose == TDeferredClose::None)
+            m_deferredClose = TDeferredClose::CloseBox;
+        return false;
+    }
+    return TWizardDlg::ClosePage();
+}
+
+void TConvertDlg::CloseClick()
+{
+    if (m_running) {
+        m_deferredClose = TDeferredClose::CloseButton;
+        return;
+    }
+    bool canClose = true;
+    if (OnCanClose)
+        OnCanClose(this, canClose);
+    if (canClose)
+        TWizardDlg::ClosePage();
+}
+
+void TConvertDlg::ProceedWithDeferredClose()
+{
+    const TDeferredClose deferred = m_deferredClose;
+    m_deferredClose = TDeferredClose::None;
+    if (deferred == TDeferredClose::CloseBox)
+        ClosePage();
+    else if (deferred == TDeferredClose::CloseButton)
+        CloseClick();
+}
+
+TOutputDlg::TOutputDlg(QWidget* parent) : TConvertDlg(false, parent)
+{
+    setObjectName(QStringLiteral("OutputDlg"));
+}
+
+TOutputAllDlg::TOutputAllDlg(QWidget* parent) : TConvertDlg(true, parent)
+{
+    setObjectName(QStringLiteral("OutputAllDlg"));
+    QGridLayout* grid = WorkGrid();
+    lblBatchNotify = OneLineLabel(NewLabel("lblBatchNotify", QString()));
+    grid->addWidget(lblBatchNotify, 3, 0, 1, 2);
+    pbBatch = Named(new QProgressBar, "pbBatch");
+    pbBatch->setTextVisible(false);
+    grid->addWidget(pbBatch, 4, 0);
+    lblBatchPercent = OneLineLabel(NewLabel("lblBatchPercent", QString()));
+    lblBatchPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(lblBatchPercent, 4, 1);
+    lblBatchMessage = OneLineLabel(NewLabel("lblBatchMessage", QString()));
+    grid->addWidget(lblBatchMessage, 5, 0, 1, 2);
+}

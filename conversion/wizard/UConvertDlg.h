@@ -1,0 +1,83 @@
+#pragma once
+
+#include "conversion/wizard/UWizardDlg.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// The convert page, where the run happens: the item progress ("lblNotify",
+// "pbConvert", "lblPercent", "lblMessage") and the output memo
+// "memOutput", with "btnBack", "btnStop", "btnClose", "btnSaveConfig" and
+// "btnView" (no Next). Idle, Stop is disabled; running (between
+// EnterRunningState and LeaveRunningState) only Stop is enabled, and Stop
+// enables Close while the run winds down.
+//
+// A close asked for while the run is on the stack (the window's close box,
+// Escape, Close) waits: the wizard calls ProceedWithDeferredClose once the
+// run has returned, and the close then happens as it was asked for.
+class TConvertDlg : public TWizardDlg {
+    Q_OBJECT
+public:
+    using TCanCloseEvent = std::function<void(TWizardDlg* sender, bool& canClose)>;
+
+    TPageEvent OnStop;
+    TPageEvent OnSaveConfig;
+    TCanCloseEvent OnCanClose;
+    TPageEvent OnView;
+
+    QPointer<QLabel> lblNotify;
+    QPointer<QProgressBar> pbConvert;
+    QPointer<QLabel> lblPercent;
+    QPointer<QLabel> lblMessage;
+    QPointer<QPlainTextEdit> memOutput;
+    QPointer<QPushButton> btnBack;
+    QPointer<QPushButton> btnStop;
+    QPointer<QPushButton> btnClose;
+    QPointer<QPushButton> btnSaveConfig;
+    QPointer<QPushButton> btnView;
+
+    virtual void EnterRunningState();
+    virtual void LeaveRunningState();
+    bool IsRunning() const { return m_running; }
+
+    // The window's close box and Escape: closes without asking OnCanClose.
+    bool ClosePage() override;
+    // The Close button: OnCanClose may keep the page open.
+    void CloseClick();
+    void StopClick();
+    // Carries out a close asked for during the run; nothing when none was.
+    void ProceedWithDeferredClose();
+
+protected:
+    // The controls, with the set progress between the item progress and the
+    // output when asked for.
+    TConvertDlg(bool withSetProgress, QWidget* parent);
+
+private:
+    enum class TDeferredClose { None, CloseBox, CloseButton };
+
+    bool m_running = false;
+    TDeferredClose m_deferredClose = TDeferredClose::None;
+};
+
+// The convert page of one item.
+class TOutputDlg : public TConvertDlg {
+    Q_OBJECT
+public:
+    explicit TOutputDlg(QWidget* parent = nullptr);
+};
+
+// The convert page of a set: also the set's progress ("lblBatchNotify",
+// "pbBatch", "lblBatchPercent", "lblBatchMessage").
+class TOutputAllDlg : public TConvertDlg {
+    Q_OBJECT
+public:
+    explicit TOutputAllDlg(QWidget* parent = nullptr);
+
+    QPointer<QLabel> lblBatchNotify;
+    QPointer<QProgressBar> pbBatch;
+    QPointer<QLabel> lblBatchPercent;
+    QPointer<QLabel> lblBatchMessage;
+};

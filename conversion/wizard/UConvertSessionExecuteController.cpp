@@ -1,0 +1,109 @@
+#include "conversion/wizard/UConvertSessionExecuteController.h"
+
+#include "conversion/engine/UConvertSessionExecutor.h"
+#include "conversion/engine/UGridBatchOutputer.h"
+#include "conversion/engine/UProgressBatchOutputer.h"
+#include "conversion/engine/UProgressConvertOutputer.h"
+#include "conversion/session/UConvertMiscOptions.h"
+#include "conversion/session/UConvertSession.h"
+#include "conversion/wizard/UConvertPartUIPackages.h"
+#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UItemMapUIPackage.h"
+#include "core/UConvertTypeOptions.h"
+#include "core/URttiUtil.h"
+#include "database/UDBLogon.h"
+#include "database/UDBObjectFactory.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTableView>
+
+TConvertSessionExecuteController::TConvertSessionExecuteController()
+    : Executor(std::make_unique<TConvertSessionExecutor>()), Outputer(std::make_unique<TProgressConvertOutputer>())
+{
+    Executor->SetOutputer(Outputer.get());
+    Executor->SetProcessMessages([] { QCoreApplication::processEvents(); });
+}
+
+TConvertSessionExecuteController::~TConvertSessionExecuteController() = default;
+
+void TConvertSessionExecuteController::SetSession(TConvertSession* session)
+{
+    Session = session;
+    Executor->SetSession(session);
+}
+
+void TConvertSessionExecuteController::InitUI(TPartUIPackage* package)
+{
+    const TOutputUIPackage& output = *TRttiUtil::CheckedCast<TConvertExecuteUIPackage>(package)->OutputUIPackage;
+    Outputer->SetControls(output.pbConvert, output.lblMessage, output.lblNotify, output.lblPercent, output.memOutput);
+}
+
+bool TConvertSessionExecuteController::CheckConnections()
+{
+    if (SourceDBObjectFactory && !SourceDBObjectFactory->GetDBLogon()->CheckConnection())
+        return false;
+    return !TargetDBObjectFactory || TargetDBObjectFactory->GetDBLogon()->CheckConnection();
+}
+
+bool TConvertSessionExecuteController::Run()
+{
+    if (!CheckConnections())
+        return false;
+    Outputer->SetLogFile(Session->Misc().LogFile);
+    Outputer->Start();
+    Outputer->Print(QStringLiteral("Converting..."));
+    m_running = true;
+    const auto done = qScopeGuard([this] {
+        m_running = false;
+        if (m_titleChanged)
+            QGuiApplication::setApplicationDisplayName(m_title);
+        m_titleChanged = false;
+    });
+    return Executor->Execute();
+}
+
+void TConvertSessionExecuteController::Stop()
+{
+    if (!m_running)
+        return;
+    Executor->Stop();
+    if (!m_titleChanged) {
+        m_title = QGuiApplication::applicationDisplayName();
+        m_titleChanged = true;
+    }
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("LantrovexConvert Stop"));
+}
+
+TNItemConvertSessionExecuteController::TNItemConvertSessionExecuteController() = default;
+
+TNItemConvertSessionExecuteController::~TNItemConvertSessionExecuteController()
+{
+    Executor->SetBatchOutputer(nullptr);
+}
+
+void TNItemConvertSessionExecuteController::InitUI(TPartUIPackage* package)
+{
+    ExecutePackage = TRttiUtil::CheckedCast<TNItemConvertExecuteUIPackage>(package);
+    if (ExecutePackage->GridBatchOutputBound) {
+        const TGridBatchOutputUIPackage& grid = *ExecutePackage->GridBatchOutputUIPackage;
+        const TItemMapColumnConfig config = grid.ColumnConfig ? *grid.ColumnConfig : TItemMapColumnConfig();
+        auto outputer = std::make_unique<TGridBatchOutputer>(config.SourceItemColumn, config.ResultColumn,
+                                                             config.RowsColumn, config.DestItemColumn);
+        outputer->SetGrid(grid.grdTables);
+        BatchOutputer = std::move(outputer);
+    } else {
+        const TProgressBatchOutputUIPackage& progress = *ExecutePackage->ProgressBatchOutputUIPackage;
+        auto outputer = std::make_unique<TProgressBatchOutputer>();
+        outputer->SetControls(progress.pbBatch, progress.lblBatchMessage, progress.lblBatchNotify,
+                              progress.lblBatchPercent,
+                              TConvertSessionObjectFactory::GetItemsWord(Session->ConvertTypeOptions().SourceType));
+        BatchOutputer = std::move(outputer);
+    }
+    Executor->SetBatchOutputer(BatchOutputer.get());
+    TConvertSessionExecuteController::InitUI(package);
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+// The copy wizards on the test database, as the window mode runs them: the
+// product's application object (its session object factory and session
+// manager) with both sides logged on, the dialogs answered by the test, and
+// helpers that drive a wizard's window by its controls.
+//
+//     RunWizard("TableToTable", [&](TWizardWindow& window) {
+//         Pick(Control<QComboBox>(window, "cbbSourceTable"), table);
+//         Click(window, "btnNext");
+//         ...
+//     });
+
+#include "app/product/UBrennmox.h"
+#include "conversion/wizard/UConvertWizard.h"
+#include "conversion/wizard/UWizardDlg.h"
+#include "conversion/wizard/UWizardWindow.h"
+#include "database/UDBObjectFactory.h"
+#include "database/db2/UDB2Classes.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniQuery.h"
+
+#include "TestDatabase.h"
+#include "TestDialogs.h"
+#include "TestUtil.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace app_test {
+
+class TTestBrennmox : public TBrennmox {
+    LVX_CLASS(TTestBrennmox)
+public:
+    void RunGui() override {}
+};
+
+class WizardDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterDB2Classes();
+        app = std::make_unique<TTestBrennmox>();
+        app->Initialize();
+        app->GuiMode = true;
+        ConnectTestFactory(*app->SourceDBFactory, TestSide::Source);
+        ConnectTestFactory(*app->TargetDBFactory, TestSide::Target);
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Lantrovex"));
+    }
+    void TearDown() override
+    {
+        if (app) {
+            for (const QString& table : targetTables)
+                ExecTarget(QStringLiteral("drop table if exists \"%1\" cascade").arg(table));
+        }
+        app.reset();
+        DbTest::TearDown();
+    }
+
+    void ExecTarget(const QString& sql)
+    {
+        TUniQuery query(&app->TargetDBFactory->GetConnection());
+        query.SetSQL(sql);
+        query.Execute();
+    }
+    // A target table of the test, dropped after it.
+    QString CreateTargetTable(const QString& name, const QString& columns)
+    {
+        const QString table = UniqueName(name);
+        ExecTarget(QStringLiteral("drop table if exists \"%1\" cascade").arg(table));
+        ExecTarget(QStringLiteral("create table \"%1\" (%2)").arg(table, columns));
+        targetTables << table;
+        return table;
+    }
+    // Every row of the query, its values joined by "|" (NULL as "<null>").
+    static QStringList Rows(TUniConnection& connection, const QString& sql)
+    {
+        TUniQuery query(&connection);
+        query.SetSQL(sql);
+        QStringList rows;
+        for (query.Open(); !query.Eof(); query.Next()) {
+            QStringList values;
+            for (int i = 0; i < query.FieldCount(); ++i)
+                values << (query.Fields(i).IsNull() ? QStringLiteral("<null>") : query.Fields(i).AsString());
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+    QStringList SourceRows(const QString& sql) { return Rows(app->SourceDBFactory->GetConnection(), sql); }
+    QStringList TargetRows(const QString& sql) { return Rows(app->TargetDBFactory->GetConnection(), sql); }
+
+    // Runs a new wizard of the convert type; drive works its window.
+    int RunWizard(const char* convertType, const std::function<void(TWizardWindow&)>& drive)
+    {
+        dialogs.Modals.push_back(Driver(drive));
+        return RunConvertWizard(QString::fromLatin1(convertType));
+    }
+    // Opens a session file in its wizard; drive works its window.
+    int RunSession(const QString& fileName, const std::function<void(TWizardWindow&)>& drive)
+    {
+        dialogs.Modals.push_back(Driver(drive));
+        return RunSessionWizard(fileName);
+    }
+    static TestDialogs::ModalHandler Driver(const std::function<void(TWizardWindow&)>& drive)
+    {
+        return [drive](QDialog& dialog) {
+            auto& window = dynamic_cast<TWizardWindow&>(dialog);
+            window.show();
+            drive(window);
+            return dialog.result();
+        };
+    }
+
+    // The shown page's control of that name.
+    template <class T>
+    static T* Control(TWizardWindow& window, const char* name)
+    {
+        T* control = window.CurrentPage()->findChild<T*>(QString::fromLatin1(name));
+        if (!control)
+            throw Exception(QStringLiteral("No control ") + QString::fromLatin1(name) + QStringLiteral(" on ") +
+                            window.CurrentPage()->objectName());
+        return control;
+    }
+    // Clicks the shown page's button of that name.
+    static void Click(TWizardWindow& window, const char* name) { Control<QAbstractButton>(window, name)->click(); }
+    // As the user picks an entry of a combo box.
+    static void Pick(QComboBox* combo, const QString& text)
+    {
+        const int index = combo->findText(text);
+        if (index < 0)
+            throw Exception(QStringLiteral("No entry ") + text + QStringLiteral(" in ") + combo->objectName());
+        combo->setCurrentIndex(index);
+        emit combo->textActivated(text);
+    }
+    static QString PageName(TWizardWindow& window) { return window.CurrentPage()->objectName(); }
+
+    TestDialogs dialogs;
+    std::unique_ptr<TTestBrennmox> app;
+    QStringList targetTables;
+    TestDir dir;
+};
+
+} // namespace app_test
