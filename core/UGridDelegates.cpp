@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTableView>
 
 TComboDelegate::TComboDelegate(bool editable, QObject* parent, int pickListRole)
@@ -95,4 +97,21 @@ int HiddenAwareColumnWidth(QTableView& grid, int column)
     const int width = grid.columnWidth(column);
     grid.setColumnHidden(column, true);
     return width;
+}
+
+void FitColumnsToCaptions(QTableView& grid)
+{
+    const QHeaderView& header = *grid.horizontalHeader();
+    if (!grid.model())
+        return;
+    // The header's own margins and sort-indicator room around the text.
+    const int padding = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 4;
+    for (int column = 0; column < grid.model()->columnCount(); ++column) {
+        if (grid.isColumnHidden(column) || grid.columnWidth(column) == 0)
+            continue;
+        const QString caption = grid.model()->headerData(column, Qt::Horizontal).toString();
+        const int wanted = header.fontMetrics().horizontalAdvance(caption) + padding;
+        if (grid.columnWidth(column) < wanted)
+            grid.setColumnWidth(column, wanted);
+    }
 }

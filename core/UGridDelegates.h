@@ -59,3 +59,6 @@ signals:
 
 // A grid column's width, also while it is hidden (the header then reports none).
 int HiddenAwareColumnWidth(QTableView& grid, int column);
+// Widens every shown column that is narrower than its caption, so each
+// caption reads whole; wider columns keep their width.
+void FitColumnsToCaptions(QTableView& grid);

@@ -6,11 +6,11 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-QComboBox* NewChoiceBox()
+QComboBox* NewChoiceBox(int characters)
 {
     auto* combo = new QComboBox;
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(12);
+    combo->setMinimumContentsLength(characters);
     return combo;
 }
 

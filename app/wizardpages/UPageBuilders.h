@@ -6,8 +6,9 @@ class QWidget;
 
 // Controls the database wizard pages build alike.
 
-// A drop-down list that keeps its width however long its entries are.
-QComboBox* NewChoiceBox();
+// A drop-down list that keeps its width however long its entries are: room
+// for the number of characters.
+QComboBox* NewChoiceBox(int characters = 12);
 // The string grid of a source's first rows ("grdData").
 QTableWidget* NewDataGrid();
 // A grid of tables: a check box column "Include" when asked for, then the

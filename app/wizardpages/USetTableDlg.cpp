@@ -1,6 +1,7 @@
 #include "app/wizardpages/USetTableDlg.h"
 
 #include "app/wizardpages/UPageBuilders.h"
+#include "core/UGridDelegates.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -56,7 +57,7 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent)
     lblUpdateKey->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblUpdateKey->hide();
     grid->addWidget(lblUpdateKey, 2, 2);
-    cbbUpdateKey = Named(NewChoiceBox(), "cbbUpdateKey");
+    cbbUpdateKey = Named(NewChoiceBox(8), "cbbUpdateKey");
     cbbUpdateKey->setEditable(true);
     cbbUpdateKey->hide();
     grid->addWidget(cbbUpdateKey, 2, 3, Qt::AlignLeft);
@@ -74,4 +75,10 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent)
     buttons->addStretch();
     grid->addLayout(buttons, 5, 0, 1, 4);
     AddNavigationButtons();
+}
+
+void TSetTableDlg::showEvent(QShowEvent* event)
+{
+    TWizardDlg::showEvent(event);
+    FitColumnsToCaptions(*grdFields);
 }

@@ -28,4 +28,8 @@ public:
     QPointer<QTableView> grdFields;
     QPointer<QPushButton> btnSelectAll;
     QPointer<QPushButton> btnSelectNone;
+
+protected:
+    // The columns map shows its captions whole.
+    void showEvent(QShowEvent* event) override;
 };

@@ -8,10 +8,13 @@
 
 namespace {
 
-// A label that keeps its line's height while it is empty.
+// A progress label: it keeps its line's height while it is empty, and a
+// long text is cut at the page's edge rather than widening the window
+// (the whole text is the label's tip).
 QLabel* OneLineLabel(QLabel* label)
 {
     label->setMinimumHeight(label->fontMetrics().height() + 4);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 

@@ -1,5 +1,7 @@
 #include "conversion/wizard/UItemMapDlg.h"
 
+#include "core/UGridDelegates.h"
+
 #include <QGridLayout>
 #include <QPushButton>
 #include <QTableView>
@@ -15,4 +17,10 @@ TItemMapDlg::TItemMapDlg(QWidget* parent) : TWizardDlg(parent)
     WorkGrid()->addWidget(btnSelectAll, 1, 0);
     WorkGrid()->addWidget(btnSelectNone, 1, 1);
     AddNavigationButtons();
+}
+
+void TItemMapDlg::showEvent(QShowEvent* event)
+{
+    TWizardDlg::showEvent(event);
+    FitColumnsToCaptions(*grdTables);
 }

@@ -15,4 +15,8 @@ public:
     QPointer<QTableView> grdTables;
     QPointer<QPushButton> btnSelectAll;
     QPointer<QPushButton> btnSelectNone;
+
+protected:
+    // The grid shows its captions whole.
+    void showEvent(QShowEvent* event) override;
 };

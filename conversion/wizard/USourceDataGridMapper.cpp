@@ -18,7 +18,7 @@ void TSourceDataGridMapper::Fill()
         const QString name = SourceOptions->ColumnNames[i];
         StringGrid::SetCell(grid, i + 1, 0, name);
         if (!name.isEmpty())
-            grid.setColumnWidth(i + 1, grid.font().pointSize() * int(name.size()));
+            grid.setColumnWidth(i + 1, StringGrid::TextWidth(grid, name));
     }
     for (int r = 0; r < int(rows.size()); ++r) {
         StringGrid::SetCell(grid, 0, r + 1, QString::number(r + 1));

@@ -3,9 +3,13 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MaxFitWidth = 200;
+// The room a cell leaves around its text.
+constexpr int TextPadding = 8;
 
 bool IsFixed(int column, int row)
 {
@@ -40,6 +44,9 @@ void SetUp(QTableWidget& grid)
     grid.verticalHeader()->hide();
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A string grid's default cells: 64 wide, a line of text high.
+    grid.horizontalHeader()->setDefaultSectionSize(64);
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 8);
 }
 
 void SetSize(QTableWidget& grid, int columns, int rows)
@@ -64,12 +71,17 @@ void SetCell(QTableWidget& grid, int column, int row, const QString& text)
     item->setText(text);
 }
 
+int TextWidth(const QTableWidget& grid, const QString& text)
+{
+    return std::max(FontSize(grid) * int(text.size()), grid.fontMetrics().horizontalAdvance(text) + TextPadding);
+}
+
 void FitColumn(QTableWidget& grid, int column, const QString& text)
 {
     if (column < 0 || column >= grid.columnCount())
         return;
     const int width = grid.columnWidth(column);
-    const int wanted = FontSize(grid) * int(text.size());
+    const int wanted = TextWidth(grid, text);
     if (width <= MaxFitWidth && width < wanted)
         grid.setColumnWidth(column, wanted);
     else if (width > MaxFitWidth)

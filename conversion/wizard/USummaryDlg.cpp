@@ -13,10 +13,15 @@
 
 namespace {
 
+// A count without upper limit, as wide as its column gives (the limit's
+// digits would widen the page).
 QSpinBox* NewSpinEdit()
 {
     auto* spin = new QSpinBox;
     spin->setRange(0, std::numeric_limits<int>::max());
+    spin->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    spin->setMinimumWidth(80);
+    spin->setMaximumWidth(120);
     return spin;
 }
 
@@ -34,6 +39,8 @@ TSummaryDlg::TSummaryDlg(bool withPreview, QWidget* parent) : TWizardDlg(parent)
     grid->addWidget(NewLabel("lblSummary", QStringLiteral("Summary")), row++, 0, 1, 5);
     memSummary = Named(new QPlainTextEdit, "memSummary");
     memSummary->setReadOnly(true);
+    if (withPreview)
+        memSummary->setMaximumHeight(80);
     grid->addWidget(memSummary, row++, 0, 1, 5);
     if (withPreview) {
         grid->addWidget(NewLabel("lblPreview", QStringLiteral("Preview")), row++, 0, 1, 5);
@@ -52,7 +59,7 @@ TSummaryDlg::TSummaryDlg(bool withPreview, QWidget* parent) : TWizardDlg(parent)
     lblSkipRows->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(lblSkipRows, row, 3);
     edtSkipRows = Named(NewSpinEdit(), "edtSkipRows");
-    grid->addWidget(edtSkipRows, row++, 4, Qt::AlignLeft);
+    grid->addWidget(edtSkipRows, row++, 4);
     lblErrorsToAllow = NewLabel("lblErrorsToAllow", QStringLiteral("Errors to allow"));
     grid->addWidget(lblErrorsToAllow, row, 0);
     edtErrorsToAllow = Named(NewSpinEdit(), "edtErrorsToAllow");
@@ -60,8 +67,6 @@ TSummaryDlg::TSummaryDlg(bool withPreview, QWidget* parent) : TWizardDlg(parent)
     grid->addWidget(NewLabel("lblLogFile", QStringLiteral("Log File")), row, 0);
     edtLogFile = Named(new TFileNameEdit, "edtLogFile");
     grid->addWidget(edtLogFile, row++, 1, 1, 4);
-    for (QSpinBox* spin : {edtConvertRows.data(), edtSkipRows.data(), edtErrorsToAllow.data()})
-        spin->setMinimumWidth(80);
     AddNavigationButtons();
 }
 

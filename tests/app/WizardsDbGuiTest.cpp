@@ -1,18 +1,26 @@
 #include "conversion/wizard/UConvertDlg.h"
 #include "conversion/wizard/USummaryDlg.h"
+#include "core/UFileNameEdit.h"
+#include "core/UIniFile.h"
 #include "database/UCreateTableDlg.h"
+#include "database/db2/UDB2DBLogonOption.h"
 
 #include "WizardDbKit.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <Qsci/qsciscintilla.h>
 
 using namespace app_test;
@@ -77,6 +85,9 @@ TEST_F(WizardsDbGuiTest, TableToTableUpdatesAPrefilledTargetByKeyLeavingOneColum
     });
     EXPECT_EQ(pages, (QStringList{"OpenTableDlg", "SetTableDlg", "PreviewSummaryDlg", "OutputDlg"}));
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    // Close offered to save the new session (the test answered No).
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].startsWith(QStringLiteral("Save changed session now?\r\n")));
     QStringList expected;
     for (int i = 1; i <= 25; ++i)
         expected << QStringLiteral("%1|name %1|kept %1").arg(i);
@@ -207,6 +218,213 @@ TEST_F(WizardsDbGuiTest, TableSetToTableSetReplacesOneTableAndCreatesTheOther)
     for (const QString& table : {kept, made})
         EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(table)),
                   SourceRows(QStringLiteral("select * from \"%1\" order by 1").arg(table)));
+}
+
+TEST_F(WizardsDbGuiTest, AFailedCheckKeepsItsPageAndMessageAndBackKeepsEveryValue)
+{
+    const QString source = CreateTable(QStringLiteral("f_src"),
+                                       QStringLiteral("\"ID\" integer, \"NAME\" varchar(20), \"NOTE\" varchar(20)"));
+    const QString target = CreateTargetTable(
+        QStringLiteral("f_dst"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20), \"NOTE\" varchar(20)"));
+    QStringList pages;
+    RunWizard("TableToTable", [&](TWizardWindow& window) {
+        // No table chosen yet.
+        Click(window, "btnNext");
+        pages << PageName(window);
+        Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        pages << PageName(window);
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        // Two rows into one field.
+        QAbstractItemModel* map = Control<QTableView>(window, "grdFields")->model();
+        map->setData(map->index(1, 2), QStringLiteral("ID"));
+        Click(window, "btnNext");
+        pages << PageName(window);
+        map->setData(map->index(1, 2), QStringLiteral("NAME"));
+        // A key outside the map. (A change of the target, its load type or
+        // key included, pairs the columns anew.)
+        Pick(Control<QComboBox>(window, "cbbLoadType"), QStringLiteral("Update"));
+        Pick(Control<QComboBox>(window, "cbbUpdateKey"), QStringLiteral("NOTE"));
+        SetIncluded(window, 2, false);
+        Click(window, "btnNext");
+        pages << PageName(window);
+        Pick(Control<QComboBox>(window, "cbbUpdateKey"), QStringLiteral("ID"));
+        SetIncluded(window, 2, false);
+        Click(window, "btnNext");
+        pages << PageName(window);
+
+        Click(window, "btnBack");
+        EXPECT_EQ(Control<QComboBox>(window, "cbbDestTable")->currentText(), target);
+        EXPECT_EQ(Control<QComboBox>(window, "cbbLoadType")->currentText(), QStringLiteral("Update"));
+        EXPECT_EQ(Control<QComboBox>(window, "cbbUpdateKey")->currentText(), QStringLiteral("ID"));
+        EXPECT_EQ(map->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        Click(window, "btnBack");
+        EXPECT_EQ(Control<QComboBox>(window, "cbbSourceTable")->currentText(), source);
+        window.close();
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_EQ(pages, (QStringList{"OpenTableDlg", "SetTableDlg", "SetTableDlg", "SetTableDlg", "PreviewSummaryDlg"}));
+    // The checks' messages, and no question on closing.
+    EXPECT_EQ(dialogs.Messages,
+              (QStringList{"choice or input table name", "select table name",
+                           "field #2 should not same as field #1 please change it.", "Please check Update Key: NOTE"}));
+}
+
+// Stop from the Stop button in the middle of a long first table; the close
+// box, clicked right after, waits for the run.
+TEST_F(WizardsDbGuiTest, StopEndsTheRunPartlyOnceAndACloseDuringItWaitsForIt)
+{
+    const QString big = CreateTable(QStringLiteral("b_big"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    const QString small =
+        CreateTable(QStringLiteral("b_small"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'name ' || i from generate_series(1, 20000) i").arg(big));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'one')").arg(small));
+    const QString target =
+        CreateTargetTable(QStringLiteral("b_all"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    const QString log = dir.File(QStringLiteral("stopped.log"));
+
+    QStringList during;
+    QString output;
+    QStringList idle;
+    bool closedAtOnce = true;
+    RunWizard("TableSetToTable", [&](TWizardWindow& window) {
+        ChooseTables(window, {big, small});
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        Click(window, "btnNext");
+        Control<TFileNameEdit>(window, "edtLogFile")->SetFileName(log);
+        QTimer stopper;
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (Control<QProgressBar>(window, "pbConvert")->value() < 1000)
+                return;
+            stopper.stop();
+            Click(window, "btnStop");
+            during << QGuiApplication::applicationDisplayName();
+            for (const char* button : {"btnStop", "btnClose", "btnBack"})
+                if (Control<QPushButton>(window, button)->isEnabled())
+                    during << QString::fromLatin1(button);
+            window.close();
+            closedAtOnce = !window.isVisible();
+        });
+        stopper.start(0);
+        Click(window, "btnNext");
+        output = Output(window);
+        for (QPushButton* button : window.CurrentPage()->findChildren<QPushButton*>())
+            if (button->isEnabled())
+                idle << button->objectName();
+    });
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_EQ(during, (QStringList{"LantrovexConvert Stop", "btnStop", "btnClose"}));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Lantrovex"));
+    EXPECT_EQ(output.count(QStringLiteral("Stopped")), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Converted 1 tables\nSucceeded 0 tables\nFailed (partly) 1 tables")))
+        << output.toStdString();
+    EXPECT_EQ(QString::fromUtf8(ReadFileBytes(log)).count(QStringLiteral("Stopped")), 1);
+    idle.sort();
+    EXPECT_EQ(idle, (QStringList{"btnBack", "btnClose", "btnSaveConfig", "btnView"}));
+    const int copied = TargetRows(QStringLiteral("select count(*) from \"%1\"").arg(target))[0].toInt();
+    EXPECT_GE(copied, 1000);
+    EXPECT_LT(copied, 20000);
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+}
+
+TEST_F(WizardsDbGuiTest, ASavedSessionReopensOnItsSummaryAndRunsTheSameHereAndFromTheCommandLine)
+{
+    const QString source = CreateTable(QStringLiteral("r_src"),
+                                       QStringLiteral("\"ID\" integer, \"NAME\" varchar(20), \"NOTE\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'name ' || i, 'note ' || i from generate_series(1, 30) i")
+                .arg(source));
+    const QString target = CreateTargetTable(
+        QStringLiteral("r_dst"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20), \"NOTE\" varchar(20)"));
+    auto spoilTarget = [&] {
+        ExecTarget(QStringLiteral("delete from \"%1\"").arg(target));
+        ExecTarget(QStringLiteral("insert into \"%1\" values (99, 'old', 'old')").arg(target));
+    };
+    spoilTarget();
+    QStringList expected;
+    for (int i = 1; i <= 30; ++i)
+        expected << QStringLiteral("%1|name %1|<null>").arg(i);
+    const QString sessionFile = dir.File(QStringLiteral("job.uld"));
+
+    RunWizard("TableToTable", [&](TWizardWindow& window) {
+        Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        Pick(Control<QComboBox>(window, "cbbLoadType"), QStringLiteral("Replace"));
+        SetIncluded(window, 2, false);
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        dialogs.Modals.push_back([&](QDialog& save) {
+            save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))
+                ->SetFileName(dir.File(QStringLiteral("job")));
+            return TestDialogs::Click(QStringLiteral("btnSave"))(save);
+        });
+        Click(window, "btnSaveConfig");
+        Click(window, "btnClose");
+    });
+    ASSERT_TRUE(QFileInfo::exists(sessionFile));
+    EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(target)), expected);
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString(); // saved: no question
+
+    // The session stored elsewhere, with a run log not written yet.
+    spoilTarget();
+    const QString log = dir.File(QStringLiteral("reopened.log"));
+    TIniFile(sessionFile).WriteString(QStringLiteral("Load"), QStringLiteral("LogFile"), log);
+    QStringList pages;
+    RunSession(sessionFile, [&](TWizardWindow& window) {
+        pages << PageName(window);
+        EXPECT_TRUE(Control<QPlainTextEdit>(window, "memSummary")->toPlainText().contains(target));
+        EXPECT_EQ(Control<TFileNameEdit>(window, "edtLogFile")->FileName(), log);
+        Click(window, "btnBack");
+        pages << PageName(window);
+        EXPECT_EQ(Control<QComboBox>(window, "cbbDestTable")->currentText(), target);
+        EXPECT_EQ(Control<QComboBox>(window, "cbbLoadType")->currentText(), QStringLiteral("Replace"));
+        QAbstractItemModel* map = Control<QTableView>(window, "grdFields")->model();
+        EXPECT_EQ(map->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        Click(window, "btnBack");
+        pages << PageName(window);
+        EXPECT_EQ(Control<QComboBox>(window, "cbbSourceTable")->currentText(), source);
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        EXPECT_FALSE(QFileInfo::exists(log));
+        Click(window, "btnNext");
+        EXPECT_TRUE(Output(window).contains(QStringLiteral("End Convert")));
+        Click(window, "btnClose");
+    });
+    EXPECT_EQ(pages, (QStringList{"PreviewSummaryDlg", "SetTableDlg", "OpenTableDlg"}));
+    EXPECT_TRUE(QFileInfo::exists(log));
+    EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(target)), expected);
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+
+    // The same file from the command line, with both sides' logons in it.
+    spoilTarget();
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    for (const auto& [section, dsn] :
+         {std::pair{"SourceDB", config.SourceDsn}, std::pair{"TargetDB", config.TargetDsn}}) {
+        TDB2DBLogonOption logon;
+        logon.Username = config.User;
+        logon.Password = config.Password;
+        logon.Database = dsn;
+        logon.Protocol = QStringLiteral("Standard");
+        logon.UseUnicode = QStringLiteral("True");
+        logon.SaveToIni(sessionFile, QString::fromLatin1(section));
+    }
+    QProcess program;
+    program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + sessionFile,
+                                                QStringLiteral("logfile=") + dir.File(QStringLiteral("cmd.log"))});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0) << ReadFileBytes(dir.File(QStringLiteral("cmd.log"))).toStdString();
+    EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(target)), expected);
+}
+
+TEST_F(WizardsDbGuiTest, AnUnreadableSessionFileIsRefusedBeforeAnyPageShows)
+{
+    QDir(dir.Path()).mkdir(QStringLiteral("folder.uld"));
+    for (const QString& file : {dir.File(QStringLiteral("folder.uld")), dir.File(QStringLiteral("missing.uld"))}) {
+        EXPECT_EQ(ErrorOf([&] { RunSessionWizard(file); }), QStringLiteral("Can not load session"));
+    }
+    EXPECT_TRUE(dialogs.ModalTitles.isEmpty());
 }
 
 } // namespace
