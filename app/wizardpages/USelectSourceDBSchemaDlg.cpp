@@ -22,14 +22,6 @@ TSelectSourceDBSchemaDlg::TSelectSourceDBSchemaDlg(QWidget* parent) : TWizardDlg
     grid->addWidget(chkShowViews, 1, 1);
     grdTableList = Named(NewTableListGrid(true), "grdTableList");
     grid->addWidget(grdTableList, 2, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    btnSelectAll = Named(new QPushButton(QStringLiteral("Select All")), "btnSelectAll");
-    btnSelectNone = Named(new QPushButton(QStringLiteral("Select None")), "btnSelectNone");
-    for (QPushButton* button : {btnSelectAll.data(), btnSelectNone.data()}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(NewSelectButtons(btnSelectAll, btnSelectNone), 3, 0, 1, 2);
     AddNavigationButtons(false);
 }

@@ -65,15 +65,7 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent)
     grid->addWidget(NewLabel("lbl4", QStringLiteral("Columns Map")), 3, 0, 1, 2);
     grdFields = Named(new QTableView, "grdFields");
     grid->addWidget(grdFields, 4, 0, 1, 4);
-    auto* buttons = new QHBoxLayout;
-    btnSelectAll = Named(new QPushButton(QStringLiteral("Select All")), "btnSelectAll");
-    btnSelectNone = Named(new QPushButton(QStringLiteral("Select None")), "btnSelectNone");
-    for (QPushButton* button : {btnSelectAll.data(), btnSelectNone.data()}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    grid->addLayout(buttons, 5, 0, 1, 4);
+    grid->addLayout(NewSelectButtons(btnSelectAll, btnSelectNone), 5, 0, 1, 4);
     AddNavigationButtons();
 }
 

@@ -9,13 +9,10 @@
 TItemMapDlg::TItemMapDlg(QWidget* parent) : TWizardDlg(parent)
 {
     setObjectName(QStringLiteral("ItemMapDlg"));
-    SetGridPanel({0, 30}, {100, 100, 0});
+    SetGridPanel({0, 30}, {0});
     grdTables = Named(new QTableView, "grdTables");
-    btnSelectAll = Named(new QPushButton(QStringLiteral("Select All")), "btnSelectAll");
-    btnSelectNone = Named(new QPushButton(QStringLiteral("Select None")), "btnSelectNone");
-    WorkGrid()->addWidget(grdTables, 0, 0, 1, 3);
-    WorkGrid()->addWidget(btnSelectAll, 1, 0);
-    WorkGrid()->addWidget(btnSelectNone, 1, 1);
+    WorkGrid()->addWidget(grdTables, 0, 0);
+    WorkGrid()->addLayout(NewSelectButtons(btnSelectAll, btnSelectNone), 1, 0);
     AddNavigationButtons();
 }
 

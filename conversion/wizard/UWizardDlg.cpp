@@ -115,6 +115,19 @@ QLabel* TWizardDlg::NewLabel(const char* name, const QString& text)
     return Named(new QLabel(text), name);
 }
 
+QHBoxLayout* TWizardDlg::NewSelectButtons(QPointer<QPushButton>& selectAll, QPointer<QPushButton>& selectNone)
+{
+    auto* row = new QHBoxLayout;
+    selectAll = Named(new QPushButton(QStringLiteral("Select All")), "btnSelectAll");
+    selectNone = Named(new QPushButton(QStringLiteral("Select None")), "btnSelectNone");
+    for (QPushButton* button : {selectAll.data(), selectNone.data()}) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    row->addStretch();
+    return row;
+}
+
 QPushButton* TWizardDlg::AddBottomButton(const char* name, const QString& text)
 {
     auto* button = new QPushButton(text, m_bottom);

@@ -78,6 +78,9 @@ protected:
         return control;
     }
     QLabel* NewLabel(const char* name, const QString& text);
+    // "btnSelectAll" ("Select All") and "btnSelectNone" ("Select None") in a
+    // row of their own, at its left.
+    QHBoxLayout* NewSelectButtons(QPointer<QPushButton>& selectAll, QPointer<QPushButton>& selectNone);
     // A button of the bottom panel, after those added before.
     QPushButton* AddBottomButton(const char* name, const QString& text);
     // "btnBack" (unless left out), "btnNext" (the default), "btnCancel".
