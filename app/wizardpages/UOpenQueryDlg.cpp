@@ -1,33 +1,17 @@
 #include "app/wizardpages/UOpenQueryDlg.h"
 
 #include "app/wizardpages/UPageBuilders.h"
+#include "database/USqlMessageForm.h"
 
 #include <QAction>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
-#include <Qsci/qscilexersql.h>
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
-
-namespace {
-
-// "Courier New" at 13 where it is installed, else the system's fixed-pitch font.
-QFont QueryFont()
-{
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
-                     ? QFont(QStringLiteral("Courier New"))
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPointSize(13);
-    return font;
-}
-
-} // namespace
 
 TOpenQueryDlg::TOpenQueryDlg(QWidget* parent) : TWizardDlg(parent)
 {
@@ -36,14 +20,12 @@ TOpenQueryDlg::TOpenQueryDlg(QWidget* parent) : TWizardDlg(parent)
     QGridLayout* grid = WorkGrid();
     grid->addWidget(NewLabel("lblQuery", QStringLiteral("Query")), 0, 0, 1, 3);
 
-    edtSql = Named(new QsciScintilla, "edtSql");
-    const QFont font = QueryFont();
-    auto* lexer = new QsciLexerSQL(edtSql);
-    lexer->setDefaultFont(font);
-    lexer->setFont(font);
-    edtSql->setLexer(lexer);
+    edtSql = Named(NewSqlEditor(nullptr), "edtSql");
+    QFont font = edtSql->lexer()->defaultFont();
+    font.setPointSize(13);
+    edtSql->lexer()->setDefaultFont(font);
+    edtSql->lexer()->setFont(font);
     edtSql->setFont(font);
-    edtSql->setUtf8(true);
     AddEditActions();
     grid->addWidget(edtSql, 1, 0, 1, 3);
 
