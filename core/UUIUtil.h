@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 
@@ -23,6 +24,10 @@ void SetHelpFolder(const QString& folder);
 // Opens the page of a topic ("logon/db2_logon.html") in the user's browser;
 // a page that is not there is named in a message instead.
 void ShowHelpTopic(const QString& topic);
+
+// The font of fixed-pitch editors: "Courier New" where it is installed,
+// else the system's fixed-pitch font.
+QFont FixedPitchFont();
 
 // Shows the wait cursor for the scope's life.
 class TBusyCursor {

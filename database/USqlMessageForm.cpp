@@ -1,6 +1,7 @@
 #include "database/USqlMessageForm.h"
 
-#include <QFontDatabase>
+#include "core/UUIUtil.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,11 +11,7 @@
 QsciScintilla* NewSqlEditor(QWidget* parent)
 {
     auto* editor = new QsciScintilla(parent);
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
-                     ? QFont(QStringLiteral("Courier New"))
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
+    const QFont font = FixedPitchFont();
     auto* lexer = new QsciLexerSQL(editor);
     lexer->setDefaultFont(font);
     lexer->setFont(font);

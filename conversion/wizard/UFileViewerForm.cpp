@@ -2,10 +2,10 @@
 
 #include "core/UDialogs.h"
 #include "core/UFileUtil.h"
+#include "core/UUIUtil.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QVBoxLayout>
 #include <Qsci/qscilexerbatch.h>
 #include <Qsci/qscilexerjavascript.h>
@@ -15,17 +15,6 @@
 #include <Qsci/qsciscintilla.h>
 
 namespace {
-
-// "Courier New" where it is installed, else the system's fixed-pitch font.
-QFont FixedPitchFont()
-{
-    QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
-                     ? QFont(QStringLiteral("Courier New"))
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
-}
 
 template <class T>
 QsciLexer* NewLexer(QObject* owner, const QString& name, const QFont& font)

@@ -195,4 +195,22 @@ TEST(FileSourceOptions, ParamsAndTheSameTestFollowTheAddressOfASingleItemAndTheF
     EXPECT_FALSE(a.IsSame(b));
 }
 
+TEST(FileSourceOptions, TheStructureTakesEveryColumnWithTheTypeItsSampleShowsAndAnAddressWaitsForItsFile)
+{
+    TestDir dir;
+    TTestCsvSourceOptions options;
+    options.SetDataFile(dir.File(QStringLiteral("orders.csv")));
+    options.SourceUrl = QStringLiteral("http://example.com/orders.csv");
+    options.AfterLoad(); // not downloaded yet: nothing to read
+    EXPECT_EQ(options.OriginColumnCount(), 0);
+
+    WriteBytes(options.SourceFile, "ID,PRICE,DAY,NAME\r\n1,2.5,2020-01-31,Ann\r\n2,3.25,2020-02-01,Bob\r\n");
+    options.AfterLoad();
+    options.SelectColumn(2);
+    options.RefreshTableStruct();
+    EXPECT_EQ(options.SelectedColumnCount(), 4);
+    EXPECT_EQ(options.TableStruct().GetFieldTypeList().Items(),
+              (QStringList{"ID=ftInteger", "PRICE=ftFloat", "DAY=ftDateTime", "NAME=ftString"}));
+}
+
 } // namespace
