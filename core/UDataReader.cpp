@@ -2,7 +2,12 @@
 
 QString TDataReader::GetPositionText()
 {
-    return QStringLiteral(" Row ") + QString::number(RowIndex);
+    return PositionTextOf(GetPositionRow());
+}
+
+QString TDataReader::PositionTextOf(int positionRow)
+{
+    return QStringLiteral(" Row ") + QString::number(positionRow);
 }
 
 QString TDataReader::GetDescription()

@@ -15,8 +15,14 @@ class TDataReader : public TObject {
     LVX_CLASS(TDataReader)
 public:
     virtual int GetRowIndex() { return RowIndex; }
-    // " Row " + the row index, with the leading blank the error texts expect.
+    // " Row " + the row index, with the leading blank the error texts
+    // expect: PositionTextOf(GetPositionRow()).
     virtual QString GetPositionText();
+    // The row GetPositionText names; PositionTextOf gives the same text for
+    // it after the reader has moved on (the engine builds the texts of rows
+    // it reports later only for those that fail).
+    virtual int GetPositionRow() { return RowIndex; }
+    virtual QString PositionTextOf(int positionRow);
     // The source carries column names (its rejected-row file gets a header).
     virtual bool HasFieldNames() { return FieldNamesPresent; }
     virtual QString GetDescription();
@@ -37,6 +43,11 @@ public:
     // The value after the reader's own filtering; the engine reads values
     // only through this.
     virtual QString FilteredValue(int columnIndex) { return GetValue(columnIndex); }
+    // True when FilteredValue of the column may give another text than
+    // GetValue (a reader whose filtering changes values says so); otherwise
+    // the engine keeps the filtered value as the raw one rather than
+    // reading it again.
+    virtual bool FiltersValue(int columnIndex) { return false; }
     // -1 when the reader cannot tell.
     virtual int GetRowCount() = 0;
     virtual int GetColumnCount() = 0;

@@ -176,15 +176,26 @@ QString TUniDBReader::FilteredValue(int columnIndex)
     return ValueText(columnIndex, true);
 }
 
+bool TUniDBReader::FiltersValue(int columnIndex)
+{
+    return columnIndex >= 0 && columnIndex < static_cast<int>(m_fieldTypes.size()) &&
+           SavesToFile(m_fieldTypes[columnIndex]);
+}
+
+bool TUniDBReader::SavesToFile(TFieldType type) const
+{
+    if (!IsLobFieldType(type) || type == ftVarBytes)
+        return false;
+    const auto* unload = dynamic_cast<const TBlobUnloadOptions*>(LobOptions);
+    return unload && unload->ToSeparateFile;
+}
+
 QString TUniDBReader::ValueText(int columnIndex, bool lobsToFiles)
 {
     const TUniField& field = m_query->Fields(columnIndex);
     const TFieldType type = m_fieldTypes[columnIndex];
-    if (lobsToFiles && IsLobFieldType(type) && type != ftVarBytes) {
-        const auto* unload = dynamic_cast<const TBlobUnloadOptions*>(LobOptions);
-        if (unload && unload->ToSeparateFile && !field.IsNull())
-            return SaveLobToFile(columnIndex);
-    }
+    if (lobsToFiles && SavesToFile(type) && !field.IsNull())
+        return SaveLobToFile(columnIndex);
     if (IsBinaryFieldType(type)) {
         if (field.IsNull())
             return QString();

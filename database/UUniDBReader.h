@@ -40,6 +40,8 @@ public:
     QString GetColumnName(int columnIndex) override;
     QString GetValue(int columnIndex) override;
     QString FilteredValue(int columnIndex) override;
+    // A large object saved to a file of its own is its path there.
+    bool FiltersValue(int columnIndex) override;
 
     void SetFetchRows(int count) override;
     int GetFetchRows() override;
@@ -60,6 +62,7 @@ private:
     void FillColumnNames();
     void ReadFieldTypes();
     QString ValueText(int columnIndex, bool lobsToFiles);
+    bool SavesToFile(TFieldType type) const;
     QString SaveLobToFile(int columnIndex);
 
     std::unique_ptr<TUniQuery> m_query;

@@ -15,6 +15,8 @@ public:
 
     int GetRowIndex() override { return Inner->GetRowIndex(); }
     QString GetPositionText() override { return Inner->GetPositionText(); }
+    int GetPositionRow() override { return Inner->GetPositionRow(); }
+    QString PositionTextOf(int positionRow) override { return Inner->PositionTextOf(positionRow); }
     bool HasFieldNames() override { return Inner->HasFieldNames(); }
     QString GetDescription() override;
     void Open() override { Inner->Open(); }
@@ -25,6 +27,7 @@ public:
     QString GetColumnName(int columnIndex) override { return Inner->GetColumnName(columnIndex); }
     QString GetValue(int columnIndex) override { return Inner->GetValue(columnIndex); }
     QString FilteredValue(int columnIndex) override { return Inner->FilteredValue(columnIndex); }
+    bool FiltersValue(int columnIndex) override { return Inner->FiltersValue(columnIndex); }
     int GetRowCount() override { return Inner->GetRowCount(); }
     int GetColumnCount() override { return Inner->GetColumnCount(); }
     QString GetDesc() override { return Inner->GetDesc(); }

@@ -29,6 +29,11 @@ QString TPartColumnDataReader::FilteredValue(int columnIndex)
     return Inner->FilteredValue(InnerColumn(columnIndex));
 }
 
+bool TPartColumnDataReader::FiltersValue(int columnIndex)
+{
+    return Inner->FiltersValue(InnerColumn(columnIndex));
+}
+
 int TPartColumnDataReader::GetColumnCount()
 {
     return Columns->Count();

@@ -20,6 +20,7 @@ public:
     QString GetColumnName(int columnIndex) override;
     QString GetValue(int columnIndex) override;
     QString FilteredValue(int columnIndex) override;
+    bool FiltersValue(int columnIndex) override;
     int GetColumnCount() override;
 
 private:

@@ -162,6 +162,25 @@ TEST(PartRowDataReaderTest, PositionTextNamesTheInnerRow)
     reader.GotoIndex(1);
     EXPECT_EQ(reader.GetRowIndex(), 1);
     EXPECT_EQ(reader.GetPositionText(), QStringLiteral(" Row 11"));
+    // The text of a row kept for a later report, once the reader moved on.
+    const int kept = reader.GetPositionRow();
+    reader.Next();
+    EXPECT_EQ(reader.GetPositionText(), QStringLiteral(" Row 12"));
+    EXPECT_EQ(reader.PositionTextOf(kept), QStringLiteral(" Row 11"));
+}
+
+TEST(PartColumnDataReaderTest, TellsWhichSelectedColumnsTheInnerReaderFilters)
+{
+    // The inner reader's second column gives filtered texts of its own.
+    struct TFilteringReader : TMemoryDataReader {
+        using TMemoryDataReader::TMemoryDataReader;
+        bool FiltersValue(int columnIndex) override { return columnIndex == 1; }
+    } inner({"ID", "DOC"}, {{"1", "text"}});
+    const TStringList columns{QStringLiteral("1"), QStringLiteral("0")};
+    TPartColumnDataReader reader(inner, columns);
+    EXPECT_TRUE(reader.FiltersValue(0));
+    EXPECT_FALSE(reader.FiltersValue(1));
+    EXPECT_FALSE(inner.TMemoryDataReader::FiltersValue(1)); // a reader that only reads never filters
 }
 
 } // namespace

@@ -167,9 +167,14 @@ TEST_F(DBReaderDbTest, LargeObjectsGoToFilesOfTheirOwn)
     EXPECT_EQ(ReadFileBytes(rows[2][3]), QByteArray());
     EXPECT_EQ(rows[0][1], QString()); // only large objects go to files
 
-    // Read without the filter, the value stays hex.
+    // Read without the filter, the value stays hex; only the large object's
+    // filtered text differs from it.
     reader->Open();
     EXPECT_EQ(reader->GetValue(3), QStringLiteral("01AB"));
+    for (int column = 0; column < reader->GetColumnCount(); ++column)
+        EXPECT_EQ(reader->FiltersValue(column), column == 3) << column;
+    unload.ToSeparateFile = false;
+    EXPECT_FALSE(reader->FiltersValue(3));
 }
 
 } // namespace
