@@ -68,18 +68,33 @@ bool TUniQuery::Prepared() const
 
 void TUniQuery::Execute(int iterations)
 {
+    if (iterations != m_params.ValueCount())
+        m_params.SetValueCount(iterations);
+    Run([&](TUniStatement& statement) { return statement.Execute(m_odbcSql, m_markerNames, m_params); });
+}
+
+void TUniQuery::ExecuteValues(const TUniValue* values, qsizetype count)
+{
+    if (count != m_markerNames.size() || m_params.Count() != m_markerNames.size())
+        throw Exception(QStringLiteral("%1 values for a statement of %2 markers and %3 parameters")
+                            .arg(count)
+                            .arg(m_markerNames.size())
+                            .arg(m_params.Count()));
+    Run([&](TUniStatement& statement) { return statement.ExecuteValues(m_odbcSql, count, values); });
+}
+
+void TUniQuery::Run(const std::function<bool(TUniStatement&)>& execute)
+{
     CheckedConnection();
     Close();
     m_recordCount = -1;
     m_rowsAffected = -1;
     if (m_sql.trimmed().isEmpty())
         throw Exception(QStringLiteral("SQL statement is empty"));
-    if (iterations != m_params.ValueCount())
-        m_params.SetValueCount(iterations);
     TUniStatement& statement = Statement();
     bool hasResult = false;
     try {
-        hasResult = statement.Execute(m_odbcSql, m_markerNames, m_params);
+        hasResult = execute(statement);
     } catch (const std::exception& e) {
         throw CheckedConnection().StatementError(e);
     }

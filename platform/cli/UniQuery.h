@@ -76,6 +76,14 @@ public:
     // that many, in order; the part in which rows fail is the last one run,
     // and RowsAffected counts the rows that ran without error.
     void Execute(int iterations = 1);
+    // Runs the statement once with values[i] for its i-th marker (`count`
+    // of them, one a marker) in place of the parameters' values, which stay
+    // as they are. For statements whose markers each name a parameter of
+    // their own (a name twice raises). The values are only read during the
+    // call, never copied or referenced (a value may belong to another
+    // thread that leaves it alone meanwhile); the bindings of a prepared
+    // statement are kept from one run to the next where the values fit.
+    void ExecuteValues(const TUniValue* values, qsizetype count);
     void ExecSQL() { Execute(); }
     // Runs a statement that returns rows and opens the query on them;
     // raises "Query does not return rows" for any other statement.
@@ -106,6 +114,9 @@ protected:
 
 private:
     TUniStatement& Statement();
+    // Runs a statement through `execute` (which tells whether it left a
+    // result open) and opens the query on its result.
+    void Run(const std::function<bool(TUniStatement&)>& execute);
     QString CountSql() const;
 
     QString m_sql;

@@ -7,6 +7,8 @@
 #include "platform/cli/UniParams.h"
 
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,11 @@ struct TBinding {
     QByteArray buffer;
     std::vector<SQLLEN> indicators;
     QIODevice* stream = nullptr; // a value sent in pieces at execution
+    // The widest values it was made for (see TValueSizes).
+    int maxLength = 1;
+    int maxWhole = 1;
+    int maxFraction = 0;
+    int stampDigits = 0;
 
     // What the driver was last given for this marker: a binding that has
     // not changed since need not be given again (the driver reads the
@@ -140,13 +147,15 @@ SQLLEN Store(char* at, const T& value)
     return sizeof value;
 }
 
-// The rows of one parameter that one execution binds: a window of its values.
+// The rows of one marker that one execution binds: a window of its
+// parameter's values, or a single value given for the marker.
 struct TParamRows {
-    const TUniParam& param;
+    const TUniParam* param;
+    const TUniValue* value;
     int first;
     int count;
-    const TUniValue& Values(int row) const { return param.Values(first + row); }
-    const QString& Name() const { return param.Name(); }
+    const TUniValue& Values(int row) const { return param ? param->Values(first + row) : *value; }
+    QString Name() const { return param ? param->Name() : QStringLiteral("?"); }
     QIODevice* Stream() const { return Values(0).Stream(); }
 };
 
@@ -213,6 +222,17 @@ struct TValueSizes {
     int stampDigits = 0;
 };
 
+// The value as the text a SQL_C_WCHAR buffer takes: a text value's own
+// string (no copy, so no reference count touched: values are read here
+// while other threads hold them), any other kind's text in `scratch`.
+const QString& WideText(const TUniValue& v, QString& scratch)
+{
+    if (v.Kind() == TKind::Text)
+        return v.Text();
+    scratch = v.AsString();
+    return scratch;
+}
+
 TValueSizes MeasureValues(const TParamRows& param, SQLSMALLINT cType, SQLSMALLINT sqlType)
 {
     // Digits matter only where the SQL type declares them.
@@ -225,7 +245,8 @@ TValueSizes MeasureValues(const TParamRows& param, SQLSMALLINT cType, SQLSMALLIN
         if (cType == SQL_C_BINARY) {
             s.maxLength = qMax(s.maxLength, v.Bytes().size());
         } else if (cType == SQL_C_WCHAR) {
-            const QString text = v.AsString();
+            QString scratch;
+            const QString& text = WideText(v, scratch);
             s.maxLength = qMax(s.maxLength, text.size());
             if (!digits)
                 continue;
@@ -300,8 +321,9 @@ SQLLEN StoreValue(char* at, SQLSMALLINT cType, const TUniValue& v)
                                               s.Nanoseconds});
     case SQL_C_BINARY: std::memcpy(at, v.Bytes().constData(), v.Bytes().size()); return v.Bytes().size();
     default: {
-        const QString text = v.AsString();
-        std::memcpy(at, text.utf16(), text.size() * sizeof(SQLWCHAR));
+        QString scratch;
+        const QString& text = WideText(v, scratch);
+        std::memcpy(at, text.constData(), text.size() * sizeof(SQLWCHAR));
         return static_cast<SQLLEN>(text.size() * sizeof(SQLWCHAR));
     }
     }
@@ -326,27 +348,90 @@ void FillBuffer(TBinding& b, const TParamRows& param)
     }
 }
 
+// The C and SQL types of values of `kind` declared as `type`.
+void ChooseTypes(TKind kind, bool mixed, TFieldType type, bool db2, SQLSMALLINT& cType, SQLSMALLINT& sqlType)
+{
+    sqlType = SqlTypeOf(type, db2);
+    cType = CTypeFor(kind, mixed, sqlType, type);
+    if (cType == SQL_C_BINARY && !IsBinarySqlType(sqlType))
+        sqlType = SQL_VARBINARY;
+}
+
 // Makes `b` the binding of `param`, keeping its buffers for their room.
-void MakeBinding(TBinding& b, const TParamRows& param, bool db2)
+// With `grow`, a binding of the same types keeps at least the sizes it had,
+// so that a prepared statement run again mostly finds its values fit.
+void MakeBinding(TBinding& b, const TParamRows& param, bool db2, bool grow)
 {
     const TFieldType type = DeclaredType(param);
-    const SQLSMALLINT sqlType = SqlTypeOf(type, db2);
     bool mixed = false;
     const TKind kind = CommonKind(param, mixed);
     if (kind == TKind::Stream) {
-        b = StreamBinding(param, mixed, sqlType);
+        b = StreamBinding(param, mixed, SqlTypeOf(type, db2));
         return;
+    }
+    SQLSMALLINT cType = 0;
+    SQLSMALLINT sqlType = 0;
+    ChooseTypes(kind, mixed, type, db2, cType, sqlType);
+    TValueSizes sizes = MeasureValues(param, cType, sqlType);
+    if (grow && !b.stream && b.cType == cType && b.sqlType == sqlType) {
+        sizes.maxLength = qMax<qsizetype>(sizes.maxLength, b.maxLength);
+        sizes.maxWhole = qMax(sizes.maxWhole, b.maxWhole);
+        sizes.maxFraction = qMax(sizes.maxFraction, b.maxFraction);
+        sizes.stampDigits = qMax(sizes.stampDigits, b.stampDigits);
     }
     b.stream = nullptr;
     b.decimalDigits = 0;
     b.sqlType = sqlType;
-    b.cType = CTypeFor(kind, mixed, sqlType, type);
-    if (b.cType == SQL_C_BINARY && !IsBinarySqlType(b.sqlType))
-        b.sqlType = SQL_VARBINARY;
-    const TValueSizes sizes = MeasureValues(param, b.cType, b.sqlType);
+    b.cType = cType;
+    b.maxLength = static_cast<int>(qMin<qsizetype>(sizes.maxLength, std::numeric_limits<int>::max()));
+    b.maxWhole = sizes.maxWhole;
+    b.maxFraction = sizes.maxFraction;
+    b.stampDigits = sizes.stampDigits;
     SizeColumn(b, sizes);
     b.elementSize = ElementSize(b.cType, sizes.maxLength);
     FillBuffer(b, param);
+}
+
+// A single value that fits the binding the driver already holds for its
+// marker (same types, no wider than it was made for) goes into its buffer,
+// and nothing is measured or bound again; false when it does not fit.
+bool RefillBinding(TBinding& b, const TParamRows& param, bool db2)
+{
+    if (param.count != 1 || !b.bound || b.stream || b.indicators.empty())
+        return false;
+    const TUniValue& v = param.Values(0);
+    SQLSMALLINT cType = 0;
+    SQLSMALLINT sqlType = 0;
+    ChooseTypes(v.Kind(), false, v.DataType(), db2, cType, sqlType);
+    if (sqlType != b.sqlType)
+        return false;
+    if (v.IsNull()) {
+        // A NULL reads nothing of the buffer, whatever its C type.
+        b.indicators[0] = SQL_NULL_DATA;
+        return true;
+    }
+    if (cType != b.cType || v.Kind() == TKind::Stream)
+        return false;
+    if (cType == SQL_C_WCHAR) {
+        QString scratch;
+        const QString& text = WideText(v, scratch);
+        if (text.size() > b.maxLength)
+            return false;
+        if (sqlType == SQL_DECIMAL || sqlType == SQL_TYPE_TIMESTAMP) {
+            int whole = 0, fraction = 0;
+            CountDigits(text, whole, fraction);
+            if (whole > b.maxWhole || fraction > b.maxFraction || FractionDigits(text) > b.stampDigits)
+                return false;
+        }
+    } else if (cType == SQL_C_BINARY) {
+        if (v.Bytes().size() > b.maxLength)
+            return false;
+    } else if (cType == SQL_C_TYPE_TIMESTAMP) {
+        if ((v.Stamp().Nanoseconds % 1000 ? 9 : 6) > b.stampDigits)
+            return false;
+    }
+    b.indicators[0] = StoreValue(b.buffer.data(), b.cType, v);
+    return true;
 }
 
 // Binds every marker to its binding; a streamed value's binding is its own
@@ -471,12 +556,18 @@ struct TRun {
     odbc::TDiagnostics diagnostics; // taken at once: any later call clears them
 };
 
-TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, TUniParams& params, int first,
-             int count, bool db2, std::vector<TBinding>& bindings, bool& bindingsKept, TArrayStatuses& array)
+// The values of each marker for one execution: rows `first` on of the
+// parameter its name names, or the value given for it.
+using TMarkerRows = std::function<TParamRows(qsizetype marker)>;
+
+TRun RunRows(SQLHSTMT stmt, const QString* sql, qsizetype markers, const TMarkerRows& markerRows, int first, int count,
+             bool db2, std::vector<TBinding>& bindings, bool& bindingsKept, TArrayStatuses& array)
 {
     // A prepared statement run again with as many markers keeps the driver's
-    // bindings that have not changed; anything else starts afresh.
-    if (sql || !bindingsKept || bindings.size() != static_cast<std::size_t>(markerNames.size())) {
+    // bindings that have not changed (and their sizes, which only grow, so
+    // that most values fit them again); anything else starts afresh.
+    const bool keep = !sql && bindingsKept && bindings.size() == static_cast<std::size_t>(markers);
+    if (!keep) {
         SQLFreeStmt(stmt, SQL_RESET_PARAMS);
         for (TBinding& b : bindings)
             b.bound.reset();
@@ -484,16 +575,14 @@ TRun RunRows(SQLHSTMT stmt, const QString* sql, const QStringList& markerNames, 
     bindingsKept = false;
     // The bindings of the last execution lend their buffers: a statement of
     // thousands of markers runs without allocating each one's again.
-    bindings.resize(markerNames.size());
-    // Parameters are in the order of their names' first markers: with no
-    // name twice, marker i is parameter i, and no name need be looked up.
-    const bool inOrder = params.Count() == markerNames.size();
-    for (qsizetype i = 0; i < markerNames.size(); ++i) {
-        const TUniParam& param = inOrder ? params.Items(static_cast<int>(i)) : params.ParamByName(markerNames[i]);
-        MakeBinding(bindings[i], TParamRows{param, first, count}, db2);
+    bindings.resize(markers);
+    for (qsizetype i = 0; i < markers; ++i) {
+        const TParamRows rows = markerRows(i);
+        if (!keep || !RefillBinding(bindings[i], rows, db2))
+            MakeBinding(bindings[i], rows, db2, keep);
     }
 
-    const bool paramArray = count > 1 || !markerNames.isEmpty();
+    const bool paramArray = count > 1 || markers > 0;
     std::vector<SQLUSMALLINT> statuses(count, SQL_PARAM_UNUSED);
     SQLULEN processed = 0;
     if (paramArray)
@@ -572,20 +661,30 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     const int rows = params.ValueCount();
     const bool db2 = m_connection.IsDB2Server();
     const QString* direct = m_prepared ? nullptr : &sql;
+    // Parameters are in the order of their names' first markers: with no
+    // name twice, marker i is parameter i, and no name need be looked up.
+    const bool inOrder = params.Count() == markerNames.size();
+    int first = 0;
+    int count = rows;
+    const TMarkerRows markerRows = [&](qsizetype i) {
+        const TUniParam& param = inOrder ? params.Items(static_cast<int>(i)) : params.ParamByName(markerNames[i]);
+        return TParamRows{&param, nullptr, first, count};
+    };
     TArrayStatuses array;
     if (rows <= 1) {
-        const TRun run =
-            RunRows(stmt, direct, markerNames, params, 0, rows, db2, m_state->bindings, m_state->bindingsKept, array);
+        const TRun run = RunRows(stmt, direct, markerNames.size(), markerRows, 0, rows, db2, m_state->bindings,
+                                 m_state->bindingsKept, array);
         CheckExecuted(run.ret, run.diagnostics);
         return ReadOutcome(run.ret);
     }
     // An array runs in parts of at most kMaxParamSetSize rows, in order; a
     // part in which rows fail, or that fails as a whole, is the last one run.
     TRun outcome;
-    for (int first = 0; first < rows && array.failed.isEmpty() && odbc::Succeeded(outcome.ret);
-         first += kMaxParamSetSize)
-        outcome = RunRows(stmt, direct, markerNames, params, first, qMin(kMaxParamSetSize, rows - first), db2,
-                          m_state->bindings, m_state->bindingsKept, array);
+    for (; first < rows && array.failed.isEmpty() && odbc::Succeeded(outcome.ret); first += kMaxParamSetSize) {
+        count = qMin(kMaxParamSetSize, rows - first);
+        outcome = RunRows(stmt, direct, markerNames.size(), markerRows, first, count, db2, m_state->bindings,
+                          m_state->bindingsKept, array);
+    }
     m_rowsAffected = array.succeeded;
     if (!array.failed.isEmpty() && odbc::Succeeded(outcome.ret)) {
         throw Exception((outcome.diagnostics.Text.isEmpty() ? QString() : outcome.diagnostics.Text + u'\n') +
@@ -594,6 +693,19 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     }
     CheckExecuted(outcome.ret, outcome.diagnostics);
     return false;
+}
+
+bool TUniStatement::ExecuteValues(const QString& sql, qsizetype markers, const TUniValue* values)
+{
+    SQLHSTMT stmt = m_state->stmt.Get();
+    CloseCursor();
+    m_rowsAffected = -1;
+    const TMarkerRows markerRows = [values](qsizetype i) { return TParamRows{nullptr, values + i, 0, 1}; };
+    TArrayStatuses array;
+    const TRun run = RunRows(stmt, m_prepared ? nullptr : &sql, markers, markerRows, 0, 1, m_connection.IsDB2Server(),
+                             m_state->bindings, m_state->bindingsKept, array);
+    CheckExecuted(run.ret, run.diagnostics);
+    return ReadOutcome(run.ret);
 }
 
 bool TUniStatement::ReadOutcome(short ret)

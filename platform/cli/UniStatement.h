@@ -7,6 +7,7 @@
 
 class TUniConnection;
 class TUniParams;
+class TUniValue;
 
 // One ODBC statement on a connection: prepares, binds the parameters by
 // their markers' names, executes (once, or once per row of a parameter
@@ -31,6 +32,11 @@ public:
     // whether it produced a result set, which stays open on the statement
     // until CloseCursor.
     bool Execute(const QString& sql, const QStringList& markerNames, TUniParams& params);
+    // Runs it once with `values[i]` for marker i (`markers` of them), as
+    // Execute would with parameters holding those values. The values are
+    // only read, never copied or referenced, so they may belong to another
+    // thread that leaves them alone meanwhile.
+    bool ExecuteValues(const QString& sql, qsizetype markers, const TUniValue* values);
     // Rows inserted, updated or deleted by the last Execute; -1 when the
     // driver cannot tell.
     qint64 RowsAffected() const { return m_rowsAffected; }

@@ -205,6 +205,81 @@ TEST_F(UniQueryDbTest, APreparedStatementRunAgainSendsEachRunsValues)
                            "6|kl|4.500000", "7||-0.500000", "8|mnop|123456.125000", "9|last|<null>"}));
 }
 
+TEST_F(UniQueryDbTest, ValuesGivenForTheMarkersRunAPreparedStatementRunAfterRun)
+{
+    // Two rows a run, five columns a row. Later runs bring values that fit
+    // the first run's bindings, wider ones, NULLs and other kinds (a number
+    // too long for an integer as text, an integer as a decimal).
+    TUniQuery insert(&Db());
+    insert.SetSQL(QStringLiteral("insert into \"%1\" (\"ID\", \"BI\", \"DEC\", \"VC\", \"TS\") values"
+                                 " (:ID0, :BI0, :DEC0, :VC0, :TS0), (:ID1, :BI1, :DEC1, :VC1, :TS1)")
+                      .arg(table));
+    insert.Prepare();
+    struct TRow {
+        int Id;
+        const char* Big; // nullptr: NULL
+        const char* Number;
+        const char* Text;
+        const char* Stamp;
+    };
+    const TRow rows[] = {
+        {1, "5", "1.5", "ab", "2024-01-02 03:04:05.000006"},
+        {2, "6", "22.25", "cdef", "2024-01-02 03:04:05"},
+        {3, "7", "3.5", "gh", "2024-01-02 03:04:05.000007"}, // fits
+        {4, nullptr, nullptr, nullptr, nullptr},
+        {5, "12345678901234", "-123456789.123456", "a longer text than before",
+         "2024-01-02 03:04:05.123456000"}, // wider
+        {6, "8", "7", "", "2024-01-02 03:04:05.5"},
+    };
+    std::vector<TUniValue> values(10);
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        const TRow& row = rows[r];
+        TUniValue* v = values.data() + (r % 2) * 5;
+        v[0].SetAsInteger(row.Id);
+        if (!row.Big)
+            v[1].SetNull(ftLargeint);
+        else if (qstrlen(row.Big) > 9)
+            v[1].SetValueAs(ftLargeint, QString::fromLatin1(row.Big));
+        else
+            v[1].SetAsLargeInt(QByteArray(row.Big).toLongLong());
+        if (row.Number)
+            v[2].SetValueAs(ftBCD, QString::fromLatin1(row.Number));
+        else
+            v[2].SetNull(ftBCD);
+        if (row.Text)
+            v[3].SetAsWideString(QString::fromUtf8(row.Text));
+        else
+            v[3].SetNull(ftWideString);
+        if (row.Stamp)
+            v[4].SetValueAs(ftTimeStamp, QString::fromLatin1(row.Stamp));
+        else
+            v[4].SetNull(ftTimeStamp);
+        if (r % 2 == 1)
+            insert.ExecuteValues(values.data(), static_cast<qsizetype>(values.size()));
+    }
+    EXPECT_EQ(insert.RowsAffected(), 2);
+    // The parameters themselves were never set.
+    EXPECT_TRUE(insert.ParamByName("ID0").IsNull());
+    EXPECT_THROW(insert.ExecuteValues(values.data(), 9), Exception);
+
+    TUniQuery select(&Db());
+    select.SetSQL(
+        QStringLiteral("select \"ID\", \"BI\", \"DEC\", \"VC\", \"TS\" from \"%1\" order by \"ID\"").arg(table));
+    QStringList texts;
+    for (select.Open(); !select.Eof(); select.Next()) {
+        QStringList row;
+        for (int i = 0; i < 5; ++i)
+            row << (select.Fields(i).IsNull() ? QStringLiteral("<null>") : select.Fields(i).AsString());
+        texts << row.join(u'|');
+    }
+    EXPECT_EQ(texts, (QStringList{"1|5|1.500000|ab|2024-01-02 03:04:05.000006",
+                                  "2|6|22.250000|cdef|2024-01-02 03:04:05.000000",
+                                  "3|7|3.500000|gh|2024-01-02 03:04:05.000007", "4|<null>|<null>|<null>|<null>",
+                                  "5|12345678901234|-123456789.123456|a longer text than before|"
+                                  "2024-01-02 03:04:05.123456",
+                                  "6|8|7.000000||2024-01-02 03:04:05.500000"}));
+}
+
 TEST_F(UniQueryDbTest, NativeValuesKeepTheirMeaning)
 {
     TUniQuery insert(&Db());
