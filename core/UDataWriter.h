@@ -31,8 +31,10 @@ class TTableStruct;
 // SentQueueWritten says so and before it writes, sends or reports anything
 // else, waits for it, hands its failures to the callback as WriteQueue
 // would (the callback returns false exactly at the failure one too many),
-// and only then commits it. When the sent rows stopped, the rows queued
-// since are dropped, as if never passed to Write.
+// and only then commits it (a queue without failures the writer may have
+// committed as soon as it was written: there was nothing to report first).
+// When the sent rows stopped, the rows queued since are dropped, as if
+// never passed to Write.
 class TDataWriter : public TObject {
     LVX_CLASS(TDataWriter)
 public:

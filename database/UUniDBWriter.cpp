@@ -4,6 +4,7 @@
 #include "core/UMathUtil.h"
 #include "core/UStringList.h"
 #include "core/UStringUtil.h"
+#include "core/UWorkerThread.h"
 #include "database/UDBHelper.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBUtil.h"
@@ -11,8 +12,6 @@
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
-
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <system_error>
@@ -290,6 +289,8 @@ void TUniDBWriter::AbortWork()
 void TUniDBWriter::Finish()
 {
     DropSentQueue();
+    // The sending thread lives as long as the rows of one run.
+    m_sender.reset();
     m_uncommittedCount = 0;
     m_queueing = false;
     ClearQueue(m_queue);
@@ -585,14 +586,19 @@ void TUniDBWriter::EndQueue(int firstCount, int rows, int stoppedAt, bool lastFa
         return;
     }
     // The commit of the interval's last row, unless that row failed.
-    if (!m_useTransaction || lastFailed || (firstCount + rows - 1) % m_commitInterval != 0)
+    if (lastFailed || !EndsInterval(firstCount, rows))
         return;
     CommitAndContinue();
 }
 
+bool TUniDBWriter::EndsInterval(int firstCount, int rows) const
+{
+    return m_useTransaction && (firstCount + rows - 1) % m_commitInterval == 0;
+}
+
 void TUniDBWriter::WriteQueue(const TQueueFailure& onFailure)
 {
-    if (m_sending.valid())
+    if (m_sending)
         throw Exception(QStringLiteral("TUniDBWriter: the queue sent before was not awaited."));
     if (m_queue.Count == 0)
         return;
@@ -666,12 +672,11 @@ bool TUniDBWriter::ExecuteQueuedRows(const TQueue& queue, int from, int count)
     const std::size_t first = static_cast<std::size_t>(from) * m_fieldCount;
     try {
         TRowsStatement& statement = RowsStatement(count);
-        // Copied (sharing the texts): the queue keeps its values for the
-        // rows tried again when the statement fails.
-        for (std::size_t v = 0; v < values; ++v)
-            static_cast<TUniValue&>(*statement.Params[v]) = queue.Values[first + v];
         ++m_rowsStatementsRun;
-        statement.Query->Execute();
+        // The queued values go straight into the statement's bindings: the
+        // queue keeps them for the rows tried again when the statement
+        // fails, and the thread that queued them leaves them alone meanwhile.
+        statement.Query->ExecuteValues(queue.Values.data() + first, static_cast<qsizetype>(values));
     } catch (const std::exception& e) {
         // Gone with the transaction, the rows are never tried again.
         RaiseIfTransactionLost(e);
@@ -720,19 +725,9 @@ TUniDBWriter::TRowsStatement& TUniDBWriter::RowsStatement(int rows)
     statement.Query = std::make_unique<TUniQuery>(Connection());
     const auto text = m_rowsSql.find(rows);
     statement.Query->SetSQL(text != m_rowsSql.end() ? text->second : SqlCreator().GetInsertRowsSql(rows));
-    FindRowParams(statement, rows);
     if (isUsual(rows))
         statement.Query->Prepare();
     return m_rowsStatements.emplace(rows, std::move(statement)).first->second;
-}
-
-void TUniDBWriter::FindRowParams(TRowsStatement& statement, int rows) const
-{
-    const TSqlCreator& creator = SqlCreator();
-    statement.Params.reserve(static_cast<std::size_t>(rows) * m_fieldCount);
-    for (int r = 0; r < rows; ++r)
-        for (int i = 0; i < m_fieldCount; ++i)
-            statement.Params.push_back(&statement.Query->ParamByName(creator.GetRowParamName(r, i)));
 }
 
 int TUniDBWriter::FitRows(int rows) const
@@ -771,7 +766,6 @@ bool TUniDBWriter::PrepareSending()
             TRowsStatement statement;
             statement.Query = std::make_unique<TUniQuery>(Connection());
             statement.Query->SetSQL(sql);
-            FindRowParams(statement, rows);
             m_rowsStatements.emplace(rows, std::move(statement));
         }
         TRowsStatement statement;
@@ -794,33 +788,33 @@ bool TUniDBWriter::SendQueue(int failuresAllowed)
 {
     // Only full queues, and none of the first rows, whose failing dates
     // are logged (which the sending thread must not do).
-    if (!m_queueing || m_sending.valid() || m_queue.Count == 0 || m_queue.Count < m_queue.Room ||
+    if (!m_queueing || m_sending || m_queue.Count == 0 || m_queue.Count < m_queue.Room ||
         m_queue.FirstCount <= DateLogRows || !PrepareSending())
         return false;
+    if (!m_sender) {
+        try {
+            m_sender = std::make_unique<TWorkerThread>();
+        } catch (const std::system_error&) {
+            // No thread to be had: the caller writes the queue itself.
+            return false;
+        }
+    }
     std::swap(m_queue, m_sent);
     ClearQueue(m_queue);
     m_sentFailures.clear();
     m_sentFailuresAllowed = failuresAllowed;
     m_sentStoppedAt = -1;
+    m_sentCommitted = false;
+    m_dropSent = false;
     m_inBackground = true;
-    m_sentWritten = false;
-    try {
-        m_sending = std::async(std::launch::async, [this] {
-            const auto done = qScopeGuard([this] { m_sentWritten = true; });
-            WriteSentQueue();
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the caller writes the queue itself.
-        m_inBackground = false;
-        std::swap(m_queue, m_sent);
-        return false;
-    }
+    m_sending = true;
+    m_sender->Run([this] { WriteSentQueue(); });
     return true;
 }
 
 bool TUniDBWriter::SentQueueWritten()
 {
-    return !m_sending.valid() || m_sentWritten;
+    return !m_sending || m_sender->IsDone();
 }
 
 void TUniDBWriter::WriteSentQueue()
@@ -837,22 +831,30 @@ void TUniDBWriter::WriteSentQueue()
         },
         failures);
     NoteFailures(failures, m_sent.Count);
+    // A block without failures has nothing to report first: it is committed
+    // here, so the caller reads on while the commit runs. A failing commit
+    // is raised by AwaitQueue, as when the commit ran there.
+    if (m_sentFailures.empty() && EndsInterval(m_sent.FirstCount, m_sent.Count) && !m_dropSent) {
+        CommitAndContinue();
+        m_sentCommitted = true;
+    }
 }
 
 void TUniDBWriter::EndSending()
 {
+    m_sending = false;
     m_inBackground = false;
     ClearQueue(m_sent);
 }
 
 void TUniDBWriter::AwaitQueue(const TQueueFailure& onFailure)
 {
-    if (!m_sending.valid())
+    if (!m_sending)
         return;
     const int rows = m_sent.Count;
     const int firstCount = m_sent.FirstCount;
     try {
-        std::exchange(m_sending, {}).get();
+        m_sender->Wait();
     } catch (const std::exception& e) {
         EndSending();
         m_sentFailures.clear();
@@ -867,6 +869,8 @@ void TUniDBWriter::AwaitQueue(const TQueueFailure& onFailure)
         throw;
     }
     EndSending();
+    if (m_sentCommitted)
+        return;
     bool lastFailed = false;
     int stoppedAt = -1;
     for (const auto& [row, message] : std::exchange(m_sentFailures, {})) {
@@ -884,9 +888,12 @@ void TUniDBWriter::AwaitQueue(const TQueueFailure& onFailure)
 
 void TUniDBWriter::DropSentQueue()
 {
-    if (m_sending.valid()) {
+    if (m_sending) {
+        // Given up: a block the sending thread has not committed yet stays
+        // uncommitted, to be rolled back.
+        m_dropSent = true;
         try {
-            std::exchange(m_sending, {}).get();
+            m_sender->Wait();
         } catch (...) {
         }
     }

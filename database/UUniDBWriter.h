@@ -7,13 +7,13 @@
 #include <QString>
 
 #include <atomic>
-#include <future>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class TDBHelper;
+class TWorkerThread;
 class TUniConnection;
 class TUniQuery;
 
@@ -52,14 +52,17 @@ class TUniQuery;
 // with the same message, and rows after a failure the caller stops at are
 // never written. Update and Upsert stay row by row.
 //
-// A full queue sent (SendQueue) is written on a thread of its own with its
-// own statements while the next rows are read, converted and queued on the
+// A full queue sent (SendQueue) is written on a thread of its own (one for
+// the writer's rows, from the first queue sent to Finish) with its own
+// statements while the next rows are read, converted and queued on the
 // caller's: the server works on one block while the client prepares the
-// next. Only this writer's statements on its connection run on that
-// thread; it logs nothing, reports nothing and commits nothing: AwaitQueue
-// does, on the caller's thread, once the block's failures are reported, so
-// a failure report that raises leaves the block to be rolled back as when
-// it was written at once. Every other call waits for it first.
+// next. Only this writer's statements and commits on its connection run on
+// that thread; it logs nothing and reports nothing. A block without
+// failures it commits itself, so reading never waits for a commit; a block
+// with failures AwaitQueue commits on the caller's thread once they are
+// reported, so a failure report that raises leaves the block to be rolled
+// back as when it was written at once. A failing commit is raised by
+// AwaitQueue either way. Every other call waits for the block first.
 //
 // A failure that takes the transaction with it (the connection lost, the
 // server rolling the transaction back, a commit that fails) raises with
@@ -144,7 +147,7 @@ private:
 
     struct TRowsStatement {
         std::unique_ptr<TUniQuery> Query;
-        // Row-major: row r, column i at r * m_fieldCount + i.
+        // Of the single-row statement: the parameter of each column.
         std::vector<TUniParam*> Params;
     };
 
@@ -187,8 +190,6 @@ private:
     // One row with the single-row statement.
     TRowOutcome WriteQueuedRow(TQueue& queue, int row, const TQueueFailure& onFailure);
     TRowsStatement& RowsStatement(int rows);
-    // Looks up the parameters of each row's columns in the statement's query.
-    void FindRowParams(TRowsStatement& statement, int rows) const;
     // Rows a statement may take: on the sending thread only the sizes whose
     // statement was made before it started.
     int FitRows(int rows) const;
@@ -199,6 +200,8 @@ private:
     // goes back to it and the rows queued since are dropped; otherwise the
     // commit of the interval's last row, unless that row failed.
     void EndQueue(int firstCount, int rows, int stoppedAt, bool lastFailed);
+    // The rows of a queue end with the last row of a commit interval.
+    bool EndsInterval(int firstCount, int rows) const;
 
     // ---- The sent queue ----
     // What the sending thread needs and must not make itself: the
@@ -257,12 +260,17 @@ private:
     // Multi-row statements by their row count.
     std::map<int, TRowsStatement> m_rowsStatements;
 
-    // The sent queue being written; set and cleared on the caller's thread.
-    std::future<void> m_sending;
+    // The thread that writes sent queues, from the first one sent until
+    // Finish; made and ended on the caller's thread.
+    std::unique_ptr<TWorkerThread> m_sender;
+    // A sent queue is on its way (not yet awaited); the caller's thread only.
+    bool m_sending = false;
     // A sent queue is being written: the queue functions run on the sending thread.
     bool m_inBackground = false;
-    // Set by the sending thread when it is done.
-    std::atomic<bool> m_sentWritten{false};
+    // The sending thread committed the sent queue (it had no failures).
+    bool m_sentCommitted = false;
+    // The caller gave the sent queue up: the sending thread commits nothing.
+    std::atomic<bool> m_dropSent{false};
     // The failures the sent rows may have before they stop, and the row they stopped at (-1: none).
     int m_sentFailuresAllowed = 0;
     int m_sentStoppedAt = -1;

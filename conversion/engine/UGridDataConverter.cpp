@@ -93,6 +93,10 @@ void TGridDataConverter::StartConvert()
         LogDebug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
         Reader->GotoIndex(1);
         m_queueing = Writer->StartQueue();
+        m_values.assign(ColumnCount, QString());
+        m_filteredColumns.clear();
+        if (m_queueing)
+            FindFilteredColumns();
         LogDebug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
@@ -120,6 +124,20 @@ int TGridDataConverter::GetRecordIndex()
     return Reader ? Reader->GetRowIndex() : 0;
 }
 
+void TGridDataConverter::FindFilteredColumns()
+{
+    for (int i = 0; i < ColumnCount; ++i) {
+        bool filters = true;
+        try {
+            filters = Reader->FiltersValue(i);
+        } catch (const std::exception&) {
+            // Read again for the raw value, whose failure is kept as before.
+        }
+        if (filters)
+            m_filteredColumns.push_back(i);
+    }
+}
+
 void TGridDataConverter::ConvertOneRecord()
 {
     m_currentRecord = GetRecordIndex();
@@ -127,9 +145,11 @@ void TGridDataConverter::ConvertOneRecord()
     // soon as it is done; its error limit ends the item before this record.
     if (m_sentCount > 0 && Writer->SentQueueWritten() && !AwaitSentRows(false))
         return;
+    // A row that may be queued is read straight into its place in the queue.
+    std::vector<QString>& values = m_queueing ? NextQueuedRow().Values : m_values;
     Writer->BeginRecord();
     for (int i = 0; i < ColumnCount; ++i) {
-        QString value;
+        QString& value = values[i];
         try {
             value = Reader->FilteredValue(i);
         } catch (const std::exception& e) {
@@ -164,16 +184,24 @@ void TGridDataConverter::ConvertOneRecord()
     }
 }
 
-void TGridDataConverter::QueueCurrentRow()
+TGridDataConverter::TQueuedRow& TGridDataConverter::NextQueuedRow()
 {
     if (static_cast<int>(m_queue.size()) <= m_queued)
         m_queue.resize(m_queued + 1);
+    TQueuedRow& row = m_queue[m_queued];
+    row.Values.resize(ColumnCount);
+    return row;
+}
+
+void TGridDataConverter::QueueCurrentRow()
+{
     TQueuedRow& row = m_queue[m_queued++];
     row.RecordIndex = m_currentRecord;
-    row.Position = Reader->GetPositionText();
-    row.Values.resize(ColumnCount);
+    row.PositionRow = Reader->GetPositionRow();
     row.ValueErrors.clear();
-    for (int i = 0; i < ColumnCount; ++i) {
+    // The values read are the raw ones but where the reader's filter can
+    // change them.
+    for (const int i : m_filteredColumns) {
         try {
             row.Values[i] = Reader->GetValue(i);
         } catch (const std::exception& e) {
@@ -266,7 +294,7 @@ int TGridDataConverter::HandToWriter(void (TDataWriter::*hand)(const TDataWriter
 void TGridDataConverter::ReportQueuedFailure(const TQueuedRow& row, const QString& message)
 {
     ReportWriteFailure(
-        row.Position,
+        Reader->PositionTextOf(row.PositionRow),
         [&row](int column) {
             if (column < static_cast<int>(row.ValueErrors.size()) && !row.ValueErrors[column].isEmpty())
                 throw Exception(row.ValueErrors[column]);

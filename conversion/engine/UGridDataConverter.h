@@ -87,7 +87,9 @@ protected:
 private:
     struct TQueuedRow {
         int RecordIndex = 0;
-        QString Position;
+        // The row the reader's position text names (the text is made only
+        // for a row that fails).
+        int PositionRow = 0;
         std::vector<QString> Values;
         // The reader's message for a value it could not give (empty: none).
         std::vector<QString> ValueErrors;
@@ -121,6 +123,12 @@ private:
     void ReportWriteFailure(const QString& message);
     void ReportWriteFailure(const QString& position, const std::function<QString(int column)>& valueOf,
                             const QString& message);
+    // The columns whose filtered values the reader may change, read again
+    // raw for the queue.
+    void FindFilteredColumns();
+    // The queue's place for the row being read (not yet queued).
+    TQueuedRow& NextQueuedRow();
+    // Queues the row read into NextQueuedRow.
     void QueueCurrentRow();
     // Has the writer write the queued rows and reports those that failed;
     // false when the error limit was reached before the current record, so
@@ -130,6 +138,9 @@ private:
     void FinishQueue();
 
     bool m_queueing = false;
+    // The values of the row being read when rows are not queued.
+    std::vector<QString> m_values;
+    std::vector<int> m_filteredColumns;
     std::vector<TQueuedRow> m_queue;
     int m_queued = 0;
     // The rows of the block the writer writes meanwhile.
