@@ -335,7 +335,8 @@ void TUniDBWriter::SetValue(int columnIndex, const QString& value)
                         QStringLiteral("\r\nThe writer has no such field."));
     const TBinding& binding = m_bindings[columnIndex];
     try {
-        BindValue(columnIndex, binding, value);
+        // A queued row's values go straight into its place in the queue.
+        BindValue(columnIndex, binding, value, m_queueing ? QueuedValue(columnIndex) : *binding.Param);
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Set value to field ") + binding.FieldName + QStringLiteral("\r\n") +
                         ExceptionMessage(e));
@@ -349,9 +350,16 @@ QString TUniDBWriter::NumberText(int columnIndex, const QString& trimmed)
     return SqlCreator().ParseNumber(columnIndex, number, DBTarget);
 }
 
-void TUniDBWriter::BindValue(int columnIndex, const TBinding& binding, const QString& value)
+TUniValue& TUniDBWriter::QueuedValue(int columnIndex)
 {
-    TUniParam& p = *binding.Param;
+    const std::size_t at = static_cast<std::size_t>(m_queue.Count) * m_fieldCount;
+    if (m_queue.Values.size() < at + m_fieldCount)
+        m_queue.Values.resize(at + m_fieldCount);
+    return m_queue.Values[at + columnIndex];
+}
+
+void TUniDBWriter::BindValue(int columnIndex, const TBinding& binding, const QString& value, TUniValue& p)
+{
     const TFieldType type = binding.FieldType;
     TSqlCreator& creator = SqlCreator();
     // A typed NULL: of the column's type, or of text where the parameter is
@@ -426,7 +434,7 @@ void TUniDBWriter::BindValue(int columnIndex, const TBinding& binding, const QSt
         return;
     }
     case TBindKind::TextLob:
-        p.SetParamType(ptInput);
+        binding.Param->SetParamType(ptInput);
         p.SetValueAs(type, value);
         return;
     case TBindKind::Binary: {
@@ -434,7 +442,7 @@ void TUniDBWriter::BindValue(int columnIndex, const TBinding& binding, const QSt
         const QByteArray bytes = binding.HexValue ? HexToBytes(value, &ok) : value.toUtf8();
         if (!ok)
             throw Exception(QStringLiteral("The value of a binary column must be hexadecimal digits, two a byte."));
-        p.SetParamType(ptInput);
+        binding.Param->SetParamType(ptInput);
         if (IsBinaryLobFieldType(type) && type != ftVarBytes)
             p.SetAsBlob(bytes);
         else
@@ -447,7 +455,7 @@ void TUniDBWriter::BindValue(int columnIndex, const TBinding& binding, const QSt
     }
 }
 
-void TUniDBWriter::BindText(TUniParam& param, const QString& text) const
+void TUniDBWriter::BindText(TUniValue& param, const QString& text) const
 {
     if (m_useUnicode)
         param.SetAsWideString(text);
@@ -464,12 +472,7 @@ void TUniDBWriter::Write()
             queue.FirstCount = m_writtenCount + 1;
         }
         ++m_writtenCount;
-        const std::size_t at = static_cast<std::size_t>(queue.Count) * m_fieldCount;
-        if (queue.Values.size() < at + m_fieldCount)
-            queue.Values.resize(at + m_fieldCount);
-        for (int i = 0; i < m_fieldCount; ++i)
-            if (m_bindings[i].Param)
-                queue.Values[at + i] = static_cast<const TUniValue&>(*m_bindings[i].Param);
+        // SetValue put every value of the row in its place already.
         if (static_cast<int>(queue.DateLogs.size()) <= queue.Count)
             queue.DateLogs.resize(queue.Count + 1);
         queue.DateLogs[queue.Count] = std::exchange(m_dateLog, QString());

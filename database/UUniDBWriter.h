@@ -158,10 +158,14 @@ private:
     void CheckStatement();
     void StartWriting();
     void DeleteRows();
-    void BindValue(int columnIndex, const TBinding& binding, const QString& value);
+    // Binds the value into `target`: the column's parameter, or the
+    // column's place in the queue.
+    void BindValue(int columnIndex, const TBinding& binding, const QString& value, TUniValue& target);
+    // The column's place in the queue for the row being set.
+    TUniValue& QueuedValue(int columnIndex);
     QString NumberText(int columnIndex, const QString& trimmed);
     // As a wide text on a connection with UseUnicode.
-    void BindText(TUniParam& param, const QString& text) const;
+    void BindText(TUniValue& param, const QString& text) const;
     static QString StatementErrorText(const QString& sql, const std::exception& error);
     [[noreturn]] void RaiseStatementError(const QString& sql, const std::exception& error) const;
     // Logs the date values of a failing row among the first twenty.
