@@ -85,6 +85,8 @@ QWidget* TMDIPager::CreateChild(const TChildCreator& create, const QString& capt
         if (!form)
             throw Exception(QStringLiteral("No form was made for \"") + caption + u'"');
         auto* child = new TChildWindow(++m_lastId, this);
+        // The child's title bar (when not maximised) and the Window menu name it as its tab does.
+        form->setWindowTitle(caption);
         child->setWidget(form.release());
         m_mainForm->addSubWindow(child);
         child->showMaximized();

@@ -8,9 +8,9 @@
 class TBrennmox : public TDBConvertApp {
     LVX_CLASS(TBrennmox)
 public:
-    // Titles the window framework's application "Lantrovex" and runs the
-    // main window until it is closed. The main window does not exist yet:
-    // the window mode ends at once.
+    // Titles the window framework's application "Lantrovex", shows the
+    // main window and runs the event loop until the main window is closed;
+    // the main window and its children are gone when it returns.
     void RunGui() override;
     TConvertSessionObjectFactory* CreateSessionObjectFactory() override;
     bool UseIsoDateTimeText() override { return true; }

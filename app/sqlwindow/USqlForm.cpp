@@ -44,11 +44,13 @@ public:
     {
         ++m_form.m_runDepth;
         m_form.UpdateActions();
+        emit m_form.RunningChanged();
     }
     ~TRunScope()
     {
         --m_form.m_runDepth;
         m_form.UpdateActions();
+        emit m_form.RunningChanged();
     }
     TRunScope(const TRunScope&) = delete;
     TRunScope& operator=(const TRunScope&) = delete;

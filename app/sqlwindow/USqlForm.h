@@ -136,6 +136,11 @@ public:
     // The seconds of a span, in the user's notation ("0.125").
     static QString SecondsText(double milliseconds);
 
+signals:
+    // A run began or ended (Running() tells which): the main window refuses
+    // to log off or close while one is on the stack.
+    void RunningChanged();
+
 protected:
     // Closing goes through CloseQuery, also from the close box and Escape.
     void done(int result) override;

@@ -1,5 +1,4 @@
 #include "app/product/UBrennmoxSessionObjectFactory.h"
-#include "app/product/ULantrovex.h"
 #include "conversion/session/UDestOptions.h"
 #include "conversion/session/UItemMapColumnOptions.h"
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
@@ -18,10 +17,8 @@
 #include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
 
-#include "TestDialogs.h"
 #include "TestUtil.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,27 +142,6 @@ TEST_F(BrennmoxFactoryTest, ItemMapColumnsServeTableSetsOnlyAndPagesNotOfTheProd
         ErrorOf([&] { factory->NewItemMapFiledsConfigColumnController(QStringLiteral("Txt")); }),
         QStringLiteral("TBrennmoxSessionObjectFactory.NewItemMapFiledsConfigColumnController Error DestType: Txt"));
     EXPECT_FALSE(factory->ShowNullIfColumn());
-}
-
-TEST(LantrovexTest, TheInstanceIsMadeOnceWithDB2OnBothSidesAndRunFreesIt)
-{
-    TestDialogs dialogs;
-    RegisterDB2Classes();
-    TApp* app = TLantrovex::Instance();
-    EXPECT_EQ(TLantrovex::Instance(), app);
-    EXPECT_EQ(app->ClassName(), QStringLiteral("TLantrovex"));
-    ASSERT_NE(SourceDBObjectFactory, nullptr);
-    EXPECT_NE(SourceDBObjectFactory, TargetDBObjectFactory);
-    EXPECT_EQ(SourceDBObjectFactory->GetDBType(), QStringLiteral("DB2"));
-    EXPECT_EQ(TargetDBObjectFactory->GetDBType(), QStringLiteral("DB2"));
-    EXPECT_TRUE(IsoDateTimeTextEnabled);
-    EXPECT_EQ(SessionObjectFactory->ClassName(), QStringLiteral("TBrennmoxSessionObjectFactory"));
-
-    EXPECT_EQ(app->Run(), 0); // the window mode ends at once until the main window exists
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Lantrovex"));
-    EXPECT_EQ(AppInstance, nullptr);
-    EXPECT_EQ(SourceDBObjectFactory, nullptr);
-    IsoDateTimeTextEnabled = false;
 }
 
 } // namespace

@@ -1,0 +1,399 @@
+// The main window logged on to both sides of the test database: trees,
+// SQL windows, table data, logoff and exit, the openers it installs, and
+// its "View Data" window.
+#include "app/datagrid/UDBNavigator.h"
+#include "app/datagrid/UPanDBGrid.h"
+#include "app/forms/UDBConvertFormManager.h"
+#include "app/forms/UMDIPager.h"
+#include "app/mainwindow/UMainForm.h"
+#include "app/objecttree/UDBObjectView.h"
+#include "app/objecttree/UViewDataForm.h"
+#include "app/product/UBrennmox.h"
+#include "app/sides/USourceSqlWindow.h"
+#include "app/sides/UTargetSqlWindow.h"
+#include "app/sides/UViewDataOpener.h"
+#include "app/sqlwindow/USqlForm.h"
+#include "database/UDBDictionary.h"
+#include "database/UDBObjectFactory.h"
+#include "database/UDBReader.h"
+#include "database/db2/UDB2Classes.h"
+#include "platform/cli/UniConnection.h"
+
+#include "MainFormTestKit.h"
+#include "TestDatabase.h"
+#include "TestDialogs.h"
+#include "TestUtil.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The application's sides published and logged off; the main window shown
+// and logged on through its logon dialog, as at the program's start.
+class MainFormDbGuiTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterDB2Classes();
+        app.Initialize();
+        form = std::make_unique<TMainForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        IsoDateTimeTextEnabled = false;
+        DbTest::TearDown();
+    }
+
+    // The logon dialog's Ok with both sides connected.
+    void AnswerLogon()
+    {
+        dialogs.Modals.push_back([](QDialog&) {
+            ConnectTestFactory(*SourceDBObjectFactory, TestSide::Source);
+            ConnectTestFactory(*TargetDBObjectFactory, TestSide::Target);
+            return int(QDialog::Accepted);
+        });
+    }
+    // Shows the window; its first show logs on and offers the start dialog.
+    void ShowLoggedOn()
+    {
+        AnswerLogon();
+        form->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->LoggedOn());
+    }
+    static bool Select(QTreeWidget* tree, const QString& branch, const QString& name)
+    {
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            for (int j = 0; root->child(i)->text(0) == branch && j < root->child(i)->childCount(); ++j)
+                if (root->child(i)->child(j)->text(0) == name) {
+                    tree->setCurrentItem(root->child(i)->child(j));
+                    return true;
+                }
+        return false;
+    }
+    static QStringList Names(QTreeWidget* tree, const QString& branch)
+    {
+        QStringList names;
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            for (int j = 0; root->child(i)->text(0) == branch && j < root->child(i)->childCount(); ++j)
+                names << root->child(i)->child(j)->text(0);
+        return names;
+    }
+    QStringList TabCaptions() const { return main_form_test::TabCaptions(*form); }
+    TSqlForm* ActiveSqlForm() const
+    {
+        QMdiSubWindow* child = form->mdiArea->activeSubWindow();
+        return child ? qobject_cast<TSqlForm*>(child->widget()) : nullptr;
+    }
+    QString KeyedTable(int rows)
+    {
+        const QString table = CreateTable(QStringLiteral("MAIN"), QStringLiteral("\"ID\" integer primary key, "
+                                                                                 "\"NAME\" varchar(20)"));
+        for (int i = 1; i <= rows; ++i)
+            ExecSql(QStringLiteral("insert into \"%1\" values (%2, 'name %2')").arg(table).arg(i));
+        return table;
+    }
+
+    TestDialogs dialogs;
+    TBrennmox app;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainFormDbGuiTest, LogonEnablesTheActionsNamesBothConnectionsFillsBothTreesAndOffersTheStartDialogOnce)
+{
+    const QString table = KeyedTable(1);
+    ShowLoggedOn();
+    EXPECT_EQ(dialogs.ModalTitles, (QStringList{"Lantrovex Logon", "Start a task - Lantrovex"}));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Lantrovex -- Source DB2: ") +
+                                       SourceDBObjectFactory->GetDictionary()->GetConnectionText() +
+                                       QStringLiteral("  Target DB2: ") +
+                                       TargetDBObjectFactory->GetDictionary()->GetConnectionText());
+    EXPECT_TRUE(form->windowTitle().contains(TestDatabaseConfig::Get().TargetDsn));
+    EXPECT_EQ(form->SourceDictionary, SourceDBObjectFactory->GetDictionary());
+
+    for (const char* name :
+         {"actLogoff", "actQuerySource", "actQueryTarget", "actOpenSourceSql", "actOpenTargetSql",
+          "actOpenTableSession", "actOpenQuerySession", "actOpenAllTableSession", "actOpenSimilarTableSession",
+          "actWizardTable", "actWizardQuery", "actWizardAllTables", "actWizardSimilarTables", "actCreateBatchFile"})
+        EXPECT_TRUE(form->findChild<QAction*>(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_FALSE(form->actLogon->isEnabled());
+    for (const QToolButton* button : {form->btnWizard, form->btnQuery, form->btnSession, form->btnTaskList})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_TRUE(form->mniOpenSession->isEnabled());
+
+    EXPECT_TRUE(Names(form->tvSourceDB, QStringLiteral("Tables")).contains(table));
+    EXPECT_FALSE(Names(form->tvTargetDB, QStringLiteral("Tables")).contains(table));
+    EXPECT_EQ(form->tvTargetDB->topLevelItem(0)->text(0), TestDatabaseConfig::Get().TargetDsn);
+    EXPECT_EQ(form->cbbSourceSchema->currentText(), QStringLiteral("LVX"));
+    EXPECT_TRUE(form->cbbTargetSchema->isEnabled());
+
+    // Shown again in the same run: no logon (both are connected) and no second start dialog.
+    form->hide();
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.ModalTitles.size(), 2);
+}
+
+TEST_F(MainFormDbGuiTest, ViewTableDataOpensTheChosenTableOrViewInAChildWindowOfItsSideWithItsRows)
+{
+    const QString table = KeyedTable(3);
+    const QString view = NewTableName(QStringLiteral("MAIN_VIEW"));
+    ExecSql(QStringLiteral("create view \"%1\" as select * from \"%2\" where \"ID\" > 1").arg(view, table));
+    ShowLoggedOn();
+
+    // Nothing chosen yet, or a branch: each side says so.
+    form->actSourceViewTableDataExecute();
+    form->tvTargetDB->setCurrentItem(form->tvTargetDB->topLevelItem(0));
+    form->actTargetViewTableDataExecute();
+    EXPECT_EQ(dialogs.Messages,
+              (QStringList{"Please select a source table or view.", "Please select a target table or view."}));
+    EXPECT_EQ(form->FormManager->GetPageCount(), 0);
+
+    ASSERT_TRUE(Select(form->tvSourceDB, QStringLiteral("Tables"), table));
+    form->actSourceViewTableData->trigger();
+    ASSERT_TRUE(Select(form->tvSourceDB, QStringLiteral("Views"), view));
+    form->SourceObjectView->mniViewTableData->trigger();
+    EXPECT_EQ(TabCaptions(), (QStringList{QStringLiteral("Source DB2: select * from \"LVX\".\"%1\"").arg(table),
+                                          QStringLiteral("Source DB2: select * from \"LVX\".\"%1\"").arg(view)}));
+    ASSERT_NE(ActiveSqlForm(), nullptr);
+    EXPECT_EQ(ActiveSqlForm()->SqlGrid->DataModel()->rowCount(), 2);
+    EXPECT_TRUE(form->mdiArea->activeSubWindow()->isMaximized());
+    EXPECT_TRUE(form->actWindowClose->isEnabled());
+}
+
+TEST_F(MainFormDbGuiTest, SqlWindowsOfEitherSideOpenAsChildrenAndTheirRunsHoldOffLogoffAndExit)
+{
+    const QString table = CreateTable(QStringLiteral("RUN"), QStringLiteral("\"ID\" integer"));
+    ShowLoggedOn();
+    form->actQueryTarget->trigger();
+    form->actQuerySource->trigger();
+    EXPECT_EQ(TabCaptions(), (QStringList{"Target DB2: Query", "Source DB2: Query"}));
+    TSqlForm* sql = ActiveSqlForm();
+    ASSERT_NE(sql, nullptr);
+
+    // Halfway through a script the window lets events run: the main window
+    // can neither log off nor close then.
+    struct TMidRun {
+        bool Seen = false, LogoffEnabled = true, ExitEnabled = true, Closed = true;
+    } mid;
+    const auto letEventsRun = sql->ProcessMessages;
+    sql->ProcessMessages = [&] {
+        letEventsRun();
+        mid.Seen = true;
+        mid.LogoffEnabled = form->actLogoff->isEnabled();
+        mid.ExitEnabled = form->actExit->isEnabled();
+        form->actLogoffExecute();
+        mid.Closed = form->close();
+    };
+    sql->edtSql->setText(QStringLiteral("insert into \"%1\" select generate_series(1, 1000)").arg(table));
+    sql->RunSql();
+    EXPECT_TRUE(mid.Seen);
+    EXPECT_FALSE(mid.LogoffEnabled);
+    EXPECT_FALSE(mid.ExitEnabled);
+    EXPECT_FALSE(mid.Closed);
+    EXPECT_TRUE(form->LoggedOn());
+    EXPECT_EQ(FirstColumn(QStringLiteral("select count(*) from \"%1\"").arg(table)), QStringList{"1000"});
+    EXPECT_TRUE(form->actLogoff->isEnabled());
+    EXPECT_TRUE(form->actExit->isEnabled());
+    EXPECT_EQ(form->FormManager->GetPageCount(), 2);
+}
+
+TEST_F(MainFormDbGuiTest, LogoffClosesTheSqlWindowsWhileStillConnectedAndAWindowThatRefusesStopsIt)
+{
+    const QString table = KeyedTable(2);
+    ShowLoggedOn();
+    form->actQueryTarget->trigger();
+    ASSERT_TRUE(Select(form->tvSourceDB, QStringLiteral("Tables"), table));
+    form->actSourceViewTableDataExecute();
+    TSqlForm* edited = ActiveSqlForm();
+    ASSERT_NE(edited, nullptr);
+    TDataSetModel& grid = *edited->SqlGrid->DataModel();
+    ASSERT_TRUE(grid.setData(grid.index(0, 1), QStringLiteral("changed")));
+
+    // Cancel at the question about the unwritten edit: nothing closes, nothing disconnects.
+    dialogs.Answers.push_back(mrCancel);
+    form->actLogoff->trigger();
+    EXPECT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(form->LoggedOn());
+    EXPECT_TRUE(SourceDBObjectFactory->GetConnection().Connected());
+    EXPECT_EQ(form->FormManager->GetPageCount(), 2);
+    EXPECT_TRUE(form->actLogoff->isEnabled());
+
+    // No drops the edit: the windows close first, while the connections are open.
+    QList<bool> connectedAtClose;
+    for (QMdiSubWindow* child : form->mdiArea->subWindowList())
+        QObject::connect(qobject_cast<QDialog*>(child->widget()), &QDialog::finished,
+                         [&] { connectedAtClose << TargetDBObjectFactory->GetConnection().Connected(); });
+    dialogs.Answers.push_back(mrNo);
+    form->actLogoff->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(connectedAtClose, (QList<bool>{true, true}));
+    EXPECT_FALSE(form->LoggedOn());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Lantrovex -- Not Logged On"));
+    EXPECT_FALSE(SourceDBObjectFactory->GetConnection().Connected());
+    EXPECT_FALSE(TargetDBObjectFactory->GetConnection().Connected());
+    EXPECT_EQ(form->FormManager->GetPageCount(), 0);
+    EXPECT_EQ(form->tvSourceDB->topLevelItemCount(), 0);
+    EXPECT_EQ(form->tvTargetDB->topLevelItemCount(), 0);
+    EXPECT_EQ(form->cbbSourceSchema->count(), 0);
+    EXPECT_TRUE(form->actLogon->isEnabled());
+    EXPECT_FALSE(form->actQuerySource->isEnabled());
+    EXPECT_FALSE(form->btnWizard->isEnabled());
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\" order by 1").arg(table)),
+              (QStringList{"name 1", "name 2"}));
+
+    // Logging on again fills the trees anew.
+    AnswerLogon();
+    form->actLogon->trigger();
+    EXPECT_TRUE(form->LoggedOn());
+    EXPECT_TRUE(Names(form->tvSourceDB, QStringLiteral("Tables")).contains(table));
+}
+
+TEST_F(MainFormDbGuiTest, ExitClosesTheChildWindowsFirstAndAWindowThatRefusesKeepsTheProgramOpen)
+{
+    const QString table = KeyedTable(1);
+    ShowLoggedOn();
+    ASSERT_TRUE(Select(form->tvSourceDB, QStringLiteral("Tables"), table));
+    form->actSourceViewTableDataExecute();
+    TDataSetModel& grid = *ActiveSqlForm()->SqlGrid->DataModel();
+    ASSERT_TRUE(grid.setData(grid.index(0, 1), QStringLiteral("changed")));
+    int closed = 0;
+    QObject::connect(form.get(), &TMainForm::Closed, [&] { ++closed; });
+
+    dialogs.Answers.push_back(mrCancel);
+    form->actExit->trigger();
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->FormManager->GetPageCount(), 1);
+
+    dialogs.Answers.push_back(mrYes); // the edit is written, then the window closes
+    form->actExit->trigger();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\"").arg(table)), QStringList{"changed"});
+}
+
+TEST_F(MainFormDbGuiTest, TheWizardPagesSqlWindowsOpenAsItsChildrenAndTheConvertPagesViewModally)
+{
+    const QString table = KeyedTable(2);
+    ShowLoggedOn();
+    OpenSourceSqlWindow(QStringLiteral("select * from \"%1\"").arg(table));
+    OpenTargetSqlWindow(QStringLiteral("select count(*) from sysibm.sysdummy1"), TTargetSqlWindowMode::MainWindow);
+    EXPECT_EQ(TabCaptions(), (QStringList{QStringLiteral("Source DB2: select * from \"%1\"").arg(table),
+                                          "Target DB2: select count(*) from sysibm.sysdummy1"}));
+    ASSERT_NE(ActiveSqlForm(), nullptr);
+    EXPECT_EQ(ActiveSqlForm()->SqlGrid->DataModel()->rowCount(), 1);
+
+    int modalRows = -1;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        modalRows = dynamic_cast<TSqlForm&>(dialog).SqlGrid->DataModel()->rowCount();
+        return int(QDialog::Accepted);
+    });
+    OpenTargetSqlWindow(QStringLiteral("select * from sysibm.sysdummy1"), TTargetSqlWindowMode::Modal);
+    EXPECT_EQ(modalRows, 1);
+    EXPECT_EQ(form->FormManager->GetPageCount(), 2);
+
+    // Once the window is gone the openers it installed go with it.
+    form.reset();
+    OpenSourceSqlWindow(QStringLiteral("select 1 from sysibm.sysdummy1"));
+}
+
+// ---- View Data -------------------------------------------------------------------------------
+
+TEST_F(MainFormDbGuiTest, ViewDataShowsTheRowsReadOnlyWithTheirCountAndAFailingCountLeavesItEmpty)
+{
+    ConnectTestFactory(*SourceDBObjectFactory, TestSide::Source);
+    const QString table =
+        CreateTable(QStringLiteral("VIEWDATA"), QStringLiteral("\"ID\" integer, \"TEXT\" varchar(400)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, repeat('wide text ', 30) from generate_series(1, 120) i")
+                .arg(table));
+    const struct {
+        const char* name;
+        QString sql;
+        QString count;
+    } cases[] = {
+        {"a table", QStringLiteral("select * from \"%1\"").arg(table), QStringLiteral("120 Records")},
+        // Its first rows read well (the driver fetches 1000 at a time);
+        // counting them all divides by zero.
+        {"a count that fails",
+         QStringLiteral("select i from generate_series(1, 10000) i where 1 / (5000 - i) is not null"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TViewDataForm viewData;
+        viewData.SetDBObject(SourceDBObjectFactory);
+        struct {
+            QString Title, Count;
+            int Rows = 0, WidestColumn = 0;
+            bool Editable = true;
+            QStringList Buttons;
+        } shown;
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            auto& data = dynamic_cast<TViewDataForm&>(dialog);
+            shown.Title = data.windowTitle();
+            shown.Count = data.txtCount->text();
+            shown.Rows = data.grdData->DataModel()->rowCount();
+            for (int column = 0; column < data.grdData->DataModel()->columnCount(); ++column)
+                shown.WidestColumn = std::max(shown.WidestColumn, data.grdData->columnWidth(column));
+            shown.Editable =
+                data.grdData->DataModel()->flags(data.grdData->DataModel()->index(0, 0)) & Qt::ItemIsEditable;
+            for (int button = nbFirst; button <= nbRefresh; ++button)
+                if (!data.dbnvgr1->Button(TNavigateBtn(button))->isHidden())
+                    shown.Buttons << data.dbnvgr1->Button(TNavigateBtn(button))->objectName();
+            EXPECT_TRUE(data.qrySql().Active());
+            data.btnClose->click();
+            return data.result();
+        });
+        EXPECT_TRUE(viewData.ShowData(c.sql));
+        EXPECT_EQ(shown.Title, QStringLiteral("View Data"));
+        EXPECT_EQ(shown.Count, c.count);
+        EXPECT_GT(shown.Rows, 0);
+        EXPECT_LE(shown.WidestColumn, 200);
+        EXPECT_FALSE(shown.Editable);
+        EXPECT_EQ(shown.Buttons, (QStringList{"nbFirst", "nbPrior", "nbNext", "nbLast"}));
+        EXPECT_EQ(viewData.qrySql().QueryRecCount(), !c.count.isEmpty()); // off once it failed
+        EXPECT_FALSE(viewData.qrySql().Active());
+        EXPECT_EQ(viewData.qrySql().FetchRows(), 50);
+        EXPECT_FALSE(viewData.qrySql().TrimFixedChar());
+    }
+}
+
+TEST_F(MainFormDbGuiTest, TheItemMapsTableDataOpensInViewDataAndAnErrorIsShown)
+{
+    const QString table = KeyedTable(3);
+    ConnectTestFactory(*SourceDBObjectFactory, TestSide::Source);
+    QString count;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        count = dynamic_cast<TViewDataForm&>(dialog).txtCount->text();
+        return int(QDialog::Accepted);
+    });
+    OpenViewData(*SourceDBObjectFactory, QStringLiteral("select * from \"%1\"").arg(table));
+    EXPECT_EQ(dialogs.ModalTitles, QStringList{"View Data"});
+    EXPECT_EQ(count, QStringLiteral("3 Records"));
+
+    OpenViewData(*SourceDBObjectFactory, QStringLiteral("select * from \"NO_SUCH_TABLE_X\""));
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("NO_SUCH_TABLE_X"))) << dialogs.Messages[0].toStdString();
+    EXPECT_EQ(dialogs.ModalTitles.size(), 1);
+}
+
+} // namespace
