@@ -14,11 +14,12 @@
 #include "conversion/batch/UBatchFileCreator.h"
 #include "conversion/batch/ULogonBatchFileCreator.h"
 #include "conversion/cmdline/UDBConvertApp.h"
+#include "conversion/wizard/UConvertWizard.h"
 #include "core/UApp.h"
+#include "core/UConvertTypeOptions.h"
 #include "core/UDialogs.h"
 #include "core/UFileNameEdit.h"
 #include "core/UHyperLink.h"
-#include "core/ULog.h"
 #include "core/URegistryUtil.h"
 #include "core/USystemUtil.h"
 #include "core/UUIUtil.h"
@@ -293,6 +294,8 @@ void TMainForm::BuildControls()
     dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
     dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
     dlgOpen->setFileMode(QFileDialog::ExistingFile);
+    // Where sessions saved under a bare name go; later the folder of the last file opened.
+    dlgOpen->setDirectory(GetProductDocumentsDir());
 }
 
 QWidget* TMainForm::NewTreePage(QPointer<QLabel>& label, QPointer<QComboBox>& combo, QPointer<QTreeWidget>& tree,
@@ -684,9 +687,12 @@ void TMainForm::actOpenTargetSqlExecute()
 
 void TMainForm::RunWizard(const QString& convertType, const QString& sessionFile)
 {
-    // The copy wizards are not part of this program yet.
-    LogDebug(QStringLiteral("No wizard for ") + convertType +
-             (sessionFile.isEmpty() ? QString() : QStringLiteral(": ") + sessionFile));
+    const std::unique_ptr<TConvertWizard> wizard =
+        NewConvertWizard(TConvertTypeOptions::CreateFromConvertType(convertType));
+    if (sessionFile.isEmpty())
+        wizard->Execute();
+    else
+        wizard->LoadSession(sessionFile);
     BringToFront(*this);
 }
 

@@ -13,11 +13,20 @@
 #include "app/sides/UTargetSqlWindow.h"
 #include "app/sides/UViewDataOpener.h"
 #include "app/sqlwindow/USqlForm.h"
+#include "conversion/session/UConvertSession.h"
+#include "conversion/wizard/UConvertWizard.h"
+#include "conversion/wizard/UWizardDlg.h"
+#include "conversion/wizard/UWizardWindow.h"
+#include "core/UConvertTypeOptions.h"
+#include "core/UDebugHelper.h"
+#include "core/UHyperLink.h"
+#include "core/UIniFile.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
 #include "platform/cli/UniConnection.h"
+#include "platform/cli/UniQuery.h"
 
 #include "MainFormTestKit.h"
 #include "TestDatabase.h"
@@ -27,6 +36,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -58,7 +68,25 @@ protected:
     {
         form.reset();
         IsoDateTimeTextEnabled = false;
+        for (const QString& table : targetTables)
+            ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(table));
         DbTest::TearDown();
+    }
+    static void ExecTarget(const QString& sql)
+    {
+        const auto target = ConnectTestDatabase(TestSide::Target);
+        TUniQuery query(target.get());
+        query.SetSQL(sql);
+        query.Execute();
+    }
+    // A table of the test on the target side, dropped after it.
+    QString CreateTargetTable()
+    {
+        const QString table = UniqueName(QStringLiteral("MAIN_TARGET"));
+        ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        ExecTarget(QStringLiteral("create table \"%1\" (\"ID\" integer primary key, \"NAME\" varchar(20))").arg(table));
+        targetTables << table;
+        return table;
     }
 
     // The logon dialog's Ok with both sides connected.
@@ -116,6 +144,7 @@ protected:
     TestDialogs dialogs;
     TBrennmox app;
     std::unique_ptr<TMainForm> form;
+    QStringList targetTables;
 };
 
 TEST_F(MainFormDbGuiTest, LogonEnablesTheActionsNamesBothConnectionsFillsBothTreesAndOffersTheStartDialogOnce)
@@ -315,6 +344,101 @@ TEST_F(MainFormDbGuiTest, TheWizardPagesSqlWindowsOpenAsItsChildrenAndTheConvert
     // Once the window is gone the openers it installed go with it.
     form.reset();
     OpenSourceSqlWindow(QStringLiteral("select 1 from sysibm.sysdummy1"));
+}
+
+TEST_F(MainFormDbGuiTest, EachWizardActionOpensTheWizardOfItsTypeAndEachSessionActionLoadsTheChosenFile)
+{
+    TDebugHelper::Initialize();
+    const QString source = KeyedTable(2);
+    const QString target = CreateTargetTable();
+    ShowLoggedOn();
+    struct TShown {
+        QString FirstPage;
+        bool ItemMap = false;
+    };
+    const auto look = [&](TShown& shown) {
+        dialogs.Modals.push_back([&shown](QDialog& dialog) {
+            auto& window = dynamic_cast<TWizardWindow&>(dialog);
+            shown.FirstPage = window.CurrentPage()->objectName();
+            shown.ItemMap = window.findChild<QWidget*>(QStringLiteral("ItemMapDlg")) != nullptr;
+            return int(QDialog::Rejected);
+        });
+    };
+    const struct {
+        QAction* wizard;
+        QAction* session;
+        const char* convertType;
+        const char* firstPage;
+        bool itemMap;
+        const char* filter;
+    } cases[] = {
+        {form->actWizardTable, form->actOpenTableSession, "TableToTable", "OpenTableDlg", false,
+         "Import Table Session File (*.uld)"},
+        {form->actWizardQuery, form->actOpenQuerySession, "QueryToTable", "OpenQueryDlg", false,
+         "Import Qeury Session File (*.ulq)"},
+        {form->actWizardAllTables, form->actOpenAllTableSession, "TableSetToTableSet", "SelectSourceDBSchemaDlg", true,
+         "Batch Import Tables Session File (*.ula)"},
+        {form->actWizardSimilarTables, form->actOpenSimilarTableSession, "TableSetToTable", "SelectSourceDBSchemaDlg",
+         false, "Import Similar Tables Session File (*.uls)"},
+    };
+    TestDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.convertType);
+        TShown shown;
+        look(shown);
+        c.wizard->trigger();
+        EXPECT_EQ(shown.FirstPage, QString::fromLatin1(c.firstPage));
+        EXPECT_EQ(shown.ItemMap, c.itemMap);
+
+        // A saved session of the kind, chosen under its filter, opens on the summary page.
+        const QString type = QString::fromLatin1(c.convertType);
+        const QString file = dir.File(type + u'.' + QString::fromUtf16(FindSessionKind(type)->DefaultExt));
+        NewConvertWizard(TConvertTypeOptions::CreateFromConvertType(type))->Session->SaveAs(file);
+        TIniFile session(file);
+        for (const auto& [key, value] :
+             {std::pair{"SourceTable", source}, std::pair{"DestTable", target},
+              std::pair{"SourceSchema", QStringLiteral("LVX")}, std::pair{"DestSchema", QStringLiteral("LVX")},
+              std::pair{"SelectedItems", source}, std::pair{"Sql", QStringLiteral("select * from \"") + source + u'"'}})
+            session.WriteString(QStringLiteral("Load"), QString::fromLatin1(key), value);
+        QStringList filters;
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            filters = files.nameFilters();
+            files.selectFile(file);
+            return int(QDialog::Accepted);
+        });
+        look(shown);
+        c.session->trigger();
+        EXPECT_EQ(filters, QStringList{QString::fromLatin1(c.filter)});
+        EXPECT_EQ(shown.FirstPage, QString::fromLatin1(c.itemMap ? "SimpleSummaryDlg" : "PreviewSummaryDlg"));
+        EXPECT_EQ(shown.ItemMap, c.itemMap);
+        EXPECT_TRUE(TDebugHelper::GetLogText().contains(QStringLiteral("Load session file: ") + file));
+    }
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormDbGuiTest, TheStartDialogOfTheFirstShowStartsAWizardAndARecentSession)
+{
+    // The first show's start dialog: its Query To Table link.
+    dialogs.Modals.push_back([](QDialog&) {
+        ConnectTestFactory(*SourceDBObjectFactory, TestSide::Source);
+        ConnectTestFactory(*TargetDBObjectFactory, TestSide::Target);
+        return int(QDialog::Accepted);
+    });
+    dialogs.Modals.push_back([](QDialog& dialog) {
+        emit dialog.findChild<THyperLink*>(QStringLiteral("lblWizardQuery"))->Clicked();
+        return dialog.result();
+    });
+    QString firstPage;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        firstPage = dynamic_cast<TWizardWindow&>(dialog).CurrentPage()->objectName();
+        return int(QDialog::Rejected);
+    });
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.ModalTitles.mid(0, 2), (QStringList{"Lantrovex Logon", "Start a task - Lantrovex"}));
+    EXPECT_EQ(firstPage, QStringLiteral("OpenQueryDlg"));
+    EXPECT_EQ(dialogs.ModalTitles.size(), 3);
 }
 
 // ---- View Data -------------------------------------------------------------------------------
