@@ -27,11 +27,13 @@
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "platform/Exception.h"
+#include "platform/settings/Registry.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -800,7 +802,8 @@ void TMainForm::ShowLog1Click()
 
 void TMainForm::Content1Click()
 {
-    ShowHelpTopic(QStringLiteral("index.html"));
+    // As the exception file: a page that is missing, or nothing to open it with, is said.
+    THyperLink::OpenUrl(QDir(HelpFolder()).filePath(QStringLiteral("index.html")));
 }
 
 void TMainForm::OpenExceptionFile1Click()
@@ -822,8 +825,9 @@ void TMainForm::SupportEmail1Click()
 {
     const QString address = SupportMailAddress();
     if (address.isEmpty()) {
-        ShowMessage(QStringLiteral("The support mail address is not set: fill in the value %1 under %2.")
-                        .arg(QString::fromUtf16(SupportEmailValueName), ProductRegistryKey()));
+        ShowMessage(QStringLiteral("The support mail address is not set: fill in the value %1 under %2 (%3).")
+                        .arg(QString::fromUtf16(SupportEmailValueName), ProductRegistryKey(),
+                             Registry::StorageFileName(ProductRegistryKey())));
         return;
     }
     THyperLink::OpenUrl(QStringLiteral("mailto:") + address);

@@ -19,11 +19,11 @@
 #include "database/UDBObjectFactory.h"
 #include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
+#include "platform/scheduler/Crontab.h"
 #include "platform/settings/Registry.h"
 
 #include "MainFormTestKit.h"
 #include "TestDialogs.h"
-#include "TestUrlCatcher.h"
 #include "TestUtil.h"
 
 #include <QAction>
@@ -359,10 +359,11 @@ TEST_F(MainFormGuiTest, TheHelpItemsOpenTheirPagesAddressesAndDialogs)
     const QString previousHelp = HelpFolder();
     SetHelpFolder(help.Path());
     const auto restoreHelp = qScopeGuard([&] { SetHelpFolder(previousHelp); });
-    WriteBytes(help.File(QStringLiteral("index.html")), "<html></html>");
-    TestUrlCatcher catcher;
     form->Content1->trigger();
-    EXPECT_EQ(catcher.Urls, QList<QUrl>{QUrl::fromLocalFile(help.File(QStringLiteral("index.html")))});
+    EXPECT_EQ(dialogs.Messages.last(), QStringLiteral("The specified file was not found."));
+    WriteBytes(help.File(QStringLiteral("index.html")), "<html></html>");
+    form->Content1->trigger();
+    EXPECT_EQ(opened.last(), QUrl::fromLocalFile(help.File(QStringLiteral("index.html"))));
 
     form->About1->trigger();
     form->btnTaskList->click(); // disabled: nothing
@@ -370,6 +371,20 @@ TEST_F(MainFormGuiTest, TheHelpItemsOpenTheirPagesAddressesAndDialogs)
     form->ShowLog1->trigger();
     form->DatabaseInformation1->trigger();
     EXPECT_EQ(dialogs.ModalTitles, (QStringList{"About", "Start a task - Lantrovex", "Log", "Database Information"}));
+}
+
+TEST_F(MainFormGuiTest, TheToolsItemsOpenTheBatchFileDialogAndTheScheduledTasks)
+{
+    TestDir dir;
+    const QString crontab = dir.File(QStringLiteral("crontab"));
+    WriteBytes(crontab, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(crontab, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Crontab::SetDefaultProgram(crontab);
+    const auto restore = qScopeGuard([] { Crontab::SetDefaultProgram(QStringLiteral("crontab")); });
+    form->actCreateBatchFileExecute();
+    form->ScheduledTasks1->trigger();
+    EXPECT_EQ(dialogs.ModalTitles, (QStringList{"Create Batch File", "Task Scheduler"}));
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
 }
 
 TEST(ProgramWindowGuiTest, WithoutArgumentsTheProgramRunsTheMainWindowUntilItIsClosed)
