@@ -1,6 +1,7 @@
 #include "conversion/wizard/UConvertWizard.h"
 
 #include "conversion/session/UConvertSession.h"
+#include "conversion/session/USourceOptions.h"
 #include "conversion/session/USourceSetOptions.h"
 #include "conversion/wizard/UConvertDlg.h"
 #include "conversion/wizard/UConvertPartUIPackages.h"
@@ -14,6 +15,7 @@
 #include "conversion/wizard/UItemMapDlg.h"
 #include "conversion/wizard/UItemMapUIPackage.h"
 #include "conversion/wizard/UNItemSourceSetUIPackage.h"
+#include "conversion/wizard/UOpenUrlDlg.h"
 #include "conversion/wizard/USourceSetController.h"
 #include "conversion/wizard/USourceUIPackage.h"
 #include "conversion/wizard/USummaryDlg.h"
@@ -229,21 +231,49 @@ bool TConvertWizard::DestAndFieldMapNext()
 
 void T1To1Wizard::CreateSourcePages()
 {
-    if (ConvertTypeOptions->SourceStoreType == u"Url")
-        throw Exception(QStringLiteral("T1To1Wizard: a source of store type \"Url\" needs the URL page, which "
-                                       "this program does not have: ") +
-                        ConvertTypeOptions->AsText());
-    SourcePage =
-        AddPage(NewPage(ConvertTypeOptions->SourceType, QStringLiteral("Source")), [this] { return SourceNext(); });
-    SourcePage->HideBackButton();
+    const QString sourceType = ConvertTypeOptions->SourceType;
+    if (ConvertTypeOptions->SourceStoreType == u"Url") {
+        auto urlPage = std::make_unique<TOpenUrlDlg>();
+        urlPage->SourceType = sourceType;
+        UrlPage = static_cast<TOpenUrlDlg*>(AddPage(std::move(urlPage), [this] { return UrlNext(); }));
+        UrlPage->HideBackButton();
+    }
+    SourcePage = AddPage(NewPage(sourceType, QStringLiteral("Source")), [this] { return SourceNext(); });
+    if (!UrlPage)
+        SourcePage->HideBackButton();
 }
 
 void T1To1Wizard::FillSteps()
 {
-    Steps.Add(QStringLiteral("Source=Open Source"));
+    if (UrlPage) {
+        Steps.Add(QStringLiteral("Url=Open Url"));
+        Steps.Add(QStringLiteral("Source=Config Source"));
+    } else {
+        Steps.Add(QStringLiteral("Source=Open Source"));
+    }
     Steps.Add(QStringLiteral("Target=Set Target"));
     Steps.Add(QStringLiteral("Summary=Summary"));
     Steps.Add(QStringLiteral("Convert=Convert Data"));
+}
+
+bool T1To1Wizard::UrlNext()
+{
+    if (!UrlPage->CheckDownloaded())
+        return false;
+    ViewConfiguration->SourceSetController->SetSourceName(UrlPage->GetSaveToFile());
+    Session->SourceOptions()->SetParam(QStringLiteral("Url"), UrlPage->GetUrl());
+    return true;
+}
+
+int T1To1Wizard::ShowSummary()
+{
+    if (!UrlPage)
+        return TConvertWizard::ShowSummary();
+    const TSourceOptions& source = *Session->SourceOptions();
+    UrlPage->SetUrl(source.GetParam(QStringLiteral("Url")));
+    UrlPage->SetSaveToFile(source.GetParam(QStringLiteral("DataFile")));
+    ShowPage(UrlPage);
+    return Dialogs().ShowModal(*Window);
 }
 
 void T1To1Wizard::InitUIPackages()

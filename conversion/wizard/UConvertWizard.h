@@ -16,6 +16,7 @@ class TConvertSessionViewConfiguration;
 class TConvertTypeOptions;
 class TConvertUIPackage;
 class TItemMapDlg;
+class TOpenUrlDlg;
 class TSummaryDlg;
 class TWizardWindow;
 
@@ -122,14 +123,21 @@ class T1To1Wizard : public TConvertWizard {
 public:
     using TConvertWizard::TConvertWizard;
 
+    // The first page when the source store type is "Url".
+    QPointer<TOpenUrlDlg> UrlPage;
     QPointer<TWizardDlg> SourcePage;
 
+    // With a URL page, the session's address and data file fill it and the
+    // wizard starts there, so the file is fetched anew.
+    int ShowSummary() override;
+
 protected:
-    // A source store type "Url" needs the URL page, which this program does
-    // not have: it raises.
     void CreateSourcePages() override;
     void FillSteps() override;
     void InitUIPackages() override;
+    // The file is downloaded; it becomes the source's data file and its
+    // address the source's "Url".
+    bool UrlNext();
     bool SourceNext();
     bool DestNext() override;
 };

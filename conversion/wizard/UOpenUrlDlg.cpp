@@ -10,7 +10,6 @@
 #include "core/UWebUtil.h"
 #include "platform/Exception.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,28 +17,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-
-QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text = QString())
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
 
 TOpenUrlDlg::TOpenUrlDlg(QWidget* parent)
-    : QWidget(parent), m_monitor(std::make_unique<TGUIProgressMonitor>()),
+    : TWizardDlg(parent), m_monitor(std::make_unique<TGUIProgressMonitor>()),
       m_downloader(std::make_unique<TFileDownloader>())
 {
     BuildControls();
@@ -53,74 +33,51 @@ TOpenUrlDlg::~TOpenUrlDlg() = default;
 void TOpenUrlDlg::BuildControls()
 {
     setObjectName(QStringLiteral("OpenUrlDlg"));
-    setWindowTitle(QStringLiteral("Wizard Dlg"));
-    resize(624, 442);
-
-    auto* grid = new QGridLayout;
-    auto* urlLabel = NewLabel(this, QStringLiteral("lblUrl"), QStringLiteral("Url:"));
-    edtUrl = new QLineEdit(this);
-    edtUrl->setObjectName(QStringLiteral("edtUrl"));
+    // Rows: address, Save To, buttons, progress, message, notice, the rest.
+    SetGridPanel({30, 30, 34, 26, 22, 22, 0}, {70, 0, 60});
+    QGridLayout* grid = WorkGrid();
+    edtUrl = Named(new QLineEdit, "edtUrl");
+    QLabel* urlLabel = NewLabel("lblUrl", QStringLiteral("Url:"));
     urlLabel->setBuddy(edtUrl);
-    auto* saveToLabel = NewLabel(this, QStringLiteral("lblSaveTo"), QStringLiteral("Save To: "));
-    edtSaveToFileName = new TFileNameEdit(this);
-    edtSaveToFileName->setObjectName(QStringLiteral("edtSaveToFileName"));
+    edtSaveToFileName = Named(new TFileNameEdit, "edtSaveToFileName");
+    QLabel* saveToLabel = NewLabel("lblSaveTo", QStringLiteral("Save To: "));
     saveToLabel->setBuddy(edtSaveToFileName);
-    btnSaveFile = NewButton(this, QStringLiteral("btnSaveFile"), QStringLiteral("Save File"));
-    btnStopSave = NewButton(this, QStringLiteral("btnStopSave"), QStringLiteral("Stop"));
+    btnSaveFile = Named(new QPushButton(QStringLiteral("Save File")), "btnSaveFile");
+    btnStopSave = Named(new QPushButton(QStringLiteral("Stop")), "btnStopSave");
     btnStopSave->setToolTip(QStringLiteral("Stop Save"));
     btnStopSave->setEnabled(false);
-    pgSaveFile = new QProgressBar(this);
-    pgSaveFile->setObjectName(QStringLiteral("pgSaveFile"));
+    for (QPushButton* button : {btnSaveFile.data(), btnStopSave.data()})
+        button->setAutoDefault(false);
+    pgSaveFile = Named(new QProgressBar, "pgSaveFile");
     pgSaveFile->setTextVisible(false);
-    lblPercent = NewLabel(this, QStringLiteral("lblPercent"));
-    lblMessage = NewLabel(this, QStringLiteral("lblMessage"));
-    lblNotify = NewLabel(this, QStringLiteral("lblNotify"));
+    lblPercent = NewLabel("lblPercent", QString());
+    lblMessage = NewLabel("lblMessage", QString());
+    lblNotify = NewLabel("lblNotify", QString());
 
     grid->addWidget(urlLabel, 0, 0);
-    grid->addWidget(edtUrl, 0, 1, 1, 3);
+    grid->addWidget(edtUrl, 0, 1, 1, 2);
     grid->addWidget(saveToLabel, 1, 0);
-    grid->addWidget(edtSaveToFileName, 1, 1, 1, 3);
+    grid->addWidget(edtSaveToFileName, 1, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnSaveFile);
     buttons->addWidget(btnStopSave);
     buttons->addStretch(1);
-    grid->addLayout(buttons, 2, 1, 1, 3);
-    grid->addWidget(pgSaveFile, 3, 1, 1, 2);
-    grid->addWidget(lblPercent, 3, 3);
-    grid->addWidget(lblMessage, 4, 1, 1, 3);
-    grid->addWidget(lblNotify, 5, 1, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(6, 1);
-
-    btnBack = NewButton(this, QStringLiteral("btnBack"), QStringLiteral("Back"));
-    btnNext = NewButton(this, QStringLiteral("btnNext"), QStringLiteral("Next"));
-    btnNext->setDefault(true);
-    btnCancel = NewButton(this, QStringLiteral("btnCancel"), QStringLiteral("Cancel"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btnBack);
-    bottom->addWidget(btnNext);
-    bottom->addWidget(btnCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(bottom);
+    grid->addLayout(buttons, 2, 1, 1, 2);
+    grid->addWidget(pgSaveFile, 3, 1);
+    grid->addWidget(lblPercent, 3, 2);
+    grid->addWidget(lblMessage, 4, 1, 1, 2);
+    grid->addWidget(lblNotify, 5, 1, 1, 2);
+    AddNavigationButtons();
+    btnBack = findChild<QPushButton*>(QStringLiteral("btnBack"));
+    btnNext = findChild<QPushButton*>(QStringLiteral("btnNext"));
+    btnCancel = findChild<QPushButton*>(QStringLiteral("btnCancel"));
 
     connect(edtUrl, &QLineEdit::textChanged, this, &TOpenUrlDlg::UrlChange);
-    connect(btnSaveFile, &QPushButton::clicked, this, [this] {
+    OnClick(btnSaveFile, [this] {
         if (CheckInput())
             Download();
     });
-    connect(btnStopSave, &QPushButton::clicked, this, &TOpenUrlDlg::StopDownload);
-    connect(btnNext, &QPushButton::clicked, this, [this] {
-        if (OnNext)
-            OnNext(this);
-    });
-    connect(btnBack, &QPushButton::clicked, this, [this] {
-        if (OnBack)
-            OnBack(this);
-    });
-    connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
+    OnClick(btnStopSave, [this] { StopDownload(); });
 }
 
 QString TOpenUrlDlg::GetUrl() const
@@ -219,8 +176,8 @@ bool TOpenUrlDlg::CheckDownloaded()
     return true;
 }
 
-void TOpenUrlDlg::closeEvent(QCloseEvent* event)
+bool TOpenUrlDlg::ClosePage()
 {
     StopDownload();
-    QWidget::closeEvent(event);
+    return TWizardDlg::ClosePage();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "conversion/wizard/UWizardDlg.h"
 #include "core/UObject.h"
 
 #include <QPointer>
-#include <QWidget>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -23,7 +22,7 @@ class TGUIProgressMonitor;
 // A download runs while the page's events go on: Stop breaks it off, and a
 // stopped or failed download leaves the Save To file as it was. Closing the
 // page stops a download first.
-class TOpenUrlDlg : public QWidget, public TObject {
+class TOpenUrlDlg : public TWizardDlg, public TObject {
     Q_OBJECT
     LVX_CLASS(TOpenUrlDlg)
 public:
@@ -44,10 +43,6 @@ public:
     QPointer<QPushButton> btnBack;
     QPointer<QPushButton> btnNext;
     QPointer<QPushButton> btnCancel;
-
-    // Raised by Next and Back; the wizard listens.
-    std::function<void(QObject*)> OnNext;
-    std::function<void(QObject*)> OnBack;
 
     QString GetUrl() const;
     // Also names the Save To file after it.
@@ -71,8 +66,8 @@ public:
     bool IsDownloading() const;
     TGUIProgressMonitor& Monitor() const { return *m_monitor; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // A download under way is stopped first.
+    bool ClosePage() override;
 
 private:
     void BuildControls();

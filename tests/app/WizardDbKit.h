@@ -23,6 +23,7 @@
 #include "TestDatabase.h"
 #include "TestDialogs.h"
 #include "TestUtil.h"
+#include "WizardDriver.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 
 namespace app_test {
+
+using namespace wizard_driver;
 
 class TTestBrennmox : public TBrennmox {
     LVX_CLASS(TTestBrennmox)
@@ -106,38 +109,6 @@ protected:
         dialogs.Modals.push_back(Driver(drive));
         return RunSessionWizard(fileName);
     }
-    static TestDialogs::ModalHandler Driver(const std::function<void(TWizardWindow&)>& drive)
-    {
-        return [drive](QDialog& dialog) {
-            auto& window = dynamic_cast<TWizardWindow&>(dialog);
-            window.show();
-            drive(window);
-            return dialog.result();
-        };
-    }
-
-    // The shown page's control of that name.
-    template <class T>
-    static T* Control(TWizardWindow& window, const char* name)
-    {
-        T* control = window.CurrentPage()->findChild<T*>(QString::fromLatin1(name));
-        if (!control)
-            throw Exception(QStringLiteral("No control ") + QString::fromLatin1(name) + QStringLiteral(" on ") +
-                            window.CurrentPage()->objectName());
-        return control;
-    }
-    // Clicks the shown page's button of that name.
-    static void Click(TWizardWindow& window, const char* name) { Control<QAbstractButton>(window, name)->click(); }
-    // As the user picks an entry of a combo box.
-    static void Pick(QComboBox* combo, const QString& text)
-    {
-        const int index = combo->findText(text);
-        if (index < 0)
-            throw Exception(QStringLiteral("No entry ") + text + QStringLiteral(" in ") + combo->objectName());
-        combo->setCurrentIndex(index);
-        emit combo->textActivated(text);
-    }
-    static QString PageName(TWizardWindow& window) { return window.CurrentPage()->objectName(); }
 
     TestDialogs dialogs;
     std::unique_ptr<TTestBrennmox> app;

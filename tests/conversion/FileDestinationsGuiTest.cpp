@@ -213,6 +213,7 @@ TEST_F(FileDestControllerTest, LoadAndSaveCarryTheFileAndEncodingAndTheCheckKeep
     EXPECT_EQ(Options().GetDestFile(), dir.File(QStringLiteral("other.csv")));
 
     EXPECT_TRUE(controller->Validate());
+    EXPECT_FALSE(QFileInfo::exists(Options().GetDestFile())) << "the check leaves no file behind";
     page.File->SetFileName(QString());
     EXPECT_FALSE(controller->Validate());
     page.File->SetFileName(dir.File(QStringLiteral("missing/x.csv")));

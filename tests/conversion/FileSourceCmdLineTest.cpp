@@ -1,4 +1,3 @@
-#include "conversion/cmdline/UDBConvertApp.h"
 #include "core/UApp.h"
 
 #include "FileTestKit.h"
@@ -12,20 +11,6 @@ using namespace file_test;
 
 namespace {
 
-// The command-line program without database sides, over the file factory.
-class TFileCopyApp : public TDBConvertApp {
-    LVX_CLASS(TFileCopyApp)
-public:
-    void RunGui() override {}
-    TConvertSessionObjectFactory* CreateSessionObjectFactory() override
-    {
-        SessionFactory = TConvertSessionObjectFactory::New<TFileTestFactory>();
-        return SessionFactory.get();
-    }
-    void SetSourceDbKind() override {}
-    void SetTargetDbKind() override {}
-};
-
 class FileSourceCmdLineTest : public ::testing::Test {
 protected:
     ~FileSourceCmdLineTest() override { SetProcessArguments({}); }
@@ -38,7 +23,7 @@ protected:
                                 .arg(downloaded, server.Url(path), copy)
                                 .toUtf8());
         SetProcessArguments({QStringLiteral("session=") + session, QStringLiteral("logfile=") + runLog});
-        TFileCopyApp app;
+        TFileApp app;
         app.Initialize();
         return app.Run();
     }

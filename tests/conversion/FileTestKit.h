@@ -8,6 +8,7 @@
 //     TFileKit kit;                                      // SessionObjectFactory = &kit.Factory
 //     auto dest = kit.Factory.NewDestOptions("Csv");     // a TFileDestOptions with a TTestCsvExportOptions
 
+#include "conversion/cmdline/UDBConvertApp.h"
 #include "conversion/io/UTxtWriter.h"
 #include "conversion/session/UFileExportOptions.h"
 #include "conversion/session/UFileSourceOptions.h"
@@ -56,6 +57,18 @@ class TTestCsvSourceOptions : public TFileSourceOptions {
 public:
     std::unique_ptr<TDataReader> NewDataReader() override { return std::make_unique<TTestCsvReader>(); }
     void ConfigDataReader() override { static_cast<TTestCsvReader&>(Reader()).FileName = SourceFile; }
+};
+
+// Takes the named file as the source's data file and reports the change,
+// so the destination follows it.
+class TTestCsvSourceController : public TSourceController {
+    LVX_CLASS(TTestCsvSourceController)
+public:
+    void SetSourceName(const QString& name) override
+    {
+        TRttiUtil::CheckedCast<TFileSourceOptions>(Model)->SetDataFile(name);
+        NotifyChange(nullptr);
+    }
 };
 
 // Comma-separated values in double quotes; the session key CsvHeader tells
@@ -111,10 +124,32 @@ public:
     }
 };
 
-// Records what the destination tells its format part.
+// Binds the header check box, where the page has it, and records what the
+// destination tells its format part.
 class TTestCsvExportController : public TFileExportController {
     LVX_CLASS(TTestCsvExportController)
 public:
+    QPointer<QCheckBox> Header;
+
+    void InitUI(TPartUIPackage* package) override
+    {
+        Header = TRttiUtil::CheckedCast<TTestCsvExportUIPackage>(package)->chkCsvHeader;
+        if (!Header)
+            return;
+        DoLoadSessionOptions();
+        QObject::connect(Header, &QCheckBox::clicked, Header, [this] { ViewChanged(Header); });
+    }
+    void DoLoadSessionOptions() override
+    {
+        if (Header)
+            Header->setChecked(Options().WriteHeader);
+    }
+    void DoSaveSessionOptions() override
+    {
+        if (Header)
+            Options().WriteHeader = Header->isChecked();
+    }
+    TTestCsvExportOptions& Options() const { return *TRttiUtil::CheckedCast<TTestCsvExportOptions>(Model); }
     void DataFileChanged(const QString& fileName) override { Calls() << QStringLiteral("DataFileChanged ") + fileName; }
     void SourceChanged(TSourceOptions* sourceOptions) override
     {
@@ -143,11 +178,13 @@ protected:
     {
         TTestWizardFactory::InitPartClasses();
         TRttiUtil::GetType<TTestCsvSourceOptions>();
+        TRttiUtil::GetType<TTestCsvSourceController>();
         TRttiUtil::GetType<TTestCsvExportOptions>();
         TRttiUtil::GetType<TTestCsvExportUIPackage>();
         TRttiUtil::GetType<TTestCsvExportController>();
         const QString txt = QStringLiteral("Txt");
         AddSourceTypeClass(txt, QStringLiteral("SourceOptions"), QStringLiteral("TestCsvSourceOptions"));
+        AddSourceTypeClass(txt, QStringLiteral("SourceController"), QStringLiteral("TestCsvSourceController"));
         AddDestTypeClass(txt, QStringLiteral("DestOptions"), QStringLiteral("FileDestOptions"));
         AddDestTypeClass(txt, QStringLiteral("DestController"), QStringLiteral("FileDestController"));
         AddDestTypeClass(txt, QStringLiteral("DestUIPackage"), QStringLiteral("FileDestUIPackage"));
@@ -158,6 +195,29 @@ protected:
         AddDestTypeClass(txt, QStringLiteral("FileExportController"), QStringLiteral("TestCsvExportController"));
         AddDestTypeClass(txt, QStringLiteral("FileExportUIPackage"), QStringLiteral("TestCsvExportUIPackage"));
     }
+};
+
+// The program without database sides, over a factory of the file parts
+// (the file factory unless MakeFactory says otherwise):
+//
+//     TFileApp app;
+//     app.Initialize();      // SessionObjectFactory, AppSessionManager...
+//     app.Run();             // the command line of SetProcessArguments
+class TFileApp : public TDBConvertApp {
+    LVX_CLASS(TFileApp)
+public:
+    std::function<std::unique_ptr<TConvertSessionObjectFactory>()> MakeFactory = [] {
+        return TConvertSessionObjectFactory::New<TFileTestFactory>();
+    };
+
+    void RunGui() override {}
+    TConvertSessionObjectFactory* CreateSessionObjectFactory() override
+    {
+        SessionFactory = MakeFactory();
+        return SessionFactory.get();
+    }
+    void SetSourceDbKind() override {}
+    void SetTargetDbKind() override {}
 };
 
 // The file factory as the process's factory while the kit lives.

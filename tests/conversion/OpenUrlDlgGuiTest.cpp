@@ -92,7 +92,7 @@ TEST_F(OpenUrlDlgTest, StopClosingAndAFailureLeaveTheSaveToFileAsItWasAndNextFet
     EXPECT_TRUE(page.btnNext->isEnabled());
 
     // Next: the stopped download runs again; closing the page stops it.
-    QTimer::singleShot(150, &page, &QWidget::close);
+    QTimer::singleShot(150, &page, [&] { page.btnCancel->click(); });
     EXPECT_FALSE(page.CheckDownloaded());
     EXPECT_FALSE(page.IsDownloading());
     EXPECT_EQ(ReadFileBytes(target), QByteArray("earlier\r\n"));
