@@ -7,6 +7,7 @@
 #include "app/sides/UTargetSide.h"
 #include "app/sides/UTargetSqlWindow.h"
 #include "core/UDialogs.h"
+#include "core/UUIUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 
@@ -22,15 +23,6 @@ TDBDictionary& TargetDictionary()
 {
     return *TargetDBSide().GetDictionary();
 }
-
-// The hourglass while a scope runs, the cursor restored however it ends.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -65,7 +57,7 @@ void TDestSchemaView::SetSchema(const QString& name)
 void TDestSchemaView::SchemaChange(QObject* sender)
 {
     {
-        TWaitCursor wait;
+        TBusyCursor wait;
         RefreshTableGrid();
     }
     DoChange(sender);

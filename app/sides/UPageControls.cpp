@@ -1,6 +1,5 @@
 #include "app/sides/UPageControls.h"
 
-#include "core/UDialogs.h"
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
 
@@ -11,13 +10,6 @@ bool ChooseComboEntry(QComboBox& combo, const QString& name)
     const int index = name.isEmpty() ? -1 : combo.findText(name, Qt::MatchFixedString);
     combo.setCurrentIndex(index);
     return index >= 0;
-}
-
-bool RefuseInput(QComboBox& combo, const QString& message)
-{
-    ShowMessage(message);
-    combo.setFocus();
-    return false;
 }
 
 QString TableItemDesc(const TDBObjectFactory& side, const QString& schema, const QString& table)

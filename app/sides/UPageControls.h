@@ -8,7 +8,5 @@ class TDBObjectFactory;
 // Chooses the combo box entry equal to the name without regard to case;
 // false, with no entry chosen, when there is none (an empty name never matches).
 bool ChooseComboEntry(QComboBox& combo, const QString& name);
-// A failed check of a page: the message, then the focus on the control.
-bool RefuseInput(QComboBox& combo, const QString& message);
 // "DB: " + the side's connection + ", Table: " + [schema "."] table, both trimmed.
 QString TableItemDesc(const TDBObjectFactory& side, const QString& schema, const QString& table);

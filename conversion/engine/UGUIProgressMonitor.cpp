@@ -60,7 +60,9 @@ void TGUIProgressMonitor::SetTotal(int total)
 {
     Total = total;
     UnknownTotal = total == -1;
-    SetBarMaximum(UnknownTotal ? 0 : total);
+    // A bar without room shows Qt's busy animation: an empty item keeps a
+    // still, empty bar instead.
+    SetBarMaximum(UnknownTotal ? 0 : std::max(total, 1));
 }
 
 void TGUIProgressMonitor::SetBarPosition(int position)
@@ -88,7 +90,7 @@ void TGUIProgressMonitor::SetPosition(int position)
 {
     SetBarPosition(position);
     if (UnknownTotal)
-        SetBarMaximum(position);
+        SetBarMaximum(std::max(position, 1));
     if (Total > 0)
         SetPercent(PercentText(position, Total));
 }

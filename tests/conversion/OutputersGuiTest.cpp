@@ -50,6 +50,22 @@ TEST(OutputerWidgetsTest, TheProgressControlsShowWhatTheMonitorKeeps)
     EXPECT_TRUE(memo.toPlainText().endsWith(u"4 records,    Elapsed: 00:00:00.    "));
 }
 
+TEST(OutputerWidgetsTest, AnEmptyItemLeavesAStillBarNotTheBusyAnimation)
+{
+    for (int total : {0, -1}) {
+        QProgressBar bar;
+        TProgressConvertOutputer outputer;
+        outputer.SetControls(&bar, nullptr, nullptr, nullptr, nullptr);
+        TConvertStatus status;
+        status.TotalRows = total;
+        outputer.Bind(&status);
+        status.Start();
+        status.Finish();
+        EXPECT_GT(bar.maximum(), 0) << "total " << total;
+        EXPECT_EQ(bar.value(), 0) << "total " << total;
+    }
+}
+
 TEST(OutputerWidgetsTest, ControlsThatAreGoneAreLeftAlone)
 {
     TGUIProgressMonitor monitor;
