@@ -13,9 +13,9 @@
 // to the COPY pipe of the same run, and checks that every copy holds
 // exactly the source's rows (the refused ones apart).
 //
-//   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows] [blocks|clean]
-// ("blocks": only the ceiling, the block copies and the COPY pipe; "clean":
-// only the clean block copy, for a profiler).
+//   scripts/testdb start; eval "$(scripts/testdb env)"; build/bench/bench_db_engine_copy [rows] [blocks|clean|refused]
+// ("blocks": only the ceiling, the block copies and the COPY pipe; "clean"
+// or "refused": only that block copy, for a profiler).
 #include "app/dest/UTableDestOptions.h"
 #include "app/source/UTableSourceOptions.h"
 #include "core/UBadFileUtil.h"
@@ -177,13 +177,17 @@ void SqlFileCopy(TTableSourceOptions& sourceOptions)
 }
 
 // What a run copies: everything; only the ceiling, the block copies and the
-// COPY pipe ("blocks"); only the clean block copy, for a profiler ("clean").
-enum class TMode { All, Blocks, Clean };
+// COPY pipe ("blocks"); only the clean or only the refusing block copy, for
+// a profiler ("clean", "refused").
+enum class TMode { All, Blocks, Clean, Refused };
 
 TMode ModeArgument(int argc, char** argv)
 {
     const QString mode = argc > 2 ? QString::fromLatin1(argv[2]) : QString();
-    return mode == u"blocks" ? TMode::Blocks : mode == u"clean" ? TMode::Clean : TMode::All;
+    return mode == u"blocks"    ? TMode::Blocks
+           : mode == u"clean"   ? TMode::Clean
+           : mode == u"refused" ? TMode::Refused
+                                : TMode::All;
 }
 
 double RowsPerSecond(qint64 rows, qint64 ms)
@@ -266,6 +270,10 @@ int main(int argc, char** argv)
             engineCopy("BENCH_ENGINE", true, 0, "engine: DB2 reader -> database writer (blocks)");
             return Digest(*target, QStringLiteral("BENCH_ENGINE")) == Digest(*source, QStringLiteral("BENCH_SRC")) ? 0
                                                                                                                    : 1;
+        }
+        if (mode == TMode::Refused) {
+            engineCopy("BENCH_REJECT", true, refusedRows, "engine: the same, 1 % of the rows refused (blocks)");
+            return 0;
         }
         const TCeiling ceiling = CeilingCopy(QStringLiteral("BENCH_SRC"), QStringLiteral("BENCH_CEILING"));
         if (ceiling.Rows != rows)
