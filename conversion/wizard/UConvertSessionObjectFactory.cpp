@@ -317,6 +317,12 @@ std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::NewSession(const QSt
     std::unique_ptr<TConvertTypeOptions> options = TConvertTypeOptions::CreateFromSessionFile(fileName);
     if (!options)
         options = TConvertTypeOptions::CreateFromConvertType(GetConvertTypeByExt(Extension(fileName)));
+    else if (options->ConvertType.isEmpty())
+        // The convert type chooses the section the keys are read from: a
+        // file without it would otherwise be read as a session of defaults.
+        options->ConvertType = GetConvertTypeByExt(Extension(fileName));
+    else
+        CheckKnownConvertType(options->ConvertType, fileName);
     if (options->DestType == u"SelectFile")
         options->DestType = TConvertTypeOptions::GetUnloadDestType(fileName);
     else if (options->DestType == u"SelectFileSet")
@@ -324,6 +330,18 @@ std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::NewSession(const QSt
     std::unique_ptr<TConvertSession> session = NewConvertSession(std::move(options));
     session->Open(fileName);
     return session;
+}
+
+void TConvertSessionObjectFactory::CheckKnownConvertType(const QString& convertType, const QString& fileName)
+{
+    QStringList known;
+    for (int i = 0; i < SessionTypes.Count(); ++i)
+        known.append(SessionTypes.ValueFromIndex(i));
+    if (known.contains(convertType) || SessionFileSettings.contains(convertType))
+        return;
+    throw Exception(QStringLiteral("session file: ") + fileName + QStringLiteral(" has the unknown ConvertType \"") +
+                    convertType + QStringLiteral("\" (known are ") + known.join(QStringLiteral(", ")) +
+                    QStringLiteral(")."));
 }
 
 std::unique_ptr<TSessionExecutor> TConvertSessionObjectFactory::NewSessionExecutor(const QString&)

@@ -204,6 +204,9 @@ public:
     NewItemMapFiledsConfigColumnController(const QString& destType) = 0;
 
 private:
+    // Raises, naming the file and the types it knows, for a ConvertType that
+    // is neither an extension's nor has a file setting.
+    void CheckKnownConvertType(const QString& convertType, const QString& fileName);
     template <class T>
     std::unique_ptr<T> NewSourcePart(const QString& itemType, const QString& role)
     {

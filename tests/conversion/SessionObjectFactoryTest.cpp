@@ -48,6 +48,26 @@ TEST(SessionObjectFactoryTest, ASessionFileIsKnownByItsExactExtensionAndOpensByI
     EXPECT_EQ(outputer->LogFile, dir.File(QStringLiteral("run.log")));
 }
 
+TEST(SessionObjectFactoryTest, AHandWrittenSessionWithoutConvertTypeReadsItsKeysAndAnUnknownOneIsNamed)
+{
+    TWizardKit kit;
+    TestDir dir;
+    const QString file = dir.File(QStringLiteral("copy.uld"));
+    WriteBytes(file, "[Load]\r\nSourceType=Table\r\nDestType=Table\r\nSkipRows=7\r\n");
+    auto session = kit.Factory.NewSession(file);
+    auto* convert = TRttiUtil::CheckedCast<TConvertSession>(session.get());
+    EXPECT_EQ(convert->ConvertTypeOptions().ConvertType, QStringLiteral("TableToTable"));
+    EXPECT_EQ(convert->Section, QStringLiteral("Load"));
+    EXPECT_EQ(convert->RowsSelect().SkipRows, 7);
+
+    for (const char* type : {"Bogus", "tabletotable"}) {
+        WriteBytes(file, QByteArray("[Load]\r\nConvertType=") + type + "\r\nSourceType=Table\r\nDestType=Table\r\n");
+        EXPECT_EQ(ErrorOf([&] { kit.Factory.NewSession(file); }),
+                  QStringLiteral("session file: ") + file + QStringLiteral(" has the unknown ConvertType \"") +
+                      QString::fromLatin1(type) + QStringLiteral("\" (known are TableToTable, TableSetToTableSet)."));
+    }
+}
+
 TEST(SessionObjectFactoryTest, PartLookupsReadTxtForCsvAndTellAMissingRoleFromAMissingType)
 {
     TWizardKit kit;
