@@ -65,7 +65,13 @@ void TNItemSourceSetOptions::LoadFromFile(const QString& fileName, const QString
     ChoiceOptions->LoadFromFile(fileName, section);
     if (SavesSourceOptions())
         SourceOptions->LoadFromFile(fileName, section);
-    SourceOptions->SetItemName(ChoiceOptions->GetFirstItem());
+    // The choice configures the first item whole: its name alone would leave
+    // the item options at the side's current schema, where a set of another
+    // schema has no such table.
+    if (ChoiceOptions->GetItemCount() > 0)
+        ChoiceOptions->ConfigItem(*SourceOptions, 0);
+    else
+        SourceOptions->SetItemName(ChoiceOptions->GetFirstItem());
     SourceOptions->AfterLoad();
 }
 

@@ -587,6 +587,30 @@ TEST_F(LantrovexTableSetDbTest, TablesToBeCreatedGetTheirKeysAndIndexesOnceAndAS
     ExpectCopied(log);
 }
 
+TEST_F(LantrovexTableSetDbTest, TheTablesOfASchemaOtherThanTheLogonsOwnAreCopied)
+{
+    const QString schema = UniqueName(QStringLiteral("Other Sch€ma"));
+    const QString name = UniqueName(QStringLiteral("SET_OTHER"));
+    ExecSql(QStringLiteral("create schema \"%1\"").arg(schema));
+    const auto drop = qScopeGuard([&] {
+        ExecSql(QStringLiteral("drop schema \"%1\" cascade").arg(schema));
+        TargetSql(QStringLiteral("drop table if exists \"%1\"").arg(name));
+    });
+    ExecSql(QStringLiteral("create table \"%1\".\"%2\" (\"ID\" integer, \"NOTE\" varchar(20))").arg(schema, name));
+    ExecSql(QStringLiteral("insert into \"%1\".\"%2\" values (1, 'Zoë'), (2, NULL)").arg(schema, name));
+    const QString body = QStringLiteral("[Load]\r\nConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType="
+                                        "TableSet\r\nSourceSchema=%1\r\nSelectedItems=%2\r\n"
+                                        "TableMaps=-1;%2;To Be Created\r\nDestSchema=%3\r\nLoadType=Append\r\n")
+                             .arg(schema, name, TestDatabaseConfig::Get().User);
+    const QString file = WriteFile(QStringLiteral("other schema.ula"), body.toUtf8());
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    Logon(config.SourceDsn)->SaveToIni(file, QStringLiteral("SourceDB"));
+    Logon(config.TargetDsn)->SaveToIni(file, QStringLiteral("TargetDB"));
+    const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
+    EXPECT_EQ(ran.ExitCode, ExitSuccess) << LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(TargetFirstColumn(RowsSql(name, QStringLiteral("\"ID\", \"NOTE\""))), (QStringList{"1:Zoë", "2"}));
+}
+
 TEST_F(LantrovexTableSetDbTest, SimilarTablesGoIntoOneTable)
 {
     const QString schema = TestDatabaseConfig::Get().User;
