@@ -182,16 +182,35 @@ void TIniFile::WriteExactString(const QString& section, const QString& ident, co
     WriteString(section, ident, changedByRead ? u'"' + value + u'"' : value);
 }
 
+namespace {
+
+int ParseInteger(const QString& text, bool& ok)
+{
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
+        return text.mid(2).toInt(&ok, 16);
+    return text.toInt(&ok);
+}
+
+} // namespace
+
 int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
 {
-    QString text = ReadString(section, ident, QString());
     bool ok = false;
-    int value;
-    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
-        value = text.mid(2).toInt(&ok, 16);
-    else
-        value = text.toInt(&ok);
+    const int value = ParseInteger(ReadString(section, ident, QString()), ok);
     return ok ? value : defaultValue;
+}
+
+int TIniFile::ReadCheckedInteger(const QString& section, const QString& ident, int defaultValue) const
+{
+    const QString text = ReadString(section, ident, QString());
+    if (text.isEmpty())
+        return defaultValue;
+    bool ok = false;
+    const int value = ParseInteger(text, ok);
+    if (!ok)
+        throw Exception(QStringLiteral("The key %1 of [%2] in %3 is not a whole number: \"%4\".")
+                            .arg(ident, section, m_fileName, text));
+    return value;
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int value)

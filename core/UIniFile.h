@@ -33,6 +33,9 @@ public:
     void WriteExactString(const QString& section, const QString& ident, const QString& value);
     // Read through ReadString; "0x" hexadecimal is accepted.
     virtual int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
+    // As ReadInteger, for numbers a person may write by hand: a value that is
+    // there and is no whole number raises, naming the key, section and file.
+    int ReadCheckedInteger(const QString& section, const QString& ident, int defaultValue) const;
     virtual void WriteInteger(const QString& section, const QString& ident, int value);
     virtual bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
     virtual void WriteBool(const QString& section, const QString& ident, bool value);

@@ -132,7 +132,8 @@ void TDestTableOptions::LoadFromFile(const QString& fileName, const QString& sec
 {
     const TMyIniFile ini(ExpandFileName(fileName));
     DestTable = ReadWithLegacy(ini, section, QStringLiteral("DestTable"), QStringLiteral("Table"));
-    const int number = ini.ReadInteger(section, QStringLiteral("LoadType"), 0);
+    // A text ("Replace" written out) would read as 0 and run as an append.
+    const int number = ini.ReadCheckedInteger(section, QStringLiteral("LoadType"), 0);
     if (number >= 0 && number < LoadTypes().size())
         LoadType = LoadTypes().at(number);
     UpdateKey = ini.ReadString(section, QStringLiteral("UpdateKey"), QString());

@@ -19,7 +19,7 @@ void TConvertMiscOptions::SaveToFile(const QString& fileName, const QString& sec
 void TConvertMiscOptions::LoadFromFile(const QString& fileName, const QString& section)
 {
     const TMyIniFile ini(ExpandFileName(fileName));
-    ErrorsToAllow = ini.ReadInteger(section, ErrorsToAllowKey, DefaultErrorsToAllow);
+    ErrorsToAllow = ini.ReadCheckedInteger(section, ErrorsToAllowKey, DefaultErrorsToAllow);
     LogFile = ini.ReadString(section, LogFileKey, QString());
 }
 

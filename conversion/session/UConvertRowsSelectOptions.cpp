@@ -27,8 +27,8 @@ void TConvertRowsSelectOptions::LoadFromFile(const QString& fileName, const QStr
 {
     const TMyIniFile ini(ExpandFileName(fileName));
     LoadRowsType = ini.ReadString(section, LoadRowsTypeKey, QString());
-    LoadRows = ini.ReadInteger(section, LoadRowsKey, 0);
-    SkipRows = ini.ReadInteger(section, SkipRowsKey, 0);
+    LoadRows = ini.ReadCheckedInteger(section, LoadRowsKey, 0);
+    SkipRows = ini.ReadCheckedInteger(section, SkipRowsKey, 0);
 }
 
 bool TConvertRowsSelectOptions::IsSame(const TDataConvertModel& other) const

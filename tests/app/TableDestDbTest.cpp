@@ -41,6 +41,10 @@ TEST_F(TableDestDbTest, LoadTypesAndUpdateKeysReadFromTheirNumbers)
         EXPECT_EQ(dest->GetLoadType(), c.loadType) << c.body.constData();
         EXPECT_EQ(dest->GetUpdateKey(), c.updateKey) << c.body.constData();
     }
+    // A word is no number: it would have read as 0, an append.
+    const QString file = WriteSession("LoadType=Replace\r\n");
+    EXPECT_EQ(ErrorOf([&] { NewDest()->LoadFromFile(file, QStringLiteral("Load")); }),
+              QStringLiteral("The key LoadType of [Load] in %1 is not a whole number: \"Replace\".").arg(file));
 }
 
 TEST_F(TableDestDbTest, EveryKeyIsWrittenInItsFormAndReadBack)

@@ -73,6 +73,11 @@ TEST_F(IniFileTest, ReadsLikeThePrivateProfileFunctions)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Load"), QStringLiteral("Num"), 0), 31);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Load"), QStringLiteral("Bad"), 50), 50);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Load"), QStringLiteral("Missing"), 50), 50);
+    // Checked: a number as before, a text that is none named.
+    EXPECT_EQ(ini.ReadCheckedInteger(QStringLiteral("Load"), QStringLiteral("Num"), 0), 31);
+    EXPECT_EQ(ini.ReadCheckedInteger(QStringLiteral("Load"), QStringLiteral("Missing"), 50), 50);
+    EXPECT_EQ(ErrorOf([&] { ini.ReadCheckedInteger(QStringLiteral("load"), QStringLiteral("Bad"), 50); }),
+              QStringLiteral("The key Bad of [load] in %1 is not a whole number: \"12a\".").arg(file));
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("Load"), QStringLiteral("Flag"), false));
     EXPECT_TRUE(ini.SectionExists(QStringLiteral("load")));
     EXPECT_FALSE(ini.SectionExists(QStringLiteral("Nope")));
