@@ -3,6 +3,7 @@
 #include "conversion/session/UConvertSession.h"
 #include "conversion/session/UDestSetContainOptions.h"
 #include "conversion/session/UDestSetOptions.h"
+#include "conversion/session/UFieldPairing.h"
 #include "conversion/session/UItemMapColumnOptions.h"
 #include "conversion/session/USourceSetOptions.h"
 #include "core/UConvertTypeOptions.h"
@@ -41,9 +42,44 @@ int TItemMapOptions::GetItemCount()
     return SourceSet ? SourceSet->GetItemCount() : 0;
 }
 
+namespace {
+
+QStringList ReadColumnNames(const TSourceOptions& source)
+{
+    const TStringList selected = source.GetSelectedColumnNames();
+    return selected.IsEmpty() ? source.ColumnNames.Items() : selected.Items();
+}
+
+// The one writer takes its fields in the first table's column order; a
+// like table whose columns stand in another order would otherwise put its
+// values into the wrong fields.
+void SelectColumnsByName(TSourceOptions& source, const QStringList& names)
+{
+    const std::vector<int> columns = FieldPairing::Pair(names, source.ColumnNames.Items());
+    QStringList missing;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] < 0)
+            missing << names[int(i)];
+    }
+    if (!missing.isEmpty())
+        throw Exception(QStringLiteral("No column of ") + source.GetItemName() + QStringLiteral(" for the column(s) ") +
+                        missing.join(QStringLiteral(", ")) + QStringLiteral(" of the first table."));
+    source.ClearSelectedColumns();
+    for (const int column : columns)
+        source.SelectColumn(column);
+}
+
+} // namespace
+
 void TNTo1ItemMapOptions::SelectItem(int index)
 {
+    if (index == 0)
+        m_firstItemColumns.clear();
+    else if (m_firstItemColumns.isEmpty())
+        m_firstItemColumns = ReadColumnNames(*SourceSet->SourceOptions);
     SourceSet->SelectItem(index);
+    if (index > 0 && !m_firstItemColumns.isEmpty())
+        SelectColumnsByName(*SourceSet->SourceOptions, m_firstItemColumns);
     TDestOptions& dest = *DestSet->DestOptions;
     dest.SharedWriter = true;
     dest.IsFirstItem = index == 0;

@@ -2,6 +2,8 @@
 
 #include "core/UDataConvertModel.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -74,8 +76,14 @@ public:
     void LoadFromFile(const QString&, const QString&) override {}
     bool IsSame(const TDataConvertModel&) const override { return true; }
     // The source set selects item i; the destination is shared, first for
-    // item 0 and last for the last item.
+    // item 0 and last for the last item. Items after the first read the
+    // first item's columns, found by name (FieldPairing::Pair).
     void SelectItem(int index) override;
+
+private:
+    // The columns the first item reads, in that order; taken when the
+    // second item is selected.
+    QStringList m_firstItemColumns;
 };
 
 // A set into a set: one entry per source item pairs it with a destination

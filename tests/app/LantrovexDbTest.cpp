@@ -632,4 +632,36 @@ TEST_F(LantrovexTableSetDbTest, SimilarTablesGoIntoOneTable)
               (QStringList{"1:x/y", "2", "7:seven"}));
 }
 
+TEST_F(LantrovexTableSetDbTest, SimilarTablesWhoseColumnsStandInAnotherOrderFillTheFieldsOfTheirNames)
+{
+    const QString schema = TestDatabaseConfig::Get().User;
+    const QString first = CreateTable(QStringLiteral("SET_FIRST"),
+                                      QStringLiteral("\"ID\" integer, \"CITY\" varchar(20), \"NOTE\" varchar(20)"));
+    const QString turned = CreateTable(QStringLiteral("SET_TURNED"),
+                                       QStringLiteral("\"note\" varchar(20), \"ID\" integer, \"CITY\" varchar(20)"));
+    const QString lacking =
+        CreateTable(QStringLiteral("SET_LACKING"), QStringLiteral("\"ID\" integer, \"NOTE\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'Oslo', 'one')").arg(first));
+    ExecSql(QStringLiteral("insert into \"%1\" values ('two', 2, 'Łódź')").arg(turned));
+    ExecSql(QStringLiteral("insert into \"%1\" values (3, 'three')").arg(lacking));
+    TargetSql(
+        QStringLiteral("create table \"%1\" (\"NOTE\" varchar(20), \"CITY\" varchar(20), \"ID\" integer)").arg(first));
+    const QString body = QStringLiteral("[Load]\r\nConvertType=TableSetToTable\r\nSourceType=TableSet\r\nDestType="
+                                        "Table\r\nSourceSchema=%1\r\nSelectedItems=%2\r\n"
+                                        "DestSchema=%1\r\nDestTable=%3\r\nLoadType=1\r\n")
+                             .arg(schema, TStringList({first, turned, lacking}).CommaText(), first);
+    const QString file = WriteFile(QStringLiteral("turned.uls"), body.toUtf8());
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    Logon(config.SourceDsn)->SaveToIni(file, QStringLiteral("SourceDB"));
+    Logon(config.TargetDsn)->SaveToIni(file, QStringLiteral("TargetDB"));
+    const auto drop = qScopeGuard([&] { TargetSql(QStringLiteral("drop table if exists \"%1\"").arg(first)); });
+    const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
+    const QString log = LogLines().join(u'\n');
+    EXPECT_EQ(ran.ExitCode, ExitFailure) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("No column of %1 for the column(s) CITY of the first table.").arg(lacking)))
+        << log.toStdString();
+    EXPECT_EQ(TargetFirstColumn(RowsSql(first, QStringLiteral("\"ID\", \"CITY\", \"NOTE\""))),
+              (QStringList{"1:Oslo:one", "2:Łódź:two"}));
+}
+
 } // namespace
