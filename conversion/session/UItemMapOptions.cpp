@@ -149,14 +149,25 @@ void TNToNItemMapOptions::SelectItem(int n)
     // Cleaned before it is prepared: the item made and the item written
     // are one ("A/B" is made and written as "A_B").
     destName = TRttiUtil::CheckedCast<TNItemDestSetOptions>(DestSet)->ContainOptions->CleanItemName(destName);
+    QString prepareError;
     try {
         destName = DestColumnOptions->PrepareDestItem(destName);
     } catch (const std::exception& e) {
         // The item goes on; its own failure shows in its result.
-        LogError(ExceptionMessage(e));
+        prepareError = ExceptionMessage(e);
+        LogError(prepareError);
     }
     Items[origin].DestItem = destName;
-    DestSet->SelectItem(destName);
+    try {
+        DestSet->SelectItem(destName);
+    } catch (const std::exception& e) {
+        // A table that could not be made fails here for want of it: the
+        // item's result names why it was not made.
+        if (prepareError.isEmpty())
+            throw;
+        throw Exception(QStringLiteral("Can not create the table ") + destName + QStringLiteral(": ") + prepareError +
+                        QStringLiteral("\r\n") + ExceptionMessage(e));
+    }
     DestSet->DestOptions->SelectedByItemMap = true;
     DestColumnOptions->ConfigFields(sourceName);
 }

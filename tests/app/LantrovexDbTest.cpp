@@ -611,6 +611,24 @@ TEST_F(LantrovexTableSetDbTest, TheTablesOfASchemaOtherThanTheLogonsOwnAreCopied
     EXPECT_EQ(TargetFirstColumn(RowsSql(name, QStringLiteral("\"ID\", \"NOTE\""))), (QStringList{"1:Zoë", "2"}));
 }
 
+TEST_F(LantrovexTableSetDbTest, ATableThatCannotBeMadeFailsItsItemSayingWhy)
+{
+    const QString schema = UniqueName(QStringLiteral("NO_SUCH"));
+    const QString body = QStringLiteral("[Load]\r\nConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType="
+                                        "TableSet\r\nSourceSchema=%1\r\nSelectedItems=%2\r\n"
+                                        "TableMaps=-1;%2;To Be Created\r\nDestSchema=%3\r\nLoadType=Append\r\n")
+                             .arg(TestDatabaseConfig::Get().User, keyed, schema);
+    const QString file = WriteFile(QStringLiteral("no schema.ula"), body.toUtf8());
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    Logon(config.SourceDsn)->SaveToIni(file, QStringLiteral("SourceDB"));
+    Logon(config.TargetDsn)->SaveToIni(file, QStringLiteral("TargetDB"));
+    const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
+    const QString log = LogLines().join(u'\n');
+    EXPECT_EQ(ran.ExitCode, ExitFailure) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Can not create the table %1: ").arg(keyed))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("schema \"%1\" does not exist").arg(schema))) << log.toStdString();
+}
+
 TEST_F(LantrovexTableSetDbTest, SimilarTablesGoIntoOneTable)
 {
     const QString schema = TestDatabaseConfig::Get().User;
