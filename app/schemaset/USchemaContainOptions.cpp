@@ -7,6 +7,7 @@
 #include "core/URttiUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
+#include "platform/Exception.h"
 
 void TDestBatchDBOptions::SaveToFile(const QString& fileName, const QString& section)
 {
@@ -59,12 +60,32 @@ void TSchemaContainOptions::AfterLoad()
     Tables = DBObjectFactory->GetDictionary()->GetTables(SchemaOptions->DestSchema);
 }
 
+namespace {
+
+// The set's load type as the table destination knows it. The writer would
+// take any other text (a "2" or an "Update" written by hand, "struct only")
+// for an append.
+QString ItemLoadType(const QString& loadType)
+{
+    if (loadType.isEmpty())
+        return loadType;
+    for (const QString& known :
+         {TDestTableOptions::Replace, TDestTableOptions::Append, TDestTableOptions::StructOnly}) {
+        if (known.compare(loadType, Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    throw Exception(QStringLiteral("The load type \"") + loadType +
+                    QStringLiteral("\" of a many-tables session is none of Replace, Append and Struct Only."));
+}
+
+} // namespace
+
 void TSchemaContainOptions::ConfigItem(TDestOptions& destOptions, const QString& itemName)
 {
     auto& dest = *TRttiUtil::CheckedCast<TTableDestOptions>(&destOptions);
     dest.SetSchemaName(SchemaOptions->DestSchema);
     dest.SetTableName(itemName);
-    dest.SetLoadType(BatchOptions->LoadType);
+    dest.SetLoadType(ItemLoadType(BatchOptions->LoadType));
     dest.ClearFields();
     dest.AfterLoad();
 }

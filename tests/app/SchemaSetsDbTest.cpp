@@ -107,6 +107,19 @@ TEST_F(SchemaSetsDbTest, TheSetsConfigureEachItemsSourceAndTarget)
     EXPECT_FALSE(dest->NeedConvert());
     EXPECT_TRUE(dest->FieldNames.IsEmpty());
     EXPECT_EQ(dest->GetStructFieldNames().Items(), (QStringList{"ID", "D"}));
+
+    // Its load type in another letter case is the one it names; a text the
+    // table destination does not know fails the item instead of appending.
+    contain->BatchOptions->LoadType = QStringLiteral("struct only");
+    contain->ConfigItem(*dest, target);
+    EXPECT_FALSE(dest->NeedConvert());
+    for (const char* loadType : {"2", "Update"}) {
+        contain->BatchOptions->LoadType = QString::fromLatin1(loadType);
+        EXPECT_EQ(ErrorOf([&] { contain->ConfigItem(*dest, target); }),
+                  QStringLiteral("The load type \"%1\" of a many-tables session is none of Replace, Append and Struct "
+                                 "Only.")
+                      .arg(QString::fromLatin1(loadType)));
+    }
 }
 
 } // namespace
