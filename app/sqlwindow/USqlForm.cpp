@@ -274,7 +274,10 @@ void TSqlForm::LoadSqlFile(const QString& path)
 
 QString TSqlForm::GetRunText() const
 {
-    return edtSql->hasSelectedText() ? edtSql->selectedText() : edtSql->text();
+    // The editor's selection flag can outlive the selection (text typed over
+    // a Select All keeps it set), so the selected text itself decides.
+    const QString selected = edtSql->selectedText();
+    return selected.isEmpty() ? edtSql->text() : selected;
 }
 
 void TSqlForm::RunSql()

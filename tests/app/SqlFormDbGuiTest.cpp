@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTest>
 #include <QToolButton>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -177,6 +178,14 @@ TEST_F(SqlFormDbGuiTest, DefinesAndMacrosApplyToTheRunNotToTheEditor)
     EXPECT_EQ(Grid().rowCount(), 1);
     EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\" order by 1").arg(table)),
               (QStringList{"1", "2", "3"}));
+
+    // Text typed over a Select All is no selection any more: it runs whole.
+    form->edtSql->selectAll();
+    QTest::keyClicks(form->edtSql, QStringLiteral("insert into \"%1\" values (4, 'four')").arg(table));
+    form->actRunSql->trigger();
+    EXPECT_EQ(Messages().value(0), QStringLiteral("1 Affected"));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\" order by 1").arg(table)),
+              (QStringList{"1", "2", "3", "4"}));
 }
 
 TEST_F(SqlFormDbGuiTest, GridEditsAreWrittenByPostAndAChangeHittingTwoRowsIsRolledBack)
