@@ -105,8 +105,9 @@ void TDB2DBLogonOption::LoadFromParams(const TStringList& params)
             value = params.Values(QString::fromUtf16(p.plain)).trimmed();
         this->*p.field = value;
     }
+    // A host named without a protocol is the way to the database, as ever.
     if (Protocol.isEmpty())
-        Protocol = QStringLiteral("Standard");
+        Protocol = Hostname.isEmpty() ? QStringLiteral("Standard") : QStringLiteral("TCPIP");
     UseUnicode = UseUnicode.isEmpty() ? QStringLiteral("False") : UseUnicode.toLower();
 }
 
@@ -139,8 +140,11 @@ void TDB2DBLogonOption::WriteToConnection(TUniConnection& connection)
             throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(Port));
     }
     connection.SetDriver(GetCLIDriver());
-    connection.SetServer(Hostname);
-    connection.SetPort(port);
+    // "Standard" reaches the database through the client's own catalogue; the
+    // host and port the logon form keeps (hidden) for TCPIP are not its way.
+    const bool catalogued = Protocol.compare(u"Standard", Qt::CaseInsensitive) == 0;
+    connection.SetServer(catalogued ? QString() : Hostname);
+    connection.SetPort(catalogued ? 0 : port);
     connection.SetDatabase(Database);
     connection.SetUsername(Username);
     connection.SetPassword(Password);
