@@ -9,6 +9,26 @@
 #include "database/UDBObjectFactory.h"
 #include "platform/Exception.h"
 
+namespace {
+
+// The set's load type as the table destination knows it. The writer would
+// take any other text (a "2" or an "Update" written by hand, "struct only")
+// for an append.
+QString ItemLoadType(const QString& loadType)
+{
+    if (loadType.isEmpty())
+        return loadType;
+    for (const QString& known :
+         {TDestTableOptions::Replace, TDestTableOptions::Append, TDestTableOptions::StructOnly}) {
+        if (known.compare(loadType, Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    throw Exception(QStringLiteral("The load type \"") + loadType +
+                    QStringLiteral("\" of a many-tables session is none of Replace, Append and Struct Only."));
+}
+
+} // namespace
+
 void TDestBatchDBOptions::SaveToFile(const QString& fileName, const QString& section)
 {
     TIniFile(fileName).WriteString(section, QStringLiteral("LoadType"), LoadType);
@@ -57,28 +77,10 @@ bool TSchemaContainOptions::IsSame(const TDataConvertModel& other) const
 
 void TSchemaContainOptions::AfterLoad()
 {
+    // Refused before any table of the run is made for it.
+    ItemLoadType(BatchOptions->LoadType);
     Tables = DBObjectFactory->GetDictionary()->GetTables(SchemaOptions->DestSchema);
 }
-
-namespace {
-
-// The set's load type as the table destination knows it. The writer would
-// take any other text (a "2" or an "Update" written by hand, "struct only")
-// for an append.
-QString ItemLoadType(const QString& loadType)
-{
-    if (loadType.isEmpty())
-        return loadType;
-    for (const QString& known :
-         {TDestTableOptions::Replace, TDestTableOptions::Append, TDestTableOptions::StructOnly}) {
-        if (known.compare(loadType, Qt::CaseInsensitive) == 0)
-            return known;
-    }
-    throw Exception(QStringLiteral("The load type \"") + loadType +
-                    QStringLiteral("\" of a many-tables session is none of Replace, Append and Struct Only."));
-}
-
-} // namespace
 
 void TSchemaContainOptions::ConfigItem(TDestOptions& destOptions, const QString& itemName)
 {

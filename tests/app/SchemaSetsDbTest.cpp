@@ -115,6 +115,7 @@ TEST_F(SchemaSetsDbTest, TheSetsConfigureEachItemsSourceAndTarget)
     EXPECT_FALSE(dest->NeedConvert());
     for (const char* loadType : {"2", "Update"}) {
         contain->BatchOptions->LoadType = QString::fromLatin1(loadType);
+        EXPECT_EQ(ErrorOf([&] { contain->AfterLoad(); }), ErrorOf([&] { contain->ConfigItem(*dest, target); }));
         EXPECT_EQ(ErrorOf([&] { contain->ConfigItem(*dest, target); }),
                   QStringLiteral("The load type \"%1\" of a many-tables session is none of Replace, Append and Struct "
                                  "Only.")
