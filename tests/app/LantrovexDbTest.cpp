@@ -602,10 +602,8 @@ TEST_F(LantrovexTableSetDbTest, TheTablesOfASchemaOtherThanTheLogonsOwnAreCopied
                                         "TableSet\r\nSourceSchema=%1\r\nSelectedItems=%2\r\n"
                                         "TableMaps=-1;%2;To Be Created\r\nDestSchema=%3\r\nLoadType=Append\r\n")
                              .arg(schema, name, TestDatabaseConfig::Get().User);
-    const QString file = WriteFile(QStringLiteral("other schema.ula"), body.toUtf8());
-    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-    Logon(config.SourceDsn)->SaveToIni(file, QStringLiteral("SourceDB"));
-    Logon(config.TargetDsn)->SaveToIni(file, QStringLiteral("TargetDB"));
+    WriteFile(QStringLiteral("other schema.ula"), body.toUtf8());
+    const QString file = WriteLogons(QStringLiteral("other schema.ula"));
     const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
     EXPECT_EQ(ran.ExitCode, ExitSuccess) << LogLines().join(u'\n').toStdString();
     EXPECT_EQ(TargetFirstColumn(RowsSql(name, QStringLiteral("\"ID\", \"NOTE\""))), (QStringList{"1:Zoë", "2"}));
@@ -618,10 +616,8 @@ TEST_F(LantrovexTableSetDbTest, ATableThatCannotBeMadeFailsItsItemSayingWhy)
                                         "TableSet\r\nSourceSchema=%1\r\nSelectedItems=%2\r\n"
                                         "TableMaps=-1;%2;To Be Created\r\nDestSchema=%3\r\nLoadType=Append\r\n")
                              .arg(TestDatabaseConfig::Get().User, keyed, schema);
-    const QString file = WriteFile(QStringLiteral("no schema.ula"), body.toUtf8());
-    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-    Logon(config.SourceDsn)->SaveToIni(file, QStringLiteral("SourceDB"));
-    Logon(config.TargetDsn)->SaveToIni(file, QStringLiteral("TargetDB"));
+    WriteFile(QStringLiteral("no schema.ula"), body.toUtf8());
+    const QString file = WriteLogons(QStringLiteral("no schema.ula"));
     const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
     const QString log = LogLines().join(u'\n');
     EXPECT_EQ(ran.ExitCode, ExitFailure) << log.toStdString();
@@ -640,10 +636,8 @@ TEST_F(LantrovexTableSetDbTest, SimilarTablesGoIntoOneTable)
                                         "Table\r\nSourceSchema=%1\r\nSelectedItems=%2\r\n"
                                         "DestSchema=%1\r\nDestTable=%3\r\nLoadType=1\r\n")
                              .arg(schema, TStringList({slash, other}).CommaText(), slashTarget);
-    const QString file = WriteFile(QStringLiteral("similar.uls"), body.toUtf8());
-    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-    Logon(config.SourceDsn)->SaveToIni(file, QStringLiteral("SourceDB"));
-    Logon(config.TargetDsn)->SaveToIni(file, QStringLiteral("TargetDB"));
+    WriteFile(QStringLiteral("similar.uls"), body.toUtf8());
+    const QString file = WriteLogons(QStringLiteral("similar.uls"));
     const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
     EXPECT_EQ(ran.ExitCode, ExitSuccess) << LogLines().join(u'\n').toStdString();
     EXPECT_EQ(TargetFirstColumn(RowsSql(slashTarget, QStringLiteral("\"ID\", \"NOTE\""))),
@@ -668,10 +662,8 @@ TEST_F(LantrovexTableSetDbTest, SimilarTablesWhoseColumnsStandInAnotherOrderFill
                                         "Table\r\nSourceSchema=%1\r\nSelectedItems=%2\r\n"
                                         "DestSchema=%1\r\nDestTable=%3\r\nLoadType=1\r\n")
                              .arg(schema, TStringList({first, turned, lacking}).CommaText(), first);
-    const QString file = WriteFile(QStringLiteral("turned.uls"), body.toUtf8());
-    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-    Logon(config.SourceDsn)->SaveToIni(file, QStringLiteral("SourceDB"));
-    Logon(config.TargetDsn)->SaveToIni(file, QStringLiteral("TargetDB"));
+    WriteFile(QStringLiteral("turned.uls"), body.toUtf8());
+    const QString file = WriteLogons(QStringLiteral("turned.uls"));
     const auto drop = qScopeGuard([&] { TargetSql(QStringLiteral("drop table if exists \"%1\"").arg(first)); });
     const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
     const QString log = LogLines().join(u'\n');

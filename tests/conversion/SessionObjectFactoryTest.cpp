@@ -36,6 +36,12 @@ TEST(SessionObjectFactoryTest, ASessionFileIsKnownByItsExactExtensionAndOpensByI
     EXPECT_EQ(convert->Section, QStringLiteral("Load")); // the file setting of the type
     EXPECT_EQ(convert->FileName, file);
 
+    // Written by hand without ConvertType: the extension's type, and so its
+    // section, reads the keys.
+    WriteBytes(file, "[Load]\r\nSourceType=Table\r\nDestType=Table\r\nSkipRows=7\r\n");
+    auto handWritten = kit.Factory.NewSession(file);
+    EXPECT_EQ(TRttiUtil::CheckedCast<TConvertSession>(handWritten.get())->RowsSelect().SkipRows, 7);
+
     // A family section decides over the extension.
     WriteBytes(file, "[Load]\r\nConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType=TableSet\r\n");
     auto set = kit.Factory.NewSession(file);
@@ -48,18 +54,11 @@ TEST(SessionObjectFactoryTest, ASessionFileIsKnownByItsExactExtensionAndOpensByI
     EXPECT_EQ(outputer->LogFile, dir.File(QStringLiteral("run.log")));
 }
 
-TEST(SessionObjectFactoryTest, AHandWrittenSessionWithoutConvertTypeReadsItsKeysAndAnUnknownOneIsNamed)
+TEST(SessionObjectFactoryTest, AnUnknownConvertTypeIsNamedWithTheKnownOnes)
 {
     TWizardKit kit;
     TestDir dir;
     const QString file = dir.File(QStringLiteral("copy.uld"));
-    WriteBytes(file, "[Load]\r\nSourceType=Table\r\nDestType=Table\r\nSkipRows=7\r\n");
-    auto session = kit.Factory.NewSession(file);
-    auto* convert = TRttiUtil::CheckedCast<TConvertSession>(session.get());
-    EXPECT_EQ(convert->ConvertTypeOptions().ConvertType, QStringLiteral("TableToTable"));
-    EXPECT_EQ(convert->Section, QStringLiteral("Load"));
-    EXPECT_EQ(convert->RowsSelect().SkipRows, 7);
-
     for (const char* type : {"Bogus", "tabletotable"}) {
         WriteBytes(file, QByteArray("[Load]\r\nConvertType=") + type + "\r\nSourceType=Table\r\nDestType=Table\r\n");
         EXPECT_EQ(ErrorOf([&] { kit.Factory.NewSession(file); }),
