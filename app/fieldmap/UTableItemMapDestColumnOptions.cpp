@@ -79,8 +79,10 @@ QString TTableItemMapDestColumnOptions::PrepareDestItem(const QString& destItemN
     NewTable = false;
     TSchemaContainOptions& container = Container(DestSet);
     container.AfterLoad();
+    // Written as the catalog spells it: the name found without regard to
+    // case may stand in another case, which a delimited name keeps.
     if (!container.IsNewItem(destItemName))
-        return destItemName;
+        return container.ExistingItemName(destItemName);
     auto& source = *TRttiUtil::CheckedCast<TTableSourceOptions>(SourceSet->SourceOptions.get());
     const QString created =
         CreateCommand->CreateMappedTable(source.GetSourceDBType(), source.GetSchemaName(), source.GetTableName(),

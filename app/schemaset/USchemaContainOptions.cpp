@@ -101,6 +101,17 @@ bool TSchemaContainOptions::IsNewItem(const QString& name)
     return true;
 }
 
+QString TSchemaContainOptions::ExistingItemName(const QString& name) const
+{
+    if (Tables.Items().contains(name))
+        return name;
+    for (const QString& table : Tables.Items()) {
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return table;
+    }
+    return QString();
+}
+
 QString TSchemaContainOptions::GetSetName()
 {
     const QString schema = SchemaOptions->DestSchema;

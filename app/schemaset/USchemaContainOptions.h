@@ -47,6 +47,9 @@ public:
     void ConfigItem(TDestOptions& destOptions, const QString& itemName) override;
     // Not among the schema's tables (without regard to case).
     bool IsNewItem(const QString& name) override;
+    // The schema's table of that name as the catalog spells it: the same
+    // name, else the first found without regard to case; empty when none.
+    QString ExistingItemName(const QString& name) const;
     // The schema, or the target database's name when it has none.
     QString GetSetName() override;
 };

@@ -625,6 +625,29 @@ TEST_F(LantrovexTableSetDbTest, ATableThatCannotBeMadeFailsItsItemSayingWhy)
     EXPECT_TRUE(log.contains(QStringLiteral("schema \"%1\" does not exist").arg(schema))) << log.toStdString();
 }
 
+TEST_F(LantrovexTableSetDbTest, ATargetTableOfTheNameInAnotherCaseIsWrittenNotMissed)
+{
+    // The target spells the table (and a column) in capitals, the source not.
+    const QString lower = UniqueName(QStringLiteral("SET_CASE")).toLower();
+    const QString upper = lower.toUpper();
+    ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer, \"Näme\" varchar(20))").arg(lower));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'Zoë')").arg(lower));
+    TargetSql(QStringLiteral("create table \"%1\" (\"NÄME\" varchar(20), \"ID\" integer)").arg(upper));
+    const auto drop = qScopeGuard([&] {
+        ExecSql(QStringLiteral("drop table \"%1\"").arg(lower));
+        TargetSql(QStringLiteral("drop table \"%1\"").arg(upper));
+    });
+    const QString body = QStringLiteral("[Load]\r\nConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType="
+                                        "TableSet\r\nSourceSchema=%1\r\nSelectedItems=%2\r\n"
+                                        "DestSchema=%1\r\nLoadType=Append\r\n")
+                             .arg(TestDatabaseConfig::Get().User, lower);
+    WriteFile(QStringLiteral("case.ula"), body.toUtf8());
+    const QString file = WriteLogons(QStringLiteral("case.ula"));
+    const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
+    EXPECT_EQ(ran.ExitCode, ExitSuccess) << LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(TargetFirstColumn(RowsSql(upper, QStringLiteral("\"ID\", \"NÄME\""))), QStringList{"1:Zoë"});
+}
+
 TEST_F(LantrovexTableSetDbTest, SimilarTablesGoIntoOneTable)
 {
     const QString schema = TestDatabaseConfig::Get().User;
