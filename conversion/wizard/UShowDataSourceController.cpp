@@ -44,6 +44,12 @@ void TShowDataSourceController::SetSourceName(const QString& name)
     OriginController->SetSourceName(name);
 }
 
+void TShowDataSourceController::DoLoadSessionOptions()
+{
+    if (GridMapper->Grid)
+        GridMapper->Fill();
+}
+
 void TShowDataSourceController::OriginChanged(QObject* sender)
 {
     if (GridMapper->Grid)

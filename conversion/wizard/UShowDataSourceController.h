@@ -27,6 +27,8 @@ public:
     void InitUIForSubControllers() override;
     void SetSetType(const QString& setType) override;
     void SetSourceName(const QString& name) override;
+    // A loaded session shows its item's samples too, not only a picked one.
+    void DoLoadSessionOptions() override;
 
 private:
     void OriginChanged(QObject* sender);

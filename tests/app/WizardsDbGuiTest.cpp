@@ -385,6 +385,11 @@ TEST_F(WizardsDbGuiTest, ASavedSessionReopensOnItsSummaryAndRunsTheSameHereAndFr
         Click(window, "btnBack");
         pages << PageName(window);
         EXPECT_EQ(Control<QComboBox>(window, "cbbSourceTable")->currentText(), source);
+        // The loaded table's samples show, as for a table picked by hand.
+        const auto* samples = Control<QTableWidget>(window, "grdData");
+        EXPECT_EQ(samples->rowCount(), 11);
+        EXPECT_EQ(samples->item(0, 2) ? samples->item(0, 2)->text() : QString(), QStringLiteral("NAME"));
+        EXPECT_EQ(samples->item(1, 2) ? samples->item(1, 2)->text() : QString(), QStringLiteral("name 1"));
         Click(window, "btnNext");
         Click(window, "btnNext");
         EXPECT_FALSE(QFileInfo::exists(log));
