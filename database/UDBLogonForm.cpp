@@ -166,6 +166,18 @@ void TDBLogonForm::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    // Placed in another dialog, this form's buttons lose their default mark
+    // to that dialog's (Qt keeps one per window), and Enter would end here
+    // unanswered: Connect stays this form's default button, or the
+    // surrounding dialog answers.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!isWindow() && enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m_btnConnect && m_btnConnect->isVisible() && m_btnConnect->isEnabled())
+            m_btnConnect->click();
+        else
+            event->ignore();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include "database/UDBLogonForm.h"
 #include "database/UDBObjectFactory.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/db2/UDB2LogonForm.h"
 #include "platform/cli/UniConnection.h"
 
 #include "TestDatabase.h"
@@ -11,11 +12,15 @@
 #include "TestUrlCatcher.h"
 #include "TestUtil.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -114,6 +119,29 @@ TEST_F(DBToDBLogonFormDbGuiTest, OkAsksForEachSideInTurnAndExecuteTellsWhetherBo
     EXPECT_TRUE(Execute(form, [&] { form.btCancel->click(); }));
     EXPECT_TRUE(Execute(form, [] {}));
     EXPECT_TRUE(dialogs.Messages.isEmpty());
+}
+
+TEST_F(DBToDBLogonFormDbGuiTest, EnterInASideConnectsThatSideAlsoAfterOkTookTheDefaultMark)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    TDBToDBLogonForm form;
+    form.show();
+    // Qt keeps one default button a window: a button of the dialog that
+    // takes and leaves the focus (as Tab does) leaves the mark on Ok.
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(form.btCancel, &in);
+    QApplication::sendEvent(form.btCancel, &out);
+    auto* side = qobject_cast<TDB2LogonForm*>(form.SourceLogonForm());
+    ASSERT_NE(side, nullptr);
+    side->SetProtocol(QStringLiteral("Standard"));
+    side->edtServer->setEditText(config.SourceDsn);
+    side->edtUsername->setText(config.User);
+    side->edtPassword->setText(config.Password);
+    QTest::keyClick(side->edtPassword.data(), Qt::Key_Return);
+    EXPECT_TRUE(source->GetConnection().Connected()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_FALSE(target->GetConnection().Connected());
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(DBToDBLogonFormDbGuiTest, HelpOpensThePageOfTheActiveSide)
