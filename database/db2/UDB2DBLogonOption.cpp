@@ -105,9 +105,8 @@ void TDB2DBLogonOption::LoadFromParams(const TStringList& params)
             value = params.Values(QString::fromUtf16(p.plain)).trimmed();
         this->*p.field = value;
     }
-    // A host named without a protocol is the way to the database, as ever.
     if (Protocol.isEmpty())
-        Protocol = Hostname.isEmpty() ? QStringLiteral("Standard") : QStringLiteral("TCPIP");
+        Protocol = QStringLiteral("Standard");
     UseUnicode = UseUnicode.isEmpty() ? QStringLiteral("False") : UseUnicode.toLower();
 }
 
@@ -140,11 +139,8 @@ void TDB2DBLogonOption::WriteToConnection(TUniConnection& connection)
             throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(Port));
     }
     connection.SetDriver(GetCLIDriver());
-    // "Standard" reaches the database through the client's own catalogue; the
-    // host and port the logon form keeps (hidden) for TCPIP are not its way.
-    const bool catalogued = Protocol.compare(u"Standard", Qt::CaseInsensitive) == 0;
-    connection.SetServer(catalogued ? QString() : Hostname);
-    connection.SetPort(catalogued ? 0 : port);
+    connection.SetServer(Hostname);
+    connection.SetPort(port);
     connection.SetDatabase(Database);
     connection.SetUsername(Username);
     connection.SetPassword(Password);

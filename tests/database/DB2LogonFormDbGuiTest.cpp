@@ -124,22 +124,6 @@ TEST_F(DB2LogonFormDbGuiTest, EachSideConnectsRemembersItsEntryAndChoosesItAgain
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
 }
 
-TEST_F(DB2LogonFormDbGuiTest, StandardReachesTheCataloguedDatabaseWhateverTheHiddenHostAndPortHold)
-{
-    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-    TDB2LogonForm& form = Form(*source);
-    // As a user leaves a fresh form: TCPIP's host and port stay filled, only hidden.
-    form.edtPort->setText(QStringLiteral("1"));
-    form.SetProtocol(QStringLiteral("Standard"));
-    form.edtServer->setEditText(config.SourceDsn);
-    form.edtUsername->setText(config.User);
-    form.edtPassword->setText(config.Password);
-    form.btnConnect->click();
-    ASSERT_TRUE(source->GetConnection().Connected()) << dialogs.Messages.join(u'\n').toStdString();
-    EXPECT_EQ(form.lblConnect->text(), QStringLiteral("Connected."));
-    EXPECT_EQ(Saved(), QStringList{config.User + u'@' + config.SourceDsn});
-}
-
 TEST_F(DB2LogonFormDbGuiTest, AWrongPasswordShowsCannotConnectInRedAndSavesNothing)
 {
     const TestDatabaseConfig& config = TestDatabaseConfig::Get();

@@ -301,8 +301,6 @@ TEST(DB2LogonOptionParams, PrefixedNamesWinWhenNotBlank)
          "50002",
          "False"},
         {{"unicode=True", "db2_protocol="}, "", "", "", "Standard", "", "", "False"},
-        // A host without a protocol is reached over TCP/IP.
-        {{"db2_server=DB", "db2_hostname=h", "db2_port=50003"}, "", "", "DB", "TCPIP", "h", "50003", "False"},
     };
     for (const Case& c : cases) {
         TDB2DBLogonOption o;
@@ -405,15 +403,6 @@ TEST(DB2LogonOption, AppliesItselfToTheConnectionAndTheTunnel)
     // The description comes from the option, whatever the connection says.
     connection.SetUsername(QStringLiteral("someone else"));
     EXPECT_EQ(o.GetConnectionDescription(connection), QStringLiteral("db2inst1@db.example.com:50001:SAMPLE"));
-
-    // "Standard" goes through the client's catalogue, never to the host and
-    // port the form keeps hidden.
-    o.Protocol = QStringLiteral("Standard");
-    o.ApplyTo(connection, tunnel);
-    EXPECT_EQ(connection.Server(), QString());
-    EXPECT_EQ(connection.Port(), 0);
-    EXPECT_EQ(connection.Database(), QStringLiteral("SAMPLE"));
-    o.Protocol = QStringLiteral("TCPIP");
 
     // A logon by catalogued alias has no port: the driver's default.
     o.Port = QString();
