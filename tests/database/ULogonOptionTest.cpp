@@ -301,6 +301,8 @@ TEST(DB2LogonOptionParams, PrefixedNamesWinWhenNotBlank)
          "50002",
          "False"},
         {{"unicode=True", "db2_protocol="}, "", "", "", "Standard", "", "", "False"},
+        // A host named without a protocol does not change it: still Standard.
+        {{"db2_server=DB", "db2_hostname=h", "db2_port=50003"}, "", "", "DB", "Standard", "h", "50003", "False"},
     };
     for (const Case& c : cases) {
         TDB2DBLogonOption o;
