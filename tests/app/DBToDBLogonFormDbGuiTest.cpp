@@ -134,7 +134,9 @@ TEST_F(DBToDBLogonFormDbGuiTest, EnterInASideConnectsThatSideAlsoAfterOkTookTheD
     QApplication::sendEvent(form.btCancel, &out);
     auto* side = qobject_cast<TDB2LogonForm*>(form.SourceLogonForm());
     ASSERT_NE(side, nullptr);
-    side->SetProtocol(QStringLiteral("Standard"));
+    side->SetProtocol(QStringLiteral("TCPIP"));
+    side->edtHostname->setText(config.Host);
+    side->edtPort->setText(QString::number(config.Port));
     side->edtServer->setEditText(config.SourceDsn);
     side->edtUsername->setText(config.User);
     side->edtPassword->setText(config.Password);
