@@ -22,6 +22,13 @@ namespace {
 const QString IniPrefix = QStringLiteral("Can not via ini login database ");
 const QString CmdPrefix = QStringLiteral("Can not via cmd login database ");
 
+// Whether a statement failed because the connection itself is gone (a
+// broken network, a session the server ended), not because of the statement.
+bool IsConnectionLost(const std::exception& e, const TUniConnection& connection)
+{
+    return ExceptionSqlState(e).startsWith(u"08") || IsTransactionLost(e) || connection.IsDead();
+}
+
 } // namespace
 
 TDBLogon::TDBLogon(const QString& kind) : m_kind(kind)
@@ -149,8 +156,12 @@ bool TDBLogon::CheckConnection()
             query.SetSQL(testSql);
             query.Execute();
             usable = true;
-        } catch (const std::exception&) {
-            usable = false;
+        } catch (const std::exception& e) {
+            // A test query the server merely refuses (a database that does
+            // not speak it) leaves a working session alone: reopening it
+            // would drop what the user has open on it, such as a grid's
+            // results or edits not yet applied.
+            usable = m_connection->Connected() && !IsConnectionLost(e, *m_connection);
         }
     }
     if (usable)

@@ -256,18 +256,19 @@ TEST_F(DBLogonDbTest, CheckConnectionReconnectsWhatTheTestQueryFindsBroken)
     ASSERT_TRUE(Logon().LogonByCmdLine(CmdLine(TestDatabaseConfig::Get().SourceDsn)));
     TUniConnection& connection = factory->GetConnection();
 
-    // DB2's test query; the test database cannot run it (no "current time"),
-    // so every check here takes the reconnecting way.
+    // DB2's test query; the test database refuses it (no "current time"),
+    // as a database may refuse any statement on a working session.
     {
         TUniQuery query(&connection);
         query.SetSQL(TDB2DBHelper().GetTestQuery());
         EXPECT_NE(ErrorOf([&] { query.Execute(); }), QStringLiteral("(no error)"));
     }
 
-    // Live: the check holds, the connection still works.
+    // Live: the check holds and keeps the session (what is open on it stays).
+    const QString pid = BackendPid(connection);
     EXPECT_TRUE(Logon().CheckConnection());
     EXPECT_TRUE(Logon().IsConnected());
-    const QString pid = BackendPid(connection);
+    EXPECT_EQ(BackendPid(connection), pid);
 
     // Dropped on the server's side while it still counts as open: a real
     // reconnect gives a new, working session.
