@@ -1,5 +1,7 @@
 #include "conversion/wizard/UConvertDlg.h"
 
+#include "core/UElidedLabel.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,8 +11,8 @@
 namespace {
 
 // A progress label: it keeps its line's height while it is empty, and a
-// long text is cut at the page's edge rather than widening the window
-// (the whole text is the label's tip).
+// long text ends in "…" at the page's edge rather than widening the window
+// (the whole text is the label's tip, and the output's line).
 QLabel* OneLineLabel(QLabel* label)
 {
     label->setMinimumHeight(label->fontMetrics().height() + 4);
@@ -28,15 +30,15 @@ TConvertDlg::TConvertDlg(bool withSetProgress, QWidget* parent) : TWizardDlg(par
         SetGridPanel({24, 24, 24, 22, 0}, {0, 60});
     QGridLayout* grid = WorkGrid();
     int row = 0;
-    lblNotify = OneLineLabel(NewLabel("lblNotify", QString()));
+    lblNotify = OneLineLabel(Named(new TElidedLabel, "lblNotify"));
     grid->addWidget(lblNotify, row++, 0, 1, 2);
     pbConvert = Named(new QProgressBar, "pbConvert");
     pbConvert->setTextVisible(false);
     grid->addWidget(pbConvert, row, 0);
-    lblPercent = OneLineLabel(NewLabel("lblPercent", QString()));
+    lblPercent = OneLineLabel(Named(new TElidedLabel, "lblPercent"));
     lblPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(lblPercent, row++, 1);
-    lblMessage = OneLineLabel(NewLabel("lblMessage", QString()));
+    lblMessage = OneLineLabel(Named(new TElidedLabel, "lblMessage"));
     grid->addWidget(lblMessage, row++, 0, 1, 2);
     if (withSetProgress)
         row += 3; // the set progress, placed by TOutputAllDlg
