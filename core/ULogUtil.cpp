@@ -30,6 +30,8 @@ void WriteLogLine(const QString& fileName, const QString& text)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(line) != line.size())
+    // The line waits in the file's buffer until flushed: a full disk shows
+    // only there, and closing would drop the failure unseen.
+    if (file.write(line) != line.size() || !file.flush())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }

@@ -377,6 +377,28 @@ TEST_F(LantrovexCopyDbTest, WithoutARunLogOnlyAFailureSpeaksOnStandardError)
         << refused.Errors.toStdString();
 }
 
+TEST_F(LantrovexCopyDbTest, ARunLogThatFillsUpEndsTheRunSayingSoOnStandardErrorWithExitOne)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString session = TableSession();
+    ASSERT_EQ(Run({QStringLiteral("session=") + session, LogArgument()}).ExitCode, ExitSuccess);
+    // Room for the session's name and "Start Convert" only: the disk is full
+    // when the item's end lines come.
+    const QStringList lines = QString::fromUtf8(ReadFileBytes(RunLog())).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    const qint64 room = (lines[0] + lines[1]).toUtf8().size() + 4 + 10;
+    QFile::remove(RunLog());
+    TRun ran;
+    {
+        const FileSizeLimit full(room);
+        ran = Run({QStringLiteral("session=") + session, LogArgument()});
+    }
+    EXPECT_EQ(ran.ExitCode, ExitFailure) << LogLines().join(u'\n').toStdString();
+    EXPECT_TRUE(ran.Errors.startsWith("Cannot write file \"" + RunLog().toUtf8() + "\". ")) << ran.Errors.toStdString();
+    EXPECT_EQ(LogLines().mid(0, 2),
+              (QStringList{QStringLiteral("[info]\t") + session, QStringLiteral("Start Convert")}));
+}
+
 TEST_F(LantrovexCopyDbTest, ASessionWithoutItsSourceOrTargetTableFailsNamingTheEmptyKey)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,21 @@ TEST(WriteLogLine, EmptyFileNameWritesNothingAndMissingFolderRaises)
 
     TestDir dir;
     EXPECT_THROW(WriteLogLine(dir.File(QStringLiteral("no/such/folder.log")), QStringLiteral("x")), Exception);
+}
+
+TEST(WriteLogLine, ALineTheDiskHasNoRoomForRaisesNamingTheFile)
+{
+    TestDir dir;
+    const QString file = dir.File(QStringLiteral("run.log"));
+    WriteLogLine(file, QStringLiteral("fits"));
+    const FileSizeLimit full(QFileInfo(file).size() + 8);
+    try {
+        WriteLogLine(file, QStringLiteral("a line longer than the room that is left"));
+        ADD_FAILURE() << "no failure";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(ExceptionMessage(e).startsWith(QStringLiteral("Cannot write file \"") + file))
+            << ExceptionMessage(e).toStdString();
+    }
 }
 
 TEST(LogTime, FormatsMillisecondsWithThreeDigits)
