@@ -13,7 +13,9 @@ int TDBReadSettings::ReadBuffer = DefaultReadBuffer;
 
 QString ConfigIniFileName()
 {
-    return GetAppDataDir(QStringLiteral("Lantrovex")) + QStringLiteral("config.ini");
+    // Only read, and optional: a home that cannot hold the folder (a service
+    // user's) means no settings, not a program that cannot start.
+    return GetAppDataRoot() + QStringLiteral("/Lantrovex/config.ini");
 }
 
 void TDBReadSettings::Initialize()

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The path of config.ini, the user's settings of database reading and
-// table creation, in the product's application-data folder.
+// table creation, in the product's application-data folder (not created).
 QString ConfigIniFileName();
 
 // The read buffer of database readers (rows a fetch), from config.ini in

@@ -399,6 +399,19 @@ TEST_F(LantrovexCopyDbTest, ARunLogThatFillsUpEndsTheRunSayingSoOnStandardErrorW
               (QStringList{QStringLiteral("[info]\t") + session, QStringLiteral("Start Convert")}));
 }
 
+TEST_F(LantrovexCopyDbTest, AHomeWhoseFoldersCannotBeMadeStillCopies)
+{
+    // A service user's home that does not exist, here a file in its place.
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString home = WriteFile(QStringLiteral("no home"), QByteArray());
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), home);
+    const TRun ran = Start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + TableSession(), LogArgument()},
+                           dir.Path(), environment);
+    EXPECT_EQ(ran.ExitCode, ExitSuccess) << ran.Errors.toStdString() << LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(TargetRows(), (QStringList{"1:Zoë", "2:-", "3:東京"}));
+}
+
 TEST_F(LantrovexCopyDbTest, ASessionWithoutItsSourceOrTargetTableFailsNamingTheEmptyKey)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));

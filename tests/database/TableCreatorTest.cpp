@@ -10,7 +10,9 @@
 #include "TestUtil.h"
 #include "database/db2/UDB2Classes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -201,6 +203,7 @@ TEST(TableCreator, ConfigIniSetsTheTypeOfColumnsWithoutOne)
 {
     const QString file = ConfigIniFileName();
     QFile::remove(file);
+    QDir().mkpath(QFileInfo(file).path());
     TDBImportSettings::Initialize();
     EXPECT_EQ(TDBImportSettings::DefaultFieldType, QString());
 
