@@ -221,19 +221,6 @@ public:
 };
 
 // The file factory as the process's factory while the kit lives.
-class TFileKit {
-public:
-    TFileKit()
-    {
-        Factory.Initialize();
-        SessionObjectFactory = &Factory;
-        Calls().clear();
-    }
-    ~TFileKit() { SessionObjectFactory = nullptr; }
-    TFileKit(const TFileKit&) = delete;
-    TFileKit& operator=(const TFileKit&) = delete;
-
-    TFileTestFactory Factory;
-};
+using TFileKit = wizard_test::TFactoryKit<TFileTestFactory>;
 
 } // namespace file_test

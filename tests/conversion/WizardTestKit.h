@@ -262,25 +262,29 @@ protected:
     }
 };
 
-// The test factory as the process's factory while the kit lives.
-class TWizardKit {
+// A test factory as the process's factory while the kit lives.
+template <class TFactory>
+class TFactoryKit {
 public:
-    TWizardKit()
+    TFactoryKit()
     {
         Factory.Initialize();
         SessionObjectFactory = &Factory;
         Calls().clear();
     }
-    ~TWizardKit() { SessionObjectFactory = nullptr; }
-    TWizardKit(const TWizardKit&) = delete;
-    TWizardKit& operator=(const TWizardKit&) = delete;
+    ~TFactoryKit() { SessionObjectFactory = nullptr; }
+    TFactoryKit(const TFactoryKit&) = delete;
+    TFactoryKit& operator=(const TFactoryKit&) = delete;
 
+    TFactory Factory;
+};
+
+class TWizardKit : public TFactoryKit<TTestWizardFactory> {
+public:
     std::unique_ptr<TConvertTypeOptions> Type(const char* convertType) const
     {
         return TConvertTypeOptions::CreateFromConvertType(QString::fromLatin1(convertType));
     }
-
-    TTestWizardFactory Factory;
 };
 
 } // namespace wizard_test
