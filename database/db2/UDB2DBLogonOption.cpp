@@ -62,6 +62,7 @@ void TDB2DBLogonOption::LoadFromRegistry(const QString& connectionName)
     if (Database.isEmpty())
         Database = ReadText(key, QStringLiteral("Server"));
     Protocol = ReadText(key, QStringLiteral("Protocol"));
+    m_protocolDefaulted = false;
 }
 
 void TDB2DBLogonOption::SaveToRegistry(const QString& connectionName)
@@ -84,6 +85,7 @@ void TDB2DBLogonOption::LoadFromIni(const QString& fileName, const QString& sect
     Username = ini.ReadString(section, QStringLiteral("Username"), QString());
     Database = ini.ReadString(section, QStringLiteral("Database"), QString());
     Protocol = ini.ReadString(section, QStringLiteral("Protocol"), QString());
+    m_protocolDefaulted = false;
 }
 
 void TDB2DBLogonOption::SaveToIni(const QString& fileName, const QString& section)
@@ -105,7 +107,8 @@ void TDB2DBLogonOption::LoadFromParams(const TStringList& params)
             value = params.Values(QString::fromUtf16(p.plain)).trimmed();
         this->*p.field = value;
     }
-    if (Protocol.isEmpty())
+    m_protocolDefaulted = Protocol.isEmpty();
+    if (m_protocolDefaulted)
         Protocol = QStringLiteral("Standard");
     UseUnicode = UseUnicode.isEmpty() ? QStringLiteral("False") : UseUnicode.toLower();
 }
@@ -139,8 +142,12 @@ void TDB2DBLogonOption::WriteToConnection(TUniConnection& connection)
             throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(Port));
     }
     connection.SetDriver(GetCLIDriver());
-    connection.SetServer(Hostname);
-    connection.SetPort(port);
+    // A server given replaces a data source's catalogued address, so a
+    // chosen "Standard" leaves out the host and port the logon form keeps
+    // hidden.
+    const bool catalogued = UsesCataloguedAddress();
+    connection.SetServer(catalogued ? QString() : Hostname);
+    connection.SetPort(catalogued ? 0 : port);
     connection.SetDatabase(Database);
     connection.SetUsername(Username);
     connection.SetPassword(Password);
@@ -158,6 +165,15 @@ void TDB2DBLogonOption::ReadFromConnection(const TUniConnection& connection)
     Protocol = server.Values(QStringLiteral("Protocol"));
     Hostname = server.Values(QStringLiteral("Hostname"));
     Port = server.Values(QStringLiteral("Port"));
+    m_protocolDefaulted = false;
+}
+
+bool TDB2DBLogonOption::UsesCataloguedAddress() const
+{
+    // A tunnel needs the database's port on the SSH host and is an address
+    // of its own.
+    return Protocol.compare(u"Standard", Qt::CaseInsensitive) == 0 && !m_protocolDefaulted && !UseSSH &&
+           TUniConnection::IsDataSourceName(Database);
 }
 
 QString TDB2DBLogonOption::GetConnectionDescription(const TUniConnection&) const

@@ -30,6 +30,8 @@ public:
     // db2_port (each also without "db2_"; the prefixed one wins when not
     // blank) and db2_unicode. A missing protocol is "Standard", a missing
     // unicode switch "False". The SSH and save settings stay as they are.
+    // A "Standard" filled in for a missing protocol still lets a host of the
+    // line win (see WriteToConnection).
     void LoadFromParams(const TStringList& params) override;
     QStringList GetParamNames() const override;
     // ' db2_username="..." db2_password="..." ...', values as they stand.
@@ -39,7 +41,10 @@ public:
     // text that is not a decimal number raises), Database, user, password
     // and the "UseUnicode" option; the driver of a logon without a data
     // source from the CLI driver settings (UConfigCliDlg). The protocol stays
-    // with the option.
+    // with the option, but decides the address: a "Standard" that was chosen
+    // (not filled in for a command line without protocol) reaches a Database
+    // that is an ODBC data source at the address the data source catalogues,
+    // so server and port stay empty, unless an SSH tunnel carries the logon.
     void WriteToConnection(TUniConnection& connection) override;
     // User, password and "UseUnicode" from the connection; database,
     // protocol, host and port from its server text read as
@@ -50,4 +55,16 @@ public:
     QString GetConnectionDescription(const TUniConnection& connection) const override;
 
     static constexpr int DefaultPort = 50000;
+
+private:
+    // Whether the connection goes to the data source's catalogued address
+    // rather than to Hostname and Port.
+    bool UsesCataloguedAddress() const;
+
+    // Set by LoadFromParams when the command line named no protocol (so
+    // Protocol is "Standard"), cleared by every other load. Command lines,
+    // batch files and sessions written before the protocol was asked for
+    // name a host without one and rely on that host being the way. Only the
+    // command-line mode loads from parameters; it shows no logon form.
+    bool m_protocolDefaulted = false;
 };

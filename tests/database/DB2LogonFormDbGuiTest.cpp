@@ -3,6 +3,7 @@
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
 #include "database/USSHConnection.h"
+#include "database/db2/UConfigCliDlg.h"
 #include "database/db2/UDB2Classes.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "database/db2/UDB2LogonForm.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +125,60 @@ TEST_F(DB2LogonFormDbGuiTest, EachSideConnectsRemembersItsEntryAndChoosesItAgain
     emit sourceAgain.cbbRecentDatabases->textActivated(prefix + config.TargetDsn);
     EXPECT_EQ(sourceAgain.edtServer->currentText(), config.TargetDsn);
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+}
+
+// As a person logs on by protocol Standard: the fresh form's host and port
+// (127.0.0.1:50000, where no database listens) stay in it, only hidden.
+TEST_F(DB2LogonFormDbGuiTest, StandardReachesADataSourceAtItsCataloguedAddressWhateverTheHiddenHostAndPort)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    TDB2LogonForm& form = Form(*source);
+    form.show();
+    ASSERT_EQ(form.edtHostname->text(), QStringLiteral("127.0.0.1"));
+    ASSERT_EQ(form.edtPort->text(), QStringLiteral("50000"));
+    // On its round mark: the button is wider than its caption.
+    auto* standard = form.findChild<QRadioButton*>(QStringLiteral("rbStandard"));
+    QTest::mouseClick(standard, Qt::LeftButton, {}, QPoint(6, standard->height() / 2));
+    ASSERT_EQ(form.Protocol(), QStringLiteral("Standard"));
+    ASSERT_FALSE(form.edtHostname->isVisible());
+    form.edtServer->lineEdit()->selectAll();
+    QTest::keyClicks(form.edtServer->lineEdit(), config.SourceDsn);
+    QTest::keyClicks(form.edtUsername, config.User);
+    QTest::keyClicks(form.edtPassword, config.Password);
+    QTest::mouseClick(form.btnConnect, Qt::LeftButton);
+
+    ASSERT_TRUE(source->GetConnection().Connected()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(form.lblConnect->text(), QStringLiteral("Connected."));
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(Saved(), QStringList{config.User + u'@' + config.SourceDsn});
+    // Saved as the form holds it, so the entry chosen again is the same logon.
+    TDB2DBLogonOption entry;
+    entry.LoadFromRegistry(config.User + u'@' + config.SourceDsn);
+    EXPECT_EQ(entry.Protocol, QStringLiteral("Standard"));
+    EXPECT_EQ(entry.Hostname, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(entry.Port, QStringLiteral("50000"));
+}
+
+// A database name that is no data source has no catalogued address here:
+// Standard still takes the form's host and port to it.
+TEST_F(DB2LogonFormDbGuiTest, StandardTakesANameThatIsNoDataSourceToTheHostAndPort)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    // The test database's driver stands in for the DB2 CLI driver.
+    Registry::WriteString(QString::fromLatin1(kCLIDriverListKey), QStringLiteral("CLIDriverName"), config.OdbcDriver);
+    const QString name = QStringLiteral("NODATASOURCE");
+    ASSERT_FALSE(TUniConnection::IsDataSourceName(name));
+    TDB2LogonForm& form = Form(*source);
+    Fill(form, name, config.Password);
+    form.SetProtocol(QStringLiteral("Standard"));
+    form.btnConnect->click();
+    TUniConnection& connection = source->GetConnection();
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(connection.Server(), config.Host);
+    EXPECT_EQ(connection.Port(), config.Port);
+    // The driver tried that port (psqlODBC has no word for the host).
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].contains(QString::number(config.Port))) << dialogs.Messages[0].toStdString();
 }
 
 TEST_F(DB2LogonFormDbGuiTest, AWrongPasswordShowsCannotConnectInRedAndSavesNothing)

@@ -121,6 +121,56 @@ TEST_F(DBLogonDbTest, LogonFromASessionSection)
     EXPECT_TRUE(shown.isEmpty());
 }
 
+// A logon that chose "Standard" reaches a data source at the address the
+// data source catalogues, whatever host and port it carries besides (the
+// logon form keeps them, hidden); one that names no protocol goes to the
+// host it names, as session sections and command lines written for that do.
+TEST_F(DBLogonDbTest, StandardReachesADataSourceAtItsCataloguedAddressAHostWithoutProtocolWins)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    const QString nowhere = QStringLiteral("1"); // nothing listens there
+    const auto session = [&](const QString& protocol) {
+        return WriteSession(config.SourceDsn, [&](TDB2DBLogonOption& o) {
+            o.Protocol = protocol;
+            o.Hostname = QStringLiteral("127.0.0.1");
+            o.Port = nowhere;
+        });
+    };
+    const auto commandLine = [&](const QString& protocol) {
+        TStringList params = CmdLine(config.SourceDsn);
+        params.Add(QStringLiteral("db2_hostname=127.0.0.1"));
+        params.Add(QStringLiteral("db2_port=") + nowhere);
+        if (!protocol.isEmpty())
+            params.Add(QStringLiteral("db2_protocol=") + protocol);
+        return params;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> logon;
+        bool connects;
+    } cases[] = {
+        {"a session section of protocol Standard",
+         [&] { Logon().LogonByIni(session(QStringLiteral("Standard")), QStringLiteral("SourceDB")); }, true},
+        {"a command line of protocol Standard",
+         [&] { Logon().LogonByCmdLine(commandLine(QStringLiteral("Standard"))); }, true},
+        {"a session section without a protocol",
+         [&] { Logon().LogonByIni(session(QString()), QStringLiteral("SourceDB")); }, false},
+        {"a command line without a protocol", [&] { Logon().LogonByCmdLine(commandLine(QString())); }, false},
+        {"a session section of protocol TCPIP",
+         [&] { Logon().LogonByIni(session(QStringLiteral("TCPIP")), QStringLiteral("SourceDB")); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString error = ErrorOf(c.logon);
+        EXPECT_EQ(Logon().IsConnected(), c.connects) << error.toStdString();
+        if (c.connects)
+            EXPECT_EQ(Logon().GetConnectionDescription(), QStringLiteral("LVX@LVXSRC"));
+        else
+            EXPECT_TRUE(error.contains(QStringLiteral("127.0.0.1"))) << error.toStdString();
+        Logon().Disconnect();
+    }
+}
+
 TEST_F(DBLogonDbTest, LogonErrorsNameTheDatabase)
 {
     const QString file = WriteSession(QStringLiteral("NOSUCHDB"));
