@@ -5,6 +5,8 @@
 #include "platform/cli/OdbcApi.h"
 #include "platform/cli/UniConnection.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // The TCP/IP address of the server: the CLI driver takes HOSTNAME and PORT
@@ -28,6 +30,25 @@ void AddKeepAlive(const TUniConnection& connection, TConnectionString& text)
         text.Add(QStringLiteral("KeepAliveTimeout"), QString::number(connection.KeepAliveTimeout()));
 }
 
+// Whether an ODBC driver (a name of odbcinst.ini or a library path) is
+// IBM's CLI driver, whose library is libdb2.so or libdb2o.so (with or
+// without a version): only it knows the CLI's own keywords.
+bool IsIbmCliDriver(const QString& driver)
+{
+    const QString library = QFileInfo(odbc::DriverLibrary(driver)).fileName();
+    return library.startsWith(u"libdb2.") || library.startsWith(u"libdb2o.");
+}
+
+// Editing a query's result needs its columns' base table, schema and column
+// names (SQL_DESC_BASE_TABLE_NAME, SQL_DESC_SCHEMA_NAME,
+// SQL_DESC_BASE_COLUMN_NAME). IBM's CLI describes them only at
+// DescribeOutputLevel 3; its default level 2 leaves them empty.
+void AddDescribeOutputLevel(const QString& driver, TConnectionString& text)
+{
+    if (IsIbmCliDriver(driver))
+        text.Add(QStringLiteral("DescribeOutputLevel"), QStringLiteral("3"));
+}
+
 } // namespace
 
 QString TDB2UniProvider::MakeConnectionString(const TUniConnection& connection, bool viaDataSource) const
@@ -45,6 +66,7 @@ QString TDB2UniProvider::MakeConnectionString(const TUniConnection& connection, 
             AddTcpIp(text, catalogued.isEmpty() ? database : catalogued, connection);
         }
         AddKeepAlive(connection, text);
+        AddDescribeOutputLevel(odbc::DataSourceValue(database, "Driver"), text);
         return text.Text();
     }
     const QString driver =
@@ -58,6 +80,7 @@ QString TDB2UniProvider::MakeConnectionString(const TUniConnection& connection, 
     text.Add(QStringLiteral("UID"), connection.Username());
     text.Add(QStringLiteral("PWD"), connection.Password());
     AddKeepAlive(connection, text);
+    AddDescribeOutputLevel(driver, text);
     return text.Text();
 }
 

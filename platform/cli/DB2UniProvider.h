@@ -11,7 +11,10 @@
 // Driver, else kDefaultDriverName), DATABASE, HOSTNAME, PORT,
 // PROTOCOL=TCPIP, UID and PWD, or without a server only DATABASE (one the
 // client has catalogued itself), UID and PWD. A host without a port is
-// refused.
+// refused. When the driver is IBM's CLI driver (its library, by name or as
+// odbcinst.ini registers it, is libdb2.so or libdb2o.so), also
+// DescribeOutputLevel=3, so results describe their base table, schema and
+// column names; other drivers get no CLI keyword of it.
 // Metadata: read from the DB2 catalog views SYSCAT.TABLES, SYSCAT.COLUMNS,
 // SYSCAT.INDEXES and SYSCAT.INDEXCOLUSE, so type names are DB2's; FOR BIT
 // DATA columns (CODEPAGE 0) read as BINARY and VARBINARY, DECFLOAT has

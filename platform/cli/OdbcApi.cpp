@@ -146,4 +146,16 @@ QString DataSourceValue(const QString& dataSource, const char* name)
     return length > 0 ? QString::fromUtf8(value, qMin<int>(length, sizeof(value) - 1)).trimmed() : QString();
 }
 
+QString DriverLibrary(const QString& driver)
+{
+    const QString name = driver.trimmed();
+    if (name.contains(u'/'))
+        return name;
+    char value[1024] = {};
+    const QByteArray section = name.toUtf8();
+    const int length =
+        SQLGetPrivateProfileString(section.constData(), "Driver", "", value, sizeof(value), "odbcinst.ini");
+    return length > 0 ? QString::fromUtf8(value, qMin<int>(length, sizeof(value) - 1)).trimmed() : QString();
+}
+
 } // namespace odbc

@@ -90,5 +90,9 @@ QStringList DataSourceNames();
 // A value of a data source's section in odbc.ini ("Database"); empty when
 // the data source or the value is missing.
 QString DataSourceValue(const QString& dataSource, const char* name);
+// The library file of an ODBC driver: the driver itself when it is a path,
+// else the "Driver" value of its section in odbcinst.ini; empty when the
+// driver manager knows no such driver.
+QString DriverLibrary(const QString& driver);
 
 } // namespace odbc

@@ -5,9 +5,35 @@
 #include "platform/cli/DB2UniProvider.h"
 #include "platform/cli/UniConnection.h"
 
+#include "TestUtil.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// The driver manager reads these odbc.ini and odbcinst.ini while the object
+// lives, not the machine's.
+class TOdbcFiles {
+public:
+    TOdbcFiles(const QByteArray& odbcIni, const QByteArray& odbcInstIni)
+        : m_odbcIni(qgetenv("ODBCINI")), m_odbcSysIni(qgetenv("ODBCSYSINI"))
+    {
+        WriteBytes(m_dir.File(QStringLiteral("odbc.ini")), odbcIni);
+        WriteBytes(m_dir.File(QStringLiteral("odbcinst.ini")), odbcInstIni);
+        qputenv("ODBCINI", m_dir.File(QStringLiteral("odbc.ini")).toLocal8Bit());
+        qputenv("ODBCSYSINI", m_dir.Path().toLocal8Bit());
+    }
+    ~TOdbcFiles()
+    {
+        qputenv("ODBCINI", m_odbcIni);
+        qputenv("ODBCSYSINI", m_odbcSysIni);
+    }
+
+private:
+    TestDir m_dir;
+    QByteArray m_odbcIni;
+    QByteArray m_odbcSysIni;
+};
 
 TEST(ConnectionStringTest, ValuesWithSpecialCharactersAreBraced)
 {
@@ -29,6 +55,7 @@ TEST(ConnectionStringTest, ValuesWithSpecialCharactersAreBraced)
 // No DB2 driver runs here, so the texts the CLI driver is given are pinned.
 TEST(ConnectionStringTest, DB2ThroughADataSourceOrDirect)
 {
+    const TOdbcFiles noneKnown("", "");
     struct Case {
         bool viaDataSource;
         const char* driver;
@@ -48,7 +75,7 @@ TEST(ConnectionStringTest, DB2ThroughADataSourceOrDirect)
          "DRIVER=DB2;DATABASE=SAMPLE;HOSTNAME=db.example;PORT=50000;PROTOCOL=TCPIP;UID=db2inst1;PWD={se;cret};"},
         {false, "/opt/clidriver/lib/libdb2o.so", "db.example", 50000,
          "DRIVER=/opt/clidriver/lib/libdb2o.so;DATABASE=SAMPLE;HOSTNAME=db.example;PORT=50000;PROTOCOL=TCPIP;"
-         "UID=db2inst1;PWD={se;cret};"},
+         "UID=db2inst1;PWD={se;cret};DescribeOutputLevel=3;"},
         {false, "", "db.example", 0, ""},
         // No host: a database the client has catalogued itself.
         {false, "", "", 0, "DRIVER=DB2;DATABASE=SAMPLE;UID=db2inst1;PWD={se;cret};"},
@@ -80,6 +107,50 @@ TEST(ConnectionStringTest, DB2ThroughADataSourceOrDirect)
     connection.SetKeepAliveTimeout(60);
     EXPECT_EQ(provider.MakeConnectionString(connection, false), "DRIVER=DB2;DATABASE=SAMPLE;KeepAliveTimeout=60;");
     EXPECT_EQ(provider.MakeConnectionString(connection, true), "DSN=SAMPLE;KeepAliveTimeout=60;");
+}
+
+// Whether a result is editable rests on the base table, schema and column
+// names the driver describes; IBM's CLI gives them only at describe level 3
+// (its default is 2). Only IBM's CLI driver is asked: other drivers (the
+// test database's psqlODBC) get no keyword of it.
+TEST(ConnectionStringTest, IbmsCliDriverIsAskedForTheBaseNamesOfResultColumns)
+{
+    // A data source on IBM's CLI driver by section, one by library path,
+    // and one on another driver.
+    const TOdbcFiles files("[SAMPLE]\nDriver=DB2\nDatabase=SAMPLE\n\n"
+                           "[BYPATH]\nDriver=/opt/ibm/clidriver/lib/libdb2o.so\n\n"
+                           "[PGSAMPLE]\nDriver=PostgreSQL Unicode\nDatabase=sample\n",
+                           "[DB2]\nDriver=/opt/ibm/clidriver/lib/libdb2o.so\n\n"
+                           "[IBM DB2 ODBC DRIVER]\nDriver=/home/db2inst1/sqllib/lib64/libdb2.so.1\n\n"
+                           "[PostgreSQL Unicode]\nDriver=/usr/lib/odbc/psqlodbcw.so\n");
+    struct Case {
+        bool viaDataSource;
+        const char* database;
+        const char* driver;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, "SAMPLE", "", "DSN=SAMPLE;UID=db2inst1;DescribeOutputLevel=3;"},
+        {true, "BYPATH", "", "DSN=BYPATH;UID=db2inst1;DescribeOutputLevel=3;"},
+        {true, "PGSAMPLE", "", "DSN=PGSAMPLE;UID=db2inst1;"},
+        {false, "SAMPLE", "", "DRIVER=DB2;DATABASE=SAMPLE;UID=db2inst1;DescribeOutputLevel=3;"},
+        {false, "SAMPLE", "IBM DB2 ODBC DRIVER",
+         "DRIVER=IBM DB2 ODBC DRIVER;DATABASE=SAMPLE;UID=db2inst1;DescribeOutputLevel=3;"},
+        {false, "SAMPLE", "/opt/clidriver/lib/libdb2o.so",
+         "DRIVER=/opt/clidriver/lib/libdb2o.so;DATABASE=SAMPLE;UID=db2inst1;DescribeOutputLevel=3;"},
+        {false, "sample", "PostgreSQL Unicode", "DRIVER=PostgreSQL Unicode;DATABASE=sample;UID=db2inst1;"},
+        // A driver the driver manager does not know is no DB2 driver here.
+        {false, "SAMPLE", "NO SUCH DRIVER", "DRIVER=NO SUCH DRIVER;DATABASE=SAMPLE;UID=db2inst1;"},
+    };
+    const TDB2UniProvider provider;
+    for (const Case& c : cases) {
+        TUniConnection connection;
+        connection.SetDatabase(QString::fromLatin1(c.database));
+        connection.SetDriver(QString::fromLatin1(c.driver));
+        connection.SetUsername(QStringLiteral("db2inst1"));
+        EXPECT_EQ(provider.MakeConnectionString(connection, c.viaDataSource), QString::fromLatin1(c.text))
+            << c.database << " " << c.driver;
+    }
 }
 
 TEST(ConnectionStringTest, SettingsOfTheConnection)

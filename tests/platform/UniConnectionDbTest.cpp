@@ -93,6 +93,16 @@ TEST_F(UniConnectionDbTest, ConnectsWithoutADataSourceThroughTheDriver)
     EXPECT_EQ(Ids(connection), QStringList());
 }
 
+// DescribeOutputLevel is IBM's CLI keyword; psqlODBC is not given it.
+TEST_F(UniConnectionDbTest, TheTestDatabasesDriverGetsNoKeywordOfIbmsCli)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    auto connection = MakeTestConnection();
+    EXPECT_FALSE(connection->Provider().MakeConnectionString(*connection, true).contains(u"DescribeOutputLevel"));
+    connection->SetDriver(config.OdbcDriver);
+    EXPECT_FALSE(connection->Provider().MakeConnectionString(*connection, false).contains(u"DescribeOutputLevel"));
+}
+
 // The tunnel's case: a data source with a host of its own is reached with the
 // whole TCP/IP address, and the database is the one the data source names.
 TEST_F(UniConnectionDbTest, ADataSourceWithAHostOfItsOwn)
