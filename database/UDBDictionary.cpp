@@ -196,7 +196,9 @@ void TDBDictionary::LoadIndexes(const QString& schema, const QString& table, TTa
                                                                : QStringLiteral("NON_UNIQUE"));
     }
     meta.Close();
-    OpenTableMetaData(meta, QStringLiteral("IndexColumns"), schema, table);
+    // Quoted as for the indexes: a name the metadata layer would take as
+    // delimited (one that begins and ends with a quote) stays itself.
+    OpenTableMetaData(meta, QStringLiteral("IndexColumns"), QuoteName(schema), QuoteName(table));
     for (; !meta.Eof(); meta.Next()) {
         const QString index = Text(meta, "INDEX_NAME");
         const QString columns = info.IndexColumns.Values(index);

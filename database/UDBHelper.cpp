@@ -79,9 +79,9 @@ bool TDBHelper::SupportsQueryRecCount(TUniConnection&, const QString&) const
 
 QString TDBHelper::GetQualifiedName(const QString& schema, const QString& table) const
 {
-    const QString name = QuoteName(table.trimmed());
-    const QString owner = schema.trimmed();
-    return owner.isEmpty() ? name : QuoteName(owner) + u'.' + name;
+    // Names as the catalog holds them: " T1" and "T1" are two tables.
+    const QString name = QuoteName(table);
+    return schema.isEmpty() ? name : QuoteName(schema) + u'.' + name;
 }
 
 QString TDBHelper::GetQuotedNameList(const QStringList& names) const

@@ -68,8 +68,8 @@ public:
     // Whether queries may count their rows with a count query.
     virtual bool SupportsQueryRecCount(TUniConnection& connection, const QString& sql) const;
 
-    // QuoteName of the trimmed table, after QuoteName of the trimmed schema
-    // and "." when the trimmed schema is not empty.
+    // QuoteName of the table, after QuoteName of the schema and "." when the
+    // schema is not empty. Neither name is trimmed.
     QString GetQualifiedName(const QString& schema, const QString& table) const;
     // Each name through QuoteName, joined by "," without blanks.
     QString GetQuotedNameList(const QStringList& names) const;

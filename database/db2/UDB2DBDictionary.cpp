@@ -50,7 +50,7 @@ TStringList TDB2DBDictionary::GetSchemas()
     auto query = NewQuery();
     query->SetSQL(QStringLiteral("select SCHEMANAME from syscat.SCHEMATA"));
     for (query->Open(); !query->Eof(); query->Next())
-        schemas.Add(query->Fields(0).AsString().trimmed());
+        schemas.Add(query->Fields(0).AsString());
     return schemas;
 }
 
@@ -61,7 +61,7 @@ QString TDB2DBDictionary::GetDefaultSchema()
         query->SetSQL(QStringLiteral("select CURRENT schema from sysibm.sysdummy1"));
         query->Open();
         if (!query->Eof())
-            return query->Fields(0).AsString().trimmed();
+            return query->Fields(0).AsString();
     } catch (const std::exception&) {
         // No current schema to offer.
     }

@@ -12,10 +12,11 @@ public:
     // names are bound as parameters. Errors pass on.
     void GetConstraints(const QString& schema, const QString& table, TTableInfo& info) override;
     QString QuoteName(const QString& name) const override;
-    // SCHEMANAME of syscat.SCHEMATA, trimmed, as returned. Errors pass on:
-    // a catalog that cannot be read is no empty list of schemas.
+    // SCHEMANAME of syscat.SCHEMATA, as returned: exact names, since a
+    // schema " S" is not the schema "S". Errors pass on: a catalog that
+    // cannot be read is no empty list of schemas.
     TStringList GetSchemas() override;
-    // CURRENT schema, trimmed; empty on an error.
+    // CURRENT schema, exact as the schema list holds it; empty on an error.
     QString GetDefaultSchema() override;
 
     // The statement GetConstraints runs; with the schema condition only

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +94,21 @@ protected:
                 return true;
             }
         return false;
+    }
+    // As a person does it: a right click on the node opens the tree's popup
+    // menu, then a click on the item.
+    void ChooseFromPopup(const QString& branch, const QString& name, QAction* item)
+    {
+        ASSERT_TRUE(Select(branch, name)) << name.toStdString();
+        page.Tree->clearSelection();
+        const QPoint at = page.Tree->visualItemRect(page.Tree->currentItem()).center();
+        QTest::mouseClick(page.Tree->viewport(), Qt::RightButton, {}, at);
+        ASSERT_EQ(view.GetSelectedObject(), name);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, page.Tree->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(page.Tree->viewport(), &request);
+        ASSERT_TRUE(page.Popup->isVisible());
+        QTest::mouseClick(page.Popup, Qt::LeftButton, {}, page.Popup->actionGeometry(item).center());
+        EXPECT_FALSE(page.Popup->isVisible());
     }
     QStringList MenuTexts() const
     {
@@ -233,6 +250,41 @@ TEST_F(DBObjectViewDbGuiTest, DropTableAsksAndDropsOnlyTheChosenTableWhateverIts
     EXPECT_TRUE(TableExists(bystander));
     EXPECT_FALSE(Names(QStringLiteral("Tables")).contains(victim));
     EXPECT_TRUE(Names(QStringLiteral("Tables")).contains(bystander));
+}
+
+// " T" and "T" are two tables: each action works on the one chosen.
+TEST_F(DBObjectViewDbGuiTest, EveryActionOnAChosenTableTakesItsExactName)
+{
+    const QString plain = CreateTable(QStringLiteral("EXACT"), QStringLiteral("\"PLAIN_ID\" integer"));
+    const QString padded = u' ' + plain;
+    const auto dropPadded = qScopeGuard([&] { ExecSql(QStringLiteral("drop table if exists ") + Quoted(padded)); });
+    ExecSql(QStringLiteral("create table ") + Quoted(padded) +
+            QStringLiteral(" (\"PADDED_ID\" integer primary key, \"NAME\" varchar(10))"));
+    view.SetDBObject(sides->Source.get());
+    ASSERT_TRUE(Names(QStringLiteral("Tables")).contains(padded));
+
+    QStringList columns;
+    dialogs.Modals.push_back([&](QDialog& dlg) {
+        auto& struct_ = static_cast<TCreateTableDlg&>(dlg);
+        for (int row = 0; row < struct_.grdColumns->rowCount(); ++row)
+            columns << struct_.grdColumns->item(row, TCreateTableDlg::colFieldName)->text();
+        return int(QDialog::Accepted);
+    });
+    ChooseFromPopup(QStringLiteral("Tables"), padded, view.mniViewTableStruct);
+    EXPECT_EQ(columns, (QStringList{"PADDED_ID", "NAME"}));
+    EXPECT_EQ(SourceDictionary().SelectedTable, padded);
+
+    ChooseFromPopup(QStringLiteral("Tables"), padded, view.mniViewTableData);
+    EXPECT_EQ(viewDataSenders, QList<QObject*>{view.mniViewTableData});
+    EXPECT_EQ(view.GetSelectedObject(), padded);
+
+    dialogs.Answers = {mrOk};
+    ChooseFromPopup(QStringLiteral("Tables"), padded, view.mniDropTable);
+    EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("Drop table ") + padded + u'?'});
+    EXPECT_FALSE(TableExists(padded));
+    EXPECT_TRUE(TableExists(plain));
+    EXPECT_FALSE(Names(QStringLiteral("Tables")).contains(padded));
+    EXPECT_TRUE(Names(QStringLiteral("Tables")).contains(plain));
 }
 
 TEST_F(DBObjectViewDbGuiTest, AFailingDropRaisesTheDatabaseMessageAndLeavesTheTree)

@@ -35,6 +35,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -43,8 +44,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -207,6 +210,33 @@ TEST_F(MainFormDbGuiTest, ViewTableDataOpensTheChosenTableOrViewInAChildWindowOf
     EXPECT_EQ(ActiveSqlForm()->SqlGrid->DataModel()->rowCount(), 2);
     EXPECT_TRUE(form->mdiArea->activeSubWindow()->isMaximized());
     EXPECT_TRUE(form->actWindowClose->isEnabled());
+}
+
+// " T" and "T" are two tables: the rows shown are the chosen one's.
+TEST_F(MainFormDbGuiTest, ViewTableDataShowsTheRowsOfTheTableOfTheExactNameChosen)
+{
+    const QString plain = KeyedTable(3);
+    const QString padded = u' ' + plain;
+    const auto dropPadded = qScopeGuard([&] { ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(padded)); });
+    ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer primary key, \"NAME\" varchar(20))").arg(padded));
+    ExecSql(QStringLiteral("insert into \"%1\" values (7, 'padded')").arg(padded));
+    ShowLoggedOn();
+
+    // A right click on the table, then View Table Data in its popup.
+    ASSERT_TRUE(Select(form->tvSourceDB, QStringLiteral("Tables"), padded));
+    const QPoint at = form->tvSourceDB->visualItemRect(form->tvSourceDB->currentItem()).center();
+    QTest::mouseClick(form->tvSourceDB->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, form->tvSourceDB->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(form->tvSourceDB->viewport(), &request);
+    ASSERT_TRUE(form->pmSourceDBTree->isVisible());
+    QTest::mouseClick(form->pmSourceDBTree, Qt::LeftButton, {},
+                      form->pmSourceDBTree->actionGeometry(form->SourceObjectView->mniViewTableData).center());
+
+    EXPECT_EQ(TabCaptions(), QStringList{QStringLiteral("Source DB2: select * from \"LVX\".\"%1\"").arg(padded)});
+    ASSERT_NE(ActiveSqlForm(), nullptr);
+    const QAbstractItemModel* rows = ActiveSqlForm()->SqlGrid->DataModel();
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->index(0, 1).data().toString(), QStringLiteral("padded"));
 }
 
 TEST_F(MainFormDbGuiTest, SqlWindowsOfEitherSideOpenAsChildrenAndTheirRunsHoldOffLogoffAndExit)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -224,6 +225,48 @@ TEST_F(DBDictionaryDbTest, IncludeColumnsBitDataAndDecfloat)
         dictionary->GetDBFieldTypes(QStringLiteral("LVX"), table).Items(),
         QStringList({QStringLiteral("ID=integer"), QStringLiteral("TAG=binary"), QStringLiteral("HASH=varbinary(64)"),
                      QStringLiteral("PRICE=decfloat"), QStringLiteral("NAME=varchar(20)")}));
+}
+
+// A table " T" and a table "T" are two tables, and so are a schema " S"
+// and a schema "S": every statement and catalog question of the dictionary
+// takes the name exactly as the catalog gave it.
+TEST_F(DBDictionaryDbTest, NamesWithBlanksAtTheirEndsAreTakenExactly)
+{
+    const QString plain = NewTableName(QStringLiteral("exact"));
+    const QString padded = u' ' + plain + u' ';
+    const QString quoted = u'"' + plain + u'"';
+    const auto dropOthers = qScopeGuard([&] {
+        for (const QString& table : {padded, quoted})
+            ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(QString(table).replace(u'"', QStringLiteral("\"\""))));
+    });
+    ExecSql(QStringLiteral("create table \"%1\" (\"PLAIN_ID\" integer)").arg(plain));
+    ExecSql(QStringLiteral("create table \"%1\" (\"PADDED_ID\" integer primary key, \"NAME\" varchar(5))").arg(padded));
+    ExecSql(QStringLiteral("create table \"\"\"%1\"\"\" (\"QUOTED_ID\" integer primary key)").arg(plain));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'a'), (2, 'b')").arg(padded));
+
+    const QStringList tables = dictionary->GetTables(QStringLiteral("LVX")).Items();
+    for (const QString& table : {plain, padded, quoted})
+        EXPECT_TRUE(tables.contains(table)) << table.toStdString();
+    EXPECT_EQ(dictionary->GetQualifiedName(QStringLiteral("LVX"), padded),
+              QStringLiteral("\"LVX\".\"%1\"").arg(padded));
+    EXPECT_EQ(FirstColumn(dictionary->GetSelectCountSql(QStringLiteral("LVX"), padded)), QStringList{"2"});
+    EXPECT_EQ(dictionary->GetFieldNames(QStringLiteral("LVX"), padded).Items(), (QStringList{"PADDED_ID", "NAME"}));
+    EXPECT_EQ(dictionary->GetTableInfo(QStringLiteral("LVX"), padded)->Columns.Items(),
+              (QStringList{"PADDED_ID", "NAME"}));
+    // A name that begins and ends with a quote of its own keeps its quotes.
+    const std::unique_ptr<TTableInfo> info = dictionary->GetTableInfo(QStringLiteral("LVX"), quoted);
+    EXPECT_EQ(info->Columns.Items(), QStringList{"QUOTED_ID"});
+    EXPECT_EQ(info->IndexColumns.Items(), QStringList{quoted + QStringLiteral("_pkey=QUOTED_ID")});
+    EXPECT_EQ(dictionary->GetUniqueColumns(QStringLiteral("LVX"), quoted).Items(), QStringList{"QUOTED_ID"});
+
+    const QString schema = u' ' + UniqueName(QStringLiteral("lead"));
+    schemas.append(schema);
+    ExecSql(QStringLiteral("create schema \"%1\"").arg(schema));
+    ExecSql(QStringLiteral("create table \"%1\".\"IN_LEAD\" (\"ID\" integer)").arg(schema));
+    EXPECT_TRUE(dictionary->GetSchemas().Items().contains(schema));
+    EXPECT_EQ(dictionary->GetTables(schema).Items(), QStringList{"IN_LEAD"});
+    EXPECT_EQ(dictionary->GetQualifiedName(schema, QStringLiteral("IN_LEAD")),
+              QStringLiteral("\"%1\".\"IN_LEAD\"").arg(schema));
 }
 
 TEST_F(DBDictionaryDbTest, OutsideNamesNeverChangeTheStatement)

@@ -133,9 +133,10 @@ TEST(DB2DBHelper, QuotesNamesAsDelimitedIdentifiers)
          })
         EXPECT_EQ(db2.QuoteName(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
 
-    EXPECT_EQ(db2.GetQualifiedName(QStringLiteral("  "), QStringLiteral(" ORDERS ")), QStringLiteral("\"ORDERS\""));
+    // Names as the catalog holds them, blanks at their ends included.
+    EXPECT_EQ(db2.GetQualifiedName(QString(), QStringLiteral(" ORDERS ")), QStringLiteral("\" ORDERS \""));
     EXPECT_EQ(db2.GetQualifiedName(QStringLiteral(" SALES "), QStringLiteral("ORDERS")),
-              QStringLiteral("\"SALES\".\"ORDERS\""));
+              QStringLiteral("\" SALES \".\"ORDERS\""));
     EXPECT_EQ(db2.GetQuotedNameList({QStringLiteral("A"), QStringLiteral("b c"), QStringLiteral("\"D\"")}),
               QStringLiteral("\"A\",\"b c\",\"\"\"D\"\"\""));
 }
