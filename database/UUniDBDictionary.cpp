@@ -27,6 +27,10 @@ TStringList TUniDBDictionary::GetViews(const QString& schema)
 
 TStringList TUniDBDictionary::GetTablesOfType(const QString& schema, const QString& type)
 {
+    // No schema is named "": the restriction would be dropped as empty and
+    // list every schema's tables, shown without their schemas.
+    if (schema.isEmpty() && HasSchemas())
+        return TStringList();
     TUniMetaData meta(&CheckedConnection());
     meta.SetMetaDataKind(QStringLiteral("Tables"));
     meta.SetRestriction(QStringLiteral("TABLE_CATALOG"), CheckedConnection().Database());

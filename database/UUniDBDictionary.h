@@ -13,6 +13,8 @@ class TUniDBDictionary : public TDBDictionary {
 public:
     // user@server:port:database (MakeConnectionText).
     QString GetConnectionText() const override;
+    // The tables (views) of the schema, by their exact names; none for the
+    // empty schema of a kind that has schemas.
     TStringList GetTables(const QString& schema) override;
     TStringList GetViews(const QString& schema) override;
 

@@ -287,6 +287,30 @@ TEST_F(DBObjectViewDbGuiTest, EveryActionOnAChosenTableTakesItsExactName)
     EXPECT_TRUE(Names(QStringLiteral("Tables")).contains(plain));
 }
 
+// A DB2 user who owns nothing yet: the default schema is not listed, the
+// combo shows none, and the tree none of another schema's tables.
+TEST_F(DBObjectViewDbGuiTest, ADefaultSchemaTheListLacksShowsNoTablesOfOtherSchemas)
+{
+    const QString table = CreateTable(QStringLiteral("ELSEWHERE"), QStringLiteral("ID integer"));
+    TUniQuery query(&sides->Source->GetConnection());
+    query.SetSQL(QStringLiteral("set search_path to ") + Quoted(UniqueName(QStringLiteral("OWNS_NOTHING"))));
+    query.Execute();
+    ASSERT_EQ(SourceDictionary().GetDefaultSchema(), QString());
+
+    view.SetDBObject(sides->Source.get());
+    EXPECT_EQ(page.Schemas->currentIndex(), -1);
+    EXPECT_GE(page.Schemas->findText(QStringLiteral("LVX")), 0);
+    EXPECT_EQ(view.GetSchema(), QString());
+    EXPECT_EQ(Names(QStringLiteral("Tables")), QStringList());
+    EXPECT_EQ(Names(QStringLiteral("Views")), QStringList());
+
+    // Picking the schema lists its tables.
+    const int index = page.Schemas->findText(QStringLiteral("LVX"));
+    page.Schemas->setCurrentIndex(index);
+    emit page.Schemas->activated(index);
+    EXPECT_TRUE(Names(QStringLiteral("Tables")).contains(table));
+}
+
 TEST_F(DBObjectViewDbGuiTest, AFailingDropRaisesTheDatabaseMessageAndLeavesTheTree)
 {
     const QString table = CreateTable(QStringLiteral("HELD"), QStringLiteral("ID integer"));

@@ -269,6 +269,18 @@ TEST_F(DBDictionaryDbTest, NamesWithBlanksAtTheirEndsAreTakenExactly)
               QStringLiteral("\"%1\".\"IN_LEAD\"").arg(schema));
 }
 
+// No schema is named "": a default schema the list lacks (a DB2 user who
+// owns nothing yet) gives no tables, never the tables of every schema.
+TEST_F(DBDictionaryDbTest, TheEmptySchemaHoldsNoTableOrView)
+{
+    const QString table = CreateTable(QStringLiteral("nameless"), QStringLiteral("\"ID\" integer"));
+    ExecSql(QStringLiteral("create view \"%1_V\" as select * from \"%1\"").arg(table));
+    ExecSql(QStringLiteral("create table \"%1\".\"ELSEWHERE\" (\"ID\" integer)").arg(CreateSchema(QStringLiteral("other"))));
+    EXPECT_EQ(dictionary->GetTables(QString()).Items(), QStringList());
+    EXPECT_EQ(dictionary->GetViews(QString()).Items(), QStringList());
+    EXPECT_TRUE(dictionary->GetTables(QStringLiteral("LVX")).Items().contains(table));
+}
+
 TEST_F(DBDictionaryDbTest, OutsideNamesNeverChangeTheStatement)
 {
     // A schema holding a single quote still yields its table's keys.
