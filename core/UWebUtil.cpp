@@ -28,11 +28,13 @@ TWebRequest::~TWebRequest()
 
 void TWebRequest::Get(const QUrl& url)
 {
+    m_posting = false;
     Start(url, [](QNetworkAccessManager& manager, const QNetworkRequest& request) { return manager.get(request); });
 }
 
 void TWebRequest::Post(const QUrl& url, std::unique_ptr<QHttpMultiPart> body)
 {
+    m_posting = true;
     Start(url, [&body](QNetworkAccessManager& manager, const QNetworkRequest& request) {
         QNetworkReply* reply = manager.post(request, body.get());
         body.release()->setParent(reply);
@@ -50,7 +52,9 @@ void TWebRequest::Start(const QUrl& url, const TSend& send)
         return;
     }
     m_manager = std::make_unique<QNetworkAccessManager>();
-    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is looked at first (Redirected).
+    m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    m_current = url;
     m_idle = new QTimer(this);
     m_idle->setSingleShot(true);
     m_idle->setInterval(IdleTimeoutMs);
@@ -64,6 +68,7 @@ void TWebRequest::Start(const QUrl& url, const TSend& send)
         emit Progress(received, total);
     });
     connect(m_reply, &QNetworkReply::uploadProgress, m_idle, qOverload<>(&QTimer::start));
+    connect(m_reply, &QNetworkReply::redirected, this, &TWebRequest::Redirected);
     connect(m_reply, &QNetworkReply::finished, this, &TWebRequest::ReplyFinished);
     m_idle->start();
 }
@@ -76,6 +81,43 @@ static bool IsSuccessStatus(int status)
 static int StatusOf(const QNetworkReply& reply)
 {
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+void TWebRequest::Redirected(const QUrl& target)
+{
+    const int status = StatusOf(*m_reply);
+    const QString where = m_url.toDisplayString() + QStringLiteral(": ");
+    if (m_posting && status >= 301 && status <= 303) {
+        // These send the request again as a GET without its body: what was
+        // posted would be lost while the answer looked like a success.
+        const QString reason =
+            QString::fromUtf8(m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+        Stop(where + QStringLiteral("the server answered %1 %2, a move to %3 that would drop the data sent")
+                         .arg(QString::number(status), reason, target.toDisplayString()));
+        return;
+    }
+    const bool downgrade = m_current.scheme().compare(u"https", Qt::CaseInsensitive) == 0 &&
+                           target.scheme().compare(u"https", Qt::CaseInsensitive) != 0;
+    try {
+        CheckWebUrl(target);
+    } catch (const Exception& e) {
+        Stop(where + e.Message());
+        return;
+    }
+    if (downgrade) {
+        Stop(where + QStringLiteral("Insecure redirect"));
+        return;
+    }
+    // 307 and 308 send the same request, body included, to the new place.
+    m_current = target;
+    emit m_reply->redirectAllowed();
+}
+
+void TWebRequest::Stop(const QString& reason)
+{
+    m_error = reason;
+    if (m_reply)
+        m_reply->abort();
 }
 
 void TWebRequest::Receive()
@@ -126,10 +168,14 @@ void TWebRequest::Fail(const QString& text)
 
 void TWebRequest::TimedOut()
 {
-    m_error = m_url.toDisplayString() +
-              QStringLiteral(": no data received for %1 seconds").arg(QString::number(IdleTimeoutMs / 1000.0));
-    if (m_reply)
-        m_reply->abort();
+    Stop(m_url.toDisplayString() +
+         QStringLiteral(": no data received for %1 seconds").arg(QString::number(IdleTimeoutMs / 1000.0)));
+}
+
+void TWebRequest::Abort(const QString& reason)
+{
+    if (!m_finished)
+        Stop(reason);
 }
 
 QByteArray TWebRequest::ResponseHeader(const QByteArray& name) const

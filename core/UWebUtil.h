@@ -22,8 +22,10 @@ class QTimer;
 // https:// addresses are taken; certificates are always verified against
 // the system's trusted ones; a redirect is followed only when it is not
 // less safe than the address it comes from (never from https:// to
-// http://); a request that receives no data for IdleTimeoutMs fails. A
-// transport error, or a status outside 2xx, fails with its text.
+// http://), and a POST only when the redirect sends it whole (307, 308):
+// 301, 302 and 303, which would repeat it as a GET without its body, fail;
+// a request that receives no data for IdleTimeoutMs fails. A transport
+// error, or a status outside 2xx, fails with its text.
 //
 // It runs on the thread that starts it, without a thread of its own: the
 // caller either waits in Wait() (the events of the thread go on) or takes
@@ -62,6 +64,9 @@ public:
 
     // Waits until the request is finished; raises its error text on failure.
     void Wait();
+    // Drops a request that has not finished: it fails with the reason and
+    // Finished is emitted.
+    void Abort(const QString& reason);
 
 signals:
     void Progress(qint64 received, qint64 total);
@@ -70,8 +75,11 @@ signals:
 private:
     using TSend = std::function<QNetworkReply*(QNetworkAccessManager&, const QNetworkRequest&)>;
     void Start(const QUrl& url, const TSend& send);
+    void Redirected(const QUrl& target);
     void Receive();
     void ReplyFinished();
+    // Fails with the reason and drops the reply (its end follows).
+    void Stop(const QString& reason);
     void Fail(const QString& text);
     void TimedOut();
 
@@ -80,6 +88,9 @@ private:
     QPointer<QIODevice> m_sink;
     QTimer* m_idle = nullptr;
     QUrl m_url;
+    // Where the request goes after the redirects so far.
+    QUrl m_current;
+    bool m_posting = false;
     QByteArray m_body;
     QList<QNetworkReply::RawHeaderPair> m_headers;
     QString m_error;

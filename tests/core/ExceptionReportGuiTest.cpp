@@ -212,22 +212,54 @@ TEST_F(ExceptionReportTest, AFailedSendShowsItsErrorKeepsTheLogAndLeavesNoAnswer
 {
     server.Serve("/broken.php", HttpTestReply::Text("<p>trace</p>", 500));
     const QString refused = HttpTestServer::RefusingUrl(QStringLiteral("/report_exception.php"));
-    const struct {
-        QString address;
-        QString error;
-    } cases[] = {
+    // A redirect that would repeat the report as a GET without it is no sending.
+    server.Serve("/elsewhere.php", HttpTestReply::Text("<p>Not a report</p>"));
+    const QString elsewhere = server.Url(QStringLiteral("/elsewhere.php"));
+    for (const int status : {301, 302, 303})
+        server.Serve("/moved" + QByteArray::number(status) + ".php", HttpTestReply::Redirect(elsewhere, status));
+    const auto movedBy = [&](int status, const char* reason) {
+        const QString from = server.Url(QStringLiteral("/moved%1.php").arg(status));
+        return std::pair{from, from + QStringLiteral(": the server answered %1 %2, a move to %3 that would drop the "
+                                                     "data sent")
+                                          .arg(QString::number(status), QString::fromLatin1(reason), elsewhere)};
+    };
+    const std::pair<QString, QString> cases[] = {
         {server.Url(QStringLiteral("/broken.php")),
          server.Url(QStringLiteral("/broken.php")) + QStringLiteral(": the server answered 500 Internal Server Error")},
         {refused, refused + QStringLiteral(": Connection refused")},
+        movedBy(301, "Moved Permanently"),
+        movedBy(302, "Found"),
+        movedBy(303, "See Other"),
     };
-    for (const auto& c : cases) {
-        WriteRegistryString(ProductRegistryKey(), QStringLiteral("ReportServiceUrl"), c.address);
+    for (const auto& [address, error] : cases) {
+        WriteRegistryString(ProductRegistryKey(), QStringLiteral("ReportServiceUrl"), address);
         LogInfo(QStringLiteral("kept line"));
         dialogs.Messages.clear();
         Report(QStringLiteral("failed"), QString());
-        EXPECT_EQ(dialogs.Messages, QStringList{c.error});
+        EXPECT_EQ(dialogs.Messages, QStringList{error});
         EXPECT_EQ(answer, QString());
         EXPECT_TRUE(TDebugHelper::GetLogText().contains(QStringLiteral("kept line")));
+    }
+    for (const HttpTestRequest& request : server.Requests())
+        EXPECT_NE(request.Path(), QByteArray("/elsewhere.php"));
+}
+
+TEST_F(ExceptionReportTest, AReportMovedBy307Or308ArrivesWholeAtTheNewPlace)
+{
+    server.Serve("/new/report_exception.php", HttpTestReply::Text("<p>Moved solutions</p>"));
+    for (const int status : {307, 308}) {
+        server.Serve("/report_exception.php",
+                     HttpTestReply::Redirect(server.Url(QStringLiteral("/new/report_exception.php")), status));
+        LogInfo(QStringLiteral("sent line"));
+        Report(QStringLiteral("failed"), Screenshot());
+        const HttpTestRequest arrived = server.Requests().last();
+        EXPECT_EQ(arrived.Path(), QByteArray("/new/report_exception.php")) << status;
+        EXPECT_EQ(arrived.Method, QByteArray("POST")) << status;
+        EXPECT_EQ(FieldNames(FormParts(arrived)),
+                  (QList<QByteArray>{"app_name", "os_version", "app_version", "info", "msg", "screenshot", "log"}))
+            << status;
+        EXPECT_EQ(answer, QStringLiteral("<p>Moved solutions</p>")) << status;
+        EXPECT_EQ(TDebugHelper::GetLogText(), QString()) << status;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/UWebUtil.h"
 
 #include <QBuffer>
+#include <QHttpMultiPart>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +133,43 @@ TEST(WebUtil, AnUntrustedCertificateFailsATrustedOneWorksAndItsRedirectToHttpIsR
     const QString downgrade = tls.Url(QStringLiteral("/downgrade"));
     EXPECT_EQ(ErrorOf([&] { GetUrlText(downgrade); }), downgrade + QStringLiteral(": Insecure redirect"));
     EXPECT_TRUE(plain.Requests().isEmpty());
+}
+
+// 301, 302 and 303 would send a POST again as a GET without its body: the
+// data would be lost while the answer looked like a success.
+TEST(WebUtil, APostMovedBy301To303FailsUnsentAnd307Or308SendsItWholeToTheNewPlace)
+{
+    const struct {
+        int status;
+        bool resent;
+    } cases[] = {{301, false}, {302, false}, {303, false}, {307, true}, {308, true}};
+    for (const auto& c : cases) {
+        HttpTestServer server;
+        server.Serve("/report", HttpTestReply::Redirect(QStringLiteral("/moved"), c.status));
+        server.Serve("/moved", HttpTestReply::Text("<p>thanks</p>"));
+        auto body = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=\"msg\"");
+        part.setBody("the whole report");
+        body->append(part);
+        TWebRequest request;
+        const QString url = server.Url(QStringLiteral("/report"));
+        request.Post(QUrl(url), std::move(body));
+        const QString error = ErrorOf([&] { request.Wait(); });
+        const QList<HttpTestRequest> requests = server.Requests();
+        if (c.resent) {
+            EXPECT_EQ(error, QStringLiteral("(no error)")) << c.status;
+            EXPECT_EQ(request.Text(), QStringLiteral("<p>thanks</p>")) << c.status;
+            ASSERT_EQ(requests.size(), 2) << c.status;
+            EXPECT_EQ(requests[1].Method, QByteArray("POST")) << c.status;
+            EXPECT_TRUE(requests[1].Body.contains("the whole report")) << c.status;
+        } else {
+            EXPECT_TRUE(error.startsWith(url + QStringLiteral(": the server answered %1 ").arg(c.status)))
+                << error.toStdString();
+            EXPECT_TRUE(request.Body().isEmpty()) << c.status;
+            EXPECT_EQ(requests.size(), 1) << c.status;
+        }
+    }
 }
 
 TEST(WebUtil, ExtractUrlFileNameTakesTheTextAfterTheLastSlash)
