@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 QString TExceptionReportDlg::ScreenshotPath;
@@ -221,9 +222,13 @@ void TExceptionReportDlg::SendReport()
     Values.SetValue(QStringLiteral("screenshot"), withScreenshot ? m_screenshotPath : QString());
     const QString log = m_includeLog->isChecked() ? TDebugHelper::GetLogText() : QString();
     Values.SetValue(QStringLiteral("log"), log);
+    m_stopped = false;
     SetBusy(true);
     const QString error = PostReport();
     SetBusy(false);
+    // Stopped by closing the dialog: the user knows, and the log stays.
+    if (m_stopped)
+        return;
     if (!error.isEmpty()) {
         ShowMessage(error);
         return;
@@ -237,6 +242,8 @@ QString TExceptionReportDlg::PostReport()
     AnswerHtml.clear();
     try {
         TWebRequest request;
+        m_request = &request;
+        const auto forget = qScopeGuard([this] { m_request = nullptr; });
         request.Post(WebServiceUrl(TWebService::ReportService), ReportBody(Values));
         request.Wait();
         AnswerHtml = QString::fromUtf8(request.Body());
@@ -249,21 +256,25 @@ QString TExceptionReportDlg::PostReport()
 void TExceptionReportDlg::SendAndClose()
 {
     SendReport();
-    accept();
+    if (!m_stopped)
+        accept();
 }
 
 void TExceptionReportDlg::SetBusy(bool busy)
 {
-    m_sending = busy;
-    const QList<QWidget*> controls{m_send, m_close, m_notify, m_includeScreenshot, m_includeLog};
+    // Close stays: it stops the sending.
+    const QList<QWidget*> controls{m_send, m_notify, m_includeScreenshot, m_includeLog};
     for (QWidget* control : controls)
         control->setEnabled(!busy);
 }
 
 void TExceptionReportDlg::reject()
 {
-    if (!m_sending)
-        QDialog::reject();
+    if (m_request) {
+        m_stopped = true;
+        m_request->Abort(QStringLiteral("Sending the report was stopped."));
+    }
+    QDialog::reject();
 }
 
 void TExceptionReportDlg::ShowReport(const QString& message)

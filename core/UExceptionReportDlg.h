@@ -9,6 +9,7 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class THyperLink;
+class TWebRequest;
 class QLabel;
 
 // "Error Message": the error, a picture of the window that was active and
@@ -37,7 +38,7 @@ public:
     int Execute();
     // Posts the report. The debug log is cleared only when the service took
     // a report that held it; a failure is shown, keeps the log and leaves
-    // no answer.
+    // no answer. Closing the dialog meanwhile stops the request, silently.
     void SendReport();
 
     // The whole report of an error: a picture of the active window, the
@@ -46,7 +47,8 @@ public:
     // The file of the last report's picture; empty when it had none.
     static QString ScreenshotPath;
 
-    // Sending: the dialog cannot be closed meanwhile.
+    // Closing the dialog (close box, Escape, Close) while the report goes
+    // out stops the request.
     void reject() override;
 
 private:
@@ -66,5 +68,8 @@ private:
     QPointer<QPushButton> m_send;
     QPointer<QPushButton> m_close;
     QString m_screenshotPath;
-    bool m_sending = false;
+    // The request while the report goes out (not owned); none otherwise.
+    TWebRequest* m_request = nullptr;
+    // The last sending was stopped by closing the dialog.
+    bool m_stopped = false;
 };

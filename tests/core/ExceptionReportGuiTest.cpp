@@ -14,11 +14,23 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A shorter wait for data, restored afterwards.
+class IdleTimeoutScope {
+public:
+    explicit IdleTimeoutScope(int ms) : m_previous(TWebRequest::IdleTimeoutMs) { TWebRequest::IdleTimeoutMs = ms; }
+    ~IdleTimeoutScope() { TWebRequest::IdleTimeoutMs = m_previous; }
+
+private:
+    int m_previous;
+};
 
 struct FormPart {
     QByteArray Disposition;
@@ -260,6 +272,51 @@ TEST_F(ExceptionReportTest, AReportMovedBy307Or308ArrivesWholeAtTheNewPlace)
             << status;
         EXPECT_EQ(answer, QStringLiteral("<p>Moved solutions</p>")) << status;
         EXPECT_EQ(TDebugHelper::GetLogText(), QString()) << status;
+    }
+}
+
+// The close box, Escape or Close while the report goes out: the request
+// stops (the silent service would time out with a message), nothing is
+// shown, and the log stays for another try.
+TEST_F(ExceptionReportTest, ClosingTheDialogWhileSendingStopsTheRequest)
+{
+    const IdleTimeoutScope timeout(5000);
+    HttpTestReply silent;
+    silent.Silent = true;
+    server.Serve("/report_exception.php", silent);
+    const struct {
+        const char* how;
+        std::function<void(QDialog&)> close;
+    } closers[] = {
+        {"close box", [](QDialog& dialog) { dialog.close(); }},
+        {"Escape", [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+        {"Close", [](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click(); }},
+    };
+    for (const auto& closer : closers) {
+        LogInfo(QStringLiteral("kept line"));
+        dialogs.Messages.clear();
+        const qsizetype before = server.Requests().size();
+        int result = -1;
+        bool shownAfter = true;
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            dialog.show();
+            QTimer::singleShot(300, &dialog, [&] {
+                EXPECT_EQ(server.Requests().size(), before + 1) << closer.how; // on its way
+                closer.close(dialog);
+            });
+            dialog.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            shownAfter = dialog.isVisible();
+            return result = dialog.result();
+        });
+        TExceptionReportDlg dialog;
+        dialog.SetMessage(QStringLiteral("failed"));
+        dialog.SetScreenshot(QString());
+        dialog.Execute();
+        EXPECT_EQ(result, QDialog::Rejected) << closer.how;
+        EXPECT_FALSE(shownAfter) << closer.how;
+        EXPECT_EQ(dialogs.Messages, QStringList()) << closer.how;
+        EXPECT_EQ(dialog.AnswerHtml, QString()) << closer.how;
+        EXPECT_TRUE(TDebugHelper::GetLogText().contains(QStringLiteral("kept line"))) << closer.how;
     }
 }
 
