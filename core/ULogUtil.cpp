@@ -28,7 +28,9 @@ void WriteLogLine(const QString& fileName, const QString& text)
             .toUtf8();
     std::lock_guard guard(LogFileLock());
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // A new log is the user's only: run logs hold the values of rejected
+    // rows and the names of databases and tables.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
     // The line waits in the file's buffer until flushed: a full disk shows
     // only there, and closing would drop the failure unseen.

@@ -181,6 +181,21 @@ TEST(ProgressConvertOutputerTest, FollowsAnItemAndEndsItWithItsLineAndNotice)
     EXPECT_TRUE(log.contains(".    From Table: A,    To Table: B.    1 rows can not convert.\r\n"));
 }
 
+// The window mode's run log holds the values of rejected rows, as the
+// command line's does: readable by its user only.
+TEST(ProgressConvertOutputerTest, TheRunLogItMakesIsReadableByItsUserOnly)
+{
+    const UmaskScope usualMask;
+    TestDir dir;
+    const QString log = dir.File(QStringLiteral("run.log"));
+    TProgressConvertOutputer outputer;
+    outputer.SetControls(nullptr, nullptr, nullptr, nullptr, nullptr);
+    outputer.SetLogFile(log);
+    outputer.Print(QStringLiteral("Write Data Error, at: 1\r\nCol: 0  Value: secret  Length: 6"));
+    EXPECT_EQ(FileMode(log), 0600);
+    EXPECT_TRUE(ReadFileBytes(log).contains("Value: secret"));
+}
+
 TEST(ProgressBatchOutputerTest, MovesOncePerItemThatDidNotFailAndEndsWithTheTotal)
 {
     TProgressBatchOutputer batch;

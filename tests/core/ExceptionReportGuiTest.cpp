@@ -389,4 +389,25 @@ TEST_F(ExceptionReportTest, TheReportOfAnErrorInAnActiveWindowCarriesItsPicture)
     EXPECT_EQ(QImage::fromData(parts[5].Body).size(), window.grab().size());
 }
 
+// The picture may show copied data: readable by its user only, also when
+// an older picture of the same name was readable by all.
+TEST_F(ExceptionReportTest, TheReportsPictureIsReadableByItsUserOnly)
+{
+    const UmaskScope usualMask;
+    const QString path = GetAppDataDir(QStringLiteral("Lantrovex")) + QStringLiteral("screenshot.jpg");
+    QFile::remove(path);
+    QLabel window(QStringLiteral("orders"));
+    window.resize(300, 120);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const char* picture : {"new", "over an older one"}) {
+        TExceptionReportDlg::ShowReport(QStringLiteral("failed"));
+        ASSERT_EQ(TExceptionReportDlg::ScreenshotPath, path) << picture;
+        EXPECT_EQ(FileMode(path), 0600) << picture;
+        EXPECT_FALSE(QImage(path).isNull()) << picture;
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 TestDir::TestDir() : m_dir(QDir::tempPath() + QStringLiteral("/lvx-XXXXXX"))
 {
@@ -78,4 +79,19 @@ FileSizeLimit::~FileSizeLimit()
     limit.rlim_cur = m_oldLimit;
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, m_oldHandler);
+}
+
+UmaskScope::UmaskScope() : m_old(::umask(022)) {}
+
+UmaskScope::~UmaskScope()
+{
+    ::umask(m_old);
+}
+
+int FileMode(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return static_cast<int>(status.st_mode & 07777);
 }

@@ -58,6 +58,23 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+// The usual file-creation mask 022 (new files readable by all) for the
+// scope's life, so a file's mode is the program's doing, not the mask's.
+class UmaskScope {
+public:
+    UmaskScope();
+    ~UmaskScope();
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    unsigned m_old;
+};
+
+// The permission bits of the file as stat(2) gives them (0600); -1 when
+// there is no such file.
+int FileMode(const QString& path);
+
 // Readable texts in test failures.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
