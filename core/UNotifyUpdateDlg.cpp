@@ -14,8 +14,12 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -193,11 +197,25 @@ void TUpdateCheck::ShowNotice(bool available)
     Dialogs().ShowModal(notice);
 }
 
+namespace {
+
+// "major.minor" (or "major") as the decimal number the program's versions
+// are counted by; nothing for any other text ("nan", "1e1", "-2", "1,8").
+std::optional<double> VersionNumber(const QString& text)
+{
+    static const QRegularExpression version(QStringLiteral(R"(^\d+(\.\d+)?$)"));
+    if (!version.match(text).hasMatch())
+        return std::nullopt;
+    return QLocale::c().toDouble(text);
+}
+
+} // namespace
+
 bool IsNewerVersion(const QString& latest, const QString& current)
 {
-    bool isNumber = false;
-    const double number = latest.toDouble(&isNumber);
-    return isNumber && number != 0 && latest != current;
+    const std::optional<double> answered = VersionNumber(latest);
+    const std::optional<double> running = VersionNumber(current);
+    return answered && running && *answered > *running;
 }
 
 bool IsAutomaticCheckDue(const QDateTime& now)

@@ -77,8 +77,9 @@ private:
 inline constexpr char16_t NotNotifyUpdateName[] = u"NotNotifyUpdate";
 inline constexpr char16_t CheckUpdateDateName[] = u"CheckUpdateDate";
 
-// An update is offered when the answer reads as a number other than 0 and
-// differs, as text, from the running version (any other version counts).
+// An update is offered only when the answer is a "major.minor" (or a bare
+// major) greater, read as a decimal number, than the running version: an
+// older, equal ("1.70" for 1.7) or unreadable answer ("nan") is none.
 bool IsNewerVersion(const QString& latest, const QString& current);
 // Whether the automatic check is due at that moment: on the first run (when
 // NotNotifyUpdate is written "False") at once, never when the user asked not
