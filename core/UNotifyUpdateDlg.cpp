@@ -138,11 +138,21 @@ QPointer<TUpdateCheck> TNotifyUpdateDlg::CheckUpdate()
     return TUpdateCheck::Start(TUpdateCheck::TKind::Manual);
 }
 
+QPointer<TUpdateCheck> TUpdateCheck::s_running;
+
 TUpdateCheck::TUpdateCheck(TKind kind) : QObject(QCoreApplication::instance()), m_kind(kind) {}
 
 QPointer<TUpdateCheck> TUpdateCheck::Start(TKind kind)
 {
+    // One check at a time: a second click would bring a second notice. The
+    // user's asking makes a waiting automatic check answer either way.
+    if (s_running) {
+        if (kind == TKind::Manual)
+            s_running->m_kind = TKind::Manual;
+        return s_running;
+    }
     QPointer<TUpdateCheck> check = new TUpdateCheck(kind);
+    s_running = check;
     check->Begin();
     return check;
 }
@@ -179,6 +189,8 @@ void TUpdateCheck::Conclude(const QString& error, const QString& answer)
     } catch (const std::exception& e) {
         LogError(ExceptionMessage(e));
     }
+    if (s_running == this)
+        s_running = nullptr;
     emit Finished();
     deleteLater();
 }

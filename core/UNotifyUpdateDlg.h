@@ -50,11 +50,13 @@ private:
 // One update check: asks the version service for the latest version and
 // shows the notice when its answer comes. It belongs to the application
 // object, so a check that has not ended is dropped at exit; it deletes
-// itself when it has ended.
+// itself when it has ended. Only one runs at a time.
 class TUpdateCheck : public QObject {
     Q_OBJECT
 public:
     enum class TKind { Automatic, Manual };
+    // Starts a check, or gives the one that has not ended yet; asked for
+    // by the user (Manual), that one then answers as a manual check.
     static QPointer<TUpdateCheck> Start(TKind kind);
 
     QString CurrentVersion;
@@ -71,6 +73,8 @@ private:
 
     TKind m_kind;
     TWebRequest* m_request = nullptr;
+    // The check that has not ended yet; none between checks.
+    static QPointer<TUpdateCheck> s_running;
 };
 
 // Settings of the update check under the product key.

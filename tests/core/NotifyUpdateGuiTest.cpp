@@ -246,6 +246,40 @@ TEST_F(UpdateCheckTest, ACheckWithoutAnAnswerAtExitIsDroppedWithTheApplicationSh
     EXPECT_EQ(Setting(CheckDate), std::nullopt);
 }
 
+// Check Update clicked again while the service has not answered: no second
+// request and no second notice. A click while the automatic check waits
+// makes that check answer as the one asked for.
+TEST_F(UpdateCheckTest, ACheckAskedForWhileOneWaitsStartsNoOther)
+{
+    HttpTestReply slow = HttpTestReply::Text("1.6");
+    slow.DelayMs = 300;
+    server.Serve("/versioncheck.php", slow);
+    const QPointer<TUpdateCheck> first = TNotifyUpdateDlg::CheckUpdate();
+    const QPointer<TUpdateCheck> second = TNotifyUpdateDlg::CheckUpdate();
+    EXPECT_EQ(second, first);
+    Run(first);
+    EXPECT_EQ(server.Requests().size(), 1);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].Header, QStringLiteral("Updates are available for Lantrovex, version 1.6"));
+
+    // The next click after the end asks again.
+    Run(TNotifyUpdateDlg::CheckUpdate());
+    EXPECT_EQ(server.Requests().size(), 2);
+    EXPECT_EQ(notices.size(), 2);
+
+    slow.Body = "1.0";
+    server.Serve("/versioncheck.php", slow);
+    SetSetting(NotNotify, std::nullopt); // the first run: due at once
+    const QPointer<TUpdateCheck> automatic = TNotifyUpdateDlg::NotifyUpdate();
+    ASSERT_FALSE(automatic.isNull());
+    EXPECT_EQ(TNotifyUpdateDlg::CheckUpdate(), automatic);
+    Run(automatic);
+    EXPECT_EQ(server.Requests().size(), 3);
+    ASSERT_EQ(notices.size(), 3);
+    EXPECT_EQ(notices[2].Title, QStringLiteral("Check Update"));
+    EXPECT_EQ(notices[2].Header, QStringLiteral("This is the latest version (1.0) of Lantrovex"));
+}
+
 TEST_F(UpdateCheckTest, DoNotRemindMeAgainIsWrittenAtOnceAsTheBoxIsClicked)
 {
     SetSetting(NotNotify, QStringLiteral("False"));
