@@ -63,6 +63,9 @@ void TDBNavigator::SetGrid(QTableView* grid)
     connect(model, &QAbstractItemModel::rowsRemoved, this, &TDBNavigator::UpdateButtons);
     connect(model, &TDataSetModel::Edited, this, &TDBNavigator::UpdateButtons);
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDBNavigator::UpdateButtons);
+    // A cell editor takes the focus when it opens and gives it back when it
+    // closes: Post and Cancel follow it (the view signals neither).
+    connect(qApp, &QApplication::focusChanged, this, &TDBNavigator::UpdateButtons, Qt::UniqueConnection);
     UpdateButtons();
 }
 

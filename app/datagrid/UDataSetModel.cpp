@@ -128,8 +128,11 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     QString text = value.toString();
     if (text.isEmpty())
-        text = IsCharacterFieldType(FieldType(index.column())) ? QStringLiteral("") : QString();
-    m_dataSet->SetFieldValue(index.row() + 1, index.column(), text);
+        text = IsCharacterFieldType(FieldType(index.column())) && !IsNull(index.row(), index.column())
+                   ? QStringLiteral("")
+                   : QString();
+    if (!m_dataSet->SetFieldValue(index.row() + 1, index.column(), text))
+        return true;
     emit dataChanged(index, index);
     emit Edited();
     return true;

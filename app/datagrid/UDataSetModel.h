@@ -48,7 +48,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // An empty text is NULL in a field that is not a character one.
+    // An edit is a changed value: a text equal to the cell's changes
+    // nothing, and an empty text leaves a NULL cell NULL (an editor opened
+    // and left is no edit). Otherwise an empty text is NULL in a field that
+    // is not a character one, an empty text in a character one.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
@@ -56,7 +59,7 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 signals:
-    // A cell, an insert or a delete went into the data set's cached edits.
+    // A changed cell, an insert or a delete went into the data set's cached edits.
     void Edited();
 
 private:

@@ -266,13 +266,16 @@ TUniDataSet::TRecordState& TUniDataSet::StateAt(int index)
     return m_states[index];
 }
 
-void TUniDataSet::SetFieldValue(int recNo, int index, const QString& value)
+bool TUniDataSet::SetFieldValue(int recNo, int index, const QString& value)
 {
     CheckCachedUpdates();
     CheckKept(recNo);
     if (!CanModifyField(index))
         throw Exception(QStringLiteral("Field '") + Fields(index).FieldName() + QStringLiteral("' cannot be modified"));
     TUniRow& row = m_rows[recNo - 1];
+    const TUniCell& current = row[index];
+    if (current.Null ? value.isNull() : !value.isNull() && current.Text == value)
+        return false;
     TRecordState& state = StateAt(recNo - 1);
     if (state.Status == usUnmodified) {
         state.Status = usModified;
@@ -284,6 +287,7 @@ void TUniDataSet::SetFieldValue(int recNo, int index, const QString& value)
     cell.Null = value.isNull();
     cell.Text = value;
     cell.Bytes.clear();
+    return true;
 }
 
 void TUniDataSet::InsertRecord(int recNo)

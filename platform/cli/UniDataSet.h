@@ -105,8 +105,9 @@ public:
     virtual bool CanModify() const { return false; }
     virtual bool CanModifyField(int index) const { return false; }
     // A field's value of a kept record; a null text is NULL. Raises when
-    // the field cannot be modified.
-    void SetFieldValue(int recNo, int index, const QString& value);
+    // the field cannot be modified. A value equal to the field's (NULL to
+    // NULL, the same text) changes nothing and marks nothing: false.
+    bool SetFieldValue(int recNo, int index, const QString& value);
     // A new record of NULLs before record `recNo` (KeptRecordCount() + 1
     // appends); it becomes the current one.
     void InsertRecord(int recNo);

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
@@ -223,6 +225,126 @@ TEST_F(SqlFormDbGuiTest, GridEditsAreWrittenByPostAndAChangeHittingTwoRowsIsRoll
     EXPECT_TRUE(form->pnlGrid->isVisibleTo(form.get()));
     EXPECT_TRUE(form->memInfo->toPlainText().contains(QStringLiteral("not one")));
     EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\"").arg(twins)), (QStringList{"twin", "twin"}));
+}
+
+// The window's grid and navigator as a person drives them: the mouse
+// through the window system (a double click is press, release, press,
+// release, as a real mouse sends it), keys into the focused widget.
+class GridHands {
+public:
+    explicit GridHands(TSqlForm& form) : m_form(form)
+    {
+        form.resize(900, 600);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    void DoubleClick(int row, int column) { QTest::mouseDClick(Window(), Qt::LeftButton, {}, Cell(row, column)); }
+    void Click(int row, int column) { QTest::mouseClick(Window(), Qt::LeftButton, {}, Cell(row, column)); }
+    // The open cell editor; none when no cell is being edited.
+    QLineEdit* Editor() const
+    {
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return editor && m_form.SqlGrid->viewport()->isAncestorOf(editor) ? editor : nullptr;
+    }
+    void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    // The delegate ends an edit by a queued call, as the event loop runs it.
+    void Key(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    }
+    QToolButton* Button(TNavigateBtn button) const { return m_form.dbnvgr1->Button(button); }
+    void Press(TNavigateBtn button)
+    {
+        QToolButton* widget = Button(button);
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, widget->mapTo(&m_form, widget->rect().center()));
+    }
+
+private:
+    QWindow* Window() const { return m_form.windowHandle(); }
+    // The centre of a cell in the window, scrolled into sight first.
+    QPoint Cell(int row, int column) const
+    {
+        QApplication::processEvents(); // the grid laid out as shown
+        const QModelIndex index = m_form.SqlGrid->model()->index(row, column);
+        m_form.SqlGrid->scrollTo(index);
+        return m_form.SqlGrid->viewport()->mapTo(&m_form, m_form.SqlGrid->visualRect(index).center());
+    }
+
+    TSqlForm& m_form;
+};
+
+TEST_F(SqlFormDbGuiTest, AnEditorOpenedAndLeftUnchangedEditsNothingAndANullStaysNull)
+{
+    const QString table = CreateTable(QStringLiteral("UNTOUCHED"),
+                                      QStringLiteral("\"ID\" integer not null primary key, \"TXT\" varchar(20),"
+                                                     " \"NUM\" decimal(9,2), \"DAY\" date"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, null, null, null), (2, 'two', 2.50, '2024-03-04'),"
+                           " (3, '', 0, null)")
+                .arg(table));
+    // Each value with NULL shown as "null" and a text in brackets, so '' is "[]".
+    const QString rows = QStringLiteral(
+                             "select \"ID\" || '|' || coalesce('[' || \"TXT\" || ']', 'null') || '|' ||"
+                             " coalesce(cast(\"NUM\" as varchar(20)), 'null') || '|' ||"
+                             " coalesce(cast(\"DAY\" as varchar(10)), 'null') from \"%1\" order by \"ID\"")
+                             .arg(table);
+    const QStringList before = {"1|null|null|null", "2|[two]|2.50|2024-03-04", "3|[]|0.00|null"};
+    ASSERT_EQ(FirstColumn(rows), before);
+    GridHands hands(*form);
+    Run(QStringLiteral("select * from \"%1\" order by \"ID\"").arg(table));
+    ASSERT_EQ(Grid().rowCount(), 3);
+    ASSERT_TRUE(Grid().CanModify());
+
+    struct Leave {
+        const char* name;
+        std::function<void(int row)> act;
+    };
+    const std::vector<Leave> leaves = {
+        {"Enter", [&](int) { hands.Key(Qt::Key_Return); }},
+        {"Escape", [&](int) { hands.Key(Qt::Key_Escape); }},
+        {"a click on another cell", [&](int row) { hands.Click((row + 1) % 3, 0); }},
+        {"a letter typed and erased, then Enter",
+         [&](int) {
+             hands.Key(Qt::Key_End);
+             hands.Type(QStringLiteral("9"));
+             hands.Key(Qt::Key_Backspace);
+             hands.Key(Qt::Key_Return);
+         }},
+        {"Post with the editor open", [&](int) { hands.Press(nbPost); }},
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 1; column <= 3; ++column) {
+            for (const Leave& leave : leaves) {
+                const std::string what = "row " + std::to_string(row + 1) + " column " + std::to_string(column) +
+                                         " left by " + leave.name;
+                hands.DoubleClick(row, column);
+                ASSERT_NE(hands.Editor(), nullptr) << what;
+                leave.act(row);
+                EXPECT_EQ(hands.Editor(), nullptr) << what;
+                EXPECT_FALSE(form->qrySql().UpdatesPending()) << what;
+                EXPECT_FALSE(hands.Button(nbPost)->isEnabled()) << what;
+                hands.Press(nbPost); // as a person tries it: nothing to write
+            }
+        }
+    }
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(FirstColumn(rows), before);
+
+    // A typed value is an edit: into a NULL text, a NULL number, over a date.
+    hands.DoubleClick(0, 1);
+    hands.Type(QStringLiteral("typed"));
+    hands.Key(Qt::Key_Return);
+    EXPECT_TRUE(hands.Button(nbPost)->isEnabled());
+    hands.DoubleClick(0, 2);
+    hands.Type(QStringLiteral("7.5"));
+    hands.Click(2, 0);
+    hands.DoubleClick(1, 3);
+    hands.Editor()->selectAll();
+    hands.Type(QStringLiteral("2024-12-31"));
+    hands.Press(nbPost); // ends the open edit and writes all three
+    EXPECT_FALSE(form->qrySql().UpdatesPending());
+    EXPECT_EQ(FirstColumn(rows),
+              (QStringList{"1|[typed]|7.50|null", "2|[two]|2.50|2024-12-31", "3|[]|0.00|null"}));
 }
 
 TEST_F(SqlFormDbGuiTest, EditsNotYetWrittenAreAskedForBeforeRunningAgainOrClosing)
