@@ -231,6 +231,14 @@ const TUniCell& TUniDataSet::RecordCell(int recNo, int index) const
     return index >= 0 && index < static_cast<int>(row.size()) ? row[index] : kNull;
 }
 
+void TUniDataSet::EndResult()
+{
+    if (!m_result)
+        return;
+    m_result.reset();
+    CloseCursor();
+}
+
 bool TUniDataSet::FetchMore(int rows)
 {
     CheckBidirectional("FetchMore");

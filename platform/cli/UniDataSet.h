@@ -144,6 +144,9 @@ protected:
     // After the edits were written: every record counts as read as it is
     // now, and inserted records that were never given a value are gone.
     void CommitUpdates();
+    // The driver closed the open cursor (the end of a transaction did): the
+    // records read so far become the whole result.
+    void EndResult();
 
 private:
     struct TRecordState {

@@ -1,6 +1,7 @@
 #include "platform/cli/UniQuery.h"
 
 #include "platform/Exception.h"
+#include "platform/cli/OdbcApi.h"
 #include "platform/cli/SqlScanner.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniStatement.h"
@@ -186,6 +187,17 @@ private:
     bool m_committed = false;
 };
 
+// Whether the driver keeps open cursors when a transaction ends by commit
+// (SQL_CURSOR_COMMIT_BEHAVIOR) or rollback (SQL_CURSOR_ROLLBACK_BEHAVIOR);
+// a driver that does not say closes them.
+bool CursorsKept(TUniConnection& connection, SQLUSMALLINT endOfTransaction)
+{
+    SQLUSMALLINT behaviour = SQL_CB_CLOSE;
+    const SQLRETURN ret = SQLGetInfoW(static_cast<SQLHDBC>(connection.Handle()), endOfTransaction, &behaviour,
+                                      sizeof(behaviour), nullptr);
+    return odbc::Succeeded(ret) && behaviour == SQL_CB_PRESERVE;
+}
+
 } // namespace
 
 bool TUniQuery::ApplyUpdates()
@@ -194,11 +206,12 @@ bool TUniQuery::ApplyUpdates()
         return true;
     if (!CanModify())
         throw Exception(QStringLiteral("Cannot modify a read-only dataset"));
-    FetchAll();
     TUniConnection& connection = CheckedConnection();
     TUpdateKind kind = ukDelete;
+    bool started = false;
     try {
         TTransactionScope transaction(connection);
+        started = true;
         for (const TUniRow& deleted : DeletedRecords())
             m_updater->Delete(connection, deleted);
         kind = ukModify;
@@ -211,13 +224,25 @@ bool TUniQuery::ApplyUpdates()
                 m_updater->Insert(connection, KeptRow(recNo), ChangedFields(recNo));
         transaction.Commit();
     } catch (const std::exception& e) {
+        QString message = ExceptionMessage(e);
+        const bool restLost = started && !AllFetched() && !CursorsKept(connection, SQL_CURSOR_ROLLBACK_BEHAVIOR);
+        if (restLost) {
+            EndResult();
+            message += QStringLiteral("\nThe rows after record %1 can no longer be read: run the query again to see "
+                                      "them.")
+                           .arg(KeptRecordCount());
+        }
         TUpdateAction action = uaFail;
         if (OnUpdateError)
-            OnUpdateError(ExceptionMessage(e), kind, action);
+            OnUpdateError(message, kind, action);
         if (action == uaAbort)
             return false;
+        if (restLost)
+            throw Exception::Rewrapped(e, message);
         throw;
     }
+    if (!AllFetched() && !CursorsKept(connection, SQL_CURSOR_COMMIT_BEHAVIOR))
+        EndResult();
     CommitUpdates();
     return true;
 }

@@ -103,8 +103,13 @@ public:
     // then inserts, each one statement that must change exactly one row.
     // On success the edits count as read; on any failure all is rolled
     // back, the edits stay cached, OnUpdateError is told, and its action
-    // decides: false (uaAbort) or the failure raised (uaFail). Reads the
-    // rest of the result first, so no cursor is open while it writes.
+    // decides: false (uaAbort) or the failure raised (uaFail).
+    // It never reads further: every edit is of a record read already, and a
+    // later row may be slow to read or fail. The open cursor goes on where
+    // the driver keeps it at the end of the transaction (DB2's CLI and
+    // psqlODBC keep it at a commit, close it at a rollback); where it is
+    // closed, the records read become the whole result, and a failure's
+    // message says that the rest can no longer be read.
     bool ApplyUpdates();
     std::function<void(const QString& message, TUpdateKind kind, TUpdateAction& action)> OnUpdateError;
 

@@ -347,6 +347,47 @@ TEST_F(SqlFormDbGuiTest, AnEditorOpenedAndLeftUnchangedEditsNothingAndANullStays
               (QStringList{"1|[typed]|7.50|null", "2|[two]|2.50|2024-12-31", "3|[]|0.00|null"}));
 }
 
+TEST_F(SqlFormDbGuiTest, PostWritesTheEditedRowsWithoutReadingTheRestOfTheResult)
+{
+    const QString table = CreateTable(QStringLiteral("LARGE"),
+                                      QStringLiteral("\"ID\" integer not null primary key, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'n' || i from generate_series(1, 3000) i").arg(table));
+    GridHands hands(*form);
+
+    // Row 2500 of this result cannot be read: the rows before it can still be edited.
+    Run(QStringLiteral("select \"ID\", \"NAME\", 1 / (\"ID\" - 2500) as \"FAILS\" from \"%1\"").arg(table));
+    const int shown = Grid().rowCount();
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 2500);
+    ASSERT_TRUE(Grid().CanModify());
+    const QString id = Grid().CellText(0, 0);
+    hands.DoubleClick(0, 1);
+    hands.Type(QStringLiteral("edited"));
+    hands.Key(Qt::Key_Return);
+    hands.Press(nbPost);
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_FALSE(form->qrySql().UpdatesPending());
+    EXPECT_EQ(form->qrySql().KeptRecordCount(), shown);
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\" where \"ID\" = %2").arg(table, id)),
+              QStringList{"edited"});
+
+    // Written while the rest is unread, the rest reads on afterwards.
+    Run(QStringLiteral("select * from \"%1\" order by \"ID\"").arg(table));
+    ASSERT_LT(Grid().rowCount(), 3000);
+    hands.DoubleClick(0, 1);
+    hands.Type(QStringLiteral("first"));
+    hands.Key(Qt::Key_Return);
+    hands.Press(nbPost);
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_LT(form->qrySql().KeptRecordCount(), 3000);
+    hands.Press(nbLast);
+    EXPECT_EQ(Grid().rowCount(), 3000);
+    EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("first"));
+    EXPECT_EQ(Grid().CellText(2999, 1), QStringLiteral("n3000"));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\" where \"ID\" = 1").arg(table)),
+              QStringList{"first"});
+}
+
 TEST_F(SqlFormDbGuiTest, EditsNotYetWrittenAreAskedForBeforeRunningAgainOrClosing)
 {
     const QString table = KeyedTable(2);

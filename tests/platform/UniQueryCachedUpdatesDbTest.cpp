@@ -136,6 +136,62 @@ TEST_F(UniQueryCachedUpdatesDbTest, ARowChangedMeanwhileIsNotFoundAndNothingIsWr
     EXPECT_EQ(Rows(table), QStringList{"1|one"});
 }
 
+TEST_F(UniQueryCachedUpdatesDbTest, EditsAreWrittenWithoutReadingTheRestAndARowFailingLaterStopsNothing)
+{
+    const QString table = CreateTable(QStringLiteral("LARGE"), QStringLiteral("\"ID\" integer not null primary key,"
+                                                                              " \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'n' || i from generate_series(1, 3000) i").arg(table));
+    auto open = [&](const QString& sql) {
+        auto query = std::make_unique<TUniQuery>(&Db());
+        query->SetCachedUpdates(true);
+        query->SetSQL(sql.arg(table));
+        query->Open();
+        query->FetchMore(9);
+        return query;
+    };
+    // Row 2500 of this result cannot be read.
+    auto failing = open(QStringLiteral("select \"ID\", \"NAME\", 1 / (\"ID\" - 2500) as \"FAILS\" from \"%1\""));
+    const QString id = failing->RecordCell(1, 0).Text;
+    EXPECT_TRUE(failing->SetFieldValue(1, 1, QStringLiteral("edited")));
+    EXPECT_FALSE(failing->SetFieldValue(2, 1, failing->RecordCell(2, 1).Text)); // the same value: no edit
+    EXPECT_EQ(failing->UpdateStatus(2), usUnmodified);
+    EXPECT_TRUE(failing->ApplyUpdates());
+    EXPECT_EQ(failing->KeptRecordCount(), 10);
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\" where \"ID\" = %2").arg(table, id)),
+              QStringList{"edited"});
+    failing.reset();
+
+    // Written with the rest unread, the rest reads on after the commit.
+    auto query = open(QStringLiteral("select * from \"%1\" order by 1"));
+    query->SetFieldValue(1, 1, QStringLiteral("first"));
+    EXPECT_TRUE(query->ApplyUpdates());
+    EXPECT_EQ(query->KeptRecordCount(), 10);
+    EXPECT_FALSE(query->AllFetched());
+    query->FetchAll();
+    EXPECT_EQ(query->KeptRecordCount(), 3000);
+    EXPECT_EQ(query->RecordCell(3000, 1).Text, QStringLiteral("n3000"));
+
+    // A failed write rolls back, and the rollback closes the cursor: the
+    // rows read so far are the result now, and the message says so.
+    query = open(QStringLiteral("select * from \"%1\" order by 1"));
+    query->OnUpdateError = [this](const QString& message, TUpdateKind, TUpdateAction& action) {
+        errors << message;
+        action = uaAbort;
+    };
+    query->SetFieldValue(2, 1, QStringLiteral("second"));
+    ExecSql(QStringLiteral("delete from \"%1\" where \"ID\" = 2").arg(table)); // someone else
+    EXPECT_FALSE(query->ApplyUpdates());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("The update of a row found no row of"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("The rows after record 10 can no longer be read: run the query "
+                                                  "again to see them.")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(query->UpdatesPending());
+    EXPECT_TRUE(query->AllFetched());
+    EXPECT_NO_THROW(query->FetchAll());
+    EXPECT_EQ(query->KeptRecordCount(), 10);
+}
+
 TEST_F(UniQueryCachedUpdatesDbTest, OtherResultsAndQueriesWithoutCachedUpdatesAreReadOnly)
 {
     const QString a = CreateTable(QStringLiteral("A"), QStringLiteral("\"ID\" integer, \"TXT\" clob"));
