@@ -87,6 +87,7 @@ TPanDBGrid::~TPanDBGrid() = default;
 
 void TPanDBGrid::SetDataSet(TUniDataSet* dataSet)
 {
+    m_selectOptions->Clear();
     m_model->SetDataSet(dataSet);
 }
 
@@ -229,6 +230,15 @@ void TDBGridSelectOptions::SelectAll()
     m_grid->SetRowSelect(false);
     for (int column = 0; column < m_grid->DataModel()->columnCount(); ++column)
         m_grid->SetColumnColor(column, SelectedColour);
+}
+
+void TDBGridSelectOptions::Clear()
+{
+    ResetColors();
+    SelectMode = smNone;
+    SelectedColumn = -1;
+    SelectedRow = -1;
+    m_grid->SetRowSelect(false);
 }
 
 QString TDBGridSelectOptions::RecordText(int row) const

@@ -28,6 +28,8 @@ public:
     void SelectCell(int column, int row);
     // Nothing when everything is selected already.
     void SelectAll();
+    // No selection, as before the first click (the grid shows another result).
+    void Clear();
     // The selection to the clipboard as text; nothing before a selection
     // or on an empty result:
     //   column: its label, then its value of every record, each + CR LF
@@ -63,7 +65,8 @@ public:
 
     // The model of the data set shown, owned by the grid.
     TDataSetModel* DataModel() const { return m_model; }
-    // The data set shown (not owned); none shows nothing.
+    // The data set shown (not owned); none shows nothing. The selection and
+    // its colours belong to the result shown before and go with it.
     void SetDataSet(TUniDataSet* dataSet);
     TDBGridSelectOptions& SelectOptions() { return *m_selectOptions; }
 

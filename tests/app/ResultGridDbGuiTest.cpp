@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,30 @@ TEST_F(ResultGridDbGuiTest, EachSelectionCopiesItsTextAndNothingBeforeAClick)
     query->SetSQL(QStringLiteral("select * from \"%1\" where 1 = 0").arg(table));
     query->Open();
     grid->SetDataSet(query.get());
+    QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+    grid->CopySelection();
+    EXPECT_EQ(Clipboard(), QStringLiteral("untouched"));
+}
+
+TEST_F(ResultGridDbGuiTest, ASelectionBelongsToItsResultAndNotToTheNextOne)
+{
+    Fill(2);
+    Open();
+    grid->show();
+    QHeaderView* titles = grid->horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(1) + titles->sectionSize(1) / 2, titles->height() / 2));
+    ASSERT_EQ(grid->ColumnColor(1), QColor(0, 0, 255));
+    ASSERT_EQ(grid->SelectOptions().SelectMode, int(TDBGridSelectOptions::smColumn));
+
+    // The next query's result: no column coloured, nothing selected to copy.
+    query->SetSQL(QStringLiteral("select \"NAME\", \"ID\" from \"%1\" order by 2").arg(table));
+    query->Open();
+    grid->SetDataSet(query.get());
+    EXPECT_EQ(grid->ColumnColor(0), grid->palette().color(QPalette::Base));
+    EXPECT_EQ(grid->ColumnColor(1), grid->palette().color(QPalette::Base));
+    EXPECT_EQ(grid->SelectOptions().SelectMode, int(TDBGridSelectOptions::smNone));
+    EXPECT_EQ(grid->SelectOptions().SelectedColumn, -1);
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
     grid->CopySelection();
     EXPECT_EQ(Clipboard(), QStringLiteral("untouched"));
