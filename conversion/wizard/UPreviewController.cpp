@@ -6,6 +6,7 @@
 #include "conversion/wizard/UStringGrid.h"
 #include "core/URttiUtil.h"
 
+#include <QHeaderView>
 #include <QItemSelection>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -43,9 +44,19 @@ void TGridPreviewController::SelectColumn(int column)
     int total = 0;
     for (int c = 0; c < Grid->columnCount(); ++c)
         total += Grid->columnWidth(c);
-    if (total > Grid->viewport()->width())
-        Grid->horizontalScrollBar()->setValue(Grid->columnViewportPosition(column) +
-                                              Grid->horizontalScrollBar()->value());
+    if (total <= Grid->viewport()->width())
+        return;
+    // The scroll bar counts columns, not pixels, unless the grid scrolls by
+    // the pixel; its maximum keeps the last columns in sight.
+    const QHeaderView& header = *Grid->horizontalHeader();
+    int left = header.sectionPosition(column);
+    if (Grid->horizontalScrollMode() == QAbstractItemView::ScrollPerItem) {
+        left = 0;
+        for (int visual = 0; visual < header.visualIndex(column); ++visual)
+            if (!header.isSectionHidden(header.logicalIndex(visual)))
+                ++left;
+    }
+    Grid->horizontalScrollBar()->setValue(left);
 }
 
 void TGridPreviewController::FillRows()

@@ -10,7 +10,9 @@
 #include "TestDialogs.h"
 #include "WizardTestKit.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -296,6 +298,49 @@ TEST_F(PreviewTest, TheFirstRowsShowUnderTheirFieldsAndColumnsNotCopiedAreHidden
     preview.SelectColumn(3);
     EXPECT_TRUE(grid->item(1, 3)->isSelected());
     preview.SelectColumn(9);
+}
+
+TEST_F(PreviewTest, SelectingAColumnScrollsItToTheLeftOfAGridTooNarrowForAll)
+{
+    QStringList columns;
+    QStringList fields;
+    QStringList values;
+    for (int c = 1; c <= 20; ++c) {
+        columns << QStringLiteral("C%1").arg(c);
+        fields << QStringLiteral("FIELD_%1").arg(c);
+        values << QStringLiteral("value %1").arg(c);
+    }
+    TTestSourceOptions wide;
+    wide.AddTable(QStringLiteral("WIDE"), columns, {values});
+    wide.AfterLoad();
+    wide.SelectAllColumns();
+    dest.SetFields(fields);
+    preview.SetSourceOptions(&wide);
+    preview.LoadSessionOptions();
+    ASSERT_EQ(grid->columnCount(), 21);
+    form.resize(400, 200);
+    grid->setGeometry(0, 0, 400, 200);
+    form.show();
+    QApplication::processEvents();
+    const int firstShown = grid->columnAt(0);
+
+    // Column 8 to the far left, then back to column 3.
+    preview.SelectColumn(8);
+    EXPECT_EQ(grid->columnAt(0), 8);
+    EXPECT_TRUE(grid->item(1, 8)->isSelected());
+    preview.SelectColumn(3);
+    EXPECT_EQ(grid->columnAt(0), 3);
+    // The last column cannot be the leftmost: the grid scrolls as far as it goes.
+    preview.SelectColumn(20);
+    EXPECT_EQ(grid->columnAt(grid->viewport()->width() - 1), 20);
+
+    // A grid wide enough for every column does not scroll.
+    grid->setGeometry(0, 0, 3000, 200);
+    form.resize(3000, 200);
+    QApplication::processEvents();
+    grid->horizontalScrollBar()->setValue(0);
+    preview.SelectColumn(12);
+    EXPECT_EQ(grid->columnAt(0), firstShown);
 }
 
 TEST_F(PreviewTest, TheSourceGridShowsNamesAndSampleRows)
