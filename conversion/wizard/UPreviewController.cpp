@@ -21,17 +21,20 @@ void TGridPreviewController::DoLoadSessionOptions()
     FillHeader();
     FillRows();
     HideUnselectedColumns();
+    KeepLeftColumn();
 }
 
 void TGridPreviewController::SourceChanged()
 {
     FillRows();
+    KeepLeftColumn();
 }
 
 void TGridPreviewController::Refresh()
 {
     FillHeader();
     HideUnselectedColumns();
+    KeepLeftColumn();
 }
 
 void TGridPreviewController::SelectColumn(int column)
@@ -57,6 +60,21 @@ void TGridPreviewController::SelectColumn(int column)
                 ++left;
     }
     Grid->horizontalScrollBar()->setValue(left);
+    KeepLeftColumn(); // also where the scroll bar named the column already
+}
+
+void TGridPreviewController::KeepLeftColumn()
+{
+    if (!Grid || Grid->horizontalScrollMode() != QAbstractItemView::ScrollPerItem)
+        return;
+    // As the view itself follows its scroll bar.
+    const QScrollBar& bar = *Grid->horizontalScrollBar();
+    QHeaderView& header = *Grid->horizontalHeader();
+    if (bar.maximum() > 0 && bar.value() == bar.maximum())
+        header.setOffsetToLastSection();
+    else
+        header.setOffsetToSectionPosition(bar.value());
+    Grid->viewport()->update();
 }
 
 void TGridPreviewController::FillRows()

@@ -53,4 +53,9 @@ public:
     void FillRows();
     void FillHeader();
     void HideUnselectedColumns();
+
+private:
+    // Puts the view on the column the scroll bar names after the widths
+    // changed under it (the view keeps its old offset in pixels till then).
+    void KeepLeftColumn();
 };

@@ -330,13 +330,20 @@ TEST_F(PreviewTest, SelectingAColumnScrollsItToTheLeftOfAGridTooNarrowForAll)
     EXPECT_TRUE(grid->item(1, 8)->isSelected());
     preview.SelectColumn(3);
     EXPECT_EQ(grid->columnAt(0), 3);
+    // Titles that widen the columns afterwards keep it there.
+    QStringList longer;
+    for (const QString& field : fields)
+        longer << field + QStringLiteral("_WITH_A_LONGER_NAME");
+    dest.SetFields(longer);
+    preview.Refresh();
+    EXPECT_EQ(grid->columnViewportPosition(3), 0);
     // The last column cannot be the leftmost: the grid scrolls as far as it goes.
     preview.SelectColumn(20);
     EXPECT_EQ(grid->columnAt(grid->viewport()->width() - 1), 20);
 
     // A grid wide enough for every column does not scroll.
-    grid->setGeometry(0, 0, 3000, 200);
-    form.resize(3000, 200);
+    grid->setGeometry(0, 0, 6000, 200);
+    form.resize(6000, 200);
     QApplication::processEvents();
     grid->horizontalScrollBar()->setValue(0);
     preview.SelectColumn(12);
