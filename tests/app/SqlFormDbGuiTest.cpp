@@ -283,10 +283,9 @@ TEST_F(SqlFormDbGuiTest, AnEditorOpenedAndLeftUnchangedEditsNothingAndANullStays
                            " (3, '', 0, null)")
                 .arg(table));
     // Each value with NULL shown as "null" and a text in brackets, so '' is "[]".
-    const QString rows = QStringLiteral(
-                             "select \"ID\" || '|' || coalesce('[' || \"TXT\" || ']', 'null') || '|' ||"
-                             " coalesce(cast(\"NUM\" as varchar(20)), 'null') || '|' ||"
-                             " coalesce(cast(\"DAY\" as varchar(10)), 'null') from \"%1\" order by \"ID\"")
+    const QString rows = QStringLiteral("select \"ID\" || '|' || coalesce('[' || \"TXT\" || ']', 'null') || '|' ||"
+                                        " coalesce(cast(\"NUM\" as varchar(20)), 'null') || '|' ||"
+                                        " coalesce(cast(\"DAY\" as varchar(10)), 'null') from \"%1\" order by \"ID\"")
                              .arg(table);
     const QStringList before = {"1|null|null|null", "2|[two]|2.50|2024-03-04", "3|[]|0.00|null"};
     ASSERT_EQ(FirstColumn(rows), before);
@@ -315,8 +314,8 @@ TEST_F(SqlFormDbGuiTest, AnEditorOpenedAndLeftUnchangedEditsNothingAndANullStays
     for (int row = 0; row < 3; ++row) {
         for (int column = 1; column <= 3; ++column) {
             for (const Leave& leave : leaves) {
-                const std::string what = "row " + std::to_string(row + 1) + " column " + std::to_string(column) +
-                                         " left by " + leave.name;
+                const std::string what =
+                    "row " + std::to_string(row + 1) + " column " + std::to_string(column) + " left by " + leave.name;
                 hands.DoubleClick(row, column);
                 ASSERT_NE(hands.Editor(), nullptr) << what;
                 leave.act(row);
@@ -343,8 +342,7 @@ TEST_F(SqlFormDbGuiTest, AnEditorOpenedAndLeftUnchangedEditsNothingAndANullStays
     hands.Type(QStringLiteral("2024-12-31"));
     hands.Press(nbPost); // ends the open edit and writes all three
     EXPECT_FALSE(form->qrySql().UpdatesPending());
-    EXPECT_EQ(FirstColumn(rows),
-              (QStringList{"1|[typed]|7.50|null", "2|[two]|2.50|2024-12-31", "3|[]|0.00|null"}));
+    EXPECT_EQ(FirstColumn(rows), (QStringList{"1|[typed]|7.50|null", "2|[two]|2.50|2024-12-31", "3|[]|0.00|null"}));
 }
 
 TEST_F(SqlFormDbGuiTest, PostWritesTheEditedRowsWithoutReadingTheRestOfTheResult)
