@@ -189,9 +189,11 @@ private:
 
 // Whether the driver keeps open cursors when a transaction ends by commit
 // (SQL_CURSOR_COMMIT_BEHAVIOR) or rollback (SQL_CURSOR_ROLLBACK_BEHAVIOR);
-// a driver that does not say closes them.
-bool CursorsKept(TUniConnection& connection, SQLUSMALLINT endOfTransaction)
+// a driver that does not say, or a connection that is gone, closes them.
+bool CursorsKept(const TUniConnection& connection, SQLUSMALLINT endOfTransaction)
 {
+    if (!connection.Connected())
+        return false;
     SQLUSMALLINT behaviour = SQL_CB_CLOSE;
     const SQLRETURN ret = SQLGetInfoW(static_cast<SQLHDBC>(connection.Handle()), endOfTransaction, &behaviour,
                                       sizeof(behaviour), nullptr);
