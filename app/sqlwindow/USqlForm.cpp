@@ -9,7 +9,6 @@
 #include "core/UFileUtil.h"
 #include "core/ULog.h"
 #include "core/UStringUtil.h"
-#include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "database/USqlMessageForm.h"
 #include "platform/Exception.h"
@@ -181,6 +180,11 @@ void TSqlForm::BuildControls()
     dbnvgr1->BeforeAction = [this](TNavigateBtn button) { return button != nbRefresh || ResolvePendingEdits(); };
     connect(dbnvgr1, &TDBNavigator::Clicked, this, &TSqlForm::dbnvgr1Click);
     connect(SqlGrid, &TPanDBGrid::CellClicked, this, &TSqlForm::SqlGridCellClick);
+    // The grid reads the result on as it scrolls (and at the navigator's
+    // Last): the count of rows read follows.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(SqlGrid->DataModel(), signal, this, &TSqlForm::ShowRecordCount);
+    connect(SqlGrid->DataModel(), &QAbstractItemModel::modelReset, this, &TSqlForm::ShowRecordCount);
     pmGrid = new QMenu(this);
     pmGrid->setObjectName(QStringLiteral("pmGrid"));
     connect(pmGrid->addAction(QStringLiteral("Font")), &QAction::triggered, this, &TSqlForm::Font1Click);
@@ -260,6 +264,10 @@ void TSqlForm::SetDBObject(TDBObjectFactory* factory)
     m_script.SetConnection(connection);
     m_query.SetSpecificOption(QStringLiteral("FetchAll"), QStringLiteral("False"));
     m_query.SetCachedUpdates(true);
+    // The count of records is the rows read: a count query would run the
+    // user's statement a second time (a sequence advanced twice, a function
+    // that writes run twice, a slow query waited for twice).
+    m_query.SetQueryRecCount(false);
 }
 
 void TSqlForm::LoadTableSelect(const QString& sql)
@@ -315,7 +323,6 @@ void TSqlForm::RunOnce()
     SetMessagesColour(Qt::black);
     // The grid lets go of the query while the run changes it.
     SqlGrid->SetDataSet(nullptr);
-    m_query.SetQueryRecCount(m_factory && m_factory->GetDictionary()->SupportsQueryRecCount(GetRunText()));
     ExecuteSql();
     DeleteFirstMessageLine();
     if (m_query.Active()) {
@@ -332,39 +339,28 @@ void TSqlForm::RunOnce()
 
 void TSqlForm::ExecuteSql()
 {
-    for (;;) { // once more, without the record count, when the count made opening fail
-        m_scriptLines.SetText(GetRunText());
-        LogDebug(m_scriptLines.Text());
-        edtSql->viewport()->setCursor(Qt::WaitCursor);
-        const auto restoreCursor = qScopeGuard([this] { edtSql->viewport()->setCursor(Qt::IBeamCursor); });
-        SetMessagesColour(Qt::black);
+    m_scriptLines.SetText(GetRunText());
+    LogDebug(m_scriptLines.Text());
+    edtSql->viewport()->setCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([this] { edtSql->viewport()->setCursor(Qt::IBeamCursor); });
+    SetMessagesColour(Qt::black);
+    ShowMessagesPane();
+    ApplyDefinedValues();
+    const QString test = TrimControls(m_script.SQL()).toLower();
+    if (!test.startsWith(u"select") && !test.startsWith(u"pragma")) {
+        m_script.Execute();
+        return;
+    }
+    m_query.SetSQL(ExpandSqlMacros(m_script.SQL(), [this](const QString& name, QString& value) {
+        value = m_script.MacroValue(name);
+        return true;
+    }));
+    try {
+        m_query.Open();
+    } catch (const Exception& e) {
+        AppendMessage(e.Message());
+        SetMessagesColour(Qt::red);
         ShowMessagesPane();
-        ApplyDefinedValues();
-        const QString test = TrimControls(m_script.SQL()).toLower();
-        const bool pragma = test.startsWith(u"pragma");
-        if (!test.startsWith(u"select") && !pragma) {
-            m_script.Execute();
-            return;
-        }
-        m_query.SetSQL(ExpandSqlMacros(m_script.SQL(), [this](const QString& name, QString& value) {
-            value = m_script.MacroValue(name);
-            return true;
-        }));
-        if (pragma)
-            m_query.SetQueryRecCount(false);
-        try {
-            m_query.Open();
-            return;
-        } catch (const Exception& e) {
-            if (m_query.QueryRecCount() && IsRecCountError(e.Message())) {
-                m_query.SetQueryRecCount(false);
-                continue;
-            }
-            AppendMessage(e.Message());
-            SetMessagesColour(Qt::red);
-            ShowMessagesPane();
-            return;
-        }
     }
 }
 
@@ -376,13 +372,6 @@ void TSqlForm::ApplyDefinedValues()
     m_script.ClearMacros();
     for (const QString& name : m_script.MacroNames())
         m_script.SetMacroValue(name, m_parser.AskValue(name));
-}
-
-bool TSqlForm::IsRecCountError(const QString& message)
-{
-    const QString trimmed = TrimControls(message);
-    return trimmed.startsWith(QStringLiteral("23")) ||
-           trimmed.startsWith(QStringLiteral("Cannot access field 'count(*)' as type Integer"));
 }
 
 bool TSqlForm::OpensViewer(TFieldType type)
@@ -421,17 +410,18 @@ void TSqlForm::LimitColumnWidths()
 
 void TSqlForm::ShowRunStatus(qint64 elapsedMs)
 {
-    QString text;
-    if (m_query.QueryRecCount()) {
-        try {
-            text = QString::number(m_query.RecordCount()) + QStringLiteral(" record(s)  ");
-        } catch (const std::exception& e) {
-            // The count is a help, not the result: without it the time alone.
-            LogDebug(QStringLiteral("Record count failed: ") + ExceptionMessage(e));
-            m_query.SetQueryRecCount(false);
-        }
-    }
-    StatusPanel->setText(text + SecondsText(static_cast<double>(elapsedMs)) + QStringLiteral(" second(s)"));
+    m_runMs = elapsedMs;
+    ShowRecordCount();
+}
+
+void TSqlForm::ShowRecordCount()
+{
+    // The grid lets go of the query while a run has it.
+    if (!m_query.Active() || SqlGrid->DataModel()->DataSet() != &m_query)
+        return;
+    const QString count = QString::number(m_query.RecordCount()) + QStringLiteral(" record(s)  ");
+    StatusPanel->setText((m_query.AllFetched() ? QString() : QStringLiteral("at least ")) + count +
+                         SecondsText(static_cast<double>(m_runMs)) + QStringLiteral(" second(s)"));
 }
 
 void TSqlForm::scrSqlAfterExecute(const TUniScript::TStatementResult& result)

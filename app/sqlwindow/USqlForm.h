@@ -42,6 +42,10 @@ class TDBObjectFactory;
 // close. Closing it, or running again, with edits not yet written asks
 // first. The side's connection is never opened or closed here. The form
 // managers host it as a child window through ISqlChildForm.
+//
+// The user's statement runs once: the record count in the status line is
+// the rows read so far ("at least" until the result is read to its end),
+// never a count that would run the statement a second time.
 class TSqlForm : public QDialog, public TObject, public ISqlChildForm {
     Q_OBJECT
     LVX_CLASS(TSqlForm)
@@ -125,11 +129,9 @@ public:
     void ShowGridPane();
     void ShowMessagesPane();
     void LimitColumnWidths();
-    // "<n> record(s)  " (when the count is asked) and "<s> second(s)".
+    // "<n> record(s)  " (the rows read; "at least " before it until the
+    // result is read to its end) and "<s> second(s)".
     void ShowRunStatus(qint64 elapsedMs);
-    // An error of the record count when a query opens: its message, trimmed,
-    // begins with "23" or "Cannot access field 'count(*)' as type Integer".
-    static bool IsRecCountError(const QString& message);
     // Whether a click on a cell of this type shows its value in the viewer:
     // large texts and variable-length bytes.
     static bool OpensViewer(TFieldType type);
@@ -152,6 +154,8 @@ private:
     void CreateActions();
     // Run, Clear, Load and grid editing follow whether a run is on.
     void UpdateActions();
+    // The record count of the status line, again as the grid reads on.
+    void ShowRecordCount();
     void scrSqlAfterExecute(const TUniScript::TStatementResult& result);
     void scrSqlError(const QString& sql, const QString& message, TErrorAction& action);
     void qrySqlOnUpdateError(const QString& message, TUpdateKind kind, TUpdateAction& action);
@@ -174,5 +178,6 @@ private:
     TSqlMruList m_mruList;
     QPointer<TTextViewerForm> m_textViewer;
     int m_runDepth = 0;
+    qint64 m_runMs = 0; // of the run whose result is shown
     friend class TRunScope;
 };

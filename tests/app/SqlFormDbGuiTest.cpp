@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -109,6 +110,60 @@ TEST_F(SqlFormDbGuiTest, ASelectWithBlanksAndMixedCaseFillsTheGridAndTheStatus)
     EXPECT_TRUE(form->pnlGrid->isVisibleTo(form.get()));
     EXPECT_FALSE(Grid().CanModify());
     EXPECT_TRUE(form->StatusPanel->text().endsWith(QStringLiteral(" second(s)")));
+}
+
+TEST_F(SqlFormDbGuiTest, ASelectRunsOnceAndItsRecordCountIsTheRowsReadSoFar)
+{
+    // A sequence and a function that writes: every call of the statement leaves a trace.
+    const QString sequence = UniqueName(QStringLiteral("SEQ"));
+    const QString function = UniqueName(QStringLiteral("WRITES"));
+    const QString calls = CreateTable(QStringLiteral("CALLS"), QStringLiteral("\"N\" integer"));
+    ExecSql(QStringLiteral("drop sequence if exists \"%1\"").arg(sequence));
+    ExecSql(QStringLiteral("create sequence \"%1\"").arg(sequence));
+    ExecSql(QStringLiteral("create or replace function \"%1\"() returns integer language sql as "
+                           "'insert into \"%2\" values (1) returning 1'")
+                .arg(function, calls));
+    const auto dropThem = qScopeGuard([&] {
+        form.reset(); // its open result holds the sequence
+        ExecSql(QStringLiteral("drop function if exists \"%1\"()").arg(function));
+        ExecSql(QStringLiteral("drop sequence if exists \"%1\"").arg(sequence));
+    });
+    form->show();
+    auto runByButton = [&](const QString& sql) {
+        form->edtSql->setText(sql);
+        QTest::mouseClick(form->tbRun, Qt::LeftButton);
+    };
+    const QRegularExpression status(
+        QStringLiteral("^(at least )?(\\d+) record\\(s\\)  (\\d+(\\.\\d+)?) second\\(s\\)$"));
+
+    runByButton(QStringLiteral("select nextval('\"%1\"')").arg(sequence));
+    ASSERT_EQ(Grid().rowCount(), 1) << form->memInfo->toPlainText().toStdString();
+    EXPECT_EQ(Grid().CellText(0, 0), QStringLiteral("1"));
+    EXPECT_TRUE(status.match(form->StatusPanel->text()).hasMatch()) << form->StatusPanel->text().toStdString();
+    EXPECT_TRUE(form->StatusPanel->text().startsWith(QStringLiteral("1 record(s)  ")));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select nextval('\"%1\"')").arg(sequence)), QStringList{"2"});
+
+    runByButton(QStringLiteral("select \"%1\"()").arg(function));
+    ASSERT_EQ(Grid().rowCount(), 1) << form->memInfo->toPlainText().toStdString();
+    EXPECT_EQ(FirstColumn(QStringLiteral("select count(*) from \"%1\"").arg(calls)), QStringList{"1"});
+
+    // A result larger than the grid's first block: the count says what is
+    // read so far until the rest is read (the navigator's Last).
+    runByButton(QStringLiteral("select nextval('\"%1\"') from generate_series(1, 250)").arg(sequence));
+    QRegularExpressionMatch partial = status.match(form->StatusPanel->text());
+    ASSERT_TRUE(partial.hasMatch()) << form->StatusPanel->text().toStdString();
+    EXPECT_EQ(partial.captured(1), QStringLiteral("at least "));
+    EXPECT_EQ(partial.captured(2).toInt(), Grid().rowCount());
+    EXPECT_LT(Grid().rowCount(), 250);
+    QCoreApplication::processEvents(); // the grid laid out, as a person sees it before clicking
+    QTest::mouseClick(form->dbnvgr1->Button(nbLast), Qt::LeftButton);
+    const QRegularExpressionMatch whole = status.match(form->StatusPanel->text());
+    ASSERT_TRUE(whole.hasMatch()) << form->StatusPanel->text().toStdString();
+    EXPECT_EQ(whole.captured(1), QString());
+    EXPECT_EQ(whole.captured(2), QStringLiteral("250"));
+    EXPECT_EQ(whole.captured(3), partial.captured(3)); // the run's time stays
+    EXPECT_EQ(Grid().CellText(249, 0), QStringLiteral("252"));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select nextval('\"%1\"')").arg(sequence)), QStringList{"253"});
 }
 
 TEST_F(SqlFormDbGuiTest, AScriptOfSingleRowStatementsShowsItsProgressByTheThousand)

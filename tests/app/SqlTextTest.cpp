@@ -71,11 +71,6 @@ TEST(SqlTextTest, DefinesAndReferencesAreReplacedAsWholeNamesInOnePass)
 
 TEST(SqlTextTest, WhatTheWindowDecidesFromTextsAndTypes)
 {
-    EXPECT_TRUE(TSqlForm::IsRecCountError(QStringLiteral(" 23000 count failed")));
-    EXPECT_TRUE(TSqlForm::IsRecCountError(QStringLiteral("Cannot access field 'count(*)' as type Integer.")));
-    EXPECT_FALSE(TSqlForm::IsRecCountError(QStringLiteral("42S02 no such table")));
-    EXPECT_FALSE(TSqlForm::IsRecCountError(QStringLiteral("cannot access field 'count(*)' as type Integer")));
-
     const std::vector<std::pair<TFieldType, bool>> viewer = {
         {ftMemo, true},   {ftWideMemo, true}, {ftVarBytes, true}, {ftBlob, false},
         {ftBytes, false}, {ftString, false},  {ftInteger, false}, {ftWideString, false}};
