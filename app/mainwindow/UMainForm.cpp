@@ -443,7 +443,6 @@ void TMainForm::CreateToolBar()
 QWidget* TMainForm::NewSqlForm()
 {
     auto* form = new TSqlForm;
-    form->ProcessMessages = [] { QCoreApplication::processEvents(); };
     connect(form, &TSqlForm::RunningChanged, this, &TMainForm::UpdateActions);
     return form;
 }

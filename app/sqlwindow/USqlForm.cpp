@@ -81,9 +81,14 @@ TSqlForm::TSqlForm(QWidget* parent) : QDialog(parent)
         qrySqlOnUpdateError(message, kind, action);
     };
     m_script.SetDataSet(&m_query);
-    m_script.AfterExecute = [this](const TUniScript::TStatementResult& result) { scrSqlAfterExecute(result); };
+    // A script runs on the worker thread: what its statements report is
+    // shown on the window's.
+    m_script.AfterExecute = [this](const TUniScript::TStatementResult& result) {
+        OnWindow([this, result] { scrSqlAfterExecute(result); });
+    };
     m_script.OnError = [this](const QString& sql, const QString& message, TErrorAction& action) {
-        scrSqlError(sql, message, action);
+        action = eaAbort;
+        OnWindow([this, sql, message] { scrSqlError(sql, message); });
     };
     m_parser.DialogParent = this;
     CreateActions();
@@ -247,6 +252,7 @@ void TSqlForm::BuildControls()
 void TSqlForm::UpdateActions()
 {
     const bool running = Running();
+    ToolBar2->setEnabled(!running);
     actRunSql->setEnabled(!running);
     actClear->setEnabled(!running);
     actPasteGrid->setEnabled(!running);
@@ -347,21 +353,82 @@ void TSqlForm::ExecuteSql()
     ShowMessagesPane();
     ApplyDefinedValues();
     const QString test = TrimControls(m_script.SQL()).toLower();
-    if (!test.startsWith(u"select") && !test.startsWith(u"pragma")) {
-        m_script.Execute();
-        return;
-    }
+    if (test.startsWith(u"select") || test.startsWith(u"pragma"))
+        OpenQuery();
+    else
+        RunScript();
+}
+
+void TSqlForm::RunScript()
+{
+    const int firstRows = SqlGrid->DataModel()->FetchBlock;
+    QString fetchFailure;
+    RunInBackground([&] {
+        m_script.Execute(); // its failures are shown through scrSqlError
+        fetchFailure = ReadFirstRows(firstRows);
+    });
+    ReportFetchFailure(fetchFailure);
+}
+
+void TSqlForm::OpenQuery()
+{
     m_query.SetSQL(ExpandSqlMacros(m_script.SQL(), [this](const QString& name, QString& value) {
         value = m_script.MacroValue(name);
         return true;
     }));
+    const int firstRows = SqlGrid->DataModel()->FetchBlock;
+    QString failure; // the statement's, shown in the messages; null when none
+    QString fetchFailure;
+    RunInBackground([&] {
+        try {
+            m_query.Open();
+        } catch (const Exception& e) {
+            failure = e.Message().isNull() ? QStringLiteral("") : e.Message();
+            return;
+        }
+        fetchFailure = ReadFirstRows(firstRows);
+    });
+    ReportFetchFailure(fetchFailure);
+    if (failure.isNull())
+        return;
+    AppendMessage(failure);
+    SetMessagesColour(Qt::red);
+    ShowMessagesPane();
+}
+
+QString TSqlForm::ReadFirstRows(int rows)
+{
     try {
-        m_query.Open();
-    } catch (const Exception& e) {
-        AppendMessage(e.Message());
-        SetMessagesColour(Qt::red);
-        ShowMessagesPane();
+        if (m_query.Active())
+            m_query.FetchMore(rows - m_query.KeptRecordCount());
+    } catch (const std::exception& e) {
+        return ExceptionMessage(e);
     }
+    return QString();
+}
+
+void TSqlForm::ReportFetchFailure(const QString& message)
+{
+    if (!message.isEmpty())
+        ReportException(this, Exception(message));
+}
+
+void TSqlForm::RunInBackground(const std::function<void()>& work)
+{
+    TBackgroundRun run;
+    m_background = &run;
+    const auto over = qScopeGuard([this] { m_background = nullptr; });
+    const QString escaped = run.Run(work);
+    if (!escaped.isNull())
+        throw Exception(escaped);
+}
+
+void TSqlForm::OnWindow(std::function<void()> show)
+{
+    if (m_background)
+        m_background->Post(std::move(show));
+    else
+        show();
 }
 
 void TSqlForm::ApplyDefinedValues()
@@ -388,8 +455,7 @@ void TSqlForm::ShowGridPane()
 {
     pnlInfo->hide();
     pnlGrid->show();
-    SqlGrid->SetDataSet(&m_query);
-    SqlGrid->DataModel()->fetchMore(QModelIndex());
+    SqlGrid->SetDataSet(&m_query); // with the first rows, read by the run
     SqlGrid->resizeColumnsToContents();
     // As in every data grid, the first record is the current one.
     if (SqlGrid->DataModel()->rowCount() > 0)
@@ -433,16 +499,13 @@ void TSqlForm::scrSqlAfterExecute(const TUniScript::TStatementResult& result)
         return;
     memInfo->setPlainText(QStringLiteral("Executing... ") + QString::number(AffectedTotal) +
                           QStringLiteral(" Affected"));
-    if (ProcessMessages)
-        ProcessMessages();
 }
 
-void TSqlForm::scrSqlError(const QString&, const QString& message, TErrorAction& action)
+void TSqlForm::scrSqlError(const QString&, const QString& message)
 {
     AppendMessage(message);
     AppendMessage(QString());
     SetMessagesColour(Qt::red);
-    action = eaAbort;
 }
 
 void TSqlForm::qrySqlOnUpdateError(const QString& message, TUpdateKind, TUpdateAction& action)

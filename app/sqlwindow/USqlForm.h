@@ -3,6 +3,7 @@
 #include "app/datagrid/UDBNavigator.h"
 #include "app/datagrid/UPanDBGrid.h"
 #include "app/forms/USqlChildForm.h"
+#include "app/sqlwindow/UBackgroundRun.h"
 #include "app/sqlwindow/UDefinedValuesParser.h"
 #include "app/sqlwindow/USqlMruList.h"
 #include "app/sqlwindow/UTextViewerForm.h"
@@ -37,11 +38,14 @@ class TDBObjectFactory;
 // Value"). Messages and errors (red) go to the messages pane. The window
 // also opens and saves ".sql" files.
 //
-// While a run is on the stack (it lets events run through ProcessMessages)
-// Run, Clear, Load and editing the grid are off, and the window refuses to
-// close. Closing it, or running again, with edits not yet written asks
-// first. The side's connection is never opened or closed here. The form
-// managers host it as a child window through ISqlChildForm.
+// A run executes the statement (or the script) on a worker thread while
+// the program stays painted; the user's input to any window is refused
+// until it ends (TBackgroundRun), so nothing clicked or typed meanwhile
+// takes effect then or later. While a run is on the stack Run, Clear, Load
+// and editing the grid are off, and the window refuses to close. Closing
+// it, or running again, with edits not yet written asks first. The side's
+// connection is never opened or closed here. The form managers host it as
+// a child window through ISqlChildForm.
 //
 // The user's statement runs once: the record count in the status line is
 // the rows read so far ("at least" until the result is read to its end),
@@ -70,9 +74,6 @@ public:
     // fails, No drops them, Cancel keeps them and the window).
     bool CloseQuery();
     bool Running() const { return m_runDepth > 0; }
-    // Lets pending events run during a long script (the window mode's
-    // event loop); none by default.
-    std::function<void()> ProcessMessages;
 
     // ---- Controls --------------------------------------------------------------
     QPointer<QToolBar> ToolBar2;
@@ -154,10 +155,25 @@ private:
     void CreateActions();
     // Run, Clear, Load and grid editing follow whether a run is on.
     void UpdateActions();
+    // The two kinds of run of ExecuteSql, each on the worker thread.
+    void RunScript();
+    void OpenQuery();
+    // On the worker, after the statement: reads the grid's first rows, so a
+    // result whose rows are slow to come leaves the program painted too.
+    // The failure's message, or an empty text.
+    QString ReadFirstRows(int rows);
+    // Back on the window's thread: a failure of reading the first rows.
+    void ReportFetchFailure(const QString& message);
+    // Runs the work on a worker thread (TBackgroundRun); an exception the
+    // work lets escape is raised here again.
+    void RunInBackground(const std::function<void()>& work);
+    // From the work of a run: `show` runs on the window's thread.
+    void OnWindow(std::function<void()> show);
     // The record count of the status line, again as the grid reads on.
     void ShowRecordCount();
     void scrSqlAfterExecute(const TUniScript::TStatementResult& result);
-    void scrSqlError(const QString& sql, const QString& message, TErrorAction& action);
+    // Shows a script's failure; the script stops at the failing statement.
+    void scrSqlError(const QString& sql, const QString& message);
     void qrySqlOnUpdateError(const QString& message, TUpdateKind kind, TUpdateAction& action);
     void AppendMessage(const QString& text);
     void SetMessagesColour(const QColor& colour);
@@ -178,6 +194,7 @@ private:
     TSqlMruList m_mruList;
     QPointer<TTextViewerForm> m_textViewer;
     int m_runDepth = 0;
-    qint64 m_runMs = 0; // of the run whose result is shown
+    TBackgroundRun* m_background = nullptr; // the run under way; not owned
+    qint64 m_runMs = 0;                     // of the run whose result is shown
     friend class TRunScope;
 };

@@ -5,22 +5,10 @@
 #include "app/sqlwindow/USqlForm.h"
 #include "database/UDBObjectFactory.h"
 
-#include <QCoreApplication>
-
-namespace {
-
-void LetEventsRun()
-{
-    QCoreApplication::processEvents();
-}
-
-} // namespace
-
 TSqlForm* OpenSqlWindow(TDBObjectFactory* side, const QString& sql)
 {
     auto* form = new TSqlForm;
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->ProcessMessages = LetEventsRun;
     form->SetDBObject(side);
     form->LoadTableSelect(sql);
     form->show();
@@ -31,7 +19,6 @@ TSqlForm* OpenSqlWindow(TDBObjectFactory* side, const QString& sql)
 int RunSqlWindowModal(TDBObjectFactory* side, const QString& sql)
 {
     TSqlForm form;
-    form.ProcessMessages = LetEventsRun;
     form.SetDBObject(side);
     form.LoadTableSelect(sql);
     return form.RunModal();

@@ -42,17 +42,45 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
+
+// Counts the events of one type a widget gets while a condition holds.
+class TEventCounter : public QObject {
+public:
+    TEventCounter(QObject* watched, QEvent::Type type, std::function<bool()> when)
+        : m_type(type), m_when(std::move(when))
+    {
+        watched->installEventFilter(this);
+    }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type && m_when())
+            ++Count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<bool()> m_when;
+};
 
 // The application's sides published and logged off; the main window shown
 // and logged on through its logon dialog, as at the program's start.
@@ -249,20 +277,20 @@ TEST_F(MainFormDbGuiTest, SqlWindowsOfEitherSideOpenAsChildrenAndTheirRunsHoldOf
     TSqlForm* sql = ActiveSqlForm();
     ASSERT_NE(sql, nullptr);
 
-    // Halfway through a script the window lets events run: the main window
-    // can neither log off nor close then.
+    // Halfway through a script (its progress shown): the main window can
+    // neither log off nor close then.
     struct TMidRun {
         bool Seen = false, LogoffEnabled = true, ExitEnabled = true, Closed = true;
     } mid;
-    const auto letEventsRun = sql->ProcessMessages;
-    sql->ProcessMessages = [&] {
-        letEventsRun();
+    QObject::connect(sql->memInfo, &QPlainTextEdit::textChanged, sql, [&] {
+        if (!sql->memInfo->toPlainText().startsWith(QStringLiteral("Executing... ")))
+            return;
         mid.Seen = true;
         mid.LogoffEnabled = form->actLogoff->isEnabled();
         mid.ExitEnabled = form->actExit->isEnabled();
         form->actLogoffExecute();
         mid.Closed = form->close();
-    };
+    });
     sql->edtSql->setText(QStringLiteral("insert into \"%1\" select generate_series(1, 1000)").arg(table));
     sql->RunSql();
     EXPECT_TRUE(mid.Seen);
@@ -274,6 +302,79 @@ TEST_F(MainFormDbGuiTest, SqlWindowsOfEitherSideOpenAsChildrenAndTheirRunsHoldOf
     EXPECT_TRUE(form->actLogoff->isEnabled());
     EXPECT_TRUE(form->actExit->isEnabled());
     EXPECT_EQ(form->FormManager->GetPageCount(), 2);
+}
+
+TEST_F(MainFormDbGuiTest, ALongStatementLeavesTheProgramPaintedAndRefusesWhatIsClickedOrTypedMeanwhile)
+{
+    ShowLoggedOn();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->actQuerySource->trigger();
+    TSqlForm* sql = ActiveSqlForm();
+    ASSERT_NE(sql, nullptr);
+    const QString text = QStringLiteral("select pg_sleep(2)");
+    sql->edtSql->setText(text);
+    sql->edtSql->setFocus();
+
+    // While the statement runs: the event loop turns (a timer ticks), the
+    // messages pane paints when asked, and a click on Logoff, typing into
+    // the editor and F8 are given, also as input still queued.
+    struct TDuringRun {
+        int Ticks = 0;
+        int Paints = 0;
+        bool LogoffEnabled = true;
+        bool StopEnabled = true;
+    } during;
+    TEventCounter paints(sql->memInfo->viewport(), QEvent::Paint, [&] { return sql->Running(); });
+    QTimer ticker;
+    ticker.setInterval(50);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!sql->Running())
+            return;
+        if (++during.Ticks > 1)
+            return;
+        during.LogoffEnabled = form->actLogoff->isEnabled();
+        during.StopEnabled = sql->actPause->isEnabled();
+        sql->memInfo->viewport()->update();
+        QTest::mouseClick(form->btnLogoff, Qt::LeftButton);
+        QTest::keyClicks(sql->edtSql, QStringLiteral("typed"));
+        QTest::keyClick(sql->edtSql, Qt::Key_F8);
+        const QPoint centre = form->btnLogoff->rect().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(form->btnLogoff,
+                                        new QMouseEvent(type, centre, form->btnLogoff->mapToGlobal(centre),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(sql->edtSql,
+                                        new QKeyEvent(type, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q")));
+    });
+    ticker.start();
+    QTest::keyClick(sql->edtSql, Qt::Key_F8);
+    const bool endedWithTheKey = !sql->Running();
+    ticker.stop();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(endedWithTheKey);
+    EXPECT_GT(during.Ticks, 5);
+    EXPECT_GT(paints.Count, 0);
+    EXPECT_FALSE(during.LogoffEnabled);
+    EXPECT_FALSE(during.StopEnabled);
+    // Nothing given meanwhile took effect, then or afterwards.
+    EXPECT_TRUE(form->LoggedOn());
+    EXPECT_EQ(form->FormManager->GetPageCount(), 1);
+    EXPECT_EQ(sql->edtSql->text(), text);
+    // The run itself ended as ever: one row, the status, the controls back on.
+    EXPECT_EQ(sql->SqlGrid->DataModel()->rowCount(), 1);
+    EXPECT_TRUE(sql->StatusPanel->text().endsWith(QStringLiteral(" second(s)")));
+    EXPECT_TRUE(sql->actRunSql->isEnabled());
+    EXPECT_TRUE(form->actLogoff->isEnabled());
+
+    // Input after the run counts again.
+    QTest::keyClicks(sql->edtSql, QStringLiteral("-- "));
+    EXPECT_NE(sql->edtSql->text(), text);
+    QTest::mouseClick(form->btnLogoff, Qt::LeftButton);
+    EXPECT_FALSE(form->LoggedOn());
 }
 
 TEST_F(MainFormDbGuiTest, LogoffClosesTheSqlWindowsWhileStillConnectedAndAWindowThatRefusesStopsIt)

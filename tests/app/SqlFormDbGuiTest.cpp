@@ -34,6 +34,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class SqlFormDbGuiTest : public DbTest {
@@ -58,6 +60,15 @@ protected:
     {
         form->edtSql->setText(sql);
         form->actRunSql->trigger();
+    }
+    // Calls `work` whenever the messages pane shows a script's progress
+    // ("Executing... 1000 Affected"), which it does halfway through a run.
+    void OnProgress(const std::function<void()>& work)
+    {
+        QObject::connect(form->memInfo, &QPlainTextEdit::textChanged, form.get(), [this, work] {
+            if (form->memInfo->toPlainText().startsWith(QStringLiteral("Executing... ")))
+                work();
+        });
     }
     QStringList Messages() const { return form->memInfo->toPlainText().split(u'\n'); }
     QColor MessagesColour() const { return form->memInfo->palette().color(QPalette::Text); }
@@ -108,6 +119,7 @@ TEST_F(SqlFormDbGuiTest, ASelectWithBlanksAndMixedCaseFillsTheGridAndTheStatus)
     // A text that begins with "with" runs as a script; its rows fill the grid too.
     Run(QStringLiteral("with x as (select * from \"%1\") select * from x").arg(table));
     EXPECT_TRUE(form->pnlGrid->isVisibleTo(form.get()));
+    EXPECT_EQ(Grid().rowCount(), 42);
     EXPECT_FALSE(Grid().CanModify());
     EXPECT_TRUE(form->StatusPanel->text().endsWith(QStringLiteral(" second(s)")));
 }
@@ -173,7 +185,7 @@ TEST_F(SqlFormDbGuiTest, AScriptOfSingleRowStatementsShowsItsProgressByTheThousa
     for (int i = 0; i < 2500; ++i)
         script += QStringLiteral("insert into \"%1\" values (%2);\n").arg(table).arg(i);
     QStringList progress;
-    form->ProcessMessages = [&] { progress << form->memInfo->toPlainText(); };
+    OnProgress([&] { progress << form->memInfo->toPlainText(); });
     Run(script);
     EXPECT_EQ(progress, (QStringList{"Executing... 1000 Affected", "Executing... 2000 Affected"}));
     const QStringList lines = Messages();
@@ -488,7 +500,7 @@ TEST_F(SqlFormDbGuiTest, WhileARunIsOnTheStackTheWindowRefusesToCloseAndRunsNoth
         script += QStringLiteral("insert into \"%1\" values (%2);\n").arg(table).arg(i);
     form->show();
     int checks = 0;
-    form->ProcessMessages = [&] {
+    OnProgress([&] {
         ++checks;
         EXPECT_TRUE(form->Running());
         EXPECT_FALSE(form->actRunSql->isEnabled());
@@ -498,7 +510,7 @@ TEST_F(SqlFormDbGuiTest, WhileARunIsOnTheStackTheWindowRefusesToCloseAndRunsNoth
         EXPECT_FALSE(form->close());
         EXPECT_TRUE(form->isVisible());
         form->RunSql(); // refused: nothing starts within the run
-    };
+    });
     Run(script);
     EXPECT_EQ(checks, 1);
     EXPECT_FALSE(form->Running());
