@@ -14,6 +14,7 @@
 #include "platform/Exception.h"
 #include "platform/cli/SqlScanner.h"
 #include "platform/cli/UniConnection.h"
+#include "platform/cli/UniTableUpdater.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -236,7 +238,10 @@ void TSqlForm::BuildControls()
     StatusPanel = new QLabel(SqlStatusBar);
     StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
     StatusPanel->setMinimumWidth(50);
-    SqlStatusBar->addWidget(StatusPanel, 1);
+    SqlStatusBar->addWidget(StatusPanel); // as wide as its text: the reason gives way
+    StatusReason = new QLabel(SqlStatusBar);
+    StatusReason->setObjectName(QStringLiteral("StatusReason"));
+    SqlStatusBar->addWidget(StatusReason, 1);
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
@@ -325,6 +330,7 @@ void TSqlForm::RunOnce()
     QElapsedTimer start;
     start.start();
     StatusPanel->clear();
+    StatusReason->clear();
     memInfo->setPlainText(QStringLiteral("Executing..."));
     SetMessagesColour(Qt::black);
     // The grid lets go of the query while the run changes it.
@@ -478,6 +484,7 @@ void TSqlForm::ShowRunStatus(qint64 elapsedMs)
 {
     m_runMs = elapsedMs;
     ShowRecordCount();
+    StatusReason->setText(ReadOnlyReason());
 }
 
 void TSqlForm::ShowRecordCount()
@@ -488,6 +495,28 @@ void TSqlForm::ShowRecordCount()
     const QString count = QString::number(m_query.RecordCount()) + QStringLiteral(" record(s)  ");
     StatusPanel->setText((m_query.AllFetched() ? QString() : QStringLiteral("at least ")) + count +
                          SecondsText(static_cast<double>(m_runMs)) + QStringLiteral(" second(s)"));
+}
+
+QString TSqlForm::ReadOnlyReason()
+{
+    if (!m_query.Active() || m_query.CanModify())
+        return QString();
+    const QString notOneTable = QStringLiteral("Read only: this result is not read from one table alone.");
+    if (!ReadsOneTable(m_query.SQL()))
+        return notOneTable;
+    // The table comes from the driver's description of the columns; some
+    // drivers give it only when asked for (DB2's DescribeOutputLevel).
+    QSet<QPair<QString, QString>> tables;
+    for (int i = 0; i < m_query.FieldCount(); ++i) {
+        const TUniColumnInfo& column = m_query.Fields(i).ColumnInfo();
+        if (!column.BaseTable.isEmpty())
+            tables.insert({column.BaseSchema, column.BaseTable});
+    }
+    if (tables.isEmpty())
+        return QStringLiteral("Read only: the database driver names no table for the columns of this result.");
+    if (tables.size() > 1)
+        return notOneTable;
+    return QStringLiteral("Read only: no column of this result can be written to its table.");
 }
 
 void TSqlForm::scrSqlAfterExecute(const TUniScript::TStatementResult& result)

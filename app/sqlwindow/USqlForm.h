@@ -91,8 +91,10 @@ public:
     QPointer<QWidget> pnlInfo;
     QPointer<QPlainTextEdit> memInfo;
     QPointer<QStatusBar> SqlStatusBar;
-    // The status bar's one panel.
+    // The status bar's panel of the run status.
     QPointer<QLabel> StatusPanel;
+    // Beside it: why the result shown cannot be edited; empty otherwise.
+    QPointer<QLabel> StatusReason;
     QPointer<QAction> actRunSql;
     QPointer<QAction> actClear;
     QPointer<QAction> actPause;
@@ -131,8 +133,12 @@ public:
     void ShowMessagesPane();
     void LimitColumnWidths();
     // "<n> record(s)  " (the rows read; "at least " before it until the
-    // result is read to its end) and "<s> second(s)".
+    // result is read to its end) and "<s> second(s)"; beside it the reason
+    // why the result is read-only.
     void ShowRunStatus(qint64 elapsedMs);
+    // Why the open result cannot be edited, as the status line says it;
+    // empty when it can.
+    QString ReadOnlyReason();
     // Whether a click on a cell of this type shows its value in the viewer:
     // large texts and variable-length bytes.
     static bool OpensViewer(TFieldType type);

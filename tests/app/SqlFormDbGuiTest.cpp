@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -73,6 +74,12 @@ protected:
     QStringList Messages() const { return form->memInfo->toPlainText().split(u'\n'); }
     QColor MessagesColour() const { return form->memInfo->palette().color(QPalette::Text); }
     TDataSetModel& Grid() const { return *form->SqlGrid->DataModel(); }
+    // The status bar's word on why the result is read-only.
+    QString StatusReason() const
+    {
+        const auto* label = form->SqlStatusBar->findChild<QLabel*>(QStringLiteral("StatusReason"));
+        return label ? label->text() : QString();
+    }
     // A table of ID (the key) and NAME with the rows "1|one" to "n|...".
     QString KeyedTable(int rows)
     {
@@ -451,6 +458,41 @@ TEST_F(SqlFormDbGuiTest, PostWritesTheEditedRowsWithoutReadingTheRestOfTheResult
     EXPECT_EQ(Grid().CellText(2999, 1), QStringLiteral("n3000"));
     EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\" where \"ID\" = 1").arg(table)),
               QStringList{"first"});
+}
+
+TEST_F(SqlFormDbGuiTest, AResultThatCannotBeWrittenSaysWhyInTheStatusLine)
+{
+    const QString table = KeyedTable(2);
+    const QString lobs = CreateTable(QStringLiteral("RO_LOBS"), QStringLiteral("\"PIC\" blob"));
+    ExecSql(QStringLiteral("insert into \"%1\" values ('\\x01')").arg(lobs));
+    const QString noBaseTable =
+        QStringLiteral("Read only: the database driver names no table for the columns of this result.");
+    const QString notOneTable = QStringLiteral("Read only: this result is not read from one table alone.");
+    const struct {
+        QString Sql;
+        QString Reason;
+    } cases[] = {
+        // Columns the driver describes without a base table.
+        {QStringLiteral("select \"ID\" + 1 as \"NEXT\", upper(\"NAME\") from \"%1\"").arg(table), noBaseTable},
+        {QStringLiteral("select 1 + 1"), notOneTable},
+        {QStringLiteral("select * from \"%1\" a join \"%1\" b on a.\"ID\" = b.\"ID\"").arg(table), notOneTable},
+        {QStringLiteral("select distinct \"NAME\" from \"%1\"").arg(table), notOneTable},
+        {QStringLiteral("select * from \"%1\"").arg(lobs),
+         QStringLiteral("Read only: no column of this result can be written to its table.")},
+        // Editable: no reason.
+        {QStringLiteral("select * from \"%1\"").arg(table), QString()},
+    };
+    for (const auto& c : cases) {
+        Run(c.Sql);
+        ASSERT_TRUE(form->pnlGrid->isVisibleTo(form.get())) << c.Sql.toStdString();
+        EXPECT_EQ(Grid().CanModify(), c.Reason.isEmpty()) << c.Sql.toStdString();
+        EXPECT_EQ(StatusReason(), c.Reason) << c.Sql.toStdString();
+        EXPECT_TRUE(form->StatusPanel->text().endsWith(QStringLiteral(" second(s)"))) << c.Sql.toStdString();
+    }
+    // A run without a result says nothing about one.
+    Run(QStringLiteral("select * from \"%1\" a join \"%1\" b on a.\"ID\" = b.\"ID\"").arg(table));
+    Run(QStringLiteral("update \"%1\" set \"NAME\" = \"NAME\"").arg(table));
+    EXPECT_EQ(StatusReason(), QString());
 }
 
 TEST_F(SqlFormDbGuiTest, EditsNotYetWrittenAreAskedForBeforeRunningAgainOrClosing)
