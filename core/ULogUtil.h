@@ -11,5 +11,6 @@ QString FormatLogTime(const QDateTime& time);
 // readable by the user only when missing; nothing when the file name is
 // empty. The file is opened and
 // closed for each line under one process-wide lock, so lines from any
-// thread never interleave. Raises when the file cannot be written.
+// thread never interleave. Raises when the file cannot be written; a line
+// that fitted only in part (a full disk, a file-size limit) is taken out.
 void WriteLogLine(const QString& fileName, const QString& text);

@@ -2,6 +2,7 @@
 // a sparse environment, against the test database.
 #include "conversion/batch/ULogonBatchOptions.h"
 #include "core/UApp.h"
+#include "core/UBadFileUtil.h"
 #include "core/UStringList.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/Crontab.h"
@@ -19,6 +20,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -397,6 +400,61 @@ TEST_F(LantrovexCopyDbTest, ARunLogThatFillsUpEndsTheRunSayingSoOnStandardErrorW
     EXPECT_TRUE(ran.Errors.startsWith("Cannot write file \"" + RunLog().toUtf8() + "\". ")) << ran.Errors.toStdString();
     EXPECT_EQ(LogLines().mid(0, 2),
               (QStringList{QStringLiteral("[info]\t") + session, QStringLiteral("Start Convert")}));
+}
+
+// A service or cron job may run under a file-size limit: the first write
+// past it must fail as on a full disk, not end the program without a word.
+TEST_F(LantrovexCopyDbTest, UnderAFileSizeLimitTheRejectedRowFileEndsWithAWholeRowAndTheRunSaysWhy)
+{
+    // Every third row refused, some 160 bytes each in the file: 64 KB take
+    // some 400, the first thousand rows are committed before the file is full.
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER CHECK (\"ID\" % 3 <> 0), \"NAME\" VARCHAR(200))")
+                  .arg(destination));
+    ExecSql(QStringLiteral("ALTER TABLE \"%1\" ALTER COLUMN \"NAME\" TYPE VARCHAR(200)").arg(source));
+    ExecSql(QStringLiteral("DELETE FROM \"%1\"").arg(source));
+    ExecSql(
+        QStringLiteral("INSERT INTO \"%1\" SELECT g, repeat('x', 150) FROM generate_series(1, 3000) g").arg(source));
+    const QString badFile = GetTableBadFileName(source);
+    QFile::remove(badFile);
+    const QString session = TableSession();
+    WriteBytes(session, ReadFileBytes(session).replace("[Load]\r\n", "[Load]\r\nErrorsToAllow=0\r\n"));
+    const TRun ran = StartUnderFileSizeLimit(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session},
+                                             dir.Path(), 64 * 1024);
+
+    EXPECT_EQ(ran.ExitCode, ExitFailure) << ran.Errors.toStdString();
+    const QStringList errors = ErrorLines(ran);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Cannot write the bad file: Cannot write file \"%1\". %2")
+                                    .arg(badFile, QString::fromLocal8Bit(strerror(EFBIG)))))
+        << ran.Errors.toStdString();
+    const QString committed =
+        QString::number(TargetRows().size()) + QStringLiteral(" records committed before the failure.");
+    EXPECT_TRUE(errors.contains(committed)) << committed.toStdString() << "\n" << ran.Errors.toStdString();
+    EXPECT_FALSE(TargetRows().isEmpty());
+    // Whole rows only.
+    const QByteArray bytes = ReadFileBytes(badFile);
+    ASSERT_TRUE(bytes.endsWith("\r\n")) << bytes.right(200).toStdString();
+    const QRegularExpression record(QStringLiteral("^\"[0-9]+\",\"x{150}\"$"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3).chopped(2)).split(QStringLiteral("\r\n"));
+    EXPECT_GT(lines.size(), 300);
+    for (const QString& line : lines)
+        ASSERT_TRUE(record.match(line).hasMatch()) << line.toStdString();
+}
+
+TEST_F(LantrovexCopyDbTest, UnderAFileSizeLimitTheRunLogEndsWithAWholeLineAndTheRunSaysWhyOnStandardError)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString session = TableSession();
+    // Room for the session's line and part of the next.
+    const TRun ran =
+        StartUnderFileSizeLimit(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session, LogArgument()},
+                                dir.Path(), session.toUtf8().size() + 60);
+
+    EXPECT_EQ(ran.ExitCode, ExitFailure) << ran.Errors.toStdString();
+    EXPECT_TRUE(ran.Errors.startsWith("Cannot write file \"" + RunLog().toUtf8() + "\". " + strerror(EFBIG)))
+        << ran.Errors.toStdString();
+    const QByteArray log = ReadFileBytes(RunLog());
+    EXPECT_TRUE(log.endsWith("\r\n")) << log.toStdString();
+    EXPECT_EQ(LogLines(), QStringList{QStringLiteral("[info]\t") + session});
 }
 
 TEST_F(LantrovexCopyDbTest, AHomeWhoseFoldersCannotBeMadeStillCopies)

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace program_test {
 
 struct TRun {
@@ -39,13 +42,10 @@ inline void StartIn(QProcess& program, const QString& programPath, const QString
     program.start(programPath, arguments);
 }
 
-// Runs it to its end (two minutes at most; ExitCode -1 when it did not end
-// normally).
-inline TRun Start(const QString& programPath, const QStringList& arguments, const QString& folder,
-                  const QProcessEnvironment& extra = QProcessEnvironment())
+// Waits for the started program's end (two minutes at most; ExitCode -1
+// when it did not end normally, as when a signal ended it).
+inline TRun WaitFor(QProcess& program)
 {
-    QProcess program;
-    StartIn(program, programPath, arguments, folder, extra);
     TRun run;
     if (!program.waitForFinished(120000))
         return run;
@@ -53,6 +53,34 @@ inline TRun Start(const QString& programPath, const QStringList& arguments, cons
     run.Output = program.readAllStandardOutput();
     run.Errors = program.readAllStandardError();
     return run;
+}
+
+// Runs it to its end.
+inline TRun Start(const QString& programPath, const QStringList& arguments, const QString& folder,
+                  const QProcessEnvironment& extra = QProcessEnvironment())
+{
+    QProcess program;
+    StartIn(program, programPath, arguments, folder, extra);
+    return WaitFor(program);
+}
+
+// Runs it as Start does, with a file-size limit of `bytes` set in the child
+// alone (as "ulimit -f" in a service's or cron's shell does) and the
+// signal of a write past it at its default, which ends a process that
+// does not handle it.
+inline TRun StartUnderFileSizeLimit(const QString& programPath, const QStringList& arguments, const QString& folder,
+                                    rlim_t bytes)
+{
+    QProcess program;
+    program.setChildProcessModifier([bytes] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    StartIn(program, programPath, arguments, folder);
+    return WaitFor(program);
 }
 
 // Standard error's lines.

@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // Keeps every line it is given, without time stamps.
@@ -102,19 +105,21 @@ TEST(WriteLogLine, EmptyFileNameWritesNothingAndMissingFolderRaises)
     EXPECT_THROW(WriteLogLine(dir.File(QStringLiteral("no/such/folder.log")), QStringLiteral("x")), Exception);
 }
 
-TEST(WriteLogLine, ALineTheDiskHasNoRoomForRaisesNamingTheFile)
+TEST(WriteLogLine, ALineTheDiskHasNoRoomForRaisesNamingTheFileAndLeavesNoPartOfItself)
 {
     TestDir dir;
     const QString file = dir.File(QStringLiteral("run.log"));
     WriteLogLine(file, QStringLiteral("fits"));
+    const QByteArray before = ReadFileBytes(file);
     const FileSizeLimit full(QFileInfo(file).size() + 8);
     try {
         WriteLogLine(file, QStringLiteral("a line longer than the room that is left"));
         ADD_FAILURE() << "no failure";
     } catch (const Exception& e) {
-        EXPECT_TRUE(ExceptionMessage(e).startsWith(QStringLiteral("Cannot write file \"") + file))
-            << ExceptionMessage(e).toStdString();
+        EXPECT_EQ(ExceptionMessage(e),
+                  QStringLiteral("Cannot write file \"%1\". %2").arg(file, QString::fromLocal8Bit(strerror(EFBIG))));
     }
+    EXPECT_EQ(ReadFileBytes(file), before);
 }
 
 TEST(LogTime, FormatsMillisecondsWithThreeDigits)
