@@ -56,6 +56,7 @@ TBadFileCreator::~TBadFileCreator()
 void TBadFileCreator::Bind(TDataReader& reader)
 {
     Close();
+    m_created = false;
     m_reader = &reader;
     m_fileName = reader.GetBadFileName();
     m_writer->SetDelimiter(QStringLiteral(","));
@@ -77,8 +78,11 @@ void TBadFileCreator::Create()
         m_writer->SetFileName(m_fileName);
         m_fileName = m_writer->FileName;
         m_writer->BeforeWork();
+        m_created = true;
         m_opened = true;
     } catch (const std::exception& e) {
+        // Made, with the earlier file kept, before its byte-order mark failed.
+        m_created = m_writer->Stream != nullptr;
         RaiseFileFailure(e);
     }
 }
@@ -133,6 +137,16 @@ void TBadFileCreator::Close()
 
 void TBadFileCreator::DeleteIfEmpty()
 {
-    if (!m_hasRows && !m_fileName.isEmpty())
+    if (m_hasRows || m_fileName.isEmpty())
+        return;
+    if (m_created) {
         QFile::remove(m_fileName);
+        return;
+    }
+    // Another job reading the same table may have left rows there that its
+    // user still needs: kept as a new file would keep them.
+    try {
+        TFlatFileWriter::KeepAsBackup(m_fileName);
+    } catch (const std::exception&) {
+    }
 }

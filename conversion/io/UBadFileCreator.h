@@ -24,7 +24,9 @@ class TDataReader;
 //                              // got no row of this item
 //
 // The file is made at the first WriteRow: an older file of that name is
-// kept as name + ".bak"; when the reader's path cannot be written, the file
+// kept as name + ".bak", also by an item that rejects no row (two jobs
+// reading one table share the name, and a later run never deletes rows a
+// user may still need); when the reader's path cannot be written, the file
 // goes to the product's folder in the documents folder under the same name.
 // Every row reaches the system before WriteRow returns, so a process that
 // is killed loses none, and a row that cannot be written whole (a full
@@ -47,7 +49,11 @@ public:
     // rows are written. A file left open by an earlier item is closed.
     // The reader's errors pass to the caller.
     void Bind(TDataReader& reader);
-    void StartCreate() { m_hasRows = false; }
+    void StartCreate()
+    {
+        m_hasRows = false;
+        m_created = false;
+    }
     // Writes the reader's current row (raw values of every column).
     void WriteRow();
     // Writes a row whose raw values were taken earlier (by column; may raise
@@ -57,8 +63,9 @@ public:
     void Finish();
     // Raises when what was written could not be saved.
     void Close();
-    // Deletes the file when this item wrote no row into it, which also
-    // removes one left by an earlier run.
+    // When this item wrote no row: deletes a file it made, and keeps one
+    // left by an earlier run (maybe of another job reading the same table)
+    // as name + ".bak", as making a new file would. Never raises.
     void DeleteIfEmpty();
 
     // The path of the file of the current item.
@@ -73,6 +80,8 @@ private:
     QString m_fileName;
     bool m_hasRows = false;
     bool m_opened = false;
+    // The file at FileName was made for this item.
+    bool m_created = false;
     TDataReader* m_reader = nullptr;
     std::unique_ptr<TTxtWriter> m_writer;
     int m_columnCount = 0;

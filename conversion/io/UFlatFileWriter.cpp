@@ -33,13 +33,8 @@ void TFlatFileWriter::OpenFile()
     // A folder of that name is never moved aside.
     if (FileName.isEmpty() || existing.isDir())
         throw Exception(QStringLiteral("Cannot create file \"%1\". It is a folder.").arg(FileName));
-    if (existing.exists() || existing.isSymLink()) {
-        const QString backup = FileName + QStringLiteral(".bak");
-        QFile::remove(backup);
-        // Never truncate a file that could not be kept.
-        if (!QFile::rename(FileName, backup))
-            throw Exception(QStringLiteral("Cannot rename file \"%1\" to \"%2\".").arg(FileName, backup));
-    }
+    // Never truncate a file that could not be kept.
+    KeepAsBackup(FileName);
     auto file = std::make_unique<QFile>(FileName);
     const QIODevice::OpenMode mode =
         QIODevice::ReadWrite | QIODevice::Truncate | (WriteThrough ? QIODevice::Unbuffered : QIODevice::NotOpen);
@@ -52,6 +47,18 @@ void TFlatFileWriter::OpenFile()
     const QByteArray bom = ByteOrderMark(Encoding);
     if (!bom.isEmpty() && Stream->write(bom) != bom.size())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Stream->errorString()));
+}
+
+void TFlatFileWriter::KeepAsBackup(const QString& fileName)
+{
+    const QFileInfo existing(fileName);
+    // A folder of that name is never moved aside.
+    if ((!existing.exists() && !existing.isSymLink()) || existing.isDir())
+        return;
+    const QString backup = fileName + QStringLiteral(".bak");
+    QFile::remove(backup);
+    if (!QFile::rename(fileName, backup))
+        throw Exception(QStringLiteral("Cannot rename file \"%1\" to \"%2\".").arg(fileName, backup));
 }
 
 void TFlatFileWriter::AfterWork()

@@ -49,6 +49,10 @@ public:
     // Takes the file back to `size` bytes, dropping what was written after.
     void CutBack(qint64 size);
 
+    // Moves a file of that name (also a link) to name + ".bak", replacing an
+    // older one; nothing when there is none or it is a folder. Raises,
+    // leaving the file where it is, when it cannot be moved.
+    static void KeepAsBackup(const QString& fileName);
     // The byte-order mark written at the start of a file in that encoding.
     static QByteArray ByteOrderMark(const QString& encoding);
     // The encoding's text converter ("ANSI" is UTF-8 here).

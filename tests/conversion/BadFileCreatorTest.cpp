@@ -73,12 +73,36 @@ TEST_F(BadFileCreatorTest, AHeaderOnlyWhenTheReaderHasFieldNames)
     EXPECT_EQ(ReadFileBytes(file), Bom + "\"ID\",\"NOTE\"\r\n\"2\",\"two lines\"\r\n");
 }
 
-TEST_F(BadFileCreatorTest, AnItemWithoutRejectedRowsLeavesNoFile)
+TEST_F(BadFileCreatorTest, AnItemWithoutRejectedRowsLeavesNoFileAndKeepsAnEarlierOneAsBak)
 {
-    WriteBytes(file, "left by an earlier run\r\n");
     RunItem(creator, reader, {});
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".bak")));
+
+    // Another job reading the same table rejected rows into the same name;
+    // a clean run after it must not delete them.
+    TBadFileCreator otherJob;
+    RunItem(otherJob, reader, {2});
+    RunItem(creator, reader, {});
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), Bom + "\"2\",\"two lines\"\r\n");
+    // Nothing is left to keep: the ".bak" stays as it is.
+    RunItem(creator, reader, {});
+    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), Bom + "\"2\",\"two lines\"\r\n");
+}
+
+TEST_F(BadFileCreatorTest, AFileMadeForARowThatNeverReachedItIsRemovedAndTheEarlierOneStaysBak)
+{
+    WriteBytes(file, "left by an earlier run\r\n");
+    reader.FailRead(1, 1, QStringLiteral("cannot read NOTE"));
+    reader.Open();
+    creator.Bind(reader);
+    creator.StartCreate();
+    reader.GotoIndex(1);
+    EXPECT_EQ(ErrorOf([&] { creator.WriteRow(); }), QStringLiteral("Cannot write the bad file: cannot read NOTE"));
+    creator.Finish();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), QByteArray("left by an earlier run\r\n"));
 }
 
 TEST_F(BadFileCreatorTest, AnOlderFileIsKeptAsBakAtTheFirstRejectedRow)
