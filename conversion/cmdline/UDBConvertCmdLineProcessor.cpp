@@ -221,6 +221,10 @@ void TDBConvertCmdLineProcessor::RunSession()
         Fail(problem);
         return;
     }
+    if (!ReopenLostSides()) {
+        Fail(QStringLiteral("session file: ") + SessionFile + QStringLiteral(" not run."));
+        return;
+    }
     TConvertSessionCmdHandler handler(*Factory);
     handler.OnExecutor = [this](TConvertSessionExecutor* executor) { m_running = executor; };
     if (handler.Run(SessionFile, LogFile))
@@ -232,6 +236,24 @@ void TDBConvertCmdLineProcessor::RunSession()
         for (const QString& line : handler.UnloggedLines())
             Logger->LogError(line);
     }
+}
+
+// An earlier session of a workspace may have lost a side's connection (a
+// server restarted, a network that broke): without this every later
+// session would fail at once on the dead connection, though the server is
+// back. The window mode checks the same way before each run.
+bool TDBConvertCmdLineProcessor::ReopenLostSides()
+{
+    const auto reopen = [this](TDBObjectFactory* factory, const QString& side) {
+        // The reason a side cannot be opened reaches the run log and
+        // standard error through the command line's dialogs.
+        if (!factory || factory->GetDBLogon()->CheckConnection())
+            return true;
+        Fail(QStringLiteral("Can not logon ") + side + QStringLiteral(" DB again after its connection was lost."));
+        return false;
+    };
+    return reopen(SourceFactory, QStringLiteral("Source")) &&
+           (TargetFactory == SourceFactory || reopen(TargetFactory, QStringLiteral("Target")));
 }
 
 void TDBConvertCmdLineProcessor::ExecuteSqlFile()

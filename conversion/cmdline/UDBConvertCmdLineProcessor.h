@@ -20,6 +20,11 @@ class TDBObjectFactory;
 // running logs "Stopped" and its counts, no later session of a workspace
 // starts, and the run fails. A workspace that stops early (a signal, or a
 // session whose run raised) names each session it did not run.
+//
+// Before each session a side whose connection is gone (lost in an earlier
+// session of a workspace) is opened again; a side that cannot be opened
+// fails that session with the reason, naming it as not run, and the next
+// session tries again.
 class TDBConvertCmdLineProcessor : public TCmdLineProcessor {
     LVX_CLASS(TDBConvertCmdLineProcessor)
 public:
@@ -63,6 +68,9 @@ private:
     // "session file: " + name + " not run." for each, failing the run.
     void ReportNotRun(const QStringList& sessions);
     void RunSession();
+    // Opens a side again whose connection is gone; false, logging which
+    // side, when one cannot be opened.
+    bool ReopenLostSides();
     void ExecuteSqlFile();
     // Logs the error and marks the run failed.
     void Fail(const QString& message);

@@ -10,6 +10,7 @@
 
 #include "platform/cli/UniQuery.h"
 
+#include "CommitCutProxy.h"
 #include "ProgramTestKit.h"
 #include "TestDatabase.h"
 #include "TestUtil.h"
@@ -555,6 +556,108 @@ TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBac
     EXPECT_EQ(lines.mid(lines.size() - 2),
               (QStringList{QStringLiteral("Total Convert Records: %1").arg(rows), QStringLiteral("End Convert")}))
         << lines.join(u'\n').toStdString();
+}
+
+// The target's server ends the program's session in the middle of the
+// first of two sessions of a workspace. The second opens the target again
+// when the server takes connections; when it does not, the second fails
+// with the reason and is named as not run.
+TEST_F(LantrovexCopyDbTest, AWorkspaceOpensATargetWhoseConnectionWasLostAgainBeforeItsNextSession)
+{
+    // A target that takes a row a millisecond: the first session is still
+    // copying when its connection is ended.
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString slow = destination + QStringLiteral("_SLOW");
+    const QString second = destination + QStringLiteral("_2");
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(second));
+    TargetSql(QStringLiteral("CREATE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.001);"
+                             " RETURN NEW; END $$ LANGUAGE plpgsql")
+                  .arg(slow));
+    const auto dropSlow = qScopeGuard([&] {
+        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
+        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(second));
+        TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(slow));
+    });
+    TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW EXECUTE FUNCTION \"%1\"()")
+                  .arg(slow, destination));
+    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(4, 20003) g").arg(source));
+
+    const QString first = TableSession();
+    const QString next = WriteSession(
+        QStringLiteral("next.ulq"), QStringLiteral("ConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\n"
+                                                   "Sql=SELECT \"ID\", \"NAME\" FROM \"%1\" WHERE \"ID\" <= 3\r\n")
+                                        .arg(source)
+                                        .toUtf8());
+    WriteBytes(next, ReadFileBytes(next).replace("DestTable=" + destination.toUtf8(), "DestTable=" + second.toUtf8()));
+    const QString workspace = WriteFile(QStringLiteral("nightly.txt"), (first + "\n" + next + "\n").toUtf8());
+    auto count = [&](const QString& table) {
+        auto other = ConnectTestDatabase(TestSide::Target);
+        TUniQuery query(other.get());
+        query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
+        query.Open();
+        return query.Fields(0).AsInteger();
+    };
+    // The program's target session: the one running the slow insert.
+    auto endProgramsTargetSession = [&] {
+        auto other = ConnectTestDatabase(TestSide::Target);
+        TUniQuery query(other.get());
+        query.SetSQL(QStringLiteral("WITH p AS MATERIALIZED (SELECT pid FROM pg_stat_activity WHERE pid <> "
+                                    "pg_backend_pid() AND state = 'active' AND query LIKE 'insert into %%1%') "
+                                    "SELECT COUNT(*) FROM p WHERE pg_terminate_backend(p.pid)")
+                         .arg(destination));
+        query.Open();
+        return query.Fields(0).AsInteger() > 0;
+    };
+
+    for (bool serverBack : {true, false}) {
+        SCOPED_TRACE(serverBack ? "the server takes connections" : "the server takes no connection");
+        TargetSql(QStringLiteral("TRUNCATE TABLE \"%1\", \"%2\"").arg(destination, second));
+        QFile::remove(RunLog());
+        // The program reaches the target through a proxy, which can stop
+        // taking connections.
+        auto proxy = std::make_unique<CommitCutProxy>(TestDatabaseConfig::Get().Port, 0);
+        auto logon = Logon(TestDatabaseConfig::Get().TargetDsn);
+        logon->Hostname = QStringLiteral("127.0.0.1");
+        logon->Port = QString::number(proxy->Port());
+        logon->SaveToIni(first, QStringLiteral("TargetDB"));
+
+        QProcess program;
+        StartIn(program, QStringLiteral(LVX_PROGRAM),
+                {QStringLiteral("session=") + first, QStringLiteral("workspace=") + workspace, LogArgument()},
+                dir.Path());
+        ASSERT_TRUE(program.waitForStarted(10000));
+        for (int i = 0; i < 600 && count(destination) == 0 && program.state() == QProcess::Running; ++i)
+            program.waitForFinished(100);
+        ASSERT_EQ(program.state(), QProcess::Running) << LogLines().join(u'\n').toStdString();
+        if (!serverBack)
+            proxy.reset();
+        bool ended = !serverBack;
+        for (int i = 0; i < 100 && !ended; ++i)
+            ended = endProgramsTargetSession();
+        EXPECT_TRUE(ended);
+        const TRun ran = WaitFor(program);
+
+        EXPECT_EQ(ran.ExitCode, ExitFailure);
+        const QStringList lines = LogLines();
+        const QString log = lines.join(u'\n');
+        const qsizetype at = lines.indexOf(QStringLiteral("[info]\t") + next);
+        ASSERT_GE(at, 0) << log.toStdString();
+        const QStringList nextLines = lines.mid(at + 1);
+        if (serverBack) {
+            EXPECT_EQ(count(second), 3) << log.toStdString();
+            EXPECT_TRUE(nextLines.contains(QStringLiteral("Total Convert Records: 3"))) << log.toStdString();
+            EXPECT_FALSE(nextLines.join(u'\n').contains(QStringLiteral("[error]"))) << log.toStdString();
+        } else {
+            EXPECT_EQ(count(second), 0);
+            ASSERT_EQ(nextLines.size(), 3) << log.toStdString();
+            EXPECT_TRUE(nextLines[0].startsWith(QStringLiteral("[error]\t"))) << log.toStdString();
+            EXPECT_EQ(nextLines.mid(1),
+                      (QStringList{QStringLiteral("[error]\tCan not logon Target DB again after its connection was "
+                                                  "lost."),
+                                   QStringLiteral("[error]\tsession file: ") + next + QStringLiteral(" not run.")}))
+                << log.toStdString();
+        }
+    }
 }
 
 // Many tables of the source schema into the target schema (".ula") and
