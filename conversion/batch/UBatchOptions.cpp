@@ -1,5 +1,7 @@
 #include "conversion/batch/UBatchOptions.h"
 
+#include "core/UConvertTypeOptions.h"
+#include "platform/Exception.h"
 #include "platform/scheduler/ShellScript.h"
 
 #include <QCoreApplication>
@@ -35,7 +37,25 @@ bool TBatchOptions::Validate()
     // A run would append its log to the script, and the next run execute it.
     if (SamePath(LogFile, BatchFile))
         return Fail(QStringLiteral("The log file must not be the batch file."));
-    return true;
+    return CheckSessionFile();
+}
+
+// A script for a session that is not there fails only when it runs, and the
+// logons would be written into a file of their own (or into a file that is
+// no session) that nothing can run.
+bool TBatchOptions::CheckSessionFile()
+{
+    const QString path = AbsolutePath(SessionFile);
+    const QFileInfo file(path);
+    if (!file.exists())
+        return Fail(QStringLiteral("The session file \"%1\" does not exist.").arg(SessionFile));
+    try {
+        if (file.isFile() && !TConvertTypeOptions::SessionSection(path).isEmpty())
+            return true;
+    } catch (const std::exception& e) {
+        return Fail(ExceptionMessage(e));
+    }
+    return Fail(QStringLiteral("The file \"%1\" is not a session file.").arg(SessionFile));
 }
 
 void TBatchOptions::SaveBatchFile()

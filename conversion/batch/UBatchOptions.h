@@ -25,8 +25,9 @@ public:
     // The message of the last failed Validate.
     QString ErrorMessage;
 
-    // Every name given, and neither the script nor the log the session file
-    // itself (the script would overwrite it) nor the log the script.
+    // Every name given, neither the script nor the log the session file
+    // itself (the script would overwrite it) nor the log the script, and the
+    // session file an existing session file.
     virtual bool Validate();
     // Writes the script, replacing any file of that name (UTF-8, LF, mode 0700).
     virtual void SaveBatchFile();
@@ -40,4 +41,7 @@ public:
 
 protected:
     bool Fail(const QString& message);
+
+private:
+    bool CheckSessionFile();
 };

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -63,6 +64,12 @@ protected:
     }
     QByteArray Table() const { return ReadFileBytes(dir.File(QStringLiteral("table"))); }
     QString Session() const { return dir.File(QStringLiteral("a.uld/daily.uld")); }
+    // The session as the wizard saved it, before the dialog adds the logons.
+    void WriteSession() const
+    {
+        QDir().mkpath(dir.File(QStringLiteral("a.uld")));
+        WriteBytes(Session(), "[Load]\r\nConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\n");
+    }
 
     TestDir dir;
     TestDialogs dialogs;
@@ -86,7 +93,7 @@ TEST_F(BatchDialogGuiTest, TheSessionFileProposesLogAndScriptAndTaskRenamesItsLa
 
 TEST_F(BatchDialogGuiTest, OkStaysOpenOnAMissingNameThenWritesShowsAndClosesWithTheLogonsHidden)
 {
-    QDir().mkpath(dir.File(QStringLiteral("a.uld")));
+    WriteSession();
     TLogonBatchFileCreator creator;
     creator.SourceLogon = &source;
     QStringList shownLabels;
@@ -137,9 +144,47 @@ TEST_F(BatchDialogGuiTest, CancelWritesNothingAndAScriptOverTheSessionIsRefused)
     EXPECT_FALSE(QFile::exists(Session()));
 }
 
+// Tools > Create Batch File: the user types a session file that is not
+// there, and a log and script beside it, and presses either button.
+TEST_F(BatchDialogGuiTest, ASessionFileThatDoesNotExistIsRefusedByNameAndNothingIsWritten)
+{
+    const QString jobs = dir.File(QStringLiteral("jobs"));
+    QDir().mkpath(jobs);
+    const QString missing = jobs + QStringLiteral("/nightly.uld");
+    TLogonBatchFileCreator creator;
+    creator.SourceLogon = &source;
+    for (const char* button : {"btnOK", "btnScheduleTask"}) {
+        SCOPED_TRACE(button);
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            dialog.show();
+            const std::pair<const char*, QString> typed[] = {{"edtSessionFile", missing},
+                                                             {"edtLogFile", jobs + QStringLiteral("/nightly.log")},
+                                                             {"edtBatchFile", jobs + QStringLiteral("/nightly.sh")}};
+            for (const auto& [name, text] : typed) {
+                QLineEdit* edit = Child<TFileNameEdit>(dialog, name)->Edit();
+                QTest::mouseClick(edit, Qt::LeftButton);
+                QTest::keyClicks(edit, text);
+            }
+            QTest::mouseClick(Child<QPushButton>(dialog, button), Qt::LeftButton);
+            // Still open with what was typed.
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(Child<TFileNameEdit>(dialog, "edtSessionFile")->FileName(), missing);
+            QTest::mouseClick(Child<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
+            return dialog.result();
+        });
+        EXPECT_FALSE(creator.Execute());
+    }
+    const QString refusal = QStringLiteral("The session file \"%1\" does not exist.").arg(missing);
+    EXPECT_EQ(dialogs.Messages, (QStringList{refusal, refusal}));
+    EXPECT_EQ(dialogs.ModalTitles,
+              (QStringList{QStringLiteral("Create Batch File"), QStringLiteral("Create Batch File")}));
+    EXPECT_EQ(QDir(jobs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(Table(), QByteArray());
+}
+
 TEST_F(BatchDialogGuiTest, ScheduleTaskOpensANewTaskForTheScriptThenTheList)
 {
-    QDir().mkpath(dir.File(QStringLiteral("a.uld")));
+    WriteSession();
     WriteBytes(dir.File(QStringLiteral("table")), "MAILTO=me\n");
     TLogonBatchFileCreator creator;
     creator.SourceLogon = &source;

@@ -23,6 +23,10 @@ void FillLogon(TDB2DBLogonOption& logon, const QString& password)
 
 TEST(BatchOptions, ValidateNamesTheFirstMissingOrCollidingFile)
 {
+    TestDir dir;
+    const QString job = dir.File(QStringLiteral("a.uld"));
+    WriteBytes(job, "[Load]\r\nConvertType=TableToTable\r\n");
+    WriteBytes(dir.File(QStringLiteral("notes.txt")), "not a session\r\n");
     const struct {
         const char* session;
         const char* log;
@@ -35,15 +39,23 @@ TEST(BatchOptions, ValidateNamesTheFirstMissingOrCollidingFile)
         {"/j/a.uld", "/j/a.log", "/j/../j/a.uld", "The batch file must not be the session file."},
         {"/j/a.uld", "/j/./a.uld", "/j/a.sh", "The log file must not be the session file."},
         {"/j/a.uld", "/j/a.sh", "/j/a.sh", "The log file must not be the batch file."},
-        {"/j/a.uld", "/j/a.log", "/j/a.sh", ""},
+        // Never a script for a session that is not there, nor logons
+        // written into a file that is no session.
+        {"/j/a.uld", "/j/a.log", "/j/a.sh", "The session file \"/j/a.uld\" does not exist."},
+        {"@/gone.uld", "/j/a.log", "/j/a.sh", "The session file \"@/gone.uld\" does not exist."},
+        {"@/notes.txt", "/j/a.log", "/j/a.sh", "The file \"@/notes.txt\" is not a session file."},
+        {"@", "/j/a.log", "/j/a.sh", "The file \"@\" is not a session file."},
+        {"@/a.uld", "/j/a.log", "/j/a.sh", ""},
     };
+    // "@" stands for this test's folder.
+    const auto path = [&](const char* text) { return QString::fromUtf8(text).replace(u'@', dir.Path()); };
     for (const auto& c : cases) {
         TBatchOptions options;
-        options.SessionFile = QString::fromUtf8(c.session);
-        options.LogFile = QString::fromUtf8(c.log);
-        options.BatchFile = QString::fromUtf8(c.batch);
+        options.SessionFile = path(c.session);
+        options.LogFile = path(c.log);
+        options.BatchFile = path(c.batch);
         EXPECT_EQ(options.Validate(), *c.message == 0) << c.message;
-        EXPECT_EQ(options.ErrorMessage, QString::fromUtf8(c.message));
+        EXPECT_EQ(options.ErrorMessage, path(c.message));
     }
 }
 
