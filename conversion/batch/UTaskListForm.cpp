@@ -61,23 +61,27 @@ void TTaskListForm::BuildControls()
     UpdateButtons();
 }
 
+// A list that could not be read would show as "no tasks", and nothing in it
+// could be saved: the message that says why is all.
 void TTaskListForm::Execute()
 {
-    Refresh();
-    Dialogs().ShowModal(*this);
+    if (Refresh())
+        Dialogs().ShowModal(*this);
 }
 
 void TTaskListForm::ScheduleScript(const QString& script)
 {
+    if (!Refresh())
+        return;
     NewTask(script);
-    Execute();
+    Dialogs().ShowModal(*this);
 }
 
-void TTaskListForm::Refresh()
+bool TTaskListForm::Refresh()
 {
     const QString selected = SelectedTask() ? SelectedTask()->Name : QString();
     m_tasks.clear();
-    Try([this] { m_tasks = m_crontab.Tasks(); });
+    const bool read = Try([this] { m_tasks = m_crontab.Tasks(); });
     m_list->clear();
     for (const CronTask& task : std::as_const(m_tasks)) {
         auto* item = new QTreeWidgetItem(m_list, {task.Name, task.Schedule, task.Script});
@@ -87,6 +91,7 @@ void TTaskListForm::Refresh()
     for (int column = 0; column < 2; ++column)
         m_list->resizeColumnToContents(column);
     UpdateButtons();
+    return read;
 }
 
 void TTaskListForm::NewTask(const QString& script)

@@ -12,7 +12,8 @@ class QTreeWidget;
 
 // "Task Scheduler": the scheduled tasks of this program (the tagged entries
 // of the user's crontab) with New, Edit, Run Now and Delete. Failures of
-// crontab show its own message; the list then shows what it could read.
+// crontab show its own message; a crontab that cannot be read at all (no
+// cron package) opens neither the list nor a new task.
 class TTaskListForm : public QDialog {
     Q_OBJECT
 public:
@@ -24,8 +25,9 @@ public:
     // it when confirmed, then shows the list.
     void ScheduleScript(const QString& script);
 
-    // Rereads the crontab into the list.
-    void Refresh();
+    // Rereads the crontab into the list; false (having said why) when it
+    // cannot be read.
+    bool Refresh();
     // Each opens the task form or asks first, through the dialog interface.
     void NewTask(const QString& script = QString());
     void EditTask();

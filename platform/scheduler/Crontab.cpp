@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -22,12 +23,26 @@ struct ProcessResult {
     QByteArray output;
 };
 
+// Found as the system would look for it: a path as it stands, a bare name on
+// the PATH.
+bool ProgramExists(const QString& program)
+{
+    return program.contains(u'/') ? QFileInfo::exists(program) : !QStandardPaths::findExecutable(program).isEmpty();
+}
+
 ProcessResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForStarted())
+    if (!process.waitForStarted()) {
+        // The system's "execvp: No such file or directory" does not tell
+        // what is missing: a machine without the cron package.
+        if (!ProgramExists(program))
+            throw Exception(QStringLiteral("Scheduled tasks need the cron package (apt-get install cron): the "
+                                           "program \"%1\" was not found.")
+                                .arg(program));
         throw Exception(QStringLiteral("Cannot run %1: %2").arg(program, process.errorString()));
+    }
     process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000)) {

@@ -34,7 +34,8 @@ public:
     static void SetDefaultProgram(const QString& program);
 
     // The tagged entries in file order. A user without a crontab has none;
-    // any other failure of crontab raises its own message.
+    // any other failure of crontab raises its own message, and a crontab
+    // program that is not there says the cron package is needed.
     QList<CronTask> Tasks() const;
     // Replaces the entry tagged with replacedName (the task's own name when
     // empty) in place, or appends a new one. Raises, writing nothing, when

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
@@ -213,6 +214,36 @@ TEST_F(BatchDialogGuiTest, ScheduleTaskOpensANewTaskForTheScriptThenTheList)
                                                 QStringLiteral("Task Scheduler")}));
     EXPECT_EQ(listed, QStringList{QStringLiteral("daily|30 2 * * *")});
     EXPECT_EQ(Table(), "MAILTO=me\n# Lantrovex task: daily\n30 2 * * * '" + script.toUtf8() + "'\n");
+}
+
+// Scheduled tasks live in the crontab of the cron package; a machine
+// without it has no crontab program on the PATH.
+TEST_F(BatchDialogGuiTest, WithoutCrontabTheTaskListSaysTheCronPackageIsNeededInsteadOfShowingNoTasks)
+{
+    const QString empty = dir.File(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", empty.toUtf8());
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    Crontab::SetDefaultProgram(QStringLiteral("crontab"));
+    const QString needed = QStringLiteral("Scheduled tasks need the cron package (apt-get install cron): "
+                                          "the program \"crontab\" was not found.");
+
+    TTaskListForm list;
+    list.Execute();
+    EXPECT_EQ(dialogs.Messages, QStringList{needed});
+    EXPECT_EQ(dialogs.ModalTitles, QStringList());
+
+    // Create && Schedule Task writes the script, then says so once; no task
+    // form that could not be saved, no empty list.
+    WriteSession();
+    TLogonBatchFileCreator creator;
+    creator.SourceLogon = &source;
+    dialogs.Modals.push_back(TestDialogs::Click(QStringLiteral("btnScheduleTask")));
+    EXPECT_TRUE(creator.ExecuteForSession(Session()));
+    EXPECT_TRUE(QFile::exists(dir.File(QStringLiteral("a.uld/daily.sh"))));
+    EXPECT_EQ(dialogs.Messages, (QStringList{needed, needed}));
+    EXPECT_EQ(dialogs.ModalTitles, QStringList{QStringLiteral("Create Batch File")});
 }
 
 TEST_F(BatchDialogGuiTest, TheTaskListEditsRunsAndDeletesAfterAsking)

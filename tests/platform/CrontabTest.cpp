@@ -118,7 +118,13 @@ TEST_F(CrontabTest, RefusedTasksWriteNothingAndCrontabFailuresShowItsMessage)
                   crontab.Save({"x", "@daily", "/a.sh"});
               }),
               QStringLiteral("crontab: installing new crontab failed: bad minute"));
-    EXPECT_EQ(ErrorOf([&] { Crontab(dir.File(QStringLiteral("missing"))).Tasks(); }).left(11),
+    EXPECT_EQ(ErrorOf([&] { Crontab(dir.File(QStringLiteral("missing"))).Tasks(); }),
+              QStringLiteral("Scheduled tasks need the cron package (apt-get install cron): the program \"%1\" was "
+                             "not found.")
+                  .arg(dir.File(QStringLiteral("missing"))));
+    // Found but not runnable: the system's reason.
+    WriteBytes(dir.File(QStringLiteral("plain")), "not a program\n");
+    EXPECT_EQ(ErrorOf([&] { Crontab(dir.File(QStringLiteral("plain"))).Tasks(); }).left(11),
               QStringLiteral("Cannot run "));
 }
 
