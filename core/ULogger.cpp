@@ -12,7 +12,7 @@ void TLogger::RemoveAppender(TLogAppender* appender)
     std::erase(Appenders, appender);
 }
 
-static QString LevelPrefix(TLogLevel level)
+QString TLogger::LevelPrefix(TLogLevel level)
 {
     switch (level) {
     case llFatal: return QStringLiteral("[fatal]\t");

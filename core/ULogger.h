@@ -18,4 +18,7 @@ public:
     void LogDebug(const QString& text) { Log(llDebug, text); }
     void LogInfo(const QString& text) { Log(llInfo, text); }
     void LogError(const QString& text) { Log(llError, text); }
+
+    // "[error]" and a TAB, and so on: what a line of that level starts with.
+    static QString LevelPrefix(TLogLevel level);
 };

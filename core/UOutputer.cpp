@@ -1,11 +1,23 @@
 #include "core/UOutputer.h"
 
 #include "core/ULogUtil.h"
+#include "core/ULogger.h"
+
+#include <QScopeGuard>
 
 void TOutputer::Print(const QString& text)
 {
     if (!LogFile.isEmpty())
-        WriteLogLine(LogFile, text);
+        WriteLogLine(LogFile, m_logTag + text);
     if (OnPrint)
         OnPrint(text);
+}
+
+void TOutputer::PrintError(const QString& text)
+{
+    // Through Print, which an outputer may extend (the window's memo shows
+    // the text itself).
+    m_logTag = TLogger::LevelPrefix(llError);
+    const auto untag = qScopeGuard([this] { m_logTag.clear(); });
+    Print(text);
 }

@@ -23,6 +23,14 @@ public:
     // Appends "[" + time stamp + "] " + text to the log file when one is
     // set, and hands the text to OnPrint.
     virtual void Print(const QString& text);
+    // Print of a line that says what failed: in the log file it is tagged
+    // as the run log's other error lines are ("[error]" and a TAB), so a
+    // reader finds it by that tag; everywhere else it reads as printed.
+    void PrintError(const QString& text);
 
     void SetLogFile(const QString& fileName) { LogFile = fileName; }
+
+private:
+    // Put before the text of the log file's line being printed.
+    QString m_logTag;
 };

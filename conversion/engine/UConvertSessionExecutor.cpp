@@ -54,6 +54,12 @@ void TConvertSessionExecutor::PrintLine(const QString& text)
     LogDebug(text);
 }
 
+void TConvertSessionExecutor::PrintErrorLine(const QString& text)
+{
+    ConvertOutputer->PrintError(text);
+    LogDebug(text);
+}
+
 bool TConvertSessionExecutor::Execute()
 {
     // The window processes its events between records: a second Execute
@@ -85,7 +91,7 @@ bool TConvertSessionExecutor::Execute()
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
         if (Outputer)
-            Outputer->Print(message);
+            Outputer->PrintError(message);
         LogError(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
         result = false;
         // Whatever broke the run, a started shared writer still ends.
@@ -233,7 +239,7 @@ QString TConvertSessionExecutor::ConvertOne(int index)
         ConvertSession->AfterConvertOne(index);
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
-        ConvertOutputer->Print(message);
+        ConvertOutputer->PrintError(message);
         LogError(QStringLiteral("In ConvertSession.AfterConvertOne(") + QString::number(index) + QStringLiteral("), ") +
                  message);
         afterFailed = true;
@@ -261,11 +267,12 @@ void TConvertSessionExecutor::FinishSharedWriter(QString* result)
 
 void TConvertSessionExecutor::ReportFailure(const QString& message, const QString& step)
 {
-    ConvertOutputer->Print(QStringLiteral("Convert Failed"));
-    ConvertOutputer->Print(QStringLiteral("ConvertSessionExecutor.Convert ") + step + QStringLiteral(" Exception"));
-    ConvertOutputer->Print(message);
+    ConvertOutputer->PrintError(QStringLiteral("Convert Failed"));
+    ConvertOutputer->PrintError(QStringLiteral("ConvertSessionExecutor.Convert ") + step +
+                                QStringLiteral(" Exception"));
+    ConvertOutputer->PrintError(message);
     if (message.trimmed() == u"I/O error 32")
-        ConvertOutputer->Print(QStringLiteral("Please close data file if it is opened in other application."));
+        ConvertOutputer->PrintError(QStringLiteral("Please close data file if it is opened in other application."));
     LogError(QStringLiteral("In ") + step + QStringLiteral(", ") + message);
 }
 
@@ -276,13 +283,13 @@ void TConvertSessionExecutor::ReportCommittedRows()
     TotalRecords += committed;
     if (const int inDoubt = Converter->InDoubtRows(); inDoubt > 0) {
         // Only the target can tell: count its rows before running the item again.
-        PrintLine(QStringLiteral("The outcome of the last commit is unknown: between %1 and %2 records committed "
-                                 "before the failure.")
-                      .arg(committed)
-                      .arg(committed + inDoubt));
+        PrintErrorLine(QStringLiteral("The outcome of the last commit is unknown: between %1 and %2 records "
+                                      "committed before the failure.")
+                           .arg(committed)
+                           .arg(committed + inDoubt));
         return;
     }
-    PrintLine(QString::number(committed) + QStringLiteral(" records committed before the failure."));
+    PrintErrorLine(QString::number(committed) + QStringLiteral(" records committed before the failure."));
 }
 
 void TConvertSessionExecutor::OutputItemResult(const QString& result)

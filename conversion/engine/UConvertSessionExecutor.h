@@ -14,7 +14,9 @@ class TGridDataConverter;
 // Runs a conversion session item by item through its one converter,
 // prints the run's lines to the outputer, reports each item "Success",
 // "Partly" or "Failed" and ends with the totals. In window mode it first
-// saves a copy of the session as the recent session.
+// saves a copy of the session as the recent session. The lines of a failure
+// (an item's errors, what ended it, its committed rows) are error lines of
+// the run log.
 //
 //     TConvertSessionExecutor executor;
 //     executor.SetSession(&session);
@@ -63,6 +65,9 @@ public:
     // end at once with its counts right.
     void Terminate();
     void PrintLine(const QString& text);
+    // PrintLine of a line that tells of a failure: an "[error]" line of the
+    // run log.
+    void PrintErrorLine(const QString& text);
 
     // The names of the items of the last run that failed or partly failed,
     // and of those that succeeded, in run order.

@@ -5,12 +5,13 @@
 
 void TLogConvertOutputer::OnError(TConvertStatus& sender)
 {
-    Print(sender.ErrorMessage);
+    PrintError(sender.ErrorMessage);
 }
 
+// The engine's one message: the error limit cut the item short.
 void TLogConvertOutputer::OnMessage(TConvertStatus& sender)
 {
-    Print(sender.Message);
+    PrintError(sender.Message);
 }
 
 void TLogConvertOutputer::OnEnd(TConvertStatus& sender)

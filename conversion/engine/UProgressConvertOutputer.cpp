@@ -33,7 +33,7 @@ void TProgressConvertOutputer::Print(const QString& text)
 
 void TProgressConvertOutputer::OnError(TConvertStatus& sender)
 {
-    Print(sender.ErrorMessage);
+    PrintError(sender.ErrorMessage);
 }
 
 void TProgressConvertOutputer::OnStart(TConvertStatus& sender)

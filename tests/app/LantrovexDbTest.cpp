@@ -348,6 +348,37 @@ TEST_F(LantrovexCopyDbTest, ARowTheTargetRefusesGoesToTheRejectedRowFileAndTheRu
     EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(found.next())).contains(QStringLiteral("\"2\"")));
 }
 
+// What went wrong is found in the run log by its "[error]" tag.
+TEST_F(LantrovexCopyDbTest, TheLinesOfAFailedItemAreErrorLinesOfTheRunLog)
+{
+    const QString session = TableSession();
+    // Partly: a refused row.
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
+    ASSERT_EQ(Run({QStringLiteral("session=") + session, LogArgument()}).ExitCode, ExitFailure);
+    QStringList lines = LogLines();
+    const QString badFile = GetTableBadFileName(source);
+    EXPECT_TRUE(lines.contains(QStringLiteral("[error]\tWrite Data Error, at:  Row 2")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("[error]\tOn record index 4, Please see the Bad File: ") + badFile + u'.'))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("End Convert")));
+
+    // Failed: no row can be written any more.
+    TargetSql(QStringLiteral("REVOKE INSERT ON \"%1\" FROM CURRENT_USER").arg(destination));
+    QFile::remove(RunLog());
+    ASSERT_EQ(Run({QStringLiteral("session=") + session, LogArgument()}).ExitCode, ExitFailure);
+    lines = LogLines();
+    const qsizetype failed = lines.indexOf(QStringLiteral("[error]\tConvert Failed"));
+    ASSERT_GE(failed, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.value(failed + 1),
+              QStringLiteral("[error]\tConvertSessionExecutor.Convert GridDataConverter.Execute Exception"));
+    EXPECT_TRUE(lines.value(failed + 2).startsWith(QStringLiteral("[error]\t"))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("[error]\t0 records committed before the failure.")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"Total Convert Records: 0", "End Convert"}));
+}
+
 TEST_F(LantrovexCopyDbTest, WithoutARunLogOnlyAFailureSpeaksOnStandardError)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));

@@ -146,13 +146,21 @@ TEST_F(ExecutorTest, SeveralItemsAreReportedOneByOneAndCountedInTheTotals)
               (QStringList{"Total Convert Records: 8", "End Convert", "Total 5 tables", "Converted 5 tables",
                            "Succeeded 2 tables", "Failed (partly) 3 tables",
                            "Failed (partly) tables:", "DB: SRC, Table: B", "Item on index: 2", "DB: SRC, Table: E"}));
-    EXPECT_TRUE(lines.contains(QStringLiteral("ConvertSessionExecutor.Convert ConvertSession.ConfigOne(2) Exception")));
+    // What failed is in error lines of the run log.
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("[error]\tConvertSessionExecutor.Convert ConvertSession.ConfigOne(2) Exception")));
     const qsizetype failed =
-        lines.indexOf(QStringLiteral("ConvertSessionExecutor.Convert GridDataConverter.Execute Exception"));
+        lines.indexOf(QStringLiteral("[error]\tConvertSessionExecutor.Convert GridDataConverter.Execute Exception"));
     ASSERT_GT(failed, 0);
-    EXPECT_EQ(lines.mid(failed - 1, 4),
-              (QStringList{"Convert Failed", "ConvertSessionExecutor.Convert GridDataConverter.Execute Exception",
-                           "I/O error 32 ", "Please close data file if it is opened in other application."}));
+    EXPECT_EQ(
+        lines.mid(failed - 1, 5),
+        (QStringList{"[error]\tConvert Failed",
+                     "[error]\tConvertSessionExecutor.Convert GridDataConverter.Execute Exception",
+                     "[error]\tI/O error 32 ", "[error]\tPlease close data file if it is opened in other application.",
+                     "[error]\t0 records committed before the failure."}));
+    EXPECT_EQ(lines.filter(QStringLiteral("Set Value Error")).size(), 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("Set Value Error")).value(0).startsWith(QStringLiteral("[error]\t")))
+        << lines.join(u'\n').toStdString();
     EXPECT_EQ(
         log.Texts(QStringLiteral("error")).filter(QStringLiteral("In ")),
         (QStringList{"In ConvertSession.ConfigOne(2), no such table", "In GridDataConverter.Execute, I/O error 32 "}));
@@ -284,8 +292,8 @@ TEST_F(ExecutorTest, AFailedFinalCommitNeverLeavesTheItemASuccess)
     EXPECT_TRUE(executor.Execute());
     EXPECT_EQ(batch.Items, QStringList{"ORDERS Failed -> TARGET"});
     EXPECT_TRUE(TestSourceSet(*session).ConvertedItems.isEmpty());
-    EXPECT_TRUE(LogLines().contains(QStringLiteral("DataWriter.AfterWork failed, the rows since the last commit were "
-                                                   "not written: log full")));
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("[error]\tDataWriter.AfterWork failed, the rows since the last "
+                                                   "commit were not written: log full")));
 }
 
 TEST_F(ExecutorTest, AStructureOnlyItemStartsFromACleanStatus)

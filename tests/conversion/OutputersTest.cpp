@@ -88,10 +88,11 @@ TEST(LogConvertOutputerTest, ErrorsAndMessagesGoToTheLogFileAsTheyHappen)
     status.DoError();
     status.Message = QStringLiteral("limit");
     status.DoMessage();
+    // Both are error lines of the run log, as the logger's own are.
     const QByteArray log = ReadFileBytes(dir.File(QStringLiteral("run.log")));
     EXPECT_EQ(log.count("\r\n"), 2);
-    EXPECT_TRUE(log.contains("] Read Data Error\r\n"));
-    EXPECT_TRUE(log.contains("] limit\r\n"));
+    EXPECT_TRUE(log.contains("] [error]\tRead Data Error\r\n"));
+    EXPECT_TRUE(log.contains("] [error]\tlimit\r\n"));
 }
 
 TEST(GUIProgressMonitorTest, ProgressMovesOnlyEveryStepAndShowsCountsAndTimes)
@@ -177,7 +178,7 @@ TEST(ProgressConvertOutputerTest, FollowsAnItemAndEndsItWithItsLineAndNotice)
     EXPECT_EQ(outputer.Monitor->NotifyText(),
               QStringLiteral("Error, please see log.    Maxinum error count (0) exceeded. "));
     const QByteArray log = ReadFileBytes(dir.File(QStringLiteral("run.log")));
-    EXPECT_TRUE(log.contains("] Write Data Error\r\n"));
+    EXPECT_TRUE(log.contains("] [error]\tWrite Data Error\r\n"));
     EXPECT_TRUE(log.contains(".    From Table: A,    To Table: B.    1 rows can not convert.\r\n"));
 }
 

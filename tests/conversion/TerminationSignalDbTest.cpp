@@ -189,9 +189,9 @@ TEST_F(TerminationSignalDbTest, ARunWhoseTargetConnectionEndsLogsTheFailureAndTh
     // The next block (rows 2001 to 3000, sent at row 3000) finds the loss
     // when it is awaited after the last record.
     EXPECT_EQ(records, 3000);
-    const int failed = int(log.indexOf(QStringLiteral("Convert Failed")));
+    const int failed = int(log.indexOf(QStringLiteral("[error]\tConvert Failed")));
     ASSERT_GE(failed, 0) << log.join(u'\n').toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("1999 records committed before the failure.")))
+    EXPECT_TRUE(log.contains(QStringLiteral("[error]\t1999 records committed before the failure.")))
         << log.join(u'\n').toStdString();
     EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: 1999", "End Convert"}));
     EXPECT_EQ(TargetRows(), (QStringList{"1999", "2000"}));
@@ -216,10 +216,10 @@ TEST_F(TerminationSignalDbTest, ACommitInDoubtIsLoggedWithBothCounts)
     EXPECT_TRUE(Run([](int) {}));
     EXPECT_TRUE(proxy.HasCut());
     const QStringList log = RunLog();
-    ASSERT_GE(log.indexOf(QStringLiteral("Convert Failed")), 0) << log.join(u'\n').toStdString();
+    ASSERT_GE(log.indexOf(QStringLiteral("[error]\tConvert Failed")), 0) << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.contains(
-        QStringLiteral("The outcome of the last commit is unknown: between 999 and 1999 records committed before the "
-                       "failure.")))
+        QStringLiteral("[error]\tThe outcome of the last commit is unknown: between 999 and 1999 records committed "
+                       "before the failure.")))
         << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.filter(QStringLiteral("records committed before the failure.")).size() == 1);
     EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: 999", "End Convert"}));
