@@ -456,11 +456,13 @@ void TGridDataConverter::RaiseAfterWorkFailure(const std::exception& failure)
 
 void TGridDataConverter::AbortConvert(const std::exception& failure)
 {
-    // What ended the item reaches the status (and so the output) once,
-    // whatever it was.
+    // What ended the item reaches the status once, whatever it was. It is
+    // not printed or logged here: the failure passes on to the executor,
+    // which reports it, and a second line of the same text (a rejected-row
+    // file that cannot be written) would only repeat it.
     if (m_started && !m_failureReported) {
         m_failureReported = true;
-        ReportRecordError(ExceptionMessage(failure));
+        SetRecordError(ExceptionMessage(failure));
     }
     if (!Writer || !m_writing)
         return;
@@ -536,11 +538,10 @@ void TGridDataConverter::Finalize()
     }
     if (failure.isEmpty())
         return;
+    // Reported by the executor, as in AbortConvert.
     if (m_started && !m_failureReported) {
         m_failureReported = true;
         Status->ErrorMessage = failure;
-        Status->DoError();
-        LogError(failure);
     }
     throw Exception(failure);
 }

@@ -83,10 +83,15 @@ void TIterativeConverter::ConvertRecords()
 
 void TIterativeConverter::ReportRecordError(const QString& message)
 {
-    Status->ErrorMessage =
-        QStringLiteral("On record index ") + QString::number(GetRecordIndex()) + QStringLiteral(", ") + message;
+    SetRecordError(message);
     Status->DoError();
     LogError(message);
+}
+
+void TIterativeConverter::SetRecordError(const QString& message)
+{
+    Status->ErrorMessage =
+        QStringLiteral("On record index ") + QString::number(GetRecordIndex()) + QStringLiteral(", ") + message;
 }
 
 void TIterativeConverter::ReportError(const QString& context, const QString& message)

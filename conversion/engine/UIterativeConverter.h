@@ -45,6 +45,8 @@ public:
     // "On record index " + index + ", " + message as the status's error
     // text, OnError, and the message logged at error level.
     void ReportRecordError(const QString& message);
+    // The status's error text alone, as ReportRecordError sets it.
+    void SetRecordError(const QString& message);
     // context + CR LF + message as the status's error text, OnError, and
     // the message logged while fewer than five were logged in this item.
     void ReportError(const QString& context, const QString& message);

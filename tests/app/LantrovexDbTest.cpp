@@ -379,6 +379,29 @@ TEST_F(LantrovexCopyDbTest, TheLinesOfAFailedItemAreErrorLinesOfTheRunLog)
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"Total Convert Records: 0", "End Convert"}));
 }
 
+TEST_F(LantrovexCopyDbTest, ARejectedRowFileThatCannotBeMadeIsReportedOnce)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
+    // A folder where the file should go, as full a place as a full disk.
+    const QString badFile = GetTableBadFileName(source);
+    ASSERT_TRUE(QDir().mkpath(badFile));
+    const auto removeFolder = qScopeGuard([&] { QDir(badFile).removeRecursively(); });
+    const QString session = TableSession();
+    const QString failure =
+        QStringLiteral("Cannot write the bad file: Cannot create file \"%1\". It is a folder.").arg(badFile);
+
+    const TRun unlogged = Run({QStringLiteral("session=") + session});
+    EXPECT_EQ(unlogged.ExitCode, ExitFailure);
+    EXPECT_EQ(ErrorLines(unlogged).filter(QStringLiteral("Cannot write the bad file")), QStringList{failure})
+        << unlogged.Errors.toStdString();
+
+    const TRun logged = Run({QStringLiteral("session=") + session, LogArgument()});
+    EXPECT_EQ(logged.ExitCode, ExitFailure);
+    EXPECT_EQ(LogLines().filter(QStringLiteral("Cannot write the bad file")),
+              QStringList{QStringLiteral("[error]\t") + failure})
+        << LogLines().join(u'\n').toStdString();
+}
+
 TEST_F(LantrovexCopyDbTest, WithoutARunLogOnlyAFailureSpeaksOnStandardError)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
