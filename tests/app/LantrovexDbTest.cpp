@@ -671,6 +671,9 @@ TEST_F(LantrovexCopyDbTest, AWorkspaceOpensATargetWhoseConnectionWasLostAgainBef
         // taking connections.
         auto proxy = std::make_unique<CommitCutProxy>(TestDatabaseConfig::Get().Port, 0);
         auto logon = Logon(TestDatabaseConfig::Get().TargetDsn);
+        // TCPIP: a Standard logon to a data source takes its catalogued
+        // address, not the proxy's.
+        logon->Protocol = QStringLiteral("TCPIP");
         logon->Hostname = QStringLiteral("127.0.0.1");
         logon->Port = QString::number(proxy->Port());
         logon->SaveToIni(first, QStringLiteral("TargetDB"));
