@@ -38,7 +38,12 @@ void TComboDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
 {
     auto* combo = static_cast<QComboBox*>(editor);
     const QString text = index.data().toString();
-    const int at = combo->findText(text, Qt::MatchFixedString);
+    // The entry of that very text first: a list may hold entries that
+    // differ only in case (fields ID and id), and opening the cell must
+    // not turn one into the other.
+    int at = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (at < 0)
+        at = combo->findText(text, Qt::MatchFixedString);
     if (at >= 0)
         combo->setCurrentIndex(at);
     else if (m_editable)

@@ -25,8 +25,9 @@ public:
     QStringList PickList(const QModelIndex& index) const;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // The entry equal to the cell's text without regard to case; an
-    // editable box keeps any other text, a choice box chooses none.
+    // The entry equal to the cell's text, else the first equal to it
+    // without regard to case; an editable box keeps any other text, a
+    // choice box chooses none.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 

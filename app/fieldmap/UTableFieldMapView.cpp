@@ -7,6 +7,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <algorithm>
+
 TTableFieldMapView::TTableFieldMapView(TFieldMapUIPackage& package) : TFieldMapView(package)
 {
     SetControlEvent(Grid, QStringLiteral("OnClick"), [this](QObject*) {
@@ -34,13 +36,19 @@ QString TTableFieldMapView::GetDestField(int row) const
 
 void TTableFieldMapView::SetDestField(int row, const QString& name)
 {
+    // A table may have fields that differ only in case (ID and id): the
+    // field of that very name before one equal without regard to case.
     QString chosen;
     if (!name.isEmpty()) {
-        for (const QString& field : GetFieldChoices()) {
-            if (field.compare(name, Qt::CaseInsensitive) == 0) {
-                chosen = field;
-                break;
-            }
+        const QStringList fields = GetFieldChoices();
+        if (fields.contains(name)) {
+            chosen = name;
+        } else {
+            const auto equal = std::find_if(fields.begin(), fields.end(), [&name](const QString& field) {
+                return field.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (equal != fields.end())
+                chosen = *equal;
         }
     }
     SetCellText(row, DestColumn, chosen);

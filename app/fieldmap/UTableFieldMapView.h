@@ -18,8 +18,8 @@ public:
     std::function<void(int row)> OnSelectCell;
 
     QString GetDestField(int row) const override;
-    // The entry equal to the name without regard to case; none when the
-    // name is empty or not offered.
+    // The entry of that name, else the first equal to it without regard to
+    // case; none when the name is empty or not offered.
     void SetDestField(int row, const QString& name) override;
     // The table's fields, offered in every row.
     void SetFieldChoices(const QStringList& fields);

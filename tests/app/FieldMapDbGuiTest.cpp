@@ -24,6 +24,8 @@
 #include "AppTestKit.h"
 #include "TestDialogs.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -173,6 +175,61 @@ TEST_F(TableFieldMapDbGuiTest, TheUpdateKeyMustBeTheFieldOfAnIncludedRowWithItsC
     TestDialogs dialogs;
     EXPECT_FALSE(controller->Validate());
     EXPECT_EQ(dialogs.Messages, QStringList{"Please check Update Key: ID"});
+}
+
+// A target table with the fields ID and id: each name chooses its own
+// field, whether paired automatically, chosen by a person in the cell's
+// list or loaded from the destination's field list.
+TEST_F(TableFieldMapDbGuiTest, CaseTwinFieldsAreChosenByTheExactNameFirst)
+{
+    TTableFieldMapView& view = Map(QStringLiteral("\"ID\" integer, \"id\" integer, \"NAME\" varchar(9)"),
+                                   QStringLiteral("\"ID\" integer, \"id\" integer, \"NAME\" varchar(9)"));
+    EXPECT_EQ(Fields(view), (QStringList{"ID", "id", "NAME"}));
+
+    QTableView& grid = *view.Grid;
+    QApplication::setActiveWindow(page.get());
+    // A click on the cell, then a double click opens its list.
+    auto openEditor = [&](int row) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, TFieldMapView::DestColumn));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        // The open editor; one closed before may still await deletion.
+        for (QComboBox* combo : grid.viewport()->findChildren<QComboBox*>()) {
+            if (combo->isVisible())
+                return combo;
+        }
+        return static_cast<QComboBox*>(nullptr);
+    };
+    // Row 0 into id: the list opened, the entry clicked, Enter.
+    QComboBox* combo = openEditor(0);
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("ID"));
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Fields(view), (QStringList{"id", "id", "NAME"}));
+    // Opening the cell's list again and clicking away changes nothing.
+    for (const int row : {0, 1}) {
+        combo = openEditor(row);
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("id")) << row;
+        const QRect away = grid.visualRect(grid.model()->index(2, TFieldMapView::SourceColumn));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, away.center());
+        QApplication::processEvents();
+        EXPECT_EQ(Fields(view), (QStringList{"id", "id", "NAME"})) << row;
+    }
+
+    // A field list (as a session file gives it) loads each name into its field.
+    source->SelectAllColumns();
+    dest->ClearFields();
+    for (const char* field : {"id", "ID", "NAME"})
+        dest->AddField({QString::fromLatin1(field), QString(), QString()});
+    controller->LoadSessionOptions();
+    EXPECT_EQ(Fields(view), (QStringList{"id", "ID", "NAME"}));
+    controller->SaveSessionOptions();
+    EXPECT_EQ(dest->FieldNames.Items(), (QStringList{"id", "ID", "NAME"}));
 }
 
 // The "Map Items" page of a tables-to-tables copy over a schema of its own
