@@ -74,7 +74,9 @@ void TFileDestOptions::SaveToFile(const QString& fileName, const QString& sectio
     QList<QStringList> entries;
     for (int i = 0; i < GetFieldCount(); ++i)
         entries.append({GetFieldName(i), QString(), GetDateFormat(i), GetNullIf(i)});
-    TIniFile(fileName).WriteString(section, FieldsKey, MapText::Join(entries));
+    // As every key of names: a list that begins and ends with a quote
+    // (a quoted name first, a quoted NULLIF text last) reads back whole.
+    TIniFile(fileName).WriteExactString(section, FieldsKey, MapText::Join(entries));
 }
 
 void TFileDestOptions::LoadFromFile(const QString& fileName, const QString& section)

@@ -15,7 +15,7 @@ class TFileExportOptions;
 //
 // Session keys: those of DestFileOptions, then the export options' own,
 // then Fields: one entry per field, "name;;date format;NULL text", joined
-// by "|".
+// by "|", read back as written.
 class TFileDestOptions : public TDestOptions {
     LVX_CLASS(TFileDestOptions)
 public:

@@ -134,6 +134,36 @@ TEST_F(FileDestOptionsTest, AnOlderSessionLoadsItsDataFileAndUnicodeFlagAndSaves
               QStringLiteral("TFileDestOptions.LoadFromFile, Parse Fields Error."));
 }
 
+TEST_F(FileDestOptionsTest, AFieldListThatBeginsAndEndsWithAQuoteReadsBackAsWritten)
+{
+    // Names and NULLIF texts that are quoted themselves: the list begins
+    // and ends with a double quote, which the reader takes off one pair of.
+    const struct {
+        QStringList names;
+        QStringList nullIfs;
+    } cases[] = {
+        {{"\"Q\""}, {"\"N\""}},
+        {{"\"ID\"", "NAME"}, {"", "\"-\""}},
+        {{"'A'"}, {""}},
+        {{"ID", "NAME"}, {"", ""}},
+    };
+    for (const auto& c : cases) {
+        TFileDestOptions dest(QStringLiteral("Csv"));
+        for (int i = 0; i < c.names.size(); ++i)
+            dest.AddField({c.names[i], QString(), c.nullIfs[i]});
+        QFile::remove(session);
+        dest.SaveToFile(session, QStringLiteral("Unload"));
+        TFileDestOptions loaded(QStringLiteral("Csv"));
+        loaded.LoadFromFile(session, QStringLiteral("Unload"));
+        EXPECT_EQ(loaded.FieldNames.Items(), c.names) << c.names.join(u',').toStdString();
+        for (int i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(loaded.GetNullIf(i), c.nullIfs[i]) << c.names.join(u',').toStdString();
+        EXPECT_TRUE(loaded.TDestOptions::IsSame(dest)) << c.names.join(u',').toStdString();
+    }
+    // A plain list is written as it always was.
+    EXPECT_TRUE(ReadFileBytes(session).contains("\r\nFields=ID;;;|NAME;;;\r\n"));
+}
+
 TEST_F(FileDestOptionsTest, AFolderNamesEachItemsFileAfterItsCleanedNameWithTheFoldersSettings)
 {
     TFolderContainOptions folder(QStringLiteral("Csv"));
