@@ -136,8 +136,10 @@ QString TIniFile::ReadValue(const QString& section, const QString& ident, const 
     const int header = FindSection(doc, section);
     QString value;
     if (header < 0 || FindKey(doc, header, ident, &value) < 0)
-        return defaultValue.left(maxLength);
-    return (unquote ? Unquote(value) : value.trimmed()).left(maxLength);
+        value = defaultValue;
+    else if (unquote)
+        value = Unquote(value);
+    return maxLength == WholeValue ? value : value.left(maxLength);
 }
 
 bool TIniFile::SectionExists(const QString& section) const

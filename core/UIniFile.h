@@ -51,8 +51,11 @@ public:
     virtual void UpdateFile() {}
 
 protected:
+    // A maxLength of ReadValue that keeps the whole value.
+    static constexpr int WholeValue = -1;
     // The value of a key as the private-profile read gives it, cut to
-    // maxLength characters; the default when the file, section or key is missing.
+    // maxLength characters unless that is WholeValue; the default when the
+    // file, section or key is missing.
     QString ReadValue(const QString& section, const QString& ident, const QString& defaultValue, int maxLength,
                       bool unquote = true) const;
 

@@ -2,10 +2,10 @@
 
 QString TMyIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
-    return ReadValue(section, ident, defaultValue, MaxValueLength);
+    return ReadValue(section, ident, defaultValue, WholeValue);
 }
 
 QString TMyIniFile::ReadStringAsWritten(const QString& section, const QString& ident, const QString& defaultValue) const
 {
-    return ReadValue(section, ident, defaultValue, MaxValueLength, false);
+    return ReadValue(section, ident, defaultValue, WholeValue, false);
 }

@@ -2,12 +2,13 @@
 
 #include "core/UIniFile.h"
 
-// The INI reader of session files: reads values of up to 307200 characters
-// (field maps, SQL texts, lists of tables), where the plain INI file keeps 2047.
+// The INI reader of session files: reads every value whole, where the
+// plain INI file keeps 2047 characters. The private-profile read that
+// session files were first read with kept 307200 and dropped the rest
+// without a word; the field maps of a few hundred tables are longer, and a
+// session must run with what was written into it.
 class TMyIniFile : public TIniFile {
 public:
-    static constexpr int MaxValueLength = 307200;
-
     using TIniFile::TIniFile;
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const override;

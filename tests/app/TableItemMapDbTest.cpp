@@ -70,6 +70,46 @@ TEST_F(TableItemMapDbTest, PairsAndFieldMapsKeepEveryNameThroughASessionFile)
               QStringLiteral("-1;A;B|0;C;C"));
 }
 
+TEST_F(TableItemMapDbTest, TheFieldMapsOf200TablesOf40ColumnsComeBackWhole)
+{
+    // Longer than the 307200 characters the private-profile read kept.
+    QStringList maps;
+    TItemMapItems pairs;
+    for (int t = 1; t <= 200; ++t) {
+        const QString table = QStringLiteral("SALES_ORDER_LINES_%1").arg(t, 3, 10, QChar(u'0'));
+        QStringList entries;
+        for (int c = 1; c <= 40; ++c) {
+            const QString column = QStringLiteral("ORDER_LINE_COLUMN_%1").arg(c, 2, 10, QChar(u'0'));
+            entries << QStringLiteral("-1;%1;%1;;0").arg(column);
+        }
+        maps << table + u'=' + entries.join(u'|');
+        pairs.push_back({true, table, table});
+    }
+    TTableItemMapDestColumnOptions saved;
+    TItemMapItems savedItems = pairs;
+    saved.Items = &savedItems;
+    saved.FieldsMaps = TStringList(maps);
+    const QString file = dir.File(QStringLiteral("many.ula"));
+    saved.SaveToFile(file, QStringLiteral("Load"));
+
+    TTableItemMapDestColumnOptions loaded;
+    TItemMapItems loadedItems;
+    loaded.Items = &loadedItems;
+    loaded.LoadFromFile(file, QStringLiteral("Load"));
+    EXPECT_GT(saved.FieldsMaps.CommaText().size(), 307200);
+    EXPECT_EQ(loaded.FieldsMaps.Count(), 200);
+    // Compared whole, without printing them when they differ.
+    EXPECT_TRUE(loaded.FieldsMaps.Items() == maps) << loaded.FieldsMaps.Items().last().size();
+    EXPECT_EQ(loadedItems, pairs);
+    EXPECT_TRUE(loaded.IsSame(saved));
+
+    // A file written by hand with a longer value reads whole too.
+    const QString last = maps.last() + QStringLiteral("|-1;EXTRA;EXTRA;;0");
+    Load("FieldsMaps=" + (maps.mid(0, 199).join(u',') + u',' + last).toUtf8() + "\r\n");
+    EXPECT_EQ(dest->FieldsMaps.Count(), 200);
+    EXPECT_TRUE(dest->FieldsMaps.Items().last() == last) << dest->FieldsMaps.Items().last().size();
+}
+
 TEST_F(TableItemMapDbTest, OlderTextsLoadAsBeforeWholeWhereTheyWereCutAndAMalformedEntryIsNamed)
 {
     Load("SelectedItems=A,\"B C\"\r\nTableMaps=True#A#A_COPY|False#X#X|-1#B C#To Be Created\r\n"

@@ -102,18 +102,35 @@ TEST_F(IniFileTest, MissingFileReadsDefaultsAndNewFileIsPrivate)
     EXPECT_EQ(QFileInfo(file).permissions() & 0x0077, 0);
 }
 
-TEST_F(IniFileTest, LongValuesUpTo307200Characters)
+TEST_F(IniFileTest, LongValuesReadBackWholeAtAnyLength)
 {
+    // Field maps of many tables pass the 307200 characters of the buffer
+    // the private-profile read had: what is written comes back whole.
     TMyIniFile ini(file);
     const QString exact(307200, u'x');
     ini.WriteString(QStringLiteral("Load"), QStringLiteral("Exact"), exact);
     ini.WriteString(QStringLiteral("Load"), QStringLiteral("Longer"), exact + u'y');
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Exact"), QString()), exact);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("Longer"), QString()), exact);
+    // Compared whole, without printing 300000 characters when they differ.
+    const QString readExact = ini.ReadString(QStringLiteral("Load"), QStringLiteral("Exact"), QString());
+    EXPECT_TRUE(readExact == exact) << readExact.size();
+    const QString readLonger = ini.ReadString(QStringLiteral("Load"), QStringLiteral("Longer"), QString());
+    EXPECT_TRUE(readLonger == exact + u'y') << readLonger.size();
 
-    // The plain INI file keeps at most 2047 characters.
+    // The same for a file written by hand, a quoted value and the section's
+    // values.
+    const QByteArray longer(400000, 'z');
+    WriteBytes(file, "[Load]\r\nA=" + longer + "\r\nQ=\"" + longer + "\"\r\n");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("A"), QString()).size(), 400000);
+    const QString quoted = ini.ReadString(QStringLiteral("Load"), QStringLiteral("Q"), QString());
+    EXPECT_TRUE(quoted == QString::fromLatin1(longer)) << quoted.size();
+    EXPECT_EQ(ini.ReadStringAsWritten(QStringLiteral("Load"), QStringLiteral("Q"), QString()).size(), 400002);
+    TStringList values;
+    ini.ReadSectionValues(QStringLiteral("Load"), values);
+    EXPECT_EQ(values.Values(QStringLiteral("A")).size(), 400000);
+
+    // The plain INI file, which reads no session key, keeps at most 2047.
     TIniFile plain(file);
-    EXPECT_EQ(plain.ReadString(QStringLiteral("Load"), QStringLiteral("Exact"), QString()).size(), 2047);
+    EXPECT_EQ(plain.ReadString(QStringLiteral("Load"), QStringLiteral("A"), QString()).size(), 2047);
 }
 
 TEST_F(IniFileTest, EraseAndDeleteKeepTheRest)
