@@ -27,19 +27,35 @@ void TFieldsMapStringTranslator::SetText(const QString& text, const QString& key
     const std::vector<TFieldMapEntry> entries = FieldMapText::Parse(text, key);
     SourceOptions->ClearSelectedColumns();
     DestOptions->ClearFields();
-    const int columns = SourceOptions->OriginColumnCount();
+    const QStringList columns = SourceOptions->ColumnNames.Items();
+    QStringList missing;
     for (int i = 0; i < int(entries.size()); ++i) {
         const TFieldMapEntry& entry = entries[i];
         if (!entry.Include)
             continue;
-        // Entry i stands for column i: one the source lacks is refused
-        // rather than read past the last column.
-        if (columns > 0 && i >= columns)
-            throw Exception(key + QStringLiteral(": entry %1 (%2) is past the source's last column, %3.")
-                                      .arg(i + 1)
-                                      .arg(entry.SourceField)
-                                      .arg(columns));
-        SourceOptions->SelectColumn(i);
+        // The entry names its column: found by that name wherever it
+        // stands now (a table made again with its columns in another order
+        // keeps each field with its column). A name the table no longer has
+        // fails the item rather than fill the field from another column.
+        int column = i;
+        if (!entry.SourceField.isEmpty()) {
+            column = int(columns.indexOf(entry.SourceField));
+            if (column < 0) {
+                missing << entry.SourceField;
+                continue;
+            }
+        } else if (!columns.isEmpty() && i >= columns.size()) {
+            // Only an entry without a name stands for column i; one the
+            // source lacks is refused rather than read past the last column.
+            throw Exception(
+                key +
+                QStringLiteral(": entry %1 is past the source's last column, %2.").arg(i + 1).arg(columns.size()));
+        }
+        SourceOptions->SelectColumn(column);
         DestOptions->AddField({entry.DestField, entry.DateFormat, QString(), entry.Marked});
     }
+    if (!missing.isEmpty())
+        throw Exception(key + QStringLiteral(": the source ") + SourceOptions->GetItemName() +
+                        QStringLiteral(" has no column ") + missing.join(QStringLiteral(", ")) +
+                        QStringLiteral(" any more; map its fields again and save the session."));
 }

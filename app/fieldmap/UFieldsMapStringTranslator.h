@@ -20,8 +20,10 @@ public:
     // field i's name, format and marked flag (so for a destination whose
     // fields were added one per source column, in order).
     QString GetText() const;
-    // Entry i stands for source column i: included entries select it and
-    // add their field (the format kept for date fields only). A malformed
-    // entry raises an error naming the key and the entry.
+    // Each included entry selects the source column of its stored name,
+    // wherever it stands now (an entry without a name: column i), and adds
+    // its field (the format kept for date fields only). A stored name the
+    // source no longer has, or a malformed entry, raises an error naming
+    // the key and the name or entry.
     void SetText(const QString& text, const QString& key = QStringLiteral("FieldsMaps"));
 };

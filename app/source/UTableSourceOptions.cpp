@@ -93,9 +93,18 @@ void TTableSourceOptions::LoadFromFile(const QString& fileName, const QString& s
     TableOptions->Schema = SchemaOptions->SourceSchema;
     TableOptions->ShowViews = SchemaOptions->ShowViews;
     // Only file-export sessions ("Unload") keep their field choice here.
-    if (section.toLower() == u"unload")
+    if (section.toLower() == u"unload") {
         SelectedFields.SetCommaText(
             TMyIniFile(ExpandFileName(fileName)).ReadString(section, QStringLiteral("SelectedFields"), QString()));
+    } else if (SetType == u"SetType1To1") {
+        // Elsewhere they are the names of the columns Columns numbers: once
+        // the session is open they choose those columns by name, wherever
+        // the table has them now (a set's items are other tables).
+        TStringList names;
+        names.SetCommaText(TMyIniFile(ExpandFileName(fileName))
+                               .ReadStringAsWritten(section, QStringLiteral("SelectedFields"), QString()));
+        StoredNames.Names = names.Items();
+    }
 }
 
 bool TTableSourceOptions::IsSame(const TDataConvertModel& other) const

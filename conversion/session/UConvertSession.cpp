@@ -70,6 +70,10 @@ void TConvertSession::Open(const QString& fileName)
         model->LoadFromFile(fileName, Section);
         model->AfterLoad();
     }
+    // With every model read (the source's columns, the destination's
+    // fields): the columns the file names are chosen by their names.
+    if (SourceOptions() && DestOptions())
+        FieldPairing::ApplyStoredColumnNames(*SourceOptions(), *DestOptions());
     if (m_convertTypeOptions->ConvertType.isEmpty()) {
         const QString suffix = QFileInfo(fileName).suffix();
         if (!suffix.isEmpty())
@@ -123,6 +127,7 @@ void TConvertSession::ConfigOne(int index)
     item.MiscOptions = m_misc.get();
     if (!item.SourceOptions || !item.DestOptions)
         throw Exception(QStringLiteral("TConvertSession.ConfigOne: the sets have no source or destination options."));
+    FieldPairing::CheckStoredColumnNames(*item.SourceOptions, *item.DestOptions);
     if (item.TakesPartInFirstStep())
         FieldPairing::PairUnmappedFields(*item.SourceOptions, *item.DestOptions);
     // A run log that is the source itself would be written into while it is

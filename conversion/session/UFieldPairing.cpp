@@ -5,6 +5,7 @@
 #include "core/ULog.h"
 #include "platform/Exception.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -23,6 +24,14 @@ void PairBy(const QStringList& columns, const QStringList& fields, const TMatch&
             }
         }
     }
+}
+
+// The field map of an item as one text: the source, its selected columns
+// and the destination's fields.
+QString MapOf(const TSourceOptions& source, const TDestOptions& dest)
+{
+    return source.GetItemName() + u'\n' + source.GetSelectedColumnNames().Items().join(u'\t') + u'\n' +
+           dest.FieldNames.Items().join(u'\t');
 }
 
 } // namespace
@@ -91,6 +100,61 @@ void PairUnmappedFields(TSourceOptions& source, TDestOptions& dest)
     for (int c = 0; c < names.size(); ++c)
         dest.AddField({fields[pairs[c]], QString(), QString()});
     LogInfo(QStringLiteral("Fields paired by name: ") + pairing.join(QStringLiteral(", ")));
+}
+
+void ApplyStoredColumnNames(TSourceOptions& source, TDestOptions& dest)
+{
+    const QStringList names = source.StoredNames.Names;
+    source.StoredNames = {};
+    const int fieldCount = dest.GetFieldCount();
+    if (names.isEmpty() || names.size() != source.SelectedColumnCount() ||
+        (fieldCount > 0 && fieldCount != names.size()))
+        return;
+    struct TPair {
+        int column;
+        TDestItemInfo field;
+    };
+    std::vector<TPair> pairs;
+    const QStringList columns = source.ColumnNames.Items();
+    for (int k = 0; k < names.size(); ++k) {
+        // Names from the catalog, compared exactly: NOTE and note are two columns.
+        const int column = int(columns.indexOf(names[k]));
+        if (column < 0) {
+            source.StoredNames.Missing << names[k];
+            continue;
+        }
+        TDestItemInfo field;
+        if (fieldCount > 0)
+            field = {dest.GetFieldName(k), dest.GetDateFormat(k), dest.GetNullIf(k), dest.IsFieldMarked(k)};
+        pairs.push_back({column, field});
+    }
+    // In column order, as the field-map page shows and saves them.
+    std::stable_sort(pairs.begin(), pairs.end(), [](const TPair& a, const TPair& b) { return a.column < b.column; });
+    source.ClearSelectedColumns();
+    if (fieldCount > 0)
+        dest.ClearFields();
+    for (const TPair& pair : pairs) {
+        source.SelectColumn(pair.column);
+        if (fieldCount > 0)
+            dest.AddFieldFromFile(pair.field);
+    }
+    if (!source.StoredNames.Missing.isEmpty())
+        source.StoredNames.MissingFrom = MapOf(source, dest);
+}
+
+void CheckStoredColumnNames(TSourceOptions& source, const TDestOptions& dest)
+{
+    TStoredColumnNames& stored = source.StoredNames;
+    if (stored.Missing.isEmpty())
+        return;
+    if (MapOf(source, dest) != stored.MissingFrom) {
+        stored = {};
+        return;
+    }
+    throw Exception(QStringLiteral("The source ") + source.GetItemName() + QStringLiteral(" has no column ") +
+                    stored.Missing.join(QStringLiteral(", ")) +
+                    QStringLiteral(" any more, which the session's field list names; map the fields in the wizard "
+                                   "and save the session."));
 }
 
 } // namespace FieldPairing

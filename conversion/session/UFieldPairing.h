@@ -26,5 +26,18 @@ std::vector<int> Pair(const QStringList& columns, const QStringList& fields);
 // a column left without a field fails the item, naming it. Does nothing
 // when the destination has a field list or cannot name its fields.
 void PairUnmappedFields(TSourceOptions& source, TDestOptions& dest);
+// Once a session is open: the names its file stores for the selected
+// columns (the source's StoredNames) choose those columns by name, in the
+// source's column order, and the destination's fields, one per selected
+// column, follow their columns; so a table made again with its columns in
+// another order keeps each field with its column. A name the source no
+// longer has is kept as missing, its field taken out. Nothing when no
+// names are stored, or when they are not as many as the selected columns
+// and the fields (a file changed by hand: the positions stand).
+void ApplyStoredColumnNames(TSourceOptions& source, TDestOptions& dest);
+// Before the item runs: raises, naming them, while names were missing and
+// the field map is the one they were missing from; a field map made anew
+// since (the fields mapped again in the wizard) forgets them.
+void CheckStoredColumnNames(TSourceOptions& source, const TDestOptions& dest);
 
 } // namespace FieldPairing

@@ -113,6 +113,7 @@ void TSourceOptions::SaveToFile(const QString& fileName, const QString& section)
 
 void TSourceOptions::LoadFromFile(const QString& fileName, const QString& section)
 {
+    StoredNames = {};
     const TMyIniFile ini(ExpandFileName(fileName));
     const QString columns = ini.ReadString(section, ColumnsKey, QString());
     if (columns.isEmpty())

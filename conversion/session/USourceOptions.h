@@ -10,6 +10,19 @@ class TDataReader;
 class TPartColumnDataReaderAdapter;
 class TTableStruct;
 
+// The names a session file stores for a source's selected columns, and
+// what became of them when the session was opened (FieldPairing applies
+// and checks them).
+struct TStoredColumnNames {
+    // In selection order; applied once the session is open, then cleared.
+    QStringList Names;
+    // Stored names the source did not have when they were applied.
+    QStringList Missing;
+    // The field map they were missing from: the item's run fails, naming
+    // them, while its field map is still that one.
+    QString MissingFrom;
+};
+
 // One source item (a table or a query): which of its columns are read and
 // in what order, its column names and up to 10 sample rows from the last
 // sample read, the structure of the selected columns and the reader.
@@ -41,6 +54,9 @@ public:
     TSampleRows SampleRows;
     // Base name of the source item; file destinations name their file after it.
     QString BaseName;
+    // Set by a subclass that stores its columns' names (a one-table source);
+    // emptied by each LoadFromFile.
+    TStoredColumnNames StoredNames;
 
     // Makes the table structure and the reader; runs once.
     void Initialize();
@@ -80,7 +96,8 @@ public:
     // --- Option model
     // Columns: the selection 1-based, joined by "|".
     void SaveToFile(const QString& fileName, const QString& section) override;
-    // An empty or missing Columns leaves the selection as it is.
+    // An empty or missing Columns leaves the selection as it is; the stored
+    // names are emptied.
     void LoadFromFile(const QString& fileName, const QString& section) override;
     // The selections are equal.
     bool IsSame(const TDataConvertModel& other) const override;

@@ -1,6 +1,9 @@
+#include "app/dest/UTableDestOptions.h"
+#include "app/fieldmap/UFieldsMapStringTranslator.h"
 #include "app/fieldmap/UTableItemMapDestColumnOptions.h"
 #include "app/fieldmap/UTableItemMapSourceColumnOptions.h"
 #include "app/product/UBrennmoxSessionObjectFactory.h"
+#include "app/source/UTableSourceOptions.h"
 #include "core/UIniFile.h"
 #include "platform/Exception.h"
 
@@ -134,6 +137,45 @@ TEST_F(TableItemMapDbTest, OlderTextsLoadAsBeforeWholeWhereTheyWereCutAndAMalfor
             EXPECT_EQ(ExceptionMessage(e), QString::fromUtf8(message));
         }
     }
+}
+
+TEST_F(TableItemMapDbTest, AStoredFieldMapSelectsEachColumnByItsNameAndFailsForOneTheTableLacks)
+{
+    auto source = NewByName<TTableSourceOptions>(QStringLiteral("TTableSourceOptions"));
+    source->SetTableName(CreateTable(QStringLiteral("im_named"),
+                                     QStringLiteral("\"ID\" integer, \"NAME\" varchar(9), \"NOTE\" varchar(9)")));
+    source->AfterLoad();
+    auto target = NewByName<TTableDestOptions>(QStringLiteral("TTableDestOptions"));
+    target->SetTableName(
+        CreateTargetTable(QStringLiteral("im_named"), QStringLiteral("\"K\" integer, \"B\" varchar(9)")));
+    target->AfterLoad();
+    TFieldsMapStringTranslator translator;
+    translator.SourceOptions = source.get();
+    translator.DestOptions = target.get();
+    const struct {
+        const char* text;
+        QStringList columns;
+        QStringList fields;
+    } cases[] = {
+        // By name, wherever the columns stand now.
+        {"-1;NOTE;B;;0|-1;ID;K;;0|0;NAME;;;0", {"2", "0"}, {"B", "K"}},
+        // Entries without a name stand for the columns in order.
+        {"-1;;K;;0|0;;;;0|-1;;B;;0", {"0", "2"}, {"K", "B"}},
+        // A column the table lacks is no matter where it was not copied.
+        {"0;GONE;;;0|-1;ID;K;;0", {"0"}, {"K"}},
+    };
+    for (const auto& c : cases) {
+        translator.SetText(QString::fromLatin1(c.text), QStringLiteral("FieldsMaps[T]"));
+        EXPECT_EQ(source->SelectedColumns.Items(), c.columns) << c.text;
+        EXPECT_EQ(target->FieldNames.Items(), c.fields) << c.text;
+    }
+    EXPECT_EQ(ErrorOf([&] {
+                  translator.SetText(QStringLiteral("-1;ID;K;;0|-1;GONE;X;;0|-1;LOST;Y;;0"),
+                                     QStringLiteral("FieldsMaps[T]"));
+              }),
+              QStringLiteral("FieldsMaps[T]: the source %1 has no column GONE, LOST any more; map its fields again "
+                             "and save the session.")
+                  .arg(source->GetItemName()));
 }
 
 TEST_F(TableItemMapDbTest, APairOfATableNotChosenFailsItsItemAndTheRunGoesOn)
