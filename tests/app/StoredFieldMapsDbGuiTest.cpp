@@ -37,19 +37,18 @@ protected:
         targetTables << source;
     }
 
-    // The source table made anew with these columns and the same rows.
+    // The source table made anew with these columns (of ID, NAME and NOTE)
+    // and the same rows: "id 1", "name 1", "note 1" and so on.
     QString MakeSource(const QString& columns)
     {
         const QString table = CreateTable(QStringLiteral("sf_src"), columns);
-        QStringList values;
-        for (const char* column : {"ID", "NAME", "NOTE"}) {
-            if (columns.contains(u'"' + QString::fromLatin1(column) + u'"'))
-                values << QStringLiteral("'%1 ' || i").arg(QString::fromLatin1(column).toLower());
-        }
         QStringList names;
-        for (const char* column : {"ID", "NAME", "NOTE"}) {
-            if (columns.contains(u'"' + QString::fromLatin1(column) + u'"'))
-                names << u'"' + QString::fromLatin1(column) + u'"';
+        QStringList values;
+        for (const QString& column : {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("NOTE")}) {
+            if (columns.contains(u'"' + column + u'"')) {
+                names << u'"' + column + u'"';
+                values << QStringLiteral("'%1 ' || i").arg(column.toLower());
+            }
         }
         ExecSql(QStringLiteral("insert into \"%1\" (%2) select %3 from generate_series(1, 12) i")
                     .arg(table, names.join(u','), values.join(u',')));
