@@ -690,10 +690,20 @@ void TMainForm::RunWizard(const QString& convertType, const QString& sessionFile
 {
     const std::unique_ptr<TConvertWizard> wizard =
         NewConvertWizard(TConvertTypeOptions::CreateFromConvertType(convertType));
-    if (sessionFile.isEmpty())
+    if (sessionFile.isEmpty()) {
         wizard->Execute();
-    else
-        wizard->LoadSession(sessionFile);
+    } else {
+        // A file that is no session, or a session that cannot load, is the
+        // user's to mend: said as it is, before any page shows.
+        try {
+            wizard->ReadSession(sessionFile);
+        } catch (const std::exception& e) {
+            Dialogs().MessageBox(ExceptionMessage(e), QStringLiteral("Open Session"), TMsgButtons::Ok,
+                                 TMsgDlgType::mtError);
+            return;
+        }
+        wizard->ShowSummary();
+    }
     BringToFront(*this);
 }
 

@@ -2,8 +2,8 @@
 
 #include "conversion/cmdline/UConvertSessionCmdHandler.h"
 #include "conversion/engine/UConvertSessionExecutor.h"
+#include "conversion/session/USessionFileCheck.h"
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
-#include "core/UConvertTypeOptions.h"
 #include "core/UFileUtil.h"
 #include "core/UIniFile.h"
 #include "core/ULogger.h"
@@ -65,17 +65,16 @@ QStringList TDBConvertCmdLineProcessor::KnownParamNames() const
     return names;
 }
 
-QString TDBConvertCmdLineProcessor::SessionFileProblem(const QString& fileName)
+QString TDBConvertCmdLineProcessor::SessionFileProblem(const QString& fileName) const
 {
-    const QString named = QStringLiteral("session file: ") + fileName;
-    if (!QFileInfo(fileName).isFile())
-        return named + QStringLiteral(" not exists.");
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return named + QStringLiteral(" can not be read: ") + file.errorString() + u'.';
-    if (TConvertTypeOptions::SessionSection(fileName).isEmpty())
-        return named + QStringLiteral(" is not a session file.");
-    return QString();
+    // The section of the kind its extension names; none for a kind unknown.
+    QString section;
+    if (Factory) {
+        const QString convertType = Factory->GetConvertTypeByExt(u'.' + QFileInfo(fileName).suffix());
+        if (!convertType.isEmpty())
+            section = Factory->GetSessionFileSetting(convertType).Section;
+    }
+    return ::SessionFileProblem(fileName, section);
 }
 
 void TDBConvertCmdLineProcessor::Fail(const QString& message)
@@ -207,8 +206,10 @@ void TDBConvertCmdLineProcessor::ReportNotRun(const QStringList& sessions)
 
 void TDBConvertCmdLineProcessor::RunSession()
 {
+    // A name that is no file at all (missing, a folder) is refused before
+    // it is logged as the session that runs.
     if (!QFileInfo(SessionFile).isFile()) {
-        Fail(QStringLiteral("session file: ") + SessionFile + QStringLiteral(" not exists."));
+        Fail(SessionFileProblem(SessionFile));
         return;
     }
     Logger->LogInfo(SessionFile);

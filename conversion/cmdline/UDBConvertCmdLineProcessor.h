@@ -46,10 +46,10 @@ public:
     // The lines of a workspace file: each ends at LF or CR LF and is kept
     // otherwise as it stands; a line break after the last line adds none.
     static QStringList WorkspaceLines(const QString& text);
-    // Why the file cannot run as a session: "session file: " + name + " not
-    // exists.", " can not be read: " + reason, or " is not a session file."
-    // (none of a session's sections); empty when nothing stands in the way.
-    static QString SessionFileProblem(const QString& fileName);
+    // Why the file cannot run as a session (SessionFileProblem of
+    // USessionFileCheck, with the section of the kind its extension names);
+    // empty when nothing stands in the way.
+    QString SessionFileProblem(const QString& fileName) const;
     // Those of the base, the run's own and the logon names of both sides.
     QStringList KnownParamNames() const override;
 

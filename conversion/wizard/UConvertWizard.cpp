@@ -1,6 +1,7 @@
 #include "conversion/wizard/UConvertWizard.h"
 
 #include "conversion/session/UConvertSession.h"
+#include "conversion/session/USessionFileCheck.h"
 #include "conversion/session/USourceOptions.h"
 #include "conversion/session/USourceSetOptions.h"
 #include "conversion/wizard/UConvertDlg.h"
@@ -8,6 +9,7 @@
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "conversion/wizard/UConvertSessionViewConfiguration.h"
 #include "conversion/wizard/UConvertUIPackage.h"
+#include "conversion/wizard/UDataConvertController.h"
 #include "conversion/wizard/UDestSetController.h"
 #include "conversion/wizard/UFieldMapController.h"
 #include "conversion/wizard/UHeavyCacheStore.h"
@@ -142,16 +144,27 @@ int TConvertWizard::Execute()
 
 int TConvertWizard::LoadSession(const QString& fileName)
 {
+    ReadSession(fileName);
+    return ShowSummary();
+}
+
+void TConvertWizard::ReadSession(const QString& fileName)
+{
     LogDebug(QStringLiteral("Load session file: ") + fileName);
+    // Checked before the session opens it: opening puts the name first in
+    // the recent list, and a file that is none loads as an empty session.
+    const QString problem = SessionFileProblem(fileName, Session->Section);
+    if (!problem.isEmpty())
+        throw Exception(problem);
     try {
         ViewConfiguration->LoadSession(fileName);
     } catch (const std::exception& e) {
-        // The controllers have logged theirs; a file that could not be read has not.
-        if (ExceptionMessage(e) != CanNotLoadSession)
-            LogError(QStringLiteral("Load session file ") + fileName + QStringLiteral(": ") + ExceptionMessage(e));
-        throw Exception(CanNotLoadSession);
+        const QString cause = FailureCause(e);
+        // The controllers have logged theirs; the session's own reading has not.
+        if (cause == ExceptionMessage(e))
+            LogError(QStringLiteral("Load session file ") + fileName + QStringLiteral(": ") + cause);
+        throw Exception(CanNotLoadSession + QStringLiteral(" file ") + fileName + QStringLiteral(": ") + cause);
     }
-    return ShowSummary();
 }
 
 int TConvertWizard::ShowSummary()
@@ -431,17 +444,14 @@ int RunConvertWizard(const QString& convertType)
 
 int RunSessionWizard(const QString& fileName)
 {
-    std::unique_ptr<TConvertTypeOptions> options;
-    try {
-        if (!QFileInfo(fileName).isFile())
-            throw Exception(QStringLiteral("No such file"));
-        options = TConvertTypeOptions::CreateFromSessionFile(fileName);
-        if (!options)
-            options = TConvertTypeOptions::CreateFromConvertType(
-                GetSessionObjectFactory().GetConvertTypeByExt(u'.' + QFileInfo(fileName).suffix()));
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("Load session file ") + fileName + QStringLiteral(": ") + ExceptionMessage(e));
-        throw Exception(CanNotLoadSession);
-    }
+    TConvertSessionObjectFactory& factory = GetSessionObjectFactory();
+    const QString typeByExt = factory.GetConvertTypeByExt(u'.' + QFileInfo(fileName).suffix());
+    const QString problem = SessionFileProblem(
+        fileName, typeByExt.isEmpty() ? QString() : factory.GetSessionFileSetting(typeByExt).Section);
+    if (!problem.isEmpty())
+        throw Exception(problem);
+    std::unique_ptr<TConvertTypeOptions> options = TConvertTypeOptions::CreateFromSessionFile(fileName);
+    if (!options)
+        options = TConvertTypeOptions::CreateFromConvertType(typeByExt);
     return NewConvertWizard(std::move(options))->LoadSession(fileName);
 }

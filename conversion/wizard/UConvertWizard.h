@@ -72,11 +72,16 @@ public:
 
     // Shows the first page in the modal window; its result once the wizard closed.
     int Execute();
-    // Reads the session file into the models and the views, then starts on
-    // the summary page (the earlier pages show the loaded values through
-    // Back). A file that cannot be read or shown raises "Can not load
-    // session" before any page shows; the reason is in the log.
+    // ReadSession, then the summary page (the earlier pages show the loaded
+    // values through Back).
     int LoadSession(const QString& fileName);
+    // Reads the session file into the models and the views. A file that is
+    // no session (missing, a folder, unreadable, without a session's
+    // section) raises the file check's line naming it and why, before the
+    // session opens it (so it is not put first in the recent list); one
+    // whose session cannot be loaded or shown raises "Can not load session
+    // file " + name + ": " + the first failure's message.
+    void ReadSession(const QString& fileName);
     // The summary of the session in the modal window.
     virtual int ShowSummary();
 
@@ -202,5 +207,5 @@ std::unique_ptr<TConvertWizard> NewConvertWizard(std::unique_ptr<TConvertTypeOpt
 // wizard is freed when it has closed.
 int RunConvertWizard(const QString& convertType);
 // A session file opened in the wizard of its convert type, from the summary
-// page; "Can not load session" when the file cannot be read.
+// page; raises as ReadSession does, before any page shows.
 int RunSessionWizard(const QString& fileName);

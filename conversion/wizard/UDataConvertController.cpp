@@ -9,7 +9,8 @@
 namespace {
 
 // Runs the step; a failure is logged as "Class: " + class + "." + step +
-// ", " + message and raised again as the given text.
+// ", " + message and raised again as the given text, carrying the first
+// failure's own message.
 void RunLogged(const TDataConvertController& controller, const QString& step, const QString& failure,
                const std::function<void()>& action)
 {
@@ -18,11 +19,18 @@ void RunLogged(const TDataConvertController& controller, const QString& step, co
     } catch (const std::exception& e) {
         LogError(QStringLiteral("Class: ") + controller.ClassName() + u'.' + step + QStringLiteral(", ") +
                  ExceptionMessage(e));
-        throw Exception(failure);
+        throw TControllerStepFailure(failure, FailureCause(e));
     }
 }
 
 } // namespace
+
+QString FailureCause(const std::exception& e)
+{
+    if (const auto* step = dynamic_cast<const TControllerStepFailure*>(&e))
+        return step->Cause;
+    return ExceptionMessage(e);
+}
 
 TDataConvertController::~TDataConvertController() = default;
 

@@ -3,12 +3,27 @@
 #include "conversion/wizard/UDataConvertView.h"
 #include "conversion/wizard/UNotifyEventMap.h"
 #include "core/UObject.h"
+#include "platform/Exception.h"
 
 #include <memory>
 #include <vector>
 
 class TDataConvertModel;
 class TPartUIPackage;
+
+// A controller step that failed: its message is the step's ("Can not load
+// session"), Cause the message of the failure that started it deep in the
+// tree ("Target DB Table: "T1" not exists."), which is what a user is told.
+class TControllerStepFailure : public Exception {
+public:
+    TControllerStepFailure(const QString& message, QString cause) : Exception(message), Cause(std::move(cause)) {}
+
+    QString Cause;
+};
+
+// The message that started a failure: a step failure's Cause, else the
+// failure's own message.
+QString FailureCause(const std::exception& e);
 
 // The controller of one area of a wizard page: it edits one option model
 // through one view and may have sub-controllers for the parts of its area.

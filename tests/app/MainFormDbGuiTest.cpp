@@ -21,12 +21,14 @@
 #include "core/UDebugHelper.h"
 #include "core/UHyperLink.h"
 #include "core/UIniFile.h"
+#include "core/URegistryUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
+#include "platform/settings/MruList.h"
 
 #include "MainFormTestKit.h"
 #include "TestDatabase.h"
@@ -37,6 +39,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -544,6 +547,93 @@ TEST_F(MainFormDbGuiTest, EachWizardActionOpensTheWizardOfItsTypeAndEachSessionA
         EXPECT_EQ(shown.FirstPage, QString::fromLatin1(c.itemMap ? "SimpleSummaryDlg" : "PreviewSummaryDlg"));
         EXPECT_EQ(shown.ItemMap, c.itemMap);
         EXPECT_TRUE(TDebugHelper::GetLogText().contains(QStringLiteral("Load session file: ") + file));
+    }
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+}
+
+// A file that cannot be a session is refused before any page shows, from
+// File > Open Session and from the start dialog's recent entries alike: the
+// message names the file and why, and the recent list keeps its order. A
+// session that cannot load for another reason says that reason.
+TEST_F(MainFormDbGuiTest, ASessionFileThatCannotOpenIsRefusedWithItsReasonBeforeAnyPageAndKeepsTheRecentList)
+{
+    const QString source = KeyedTable(2);
+    ShowLoggedOn();
+    TestDir dir;
+    const QString missing = dir.File(QStringLiteral("gone.uld"));
+    const QString folder = dir.File(QStringLiteral("folder.uld"));
+    QDir(dir.Path()).mkdir(QStringLiteral("folder.uld"));
+    const QString notes = dir.File(QStringLiteral("notes.uld"));
+    WriteBytes(notes, "copy the orders first\n");
+    const QString logonsOnly = dir.File(QStringLiteral("logons.uld"));
+    WriteBytes(logonsOnly, "[SourceDB]\r\nDatabase=SAMPLE\r\n[TargetDB]\r\nDatabase=SAMPLE\r\n");
+    const QString goneTarget = dir.File(QStringLiteral("gone_target.uld"));
+    NewConvertWizard(TConvertTypeOptions::CreateFromConvertType(QStringLiteral("TableToTable")))
+        ->Session->SaveAs(goneTarget);
+    TIniFile session(goneTarget);
+    for (const auto& [key, value] : {std::pair{"SourceSchema", QStringLiteral("LVX")}, std::pair{"SourceTable", source},
+                                     std::pair{"DestSchema", QStringLiteral("LVX")},
+                                     std::pair{"DestTable", QStringLiteral("NO_SUCH_TARGET")}})
+        session.WriteString(QStringLiteral("Load"), QString::fromLatin1(key), value);
+
+    TMruList recent(ProductRegistryKey() + QStringLiteral("\\TableSessions"));
+    const struct {
+        const char* name;
+        QString file;
+        QString message;
+        bool inDialog; // a file the open dialog can choose
+    } cases[] = {
+        {"missing", missing, "session file: " + missing + " not exists.", false},
+        {"a folder", folder, "session file: " + folder + " is a folder, not a session file.", false},
+        {"a text", notes, "session file: " + notes + " is not a session file: it has no section [Load].", true},
+        {"logons only", logonsOnly, "session file: " + logonsOnly + " is not a session file: it has no section [Load].",
+         true},
+        // The database's own words follow: they say the table is not there.
+        {"its target gone", goneTarget, "Can not load session file " + goneTarget + ": ", true},
+    };
+    // A session whose target is gone is still a session: opening it put it
+    // first, as any opened session, to open again once the table is back.
+    const auto expect = [&](const auto& c, const QStringList& before) {
+        ASSERT_EQ(dialogs.Messages.size(), 1);
+        if (c.file == goneTarget) {
+            EXPECT_TRUE(dialogs.Messages[0].startsWith(c.message)) << dialogs.Messages[0].toStdString();
+            EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("NO_SUCH_TARGET")));
+            return;
+        }
+        EXPECT_EQ(dialogs.Messages[0], c.message);
+        EXPECT_EQ(recent.Items(), before);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recent.AddString(c.file);
+        recent.AddString(QStringLiteral("/jobs/last.uld"));
+        const QStringList before = recent.Items();
+
+        // The start dialog's recent entry, from the Select Task button.
+        dialogs.Messages.clear();
+        dialogs.ModalTitles.clear();
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            for (QAction* item : dialog.findChild<QMenu*>(QStringLiteral("pmTableSessions"))->actions())
+                if (item->text() == c.file)
+                    item->trigger();
+            return dialog.result();
+        });
+        form->btnTaskList->click();
+        EXPECT_EQ(dialogs.ModalTitles, QStringList{"Start a task - Lantrovex"}); // no page of a wizard
+        expect(c, before);
+
+        // File > Open Session > Table To Table Session.
+        if (!c.inDialog)
+            continue;
+        dialogs.Messages.clear();
+        dialogs.ModalTitles.clear();
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(c.file);
+            return int(QDialog::Accepted);
+        });
+        form->actOpenTableSession->trigger();
+        EXPECT_EQ(dialogs.ModalTitles.size(), 1); // the open dialog, no page of a wizard
+        expect(c, before);
     }
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
 }

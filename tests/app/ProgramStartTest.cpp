@@ -5,6 +5,7 @@
 #include "ProgramTestKit.h"
 #include "TestUtil.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -91,6 +92,8 @@ TEST_F(ProgramStartTest, ASessionFileThatCannotGiveTheLogonsIsNamedWithWhatIsWro
     const QString empty = WriteFile(QStringLiteral("empty.uld"), "");
     const QString notes = WriteFile(QStringLiteral("notes.uld"), "[Notes]\r\nText=copy the orders\r\n");
     const QString noLogons = WriteFile(QStringLiteral("copy.uld"), "[Load]\r\nConvertType=TableToTable\r\n");
+    const QString folder = dir.File(QStringLiteral("jobs.uld"));
+    QDir(dir.Path()).mkdir(QStringLiteral("jobs.uld"));
     const QString unreadable = WriteFile(QStringLiteral("locked.uld"), "[Load]\r\nConvertType=TableToTable\r\n");
     QFile::setPermissions(unreadable, QFileDevice::Permissions());
     const QString noLogon = QStringLiteral("Can not logon Source DB, no cmd params, no ini values.");
@@ -100,8 +103,11 @@ TEST_F(ProgramStartTest, ASessionFileThatCannotGiveTheLogonsIsNamedWithWhatIsWro
         QStringList errors;
     } cases[] = {
         {"missing", missing, {"session file: " + missing + " not exists.", noLogon}},
-        {"empty", empty, {"session file: " + empty + " is not a session file.", noLogon}},
-        {"another kind of file", notes, {"session file: " + notes + " is not a session file.", noLogon}},
+        {"a folder", folder, {"session file: " + folder + " is a folder, not a session file.", noLogon}},
+        {"empty", empty, {"session file: " + empty + " is not a session file: it has no section [Load].", noLogon}},
+        {"another kind of file",
+         notes,
+         {"session file: " + notes + " is not a session file: it has no section [Load].", noLogon}},
         {"unreadable", unreadable, {"session file: " + unreadable + " can not be read: Permission denied.", noLogon}},
         {"a session without logons", noLogons, {noLogon}},
     };

@@ -426,9 +426,12 @@ TEST_F(WizardsDbGuiTest, ASavedSessionReopensOnItsSummaryAndRunsTheSameHereAndFr
 TEST_F(WizardsDbGuiTest, AnUnreadableSessionFileIsRefusedBeforeAnyPageShows)
 {
     QDir(dir.Path()).mkdir(QStringLiteral("folder.uld"));
-    for (const QString& file : {dir.File(QStringLiteral("folder.uld")), dir.File(QStringLiteral("missing.uld"))}) {
-        EXPECT_EQ(ErrorOf([&] { RunSessionWizard(file); }), QStringLiteral("Can not load session"));
-    }
+    const QString folder = dir.File(QStringLiteral("folder.uld"));
+    const QString missing = dir.File(QStringLiteral("missing.uld"));
+    EXPECT_EQ(ErrorOf([&] { RunSessionWizard(folder); }),
+              QStringLiteral("session file: ") + folder + QStringLiteral(" is a folder, not a session file."));
+    EXPECT_EQ(ErrorOf([&] { RunSessionWizard(missing); }),
+              QStringLiteral("session file: ") + missing + QStringLiteral(" not exists."));
     EXPECT_TRUE(dialogs.ModalTitles.isEmpty());
 }
 

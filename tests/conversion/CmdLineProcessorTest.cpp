@@ -200,6 +200,8 @@ TEST_F(CmdLineProcessorTest, OnlyTheFirstOfWorkspaceSessionAndSqlFileRunsAndEach
 {
     const QString session = File(QStringLiteral("copy.uld"));
     const QString missing = dir.File(QStringLiteral("gone.uld"));
+    const QString logonsOnly = dir.File(QStringLiteral("logons.uld"));
+    WriteBytes(logonsOnly, "[SourceDB]\r\nDatabase=SAMPLE\r\n[TargetDB]\r\nDatabase=SAMPLE\r\n");
     const struct {
         const char* name;
         QStringList arguments;
@@ -215,7 +217,12 @@ TEST_F(CmdLineProcessorTest, OnlyTheFirstOfWorkspaceSessionAndSqlFileRunsAndEach
          {"session=" + dir.Path() + "/"},
          {},
          0,
-         {Error("session file: " + dir.Path() + "/ not exists.")}},
+         {Error("session file: " + dir.Path() + "/ is a folder, not a session file.")}},
+        {"the logons of a session without its section",
+         {"session=" + logonsOnly},
+         {},
+         0,
+         {Info(logonsOnly), Error("session file: " + logonsOnly + " is not a session file: it has no section [Load].")}},
         {"SQL file without a database side",
          {"dest_sql=a.sql"},
          {},

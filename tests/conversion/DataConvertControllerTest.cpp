@@ -108,6 +108,13 @@ TEST_F(ControllerTreeTest, AFailureDeepDownIsLoggedOnceForEachLevelAndReachesThe
                            "Class: TRecordingController.LoadSessionOptions, Can not load session"}));
     // Nothing is rolled back and nothing after the failure runs.
     EXPECT_EQ(calls, (QStringList{"load root", "load a", "load a1"}));
+    // The first failure's own words still travel with it, for the user.
+    try {
+        root.LoadSessionOptions();
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(FailureCause(e), QStringLiteral("no such table"));
+    }
 }
 
 class TFailingSaveController : public TDataConvertController {
