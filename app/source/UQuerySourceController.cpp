@@ -75,6 +75,12 @@ void TSourceQueryController::DoSaveSessionOptions()
     QueryOptions->Sql = QueryView().GetSql();
 }
 
+void TSourceQueryController::ApplyPendingInput()
+{
+    if (QueryView().GetSql() != QueryOptions->Sql)
+        ViewChanged(nullptr);
+}
+
 TQuerySourceController::TQuerySourceController() : QueryController(std::make_unique<TSourceQueryController>())
 {
     QueryController->OnChange = [this](QObject* sender) { NotifyChange(sender); };

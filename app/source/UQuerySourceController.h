@@ -11,9 +11,9 @@ class TSourceQueryOptions;
 class TSourceQueryUIPackage;
 
 // The query editor of a query source. Typing does not notify: the query
-// reaches the model when the page is saved, or through "btnGetFields",
-// which reports a change so the source reads the query's columns and
-// first rows. "btnRun" runs the text in a source SQL window. The editor
+// reaches the model when the page is saved or left forward (Next), or
+// through "btnGetFields", which reports a change so the source reads the
+// query's columns and first rows. "btnRun" runs the text in a source SQL window. The editor
 // keeps CR LF line ends, so a query comes back from a session as typed.
 class TSourceQueryView : public TDataConvertView {
     LVX_CLASS(TSourceQueryView)
@@ -41,6 +41,9 @@ public:
     void InitUI(TPartUIPackage* package) override;
     void DoLoadSessionOptions() override;
     void DoSaveSessionOptions() override;
+    // A query typed since it was last taken (by Show Data or an earlier
+    // Next) is taken as Show Data takes it; the same query is not run again.
+    void ApplyPendingInput() override;
 
 private:
     TSourceQueryView& QueryView() const;

@@ -303,7 +303,13 @@ void T1To1Wizard::InitUIPackages()
 
 bool T1To1Wizard::SourceNext()
 {
-    return ViewConfiguration->SourceSetController->Validate();
+    TSourceSetController& sourceSet = *ViewConfiguration->SourceSetController;
+    if (!sourceSet.Validate())
+        return false;
+    // The target page reads the source's columns: a query typed without
+    // Show Data reaches them here.
+    sourceSet.ApplyPendingInput();
+    return true;
 }
 
 bool T1To1Wizard::DestNext()

@@ -67,6 +67,12 @@ void TDataConvertController::SaveSessionOptions()
     });
 }
 
+void TDataConvertController::ApplyPendingInput()
+{
+    for (TDataConvertController* child : SubControllers)
+        child->ApplyPendingInput();
+}
+
 bool TDataConvertController::Validate()
 {
     if (View && !View->Validate())

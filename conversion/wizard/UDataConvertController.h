@@ -69,6 +69,11 @@ public:
     // Subclasses call the base, cast to their option class and pass the
     // parts of the model on to their children.
     virtual void SetModel(TDataConvertModel* model) { Model = model; }
+    // Input that reaches the model only on the user's word (a query typed,
+    // not yet shown) is taken now, with the change it brings, as when the
+    // page is left forward; input already taken is left alone, so nothing
+    // runs twice. The base asks each child.
+    virtual void ApplyPendingInput();
 
     void SetUIPackage(TPartUIPackage* package);
     // A failure anywhere is logged with this class's name and raised again

@@ -20,6 +20,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 
@@ -134,6 +135,75 @@ TEST_F(WizardsDbGuiTest, QueryToTableCopiesAPartOfAQueryIntoANewTable)
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
     EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(created)),
               SourceRows(QStringLiteral("select * from \"%1\" where \"ID\" between 4 and 8 order by 1").arg(source)));
+}
+
+// A query typed and Next pressed, without Show Data: the query's columns
+// reach the target page's map; a query changed after Back reaches it anew.
+TEST_F(WizardsDbGuiTest, NextOnTheQueryPageBringsTheTypedQuerysColumnsToTheTargetPage)
+{
+    const QString source = CreateTable(QStringLiteral("t_src"),
+                                       QStringLiteral("\"ID\" integer, \"NAME\" varchar(20), \"NOTE\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'name ' || i, 'note ' || i from generate_series(1, 6) i")
+                .arg(source));
+    const QString target = CreateTargetTable(
+        QStringLiteral("t_dst"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20), \"NOTE\" varchar(20)"));
+    const auto mapped = [](TWizardWindow& window) {
+        QAbstractItemModel* map = Control<QTableView>(window, "grdFields")->model();
+        QStringList columns;
+        for (int row = 0; row < map->rowCount(); ++row)
+            columns << map->index(row, 1).data().toString() + u'>' + map->index(row, 2).data().toString();
+        return columns;
+    };
+    // Each run of the query draws from the sequence: the same query is not
+    // run again by Back and Next.
+    const QString runs = UniqueName(QStringLiteral("t_runs"));
+    ExecSql(QStringLiteral("create sequence \"%1\"").arg(runs));
+    const auto drawn = [&] { return SourceRows(QStringLiteral("select last_value from \"%1\"").arg(runs)); };
+    QStringList pages;
+    QStringList first;
+    QStringList again;
+    QStringList changed;
+    QStringList drawnFirst;
+    QStringList drawnAgain;
+    RunWizard("QueryToTable", [&](TWizardWindow& window) {
+        auto* editor = Control<QsciScintilla>(window, "edtSql");
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("select \"ID\", \"NAME\" from \"%1\" where nextval('\"%2\"') > 0")
+                                     .arg(source, runs));
+        Click(window, "btnNext");
+        pages << PageName(window);
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        first = mapped(window);
+        drawnFirst = drawn();
+        Click(window, "btnBack");
+        Click(window, "btnNext");
+        again = mapped(window);
+        drawnAgain = drawn();
+        Click(window, "btnBack");
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("select \"ID\", \"NAME\", \"NOTE\" from \"%1\"").arg(source));
+        Click(window, "btnNext");
+        pages << PageName(window);
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        changed = mapped(window);
+        Click(window, "btnNext");
+        pages << PageName(window);
+        if (PageName(window) == u"PreviewSummaryDlg") {
+            Click(window, "btnNext");
+            EXPECT_TRUE(Output(window).contains(QStringLiteral("End Convert"))) << Output(window).toStdString();
+        }
+        window.close();
+    });
+    EXPECT_EQ(pages, (QStringList{"SetTableDlg", "SetTableDlg", "PreviewSummaryDlg"}));
+    EXPECT_EQ(first, (QStringList{"ID>ID", "NAME>NAME"}));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(drawnAgain, drawnFirst);
+    EXPECT_EQ(changed, (QStringList{"ID>ID", "NAME>NAME", "NOTE>NOTE"}));
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(target)),
+              SourceRows(QStringLiteral("select * from \"%1\" order by 1").arg(source)));
+    ExecSql(QStringLiteral("drop sequence \"%1\"").arg(runs));
 }
 
 TEST_F(WizardsDbGuiTest, TableSetToTableAppendsTwoSimilarTablesIntoOne)
