@@ -1,5 +1,6 @@
 #include "conversion/wizard/UConvertDlg.h"
 
+#include "core/UDialogs.h"
 #include "core/UElidedLabel.h"
 
 #include <QGridLayout>
@@ -87,17 +88,27 @@ void TConvertDlg::LeaveRunningState()
 
 void TConvertDlg::StopClick()
 {
+    // Heard once: the run is stopping, a second click would only say so again.
+    btnStop->setEnabled(false);
     // The executor prints "Stopped" itself, into this page's output too.
     if (OnStop)
         OnStop(this);
     btnClose->setEnabled(true);
 }
 
+void TConvertDlg::DeferClose(TDeferredClose close)
+{
+    if (m_deferredClose == TDeferredClose::None)
+        memOutput->appendPlainText(QStringLiteral("The wizard closes when the run ends; Stop ends the run now."));
+    // Close's question is the one kept when both were asked for.
+    if (close == TDeferredClose::CloseButton || m_deferredClose == TDeferredClose::None)
+        m_deferredClose = close;
+}
+
 bool TConvertDlg::ClosePage()
 {
     if (m_running) {
-        if (m_deferredClose == TDeferredClose::None)
-            m_deferredClose = TDeferredClose::CloseBox;
+        DeferClose(TDeferredClose::CloseBox);
         return false;
     }
     return TWizardDlg::ClosePage();
@@ -106,7 +117,7 @@ bool TConvertDlg::ClosePage()
 void TConvertDlg::CloseClick()
 {
     if (m_running) {
-        m_deferredClose = TDeferredClose::CloseButton;
+        DeferClose(TDeferredClose::CloseButton);
         return;
     }
     bool canClose = true;
@@ -120,9 +131,16 @@ void TConvertDlg::ProceedWithDeferredClose()
 {
     const TDeferredClose deferred = m_deferredClose;
     m_deferredClose = TDeferredClose::None;
+    if (deferred == TDeferredClose::None)
+        return;
+    // The close was asked for before the run's counts were there to read:
+    // the window goes only once the user, seeing them, says so.
+    if (!AskYesNo(QStringLiteral("The run has ended; its counts are in the output. Close the wizard now?"),
+                  QStringLiteral("Close")))
+        return;
     if (deferred == TDeferredClose::CloseBox)
         ClosePage();
-    else if (deferred == TDeferredClose::CloseButton)
+    else
         CloseClick();
 }
 

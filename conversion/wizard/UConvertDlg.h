@@ -11,12 +11,16 @@ class QPushButton;
 // "pbConvert", "lblPercent", "lblMessage") and the output memo
 // "memOutput", with "btnBack", "btnStop", "btnClose", "btnSaveConfig" and
 // "btnView" (no Next). Idle, Stop is disabled; running (between
-// EnterRunningState and LeaveRunningState) only Stop is enabled, and Stop
-// enables Close while the run winds down.
+// EnterRunningState and LeaveRunningState) only Stop is enabled, and Stop,
+// heard once, disables itself and enables Close while the run winds down.
+// Escape does what Close does; the window's close box closes without its
+// question.
 //
-// A close asked for while the run is on the stack (the window's close box,
-// Escape, Close) waits: the wizard calls ProceedWithDeferredClose once the
-// run has returned, and the close then happens as it was asked for.
+// A close asked for while the run is on the stack (the close box, Escape,
+// Close) waits, and the output says so at once: the wizard calls
+// ProceedWithDeferredClose once the run has returned, which asks the user,
+// over the run's counts, whether the wizard closes now; Yes closes it as it
+// was asked for, No keeps it open.
 class TConvertDlg : public TWizardDlg {
     Q_OBJECT
 public:
@@ -42,12 +46,15 @@ public:
     virtual void LeaveRunningState();
     bool IsRunning() const { return m_running; }
 
-    // The window's close box and Escape: closes without asking OnCanClose.
+    // The window's close box: closes without asking OnCanClose.
     bool ClosePage() override;
+    // Escape: the Close button.
+    void EscapePage() override { CloseClick(); }
     // The Close button: OnCanClose may keep the page open.
     void CloseClick();
     void StopClick();
-    // Carries out a close asked for during the run; nothing when none was.
+    // Carries out a close asked for during the run once the user agrees;
+    // nothing when none was asked for.
     void ProceedWithDeferredClose();
 
 protected:
@@ -57,6 +64,9 @@ protected:
 
 private:
     enum class TDeferredClose { None, CloseBox, CloseButton };
+
+    // Keeps the close for after the run; the first says so in the output.
+    void DeferClose(TDeferredClose close);
 
     bool m_running = false;
     TDeferredClose m_deferredClose = TDeferredClose::None;

@@ -60,22 +60,21 @@ bool TConvertSessionExecuteController::Run()
     m_running = true;
     const auto done = qScopeGuard([this] {
         m_running = false;
-        if (m_titleChanged)
+        if (m_stopped)
             QGuiApplication::setApplicationDisplayName(m_title);
-        m_titleChanged = false;
+        m_stopped = false;
     });
     return Executor->Execute();
 }
 
 void TConvertSessionExecuteController::Stop()
 {
-    if (!m_running)
+    // Once a run: the executor would print "Stopped" again for each.
+    if (!m_running || m_stopped)
         return;
+    m_stopped = true;
     Executor->Stop();
-    if (!m_titleChanged) {
-        m_title = QGuiApplication::applicationDisplayName();
-        m_titleChanged = true;
-    }
+    m_title = QGuiApplication::applicationDisplayName();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("LantrovexConvert Stop"));
 }
 

@@ -36,7 +36,7 @@ public:
     virtual bool Run();
     // While a run is going: the executor stops it (and prints "Stopped"),
     // and the application's title reads "LantrovexConvert Stop" until the
-    // run has returned. Nothing at any other time.
+    // run has returned. Nothing at any other time, nor a second time in a run.
     void Stop();
     bool IsRunning() const { return m_running; }
 
@@ -46,7 +46,8 @@ public:
 
 private:
     bool m_running = false;
-    bool m_titleChanged = false;
+    // Stop was heard in this run; the title to give back at its end.
+    bool m_stopped = false;
     QString m_title;
 };
 

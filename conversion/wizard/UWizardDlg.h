@@ -52,6 +52,8 @@ public:
     // The page is closed (Cancel, the window's close box): OnClose decides;
     // false when it kept the page open.
     virtual bool ClosePage();
+    // Escape: what the page's way out does; Cancel's (ClosePage) here.
+    virtual void EscapePage() { ClosePage(); }
     // The fill step of a page the wizard moves to: it reads the session.
     virtual void InitializePage(TConvertSession& session) {}
     // The button Enter presses while the page is shown; none on a page

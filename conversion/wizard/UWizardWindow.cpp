@@ -60,6 +60,12 @@ void TWizardWindow::CloseCurrentPage()
         TWizardDlg::RunGuarded(page, [page] { page->ClosePage(); });
 }
 
+void TWizardWindow::EscapeCurrentPage()
+{
+    if (TWizardDlg* page = CurrentPage())
+        TWizardDlg::RunGuarded(page, [page] { page->EscapePage(); });
+}
+
 void TWizardWindow::closeEvent(QCloseEvent* event)
 {
     // The page decides; when it closes, the wizard ends the window.
@@ -67,7 +73,8 @@ void TWizardWindow::closeEvent(QCloseEvent* event)
     CloseCurrentPage();
 }
 
+// Escape (and any other rejection of the dialog).
 void TWizardWindow::reject()
 {
-    CloseCurrentPage();
+    EscapeCurrentPage();
 }

@@ -10,8 +10,9 @@ class TWizardDlg;
 // The one window of a wizard: its pages lie in a stack and one is shown at
 // a time (a modal dialog would end its loop when hidden, so pages are not
 // windows of their own). The window's title is the shown page's caption.
-// The close box and Escape close the shown page, which decides; the
-// wizard ends the window with Finish.
+// The close box closes the shown page and Escape presses its way out
+// (Cancel, or the convert page's Close); the page decides, and the wizard
+// ends the window with Finish.
 class TWizardWindow : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +33,7 @@ protected:
 
 private:
     void CloseCurrentPage();
+    void EscapeCurrentPage();
     void FollowCaption();
 
     QPointer<QStackedWidget> m_pages;

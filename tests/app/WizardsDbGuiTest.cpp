@@ -28,6 +28,9 @@ using namespace app_test;
 
 namespace {
 
+// What the convert page asks once a run ends during which a close was asked for.
+const QString RunEndedQuestion = QStringLiteral("The run has ended; its counts are in the output. Close the wizard now?");
+
 class WizardsDbGuiTest : public WizardDbTest {
 protected:
     // Checks exactly the named tables of the page's table list.
@@ -341,9 +344,10 @@ TEST_F(WizardsDbGuiTest, AFailedCheckKeepsItsPageAndMessageAndBackKeepsEveryValu
                            "field #2 should not same as field #1 please change it.", "Please check Update Key: NOTE"}));
 }
 
-// Stop from the Stop button in the middle of a long first table; the close
-// box, clicked right after, waits for the run.
-TEST_F(WizardsDbGuiTest, StopEndsTheRunPartlyOnceAndACloseDuringItWaitsForIt)
+// Stop from the Stop button in the middle of a long first table, clicked
+// twice as an impatient user does; the close box, clicked right after,
+// waits for the run and then for the user's word.
+TEST_F(WizardsDbGuiTest, StopClickedTwiceEndsTheRunPartlyOnceAndACloseDuringItWaitsForTheUser)
 {
     const QString big = CreateTable(QStringLiteral("b_big"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
     const QString small =
@@ -358,6 +362,7 @@ TEST_F(WizardsDbGuiTest, StopEndsTheRunPartlyOnceAndACloseDuringItWaitsForIt)
     QString output;
     QStringList idle;
     bool closedAtOnce = true;
+    bool shownAfter = false;
     RunWizard("TableSetToTable", [&](TWizardWindow& window) {
         ChooseTables(window, {big, small});
         Click(window, "btnNext");
@@ -369,7 +374,8 @@ TEST_F(WizardsDbGuiTest, StopEndsTheRunPartlyOnceAndACloseDuringItWaitsForIt)
             if (Control<QProgressBar>(window, "pbConvert")->value() < 1000)
                 return;
             stopper.stop();
-            Click(window, "btnStop");
+            QTest::mouseClick(Control<QPushButton>(window, "btnStop"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(window, "btnStop"), Qt::LeftButton);
             during << QGuiApplication::applicationDisplayName();
             for (const char* button : {"btnStop", "btnClose", "btnBack"})
                 if (Control<QPushButton>(window, button)->isEnabled())
@@ -380,23 +386,123 @@ TEST_F(WizardsDbGuiTest, StopEndsTheRunPartlyOnceAndACloseDuringItWaitsForIt)
         stopper.start(0);
         Click(window, "btnNext");
         output = Output(window);
+        shownAfter = window.isVisible();
         for (QPushButton* button : window.CurrentPage()->findChildren<QPushButton*>())
             if (button->isEnabled())
                 idle << button->objectName();
+        window.close();
     });
     EXPECT_FALSE(closedAtOnce);
-    EXPECT_EQ(during, (QStringList{"LantrovexConvert Stop", "btnStop", "btnClose"}));
+    EXPECT_EQ(during, (QStringList{"LantrovexConvert Stop", "btnClose"}));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Lantrovex"));
     EXPECT_EQ(output.count(QStringLiteral("Stopped")), 1) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("Converted 1 tables\nSucceeded 0 tables\nFailed (partly) 1 tables")))
         << output.toStdString();
     EXPECT_EQ(QString::fromUtf8(ReadFileBytes(log)).count(QStringLiteral("Stopped")), 1);
+    // The close waited for the run, then asked; No keeps the counts on screen.
+    EXPECT_EQ(dialogs.Messages, QStringList{RunEndedQuestion});
+    EXPECT_TRUE(shownAfter);
     idle.sort();
     EXPECT_EQ(idle, (QStringList{"btnBack", "btnClose", "btnSaveConfig", "btnView"}));
     const int copied = TargetRows(QStringLiteral("select count(*) from \"%1\"").arg(target))[0].toInt();
     EXPECT_GE(copied, 1000);
     EXPECT_LT(copied, 20000);
-    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+}
+
+// A close asked for while a copy runs (the close box, Escape, Close after
+// Stop) is said in the output at once; after the run the user is asked, over
+// the run's counts, whether the wizard closes now. Escape and Close then ask
+// what Close asks (to save the session); the close box does not.
+TEST_F(WizardsDbGuiTest, ACloseAskedForDuringARunIsNotedAndTheWizardGoesOnlyWhenTheUserSaysSoAfterIt)
+{
+    const QString source = CreateTable(QStringLiteral("c_big"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'name ' || i from generate_series(1, 20000) i").arg(source));
+    const QString target =
+        CreateTargetTable(QStringLiteral("c_dst"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    const QString note = QStringLiteral("The wizard closes when the run ends; Stop ends the run now.");
+    const QString saveQuestion = QStringLiteral("Save changed session now?");
+    const struct {
+        const char* closer;
+        TModalResult answer;
+        QStringList asked; // the start of each question, in turn
+        bool closed;
+    } cases[] = {
+        {"close box", mrYes, {RunEndedQuestion}, true},
+        {"Escape", mrYes, {RunEndedQuestion, saveQuestion}, true},
+        {"Escape, kept open", mrNo, {RunEndedQuestion}, false},
+        {"Close after Stop", mrYes, {RunEndedQuestion, saveQuestion}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closer);
+        const std::string closer = c.closer;
+        dialogs.Messages.clear();
+        dialogs.Answers = {c.answer}; // then No: the session is not saved
+        bool shownDuring = false;
+        bool notedDuring = false;
+        bool shownAfter = true;
+        QString output;
+        RunWizard("TableToTable", [&](TWizardWindow& window) {
+            Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+            Click(window, "btnNext");
+            Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+            Click(window, "btnNext");
+            QTimer asker;
+            QObject::connect(&asker, &QTimer::timeout, [&] {
+                if (Control<QProgressBar>(window, "pbConvert")->value() < 1000)
+                    return;
+                asker.stop();
+                if (closer == "close box") {
+                    window.close();
+                } else if (closer.starts_with("Escape")) {
+                    QTest::keyClick(&window, Qt::Key_Escape);
+                    QTest::keyClick(&window, Qt::Key_Escape);
+                } else {
+                    QTest::mouseClick(Control<QPushButton>(window, "btnStop"), Qt::LeftButton);
+                    QTest::mouseClick(Control<QPushButton>(window, "btnClose"), Qt::LeftButton);
+                }
+                shownDuring = window.isVisible();
+                notedDuring = Output(window).contains(note);
+            });
+            asker.start(0);
+            Click(window, "btnNext");
+            output = Output(window);
+            shownAfter = window.isVisible();
+            if (shownAfter)
+                window.close(); // idle, the close box asks nothing
+        });
+        EXPECT_TRUE(shownDuring);
+        EXPECT_TRUE(notedDuring) << output.toStdString();
+        EXPECT_EQ(output.count(note), 1) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("End Convert"))) << output.toStdString();
+        EXPECT_EQ(shownAfter, !c.closed);
+        ASSERT_EQ(dialogs.Messages.size(), c.asked.size()) << dialogs.Messages.join(u'\n').toStdString();
+        for (int i = 0; i < c.asked.size(); ++i)
+            EXPECT_TRUE(dialogs.Messages[i].startsWith(c.asked[i])) << dialogs.Messages[i].toStdString();
+    }
+}
+
+// Escape on the idle convert page is the Close button: it asks to save the
+// changed session, and the window closes once answered.
+TEST_F(WizardsDbGuiTest, EscapeOnTheConvertPageAsksWhatCloseAsks)
+{
+    const QString source = CreateTable(QStringLiteral("e_src"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'one')").arg(source));
+    const QString target =
+        CreateTargetTable(QStringLiteral("e_dst"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    bool shownAfter = true;
+    RunWizard("TableToTable", [&](TWizardWindow& window) {
+        Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        EXPECT_TRUE(Output(window).contains(QStringLiteral("End Convert"))) << Output(window).toStdString();
+        QTest::keyClick(&window, Qt::Key_Escape);
+        shownAfter = window.isVisible();
+    });
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].startsWith(QStringLiteral("Save changed session now?\r\n")));
+    EXPECT_FALSE(shownAfter);
 }
 
 TEST_F(WizardsDbGuiTest, ASavedSessionReopensOnItsSummaryAndRunsTheSameHereAndFromTheCommandLine)

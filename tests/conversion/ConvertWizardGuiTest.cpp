@@ -257,7 +257,7 @@ TEST_F(ConvertWizardGuiTest, TheHeavyCachesAreReleasedEachTimeInOrder)
     EXPECT_TRUE(THeavyCacheStore::Caches().empty());
 }
 
-TEST_F(ConvertWizardGuiTest, TheConvertPageIsIdleOrRunningAndACloseDuringTheRunWaitsForIt)
+TEST_F(ConvertWizardGuiTest, TheConvertPageIsIdleOrRunningAndACloseDuringTheRunWaitsForTheUser)
 {
     TOutputDlg page;
     int stops = 0;
@@ -276,32 +276,52 @@ TEST_F(ConvertWizardGuiTest, TheConvertPageIsIdleOrRunningAndACloseDuringTheRunW
                 names << button->objectName();
         return names;
     };
+    const QString note = QStringLiteral("The wizard closes when the run ends; Stop ends the run now.");
+    const QString question = QStringLiteral("The run has ended; its counts are in the output. Close the wizard now?");
     EXPECT_EQ(enabled(), (QStringList{"btnBack", "btnClose", "btnSaveConfig"}));
     page.EnterRunningState();
     EXPECT_EQ(enabled(), QStringList{"btnStop"});
 
+    // Stop is heard once, and then Close may be asked for.
     page.btnStop->click();
     EXPECT_EQ(stops, 1);
     EXPECT_TRUE(page.memOutput->toPlainText().isEmpty()); // the run prints "Stopped"
-    EXPECT_TRUE(page.btnClose->isEnabled());
+    EXPECT_EQ(enabled(), QStringList{"btnClose"});
     page.btnClose->click();
     EXPECT_FALSE(page.ClosePage());
+    page.EscapePage();
     EXPECT_EQ(asked + closes, 0);
+    EXPECT_EQ(page.memOutput->toPlainText(), note); // said once
     page.LeaveRunningState();
     EXPECT_EQ(enabled(), (QStringList{"btnBack", "btnClose", "btnSaveConfig", "btnView"}));
+    dialogs.Answers = {mrYes};
     page.ProceedWithDeferredClose();
-    EXPECT_EQ(asked, 1); // the Close button asks
+    EXPECT_EQ(dialogs.Messages, QStringList{question});
+    EXPECT_EQ(asked, 1); // then the Close button's question
     EXPECT_EQ(closes, 1);
     page.ProceedWithDeferredClose();
     EXPECT_EQ(closes, 1);
 
-    // The close box asks nothing, then or later.
-    page.EnterRunningState();
-    EXPECT_FALSE(page.ClosePage());
-    page.LeaveRunningState();
-    page.ProceedWithDeferredClose();
+    // The close box asks nothing of its own, then or later; No keeps the page.
+    for (const TModalResult answer : {mrNo, mrYes}) {
+        dialogs.Messages.clear();
+        dialogs.Answers = {answer};
+        page.EnterRunningState();
+        EXPECT_FALSE(page.ClosePage());
+        page.LeaveRunningState();
+        page.ProceedWithDeferredClose();
+        EXPECT_EQ(dialogs.Messages, QStringList{question});
+    }
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(closes, 2);
+
+    // Idle, Escape is Close; the close box is not.
+    page.EscapePage();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(closes, 3);
+    page.ClosePage();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(closes, 4);
 }
 
 TEST_F(ConvertWizardGuiTest, TheRowsSelectionStoresAndShowsAllOrAPart)
