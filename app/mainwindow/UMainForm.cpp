@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,16 @@ void EditFocused(const char* method)
     }
     if (focused->metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0)
         QMetaObject::invokeMethod(focused, method);
+}
+
+// The folder, or the nearest one above it that exists: a dialog given a
+// folder that is not there shows the computer's drives instead.
+QString NearestExistingFolder(const QString& folder)
+{
+    QString path = QDir::cleanPath(QDir(folder.isEmpty() ? QDir::homePath() : folder).absolutePath());
+    while (!QFileInfo(path).isDir() && !QDir(path).isRoot())
+        path = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void BringToFront(QWidget& window)
@@ -291,13 +302,6 @@ void TMainForm::BuildControls()
     layout->addWidget(pnlBg);
     layout->addLayout(right, 1);
     setCentralWidget(central);
-
-    dlgOpen = new QFileDialog(this);
-    dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
-    dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
-    dlgOpen->setFileMode(QFileDialog::ExistingFile);
-    // Where sessions saved under a bare name go; later the folder of the last file opened.
-    dlgOpen->setDirectory(GetProductDocumentsDir());
 }
 
 QWidget* TMainForm::NewTreePage(QPointer<QLabel>& label, QPointer<QComboBox>& combo, QPointer<QTreeWidget>& tree,
@@ -660,26 +664,42 @@ void TMainForm::ViewTableData(const TDBObjectView& view, TDBDictionary* dictiona
     (this->*show)(dictionary->GetSelectAllSql(view.GetSchema(), name));
 }
 
-QString TMainForm::ChooseFile(const QString& defaultExt, const QString& filter)
+// A dialog of its own each time: one kept between uses kept the place and
+// the name the user left in it (the computer's drives, a file of another
+// kind) for the next kind of file.
+QString TMainForm::ChooseFile(const QString& defaultExt, const QString& filter, const QString& folder)
 {
-    dlgOpen->setDefaultSuffix(defaultExt);
-    dlgOpen->setNameFilter(QtFileFilter(filter));
-    dlgOpen->selectFile(QString());
-    if (Dialogs().ShowModal(*dlgOpen) != QDialog::Accepted || dlgOpen->selectedFiles().isEmpty())
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgOpen"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(NearestExistingFolder(folder));
+    dialog.setDefaultSuffix(defaultExt);
+    dialog.setNameFilter(QtFileFilter(filter));
+    if (Dialogs().ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dlgOpen->selectedFiles().constFirst();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString TMainForm::ChooseSqlFile()
+{
+    const QString fileName =
+        ChooseFile(QStringLiteral("sql"), SqlFilter, m_sqlFolder.isEmpty() ? GetProductDocumentsDir() : m_sqlFolder);
+    if (!fileName.isEmpty())
+        m_sqlFolder = QFileInfo(fileName).absolutePath();
+    return fileName;
 }
 
 void TMainForm::actOpenSourceSqlExecute()
 {
-    const QString fileName = ChooseFile(QStringLiteral("sql"), SqlFilter);
+    const QString fileName = ChooseSqlFile();
     if (!fileName.isEmpty())
         OpenSourceSqlFile(fileName);
 }
 
 void TMainForm::actOpenTargetSqlExecute()
 {
-    const QString fileName = ChooseFile(QStringLiteral("sql"), SqlFilter);
+    const QString fileName = ChooseSqlFile();
     if (!fileName.isEmpty())
         OpenTargetSqlFile(fileName);
 }
@@ -717,7 +737,9 @@ void TMainForm::ChooseSession(const QString& convertType)
     const TSessionKind* kind = FindSessionKind(convertType);
     if (!kind)
         throw Exception(QStringLiteral("No session files of the kind ") + convertType);
-    const QString fileName = ChooseFile(QString::fromUtf16(kind->DefaultExt), QString::fromUtf16(kind->Filter));
+    // The sessions folder: where a session saved under a bare name goes.
+    const QString fileName =
+        ChooseFile(QString::fromUtf16(kind->DefaultExt), QString::fromUtf16(kind->Filter), GetProductDocumentsDir());
     if (!fileName.isEmpty())
         OpenSession(convertType, fileName);
 }

@@ -13,7 +13,6 @@
 
 class QAction;
 class QComboBox;
-class QFileDialog;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -84,7 +83,6 @@ public:
     QPointer<QTabBar> pgcChild;
     QPointer<QMdiArea> mdiArea;
     // The one open dialog of SQL and session files.
-    QPointer<QFileDialog> dlgOpen;
 
     QPointer<QMenu> pmWizard;
     QPointer<QMenu> pmSession;
@@ -225,8 +223,11 @@ private:
     // new SQL window; a message when none is chosen.
     void ViewTableData(const TDBObjectView& view, TDBDictionary* dictionary, const QString& side,
                        void (TMainForm::*show)(const QString&));
-    // The chosen file of the open dialog with that filter; empty when cancelled.
-    QString ChooseFile(const QString& defaultExt, const QString& filter);
+    // The chosen file of an open dialog with that filter, opening in the
+    // folder (or the nearest one that exists) with no name; empty when cancelled.
+    QString ChooseFile(const QString& defaultExt, const QString& filter, const QString& folder);
+    // An SQL file, from the folder of the last one chosen.
+    QString ChooseSqlFile();
     // The copy wizard of the type: a new job, or the session file from its
     // summary page; then the window comes to the front.
     void RunWizard(const QString& convertType, const QString& sessionFile = QString());
@@ -234,6 +235,8 @@ private:
     void SetLoggedOnCaption();
 
     bool m_loggedOn = false;
+    // Where the last SQL file was chosen; empty before the first.
+    QString m_sqlFolder;
     TSourceSqlWindowOpener m_previousSourceOpener;
     TTargetSqlWindowOpener m_previousTargetOpener;
     TViewDataOpener m_previousViewDataOpener;

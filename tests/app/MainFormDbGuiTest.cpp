@@ -22,6 +22,7 @@
 #include "core/UHyperLink.h"
 #include "core/UIniFile.h"
 #include "core/URegistryUtil.h"
+#include "core/USystemUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBReader.h"
@@ -41,6 +42,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QTest>
+#include <QLineEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -636,6 +640,48 @@ TEST_F(MainFormDbGuiTest, ASessionFileThatCannotOpenIsRefusedWithItsReasonBefore
         expect(c, before);
     }
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+}
+
+// Each Open Session dialog opens in the sessions folder, under the filter
+// of its kind and with an empty name, whatever the dialog before it was
+// left showing (another place, a name typed, then Cancel).
+TEST_F(MainFormDbGuiTest, EachOpenSessionDialogOpensInTheSessionsFolderUnderItsKindWithNoNameLeftOver)
+{
+    ShowLoggedOn();
+    const QString sessions = QDir(GetProductDocumentsDir()).absolutePath();
+    const struct {
+        QAction* action;
+        const char* filter;
+    } kinds[] = {
+        {form->actOpenTableSession, "Import Table Session File (*.uld)"},
+        {form->actOpenAllTableSession, "Batch Import Tables Session File (*.ula)"},
+        {form->actOpenQuerySession, "Import Qeury Session File (*.ulq)"},
+        {form->actOpenSimilarTableSession, "Import Similar Tables Session File (*.uls)"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.filter);
+        QString folder;
+        QString name = QStringLiteral("(none)");
+        QStringList filters;
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            folder = files.directory().absolutePath();
+            auto* edit = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name = edit ? edit->text() : QStringLiteral("(no name box)");
+            filters = files.nameFilters();
+            // What the user leaves behind: the computer's drives shown, a name typed.
+            files.setDirectory(QString());
+            if (edit)
+                QTest::keyClicks(edit, QStringLiteral("orders.uld"));
+            files.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            return files.result();
+        });
+        kind.action->trigger();
+        EXPECT_EQ(folder, sessions);
+        EXPECT_EQ(name, QString());
+        EXPECT_EQ(filters, QStringList{QString::fromLatin1(kind.filter)});
+    }
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
 }
 
 TEST_F(MainFormDbGuiTest, TheStartDialogOfTheFirstShowStartsAWizardAndARecentSession)
