@@ -102,7 +102,8 @@ void TDBToDBLogonForm::FormCreate()
     m_targetLogonForm = Embed(TargetDBObjectFactory, tsDest);
     pgcDB->setTabText(0, ProviderName(SourceDBObjectFactory) + QStringLiteral(" (Source)"));
     pgcDB->setTabText(1, ProviderName(TargetDBObjectFactory) + QStringLiteral(" (Target)"));
-    setWindowTitle(QStringLiteral("Lantrovex Logon"));
+    // The window system adds the program's name after it.
+    setWindowTitle(QStringLiteral("Logon"));
 }
 
 void TDBToDBLogonForm::showEvent(QShowEvent* event)

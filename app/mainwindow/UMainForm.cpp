@@ -534,9 +534,12 @@ QString TMainForm::GetTargetProviderName() const
     return TargetDictionary ? TargetDictionary->GetProviderName() : TargetFacade->GetProviderName();
 }
 
+// The window system puts the program's name after every window's title
+// ("… — Lantrovex"), so the captions leave out the "Lantrovex -- " they would
+// begin with: the name shows once.
 void TMainForm::SetLoggedOnCaption()
 {
-    setWindowTitle(ProductName + QStringLiteral(" -- Source ") + GetSourceProviderName() + QStringLiteral(": ") +
+    setWindowTitle(QStringLiteral("Source ") + GetSourceProviderName() + QStringLiteral(": ") +
                    SourceFacade->GetConnectionText() + QStringLiteral("  Target ") + GetTargetProviderName() +
                    QStringLiteral(": ") + TargetFacade->GetConnectionText());
 }
@@ -603,7 +606,7 @@ void TMainForm::actLogoffExecute()
     DisableLoggedOnActions();
     SourceObjectView->Clear();
     TargetObjectView->Clear();
-    setWindowTitle(ProductName + QStringLiteral(" -- Not Logged On"));
+    setWindowTitle(QStringLiteral("Not Logged On"));
 }
 
 void TMainForm::actExitExecute()

@@ -69,7 +69,7 @@ protected:
 TEST_F(DBToDBLogonFormDbGuiTest, EachSidesFormSitsOnItsPage)
 {
     TDBToDBLogonForm form;
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lantrovex Logon"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Logon"));
     EXPECT_EQ(form.pgcDB->tabText(0), QStringLiteral("DB2 (Source)"));
     EXPECT_EQ(form.pgcDB->tabText(1), QStringLiteral("DB2 (Target)"));
     EXPECT_EQ(form.SourceLogonForm(), source->GetDBLogon()->GetLogonForm());

@@ -100,6 +100,8 @@ protected:
             return;
         RegisterDB2Classes();
         app.Initialize();
+        // As the window mode runs: the name the window system adds to every title.
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Lantrovex"));
         form = std::make_unique<TMainForm>();
     }
     void TearDown() override
@@ -189,11 +191,14 @@ TEST_F(MainFormDbGuiTest, LogonEnablesTheActionsNamesBothConnectionsFillsBothTre
 {
     const QString table = KeyedTable(1);
     ShowLoggedOn();
-    EXPECT_EQ(dialogs.ModalTitles, (QStringList{"Lantrovex Logon", "Start a task - Lantrovex"}));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Lantrovex -- Source DB2: ") +
+    EXPECT_EQ(dialogs.ModalTitles, (QStringList{"Logon", "Start a task - Lantrovex"}));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Source DB2: ") +
                                        SourceDBObjectFactory->GetDictionary()->GetConnectionText() +
                                        QStringLiteral("  Target DB2: ") +
                                        TargetDBObjectFactory->GetDictionary()->GetConnectionText());
+    // The window system adds the program's name: every title shows it once.
+    for (const QString& title : dialogs.ModalTitles + QStringList{form->windowTitle()})
+        EXPECT_EQ(main_form_test::ShownTitle(title).count(QStringLiteral("Lantrovex")), 1) << title.toStdString();
     EXPECT_TRUE(form->windowTitle().contains(TestDatabaseConfig::Get().TargetDsn));
     EXPECT_EQ(form->SourceDictionary, SourceDBObjectFactory->GetDictionary());
 
@@ -415,7 +420,7 @@ TEST_F(MainFormDbGuiTest, LogoffClosesTheSqlWindowsWhileStillConnectedAndAWindow
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(connectedAtClose, (QList<bool>{true, true}));
     EXPECT_FALSE(form->LoggedOn());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Lantrovex -- Not Logged On"));
+    EXPECT_EQ(main_form_test::ShownTitle(form->windowTitle()), QStringLiteral("Not Logged On \u2014 Lantrovex"));
     EXPECT_FALSE(SourceDBObjectFactory->GetConnection().Connected());
     EXPECT_FALSE(TargetDBObjectFactory->GetConnection().Connected());
     EXPECT_EQ(form->FormManager->GetPageCount(), 0);
@@ -703,7 +708,7 @@ TEST_F(MainFormDbGuiTest, TheStartDialogOfTheFirstShowStartsAWizardAndARecentSes
     });
     form->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.ModalTitles.mid(0, 2), (QStringList{"Lantrovex Logon", "Start a task - Lantrovex"}));
+    EXPECT_EQ(dialogs.ModalTitles.mid(0, 2), (QStringList{"Logon", "Start a task - Lantrovex"}));
     EXPECT_EQ(firstPage, QStringLiteral("OpenQueryDlg"));
     EXPECT_EQ(dialogs.ModalTitles.size(), 3);
 }

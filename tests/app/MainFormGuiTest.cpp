@@ -101,7 +101,7 @@ TEST_F(MainFormGuiTest, CancellingTheFirstLogonLeavesOnlyLogonExitToolsWindowAnd
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Lantrovex"));
     EXPECT_EQ(form->size(), QSize(952, 670));
     Show();
-    EXPECT_EQ(dialogs.ModalTitles, QStringList{"Lantrovex Logon"});
+    EXPECT_EQ(dialogs.ModalTitles, QStringList{"Logon"});
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Lantrovex"));
     EXPECT_FALSE(form->LoggedOn());
 
@@ -414,7 +414,7 @@ TEST(ProgramWindowGuiTest, WithoutArgumentsTheProgramRunsTheMainWindowUntilItIsC
     closer.start(10);
     EXPECT_EQ(app->Run(), 0);
     EXPECT_EQ(title, QStringLiteral("Lantrovex"));
-    EXPECT_EQ(dialogs.ModalTitles, QStringList{"Lantrovex Logon"});
+    EXPECT_EQ(dialogs.ModalTitles, QStringList{"Logon"});
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Lantrovex"));
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TMainForm*>(window), nullptr);

@@ -6,6 +6,7 @@
 #include "app/forms/UMDIPager.h"
 #include "app/mainwindow/UMainForm.h"
 
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace main_form_test {
@@ -17,6 +18,14 @@ inline QStringList TabCaptions(const TMainForm& form)
     for (int i = 0; i < form.FormManager->GetPageCount(); ++i)
         captions << form.FormManager->Pager().TabCaption(i);
     return captions;
+}
+
+// The title as the window system shows it: this platform puts the program's
+// display name after a window's own title, unless the title ends with it.
+inline QString ShownTitle(const QString& title)
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    return title.endsWith(name) ? title : title + QStringLiteral(" \u2014 ") + name;
 }
 
 } // namespace main_form_test
