@@ -40,12 +40,11 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QTest>
-#include <QLineEdit>
-#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -57,7 +56,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTest>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -192,10 +190,9 @@ TEST_F(MainFormDbGuiTest, LogonEnablesTheActionsNamesBothConnectionsFillsBothTre
     const QString table = KeyedTable(1);
     ShowLoggedOn();
     EXPECT_EQ(dialogs.ModalTitles, (QStringList{"Logon", "Start a task - Lantrovex"}));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Source DB2: ") +
-                                       SourceDBObjectFactory->GetDictionary()->GetConnectionText() +
-                                       QStringLiteral("  Target DB2: ") +
-                                       TargetDBObjectFactory->GetDictionary()->GetConnectionText());
+    EXPECT_EQ(form->windowTitle(),
+              QStringLiteral("Source DB2: ") + SourceDBObjectFactory->GetDictionary()->GetConnectionText() +
+                  QStringLiteral("  Target DB2: ") + TargetDBObjectFactory->GetDictionary()->GetConnectionText());
     // The window system adds the program's name: every title shows it once.
     for (const QString& title : dialogs.ModalTitles + QStringList{form->windowTitle()})
         EXPECT_EQ(main_form_test::ShownTitle(title).count(QStringLiteral("Lantrovex")), 1) << title.toStdString();
@@ -580,9 +577,9 @@ TEST_F(MainFormDbGuiTest, ASessionFileThatCannotOpenIsRefusedWithItsReasonBefore
     NewConvertWizard(TConvertTypeOptions::CreateFromConvertType(QStringLiteral("TableToTable")))
         ->Session->SaveAs(goneTarget);
     TIniFile session(goneTarget);
-    for (const auto& [key, value] : {std::pair{"SourceSchema", QStringLiteral("LVX")}, std::pair{"SourceTable", source},
-                                     std::pair{"DestSchema", QStringLiteral("LVX")},
-                                     std::pair{"DestTable", QStringLiteral("NO_SUCH_TARGET")}})
+    for (const auto& [key, value] :
+         {std::pair{"SourceSchema", QStringLiteral("LVX")}, std::pair{"SourceTable", source},
+          std::pair{"DestSchema", QStringLiteral("LVX")}, std::pair{"DestTable", QStringLiteral("NO_SUCH_TARGET")}})
         session.WriteString(QStringLiteral("Load"), QString::fromLatin1(key), value);
 
     TMruList recent(ProductRegistryKey() + QStringLiteral("\\TableSessions"));

@@ -29,7 +29,8 @@ using namespace app_test;
 namespace {
 
 // What the convert page asks once a run ends during which a close was asked for.
-const QString RunEndedQuestion = QStringLiteral("The run has ended; its counts are in the output. Close the wizard now?");
+const QString RunEndedQuestion =
+    QStringLiteral("The run has ended; its counts are in the output. Close the wizard now?");
 
 class WizardsDbGuiTest : public WizardDbTest {
 protected:
@@ -171,8 +172,9 @@ TEST_F(WizardsDbGuiTest, NextOnTheQueryPageBringsTheTypedQuerysColumnsToTheTarge
     RunWizard("QueryToTable", [&](TWizardWindow& window) {
         auto* editor = Control<QsciScintilla>(window, "edtSql");
         editor->setFocus();
-        QTest::keyClicks(editor, QStringLiteral("select \"ID\", \"NAME\" from \"%1\" where nextval('\"%2\"') > 0")
-                                     .arg(source, runs));
+        QTest::keyClicks(
+            editor,
+            QStringLiteral("select \"ID\", \"NAME\" from \"%1\" where nextval('\"%2\"') > 0").arg(source, runs));
         Click(window, "btnNext");
         pages << PageName(window);
         Pick(Control<QComboBox>(window, "cbbDestTable"), target);
