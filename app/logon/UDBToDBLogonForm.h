@@ -11,10 +11,10 @@ class QTabWidget;
 class QWidget;
 class TDBObjectFactory;
 
-// "Logon" (the window system adds " — Lantrovex"): the dialog in which the user logs on to both
-// databases. It holds no logon fields of its own: each side's logon form
-// (its TDBLogon's) sits on a page of its own, and Ok closes the dialog only
-// when both connections are open. The main window keeps one and runs it
+// "Logon" (the window system adds " — Lantrovex"): the dialog in which the
+// user logs on to both databases. It holds no logon fields of its own: each
+// side's logon form (its TDBLogon's) sits on a page of its own, and Ok
+// closes the dialog only when both connections are open. The main window keeps one and runs it
 // again for every logon; the embedded forms keep their entries, and they
 // stay their logons' when the dialog goes.
 class TDBToDBLogonForm : public QDialog, public TObject {

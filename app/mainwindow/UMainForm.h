@@ -82,7 +82,6 @@ public:
     QPointer<QTreeWidget> tvTargetDB;
     QPointer<QTabBar> pgcChild;
     QPointer<QMdiArea> mdiArea;
-    // The one open dialog of SQL and session files.
 
     QPointer<QMenu> pmWizard;
     QPointer<QMenu> pmSession;

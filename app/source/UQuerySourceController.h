@@ -13,8 +13,9 @@ class TSourceQueryUIPackage;
 // The query editor of a query source. Typing does not notify: the query
 // reaches the model when the page is saved or left forward (Next), or
 // through "btnGetFields", which reports a change so the source reads the
-// query's columns and first rows. "btnRun" runs the text in a source SQL window. The editor
-// keeps CR LF line ends, so a query comes back from a session as typed.
+// query's columns and first rows. "btnRun" runs the text in a source SQL
+// window. The editor keeps CR LF line ends, so a query comes back from a
+// session as typed.
 class TSourceQueryView : public TDataConvertView {
     LVX_CLASS(TSourceQueryView)
 public:
