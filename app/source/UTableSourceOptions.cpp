@@ -96,10 +96,12 @@ void TTableSourceOptions::LoadFromFile(const QString& fileName, const QString& s
     if (section.toLower() == u"unload") {
         SelectedFields.SetCommaText(
             TMyIniFile(ExpandFileName(fileName)).ReadString(section, QStringLiteral("SelectedFields"), QString()));
-    } else if (SetType == u"SetType1To1") {
+    } else if (SetType == u"SetType1To1" || SetType == u"SetTypeNTo1") {
         // Elsewhere they are the names of the columns Columns numbers: once
         // the session is open they choose those columns by name, wherever
-        // the table has them now (a set's items are other tables).
+        // the table has them now. Similar tables into one keep the first
+        // table's choice here, which every table of the set reads by name;
+        // the tables of a many-tables copy keep theirs in FieldsMaps.
         TStringList names;
         names.SetCommaText(TMyIniFile(ExpandFileName(fileName))
                                .ReadStringAsWritten(section, QStringLiteral("SelectedFields"), QString()));

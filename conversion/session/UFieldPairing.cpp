@@ -27,10 +27,12 @@ void PairBy(const QStringList& columns, const QStringList& fields, const TMatch&
 }
 
 // The field map of an item as one text: the source, its selected columns
-// and the destination's fields.
+// and the destination's fields. Similar tables into one share one map,
+// which every table of the set reads by its names: no source is named.
 QString MapOf(const TSourceOptions& source, const TDestOptions& dest)
 {
-    return source.GetItemName() + u'\n' + source.GetSelectedColumnNames().Items().join(u'\t') + u'\n' +
+    const QString item = source.SetType == u"SetTypeNTo1" ? QString() : source.GetItemName();
+    return item + u'\n' + source.GetSelectedColumnNames().Items().join(u'\t') + u'\n' +
            dest.FieldNames.Items().join(u'\t');
 }
 
@@ -138,8 +140,10 @@ void ApplyStoredColumnNames(TSourceOptions& source, TDestOptions& dest)
         if (fieldCount > 0)
             dest.AddFieldFromFile(pair.field);
     }
-    if (!source.StoredNames.Missing.isEmpty())
+    if (!source.StoredNames.Missing.isEmpty()) {
         source.StoredNames.MissingFrom = MapOf(source, dest);
+        source.StoredNames.MissingIn = source.GetItemName();
+    }
 }
 
 void CheckStoredColumnNames(TSourceOptions& source, const TDestOptions& dest)
@@ -151,7 +155,7 @@ void CheckStoredColumnNames(TSourceOptions& source, const TDestOptions& dest)
         stored = {};
         return;
     }
-    throw Exception(QStringLiteral("The source ") + source.GetItemName() + QStringLiteral(" has no column ") +
+    throw Exception(QStringLiteral("The source ") + stored.MissingIn + QStringLiteral(" has no column ") +
                     stored.Missing.join(QStringLiteral(", ")) +
                     QStringLiteral(" any more, which the session's field list names; map the fields in the wizard "
                                    "and save the session."));

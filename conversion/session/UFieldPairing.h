@@ -36,8 +36,9 @@ void PairUnmappedFields(TSourceOptions& source, TDestOptions& dest);
 // and the fields (a file changed by hand: the positions stand).
 void ApplyStoredColumnNames(TSourceOptions& source, TDestOptions& dest);
 // Before the item runs: raises, naming them, while names were missing and
-// the field map is the one they were missing from; a field map made anew
-// since (the fields mapped again in the wizard) forgets them.
+// the field map is the one they were missing from (for similar tables into
+// one, every table of the set: the map is the set's); a field map made
+// anew since (the fields mapped again in the wizard) forgets them.
 void CheckStoredColumnNames(TSourceOptions& source, const TDestOptions& dest);
 
 } // namespace FieldPairing

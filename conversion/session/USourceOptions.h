@@ -21,6 +21,9 @@ struct TStoredColumnNames {
     // The field map they were missing from: the item's run fails, naming
     // them, while its field map is still that one.
     QString MissingFrom;
+    // The source item they were missing from (of similar tables into one,
+    // the first: its column choice is the set's).
+    QString MissingIn;
 };
 
 // One source item (a table or a query): which of its columns are read and

@@ -39,9 +39,11 @@ protected:
 
     // The source table made anew with these columns (of ID, NAME and NOTE)
     // and the same rows: "id 1", "name 1", "note 1" and so on.
-    QString MakeSource(const QString& columns)
+    QString MakeSource(const QString& columns) { return MakeTable(QStringLiteral("sf_src"), columns, 1, 12); }
+    // The table made anew with these columns and the rows first to last.
+    QString MakeTable(const QString& name, const QString& columns, int first, int last)
     {
-        const QString table = CreateTable(QStringLiteral("sf_src"), columns);
+        const QString table = CreateTable(name, columns);
         QStringList names;
         QStringList values;
         for (const QString& column : {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("NOTE")}) {
@@ -50,16 +52,18 @@ protected:
                 values << QStringLiteral("'%1 ' || i").arg(column.toLower());
             }
         }
-        ExecSql(QStringLiteral("insert into \"%1\" (%2) select %3 from generate_series(1, 12) i")
-                    .arg(table, names.join(u','), values.join(u',')));
+        ExecSql(QStringLiteral("insert into \"%1\" (%2) select %3 from generate_series(%4, %5) i")
+                    .arg(table, names.join(u','), values.join(u','))
+                    .arg(first)
+                    .arg(last));
         return table;
     }
     // What each target must hold: the source's columns in the fields the
     // wizard paired them with.
-    QStringList Expected() const
+    QStringList Expected(int last = 12) const
     {
         QStringList rows;
-        for (int i = 1; i <= 12; ++i)
+        for (int i = 1; i <= last; ++i)
             rows << QStringLiteral("id %1|name %1|note %1").arg(i);
         rows.sort();
         return rows;
@@ -215,6 +219,62 @@ TEST_F(StoredFieldMapsDbGuiTest, EachStoredFieldKeepsItsColumnByNameAndAColumnGo
         ids << QStringLiteral("id %1|<null>|<null>").arg(i);
     ids.sort();
     EXPECT_EQ(Targets(copyTarget), ids);
+}
+
+// A similar-tables session keeps the first table's column choice and its
+// field list by the columns' names: every table of the set fills the
+// fields of its columns' names, whatever the order its columns stand in
+// now, and a column gone from the first table fails the run, naming it.
+TEST_F(StoredFieldMapsDbGuiTest, ASimilarTablesSessionKeepsEachFieldWithItsColumnByName)
+{
+    const QString all = QStringLiteral("\"ID\" varchar(20), \"NAME\" varchar(20), \"NOTE\" varchar(20)");
+    const QString second = MakeTable(QStringLiteral("sf_two"), all, 13, 15);
+    const QString setSession = dir.File(QStringLiteral("set.uls"));
+    RunWizard("TableSetToTable", [&](TWizardWindow& window) {
+        Click(window, "btnSelectNone");
+        auto* tables = Control<QTableWidget>(window, "grdTableList");
+        for (int row = 0; row < tables->rowCount(); ++row) {
+            if (tables->item(row, 1)->text() == source || tables->item(row, 1)->text() == second)
+                tables->item(row, 0)->setCheckState(Qt::Checked);
+        }
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), copyTarget);
+        Pick(Control<QComboBox>(window, "cbbLoadType"), QStringLiteral("Replace"));
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        EXPECT_TRUE(Output(window).contains(QStringLiteral("Succeeded 2 tables"))) << Output(window).toStdString();
+        SaveSession(window, setSession);
+        Click(window, "btnClose");
+    });
+    ASSERT_TRUE(QFileInfo::exists(setSession));
+    ASSERT_EQ(Targets(copyTarget), Expected(15));
+
+    // Both tables made again with their columns in other orders.
+    MakeSource(QStringLiteral("\"NOTE\" varchar(20), \"ID\" varchar(20), \"NAME\" varchar(20)"));
+    MakeTable(QStringLiteral("sf_two"),
+              QStringLiteral("\"NAME\" varchar(20), \"NOTE\" varchar(20), \"ID\" varchar(20)"), 13, 15);
+    EmptyTargets();
+    const auto [code, log] = RunProgram(setSession);
+    EXPECT_EQ(code, 0) << log.toStdString();
+    EXPECT_EQ(Targets(copyTarget), Expected(15));
+    EmptyTargets();
+    QString output = RunInWizard(setSession);
+    EXPECT_TRUE(output.contains(QStringLiteral("Succeeded 2 tables"))) << output.toStdString();
+    EXPECT_EQ(Targets(copyTarget), Expected(15));
+
+    // The first table without the column NOTE: no table is copied without it.
+    MakeSource(QStringLiteral("\"NAME\" varchar(20), \"ID\" varchar(20)"));
+    EmptyTargets();
+    const QString failure =
+        QStringLiteral("The source %1 has no column NOTE any more, which the session's field list names; map the "
+                       "fields in the wizard and save the session.")
+            .arg(source);
+    const auto [failedCode, failedLog] = RunProgram(setSession);
+    EXPECT_EQ(failedCode, 1) << failedLog.toStdString();
+    EXPECT_EQ(failedLog.count(failure), 2) << failedLog.toStdString();
+    output = RunInWizard(setSession);
+    EXPECT_EQ(output.count(failure), 2) << output.toStdString();
+    EXPECT_EQ(Targets(copyTarget), QStringList());
 }
 
 } // namespace
