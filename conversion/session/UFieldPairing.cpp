@@ -50,9 +50,10 @@ QString CleanFieldName(const QString& name)
 
 std::vector<int> Pair(const QStringList& columns, const QStringList& fields)
 {
-    QStringList names;
-    for (const QString& column : columns)
-        names << column.trimmed();
+    // The names as they are first: " A" and "A" are two columns of a
+    // catalog, each with a field of its own. Blanks at the ends are left
+    // out only with the cleaning (a text file's header "ID, NAME").
+    const QStringList& names = columns;
     std::vector<int> pairs(names.size(), -1);
     std::vector<bool> taken(fields.size(), false);
     PairBy(
@@ -62,7 +63,9 @@ std::vector<int> Pair(const QStringList& columns, const QStringList& fields)
         taken);
     PairBy(
         names, fields,
-        [](const QString& c, const QString& f) { return CleanFieldName(c).compare(f, Qt::CaseInsensitive) == 0; },
+        [](const QString& c, const QString& f) {
+            return CleanFieldName(c.trimmed()).compare(f, Qt::CaseInsensitive) == 0;
+        },
         pairs, taken);
     if (names.size() == fields.size()) {
         // The columns left take the fields left, in order: with no names

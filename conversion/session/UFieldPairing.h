@@ -14,12 +14,12 @@ namespace FieldPairing {
 
 // The name with every ".", ":" and "\" replaced by "_".
 QString CleanFieldName(const QString& name);
-// For each column (its name trimmed), the index of its field, or -1: first
-// the field of its name (exactly, then without regard to case), then the
-// field of its cleaned name (without regard to case), then, when there
-// are as many fields as columns, the columns left take the fields left in
-// order (by position when no name is shared). Each field goes to one
-// column at most.
+// For each column, the index of its field, or -1: first the field of its
+// name (exactly, then without regard to case), then the field of its
+// cleaned name with blanks at its ends left out (without regard to case),
+// then, when there are as many fields as columns, the columns left take
+// the fields left in order (by position when no name is shared). Each
+// field goes to one column at most.
 std::vector<int> Pair(const QStringList& columns, const QStringList& fields);
 // A destination without a field list takes the source's chosen columns
 // (all when none is chosen) into the fields Pair gives them, logged once;

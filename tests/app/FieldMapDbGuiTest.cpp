@@ -129,6 +129,12 @@ TEST_F(TableFieldMapDbGuiTest, ColumnsPairByNameThenCleanedNameThenPosition)
          R"("X" integer, "Y" integer, "Z" integer, "W" integer)",
          {"", "", ""}},
         {R"("Z" integer, "P" integer, "Q" integer)", R"("Y" integer, "Z" integer, "X" integer)", {"Z", "Y", "X"}},
+        // " A" and "A" are two names: each column takes the field of its
+        // own; blanks at a name's ends are left out only after that.
+        {R"(" A" integer, "A" integer, "B" integer)", R"("A" integer, " A" integer, "B" integer)", {" A", "A", "B"}},
+        {R"(" ID" integer, "NAME " integer, "Q" integer)",
+         R"("id" integer, "NAME" integer, "Z" integer, "W" integer)",
+         {"id", "NAME", ""}},
     };
     for (const Case& c : cases) {
         TTableFieldMapView& view = Map(QString::fromLatin1(c.sourceColumns), QString::fromLatin1(c.targetColumns));
