@@ -24,6 +24,11 @@ bool IsEnclosedText(const QString& text, QChar quote);
 // Delphi's Trim: removes blanks and control characters (up to U+0020) at
 // both ends, and nothing else.
 QString TrimControls(const QString& text);
+// The index of the entry equal to the name, else of the first entry equal
+// to it without regard to case, else -1: names from a catalog may differ
+// in case alone ("T" and "t" are two tables), a name typed by hand may not
+// match the catalog's case.
+int IndexOfExactFirst(const QStringList& names, const QString& name);
 // Two upper-case hexadecimal digits a byte.
 QString BytesToHex(const QByteArray& bytes);
 // The bytes of a text of hexadecimal digits (either case, two a byte);

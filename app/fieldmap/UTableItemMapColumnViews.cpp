@@ -8,6 +8,7 @@
 #include "conversion/wizard/UItemMapUIPackage.h"
 #include "core/UDialogs.h"
 #include "core/UGridDelegates.h"
+#include "core/UStringUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UTableCreator.h"
@@ -87,12 +88,7 @@ QStringList TTableItemMapDestColumnView::GetDestChoices() const
 
 int TTableItemMapDestColumnView::FindChoice(const QString& name) const
 {
-    const QStringList choices = GetDestChoices();
-    for (int i = 0; i < choices.size(); ++i) {
-        if (choices[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return IndexOfExactFirst(GetDestChoices(), name);
 }
 
 void TTableItemMapDestColumnView::AutoMapDestTables()
@@ -130,18 +126,20 @@ QString TTableItemMapDestColumnView::GetRowDest(int row) const
 
 void TTableItemMapDestColumnView::LoadItems(const TItemMapItems& items)
 {
+    QStringList sources;
+    for (const TItemMapItem& item : items)
+        sources << item.SourceItem;
     for (int row = 0; row < GetRowCount(); ++row) {
         const QString source = GetSourceItem(row);
-        const auto item = std::find_if(items.begin(), items.end(), [&](const TItemMapItem& entry) {
-            return entry.SourceItem.compare(source, Qt::CaseInsensitive) == 0;
-        });
+        const int at = IndexOfExactFirst(sources, source);
         QStandardItem* include = Model(Grid).item(row, IncludeColumn);
-        if (item == items.end()) {
+        if (at < 0) {
             include->setCheckState(Qt::Unchecked);
             continue;
         }
-        include->setCheckState(item->Selected ? Qt::Checked : Qt::Unchecked);
-        QString name = item->DestItem;
+        const TItemMapItem& item = items[at];
+        include->setCheckState(item.Selected ? Qt::Checked : Qt::Unchecked);
+        QString name = item.DestItem;
         if (name == ToBeCreated && FindChoice(source) >= 0)
             name = source;
         const int found = FindChoice(name);

@@ -47,8 +47,9 @@ public:
     // Adds the name to the pick list when missing, then chooses it.
     void SetRowDest(int row, const QString& name);
     QString GetRowDest(int row) const;
-    // The entries into the rows by source name; a "To Be Created" pair
-    // whose table exists by now shows the table.
+    // The entries into the rows by source name (that very name first,
+    // then one equal without regard to case); a "To Be Created" pair whose
+    // table exists by now shows the table.
     void LoadItems(const TItemMapItems& items);
     // One entry per row, in row order.
     void SaveItems(TItemMapItems& items) const;
@@ -59,6 +60,8 @@ public:
     bool Validate() override;
 
 private:
+    // The pick-list entry of that name, else the first equal to it without
+    // regard to case ("T" and "t" may both be tables), else -1.
     int FindChoice(const QString& name) const;
 
     std::function<QString()> m_destSchema;

@@ -22,6 +22,7 @@
 #include "core/UGridDelegates.h"
 
 #include "AppTestKit.h"
+#include "GridCellPicker.h"
 #include "TestDialogs.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 using namespace app_test;
+using namespace grid_cell_picker;
 
 namespace {
 
@@ -388,6 +390,47 @@ TEST_F(ItemMapDbGuiTest, MapFieldsKeepsTheMapOnCancelAndStoresItOnOk)
     EXPECT_EQ(FieldsMaps().Values(paired), QStringLiteral("-1;ID;ID;;0|0;NAME;NAME;;0"));
     EXPECT_EQ(dialogs.ModalTitles, (QStringList{"Map Fields", "Map Fields"}));
     EXPECT_TRUE(controller->Validate());
+}
+
+// Target tables "T" and "t" are two tables: the source "t" pairs with "t",
+// and a person's pick of either in the row's list stays that one, also
+// once the session is saved and loaded again.
+TEST_F(ItemMapDbGuiTest, TargetTablesThatDifferOnlyInCaseAreEachChosenByTheExactNameFirst)
+{
+    using V = TItemMapDestColumnView;
+    const QString upper = UniqueName(QStringLiteral("IM_CASE"));
+    const QString lower = upper.toLower();
+    ExecSql(QStringLiteral("create table \"%1\".\"%2\" (\"ID\" integer, \"NAME\" varchar(9))").arg(schema, lower));
+    ExecTarget(QStringLiteral("create table \"%1\".\"%2\" (\"OTHER\" integer)").arg(schema, upper));
+    ExecTarget(QStringLiteral("create table \"%1\".\"%2\" (\"ID\" integer, \"NAME\" varchar(9))").arg(schema, lower));
+    auto& choice = *TRttiUtil::CheckedCast<TSchemaChoiceOptions>(
+        TRttiUtil::CheckedCast<TNItemSourceSetOptions>(&session->SourceSet())->ChoiceOptions.get());
+    choice.SchemaOptions->RefreshTables();
+    choice.ItemsOptions->SelectedItems = TStringList({lower, paired});
+    TRttiUtil::CheckedCast<TNItemDestSetOptions>(&session->DestSet())->ContainOptions->AfterLoad();
+    controller->SourceSetChanged(nullptr);
+    controller->DestSetChanged(nullptr);
+    ASSERT_EQ(Cell(0, V::SourceItemColumn), lower);
+    EXPECT_EQ(Cell(0, V::DestItemColumn), lower);
+    EXPECT_EQ(FieldsMaps().Values(lower), QStringLiteral("-1;ID;ID;;0|-1;NAME;NAME;;0"));
+
+    // Picked in the row's list: the other, then this one again.
+    PickInCell(Grid(), 0, V::DestItemColumn, upper);
+    EXPECT_EQ(Cell(0, V::DestItemColumn), upper);
+    PickInCell(Grid(), 0, V::DestItemColumn, lower);
+    EXPECT_EQ(Cell(0, V::DestItemColumn), lower);
+
+    // Saved, the other picked, and the session loaded again.
+    controller->SaveSessionOptions();
+    TestDir dir;
+    const QString file = dir.File(QStringLiteral("twins.ula"));
+    session->SaveModels(file);
+    PickInCell(Grid(), 0, V::DestItemColumn, upper);
+    session->Open(file);
+    controller->LoadSessionOptions();
+    EXPECT_EQ(Cell(0, V::DestItemColumn), lower);
+    controller->SaveSessionOptions();
+    EXPECT_EQ(TRttiUtil::CheckedCast<TNToNItemMapOptions>(&session->ItemMap())->Items.front().DestItem, lower);
 }
 
 } // namespace
