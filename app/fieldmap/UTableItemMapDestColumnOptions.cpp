@@ -12,6 +12,7 @@
 #include "core/UMapText.h"
 #include "core/UMyIniFile.h"
 #include "core/URttiUtil.h"
+#include "core/UStringUtil.h"
 #include "database/UCreateDestTableCommand.h"
 #include "database/UDBObjectFactory.h"
 #include "platform/Exception.h"
@@ -30,6 +31,7 @@ TTableItemMapDestColumnOptions::TTableItemMapDestColumnOptions()
     : CreateCommand(std::make_unique<TCreateDestTableCommand>(TargetDBSide())),
       Translator(std::make_unique<TFieldsMapStringTranslator>())
 {
+    FieldsMaps.CaseSensitive = true;
 }
 
 TTableItemMapDestColumnOptions::~TTableItemMapDestColumnOptions() = default;
@@ -56,8 +58,19 @@ void TTableItemMapDestColumnOptions::LoadFromFile(const QString& fileName, const
     if (!fields.contains(u';'))
         fields.replace(u'#', u';');
     FieldsMaps.Clear();
-    for (const QString& entry : MapText::SplitList(fields))
+    QStringList sources;
+    if (Items) {
+        for (const TItemMapItem& item : *Items)
+            sources << item.SourceItem;
+    }
+    for (const QString& entry : MapText::SplitList(fields)) {
         FieldsMaps.Add(entry);
+        const int last = FieldsMaps.Count() - 1;
+        const QString name = FieldsMaps.Names(last);
+        const int source = IndexOfExactFirst(sources, name);
+        if (source >= 0 && sources[source] != name)
+            FieldsMaps[last] = sources[source] + FieldsMaps.NameValueSeparator + FieldsMaps.ValueFromIndex(last);
+    }
 }
 
 bool TTableItemMapDestColumnOptions::IsSame(const TDataConvertModel& other) const

@@ -19,7 +19,8 @@ public:
     TTableItemMapDestColumnOptions();
     ~TTableItemMapDestColumnOptions() override;
 
-    // source table=field-map text
+    // source table=field-map text; names compared exactly ("T" and "t"
+    // are two tables, each with its own map).
     TStringList FieldsMaps;
     // The target of the item being prepared was created by this run.
     bool NewTable = false;
@@ -31,7 +32,9 @@ public:
     void SaveToFile(const QString& fileName, const QString& section) override;
     // TableMaps keeps its selected entries (none read when the key is
     // empty); FieldsMaps is read as written and cut at commas outside
-    // quotes. A malformed entry raises an error naming the key and the entry.
+    // quotes, a map named by no item's exact name taking the name of the
+    // first item equal to it without regard to case (a name typed by
+    // hand). A malformed entry raises an error naming the key and the entry.
     void LoadFromFile(const QString& fileName, const QString& section) override;
     bool IsSame(const TDataConvertModel& other) const override;
     // A table this run created, an item without a stored map or with an

@@ -98,12 +98,8 @@ void TSchemaChoiceOptions::ConfigItem(TSourceOptions& sourceOptions, int index)
 
 int TSchemaChoiceOptions::IndexOfItem(const QString& name)
 {
-    const QStringList& items = ItemsOptions->SelectedItems.Items();
-    for (int i = 0; i < items.size(); ++i) {
-        if (items[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    // "T" and "t" may both be chosen: each is its own item.
+    return IndexOfExactFirst(ItemsOptions->SelectedItems.Items(), name);
 }
 
 const TStringList& TSchemaChoiceOptions::GetItems()

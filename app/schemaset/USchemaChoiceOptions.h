@@ -40,6 +40,8 @@ public:
     int GetItemCount() override;
     // The source (a TTableSourceOptions) reads chosen table i of the schema.
     void ConfigItem(TSourceOptions& sourceOptions, int index) override;
+    // The chosen item of that name, else the first equal to it without
+    // regard to case.
     int IndexOfItem(const QString& name) override;
     const TStringList& GetItems() override;
     // The schema, or the source database's name when it has none.

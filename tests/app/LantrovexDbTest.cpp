@@ -901,6 +901,41 @@ TEST_F(LantrovexTableSetDbTest, ATargetTableOfTheNameInAnotherCaseIsWrittenNotMi
     EXPECT_EQ(TargetFirstColumn(RowsSql(upper, QStringLiteral("\"ID\", \"NÄME\""))), QStringList{"1:Zoë"});
 }
 
+// "T" and "t" are two source tables: each is read for its own pair and
+// with its own stored field map.
+TEST_F(LantrovexTableSetDbTest, SourceTablesThatDifferOnlyInCaseAreEachReadWithTheirOwnFieldMap)
+{
+    const QString upper = UniqueName(QStringLiteral("SET_TWIN"));
+    const QString lower = upper.toLower();
+    const auto drop = qScopeGuard([&] {
+        for (const QString& table : {upper, lower}) {
+            ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+            TargetSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        }
+    });
+    for (const QString& table : {upper, lower}) {
+        ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer, \"NAME\" varchar(20))").arg(table));
+        TargetSql(QStringLiteral("create table \"%1\" (\"ID\" integer, \"NAME\" varchar(20))").arg(table));
+    }
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'upper')").arg(upper));
+    ExecSql(QStringLiteral("insert into \"%1\" values (2, 'lower')").arg(lower));
+    // The lower one's map leaves NAME out.
+    const TStringList fieldsMaps({upper + QStringLiteral("=-1;ID;ID;;0|-1;NAME;NAME;;0"),
+                                  lower + QStringLiteral("=-1;ID;ID;;0|0;NAME;;;0")});
+    const QString body = QStringLiteral("[Load]\r\nConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType="
+                                        "TableSet\r\nSourceSchema=%1\r\nSelectedItems=%2,%3\r\n"
+                                        "TableMaps=-1;%2;%2|-1;%3;%3\r\nFieldsMaps=%4\r\n"
+                                        "DestSchema=%1\r\nLoadType=Replace\r\n")
+                             .arg(TestDatabaseConfig::Get().User, upper, lower, fieldsMaps.CommaText());
+    WriteFile(QStringLiteral("twins.ula"), body.toUtf8());
+    const QString file = WriteLogons(QStringLiteral("twins.ula"));
+    const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
+    EXPECT_EQ(ran.ExitCode, ExitSuccess) << LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(TargetFirstColumn(RowsSql(upper, QStringLiteral("\"ID\", \"NAME\""))), QStringList{"1:upper"});
+    EXPECT_EQ(TargetFirstColumn(RowsSql(lower, QStringLiteral("\"ID\", coalesce(\"NAME\", '-')"))),
+              QStringList{"2:-"});
+}
+
 TEST_F(LantrovexTableSetDbTest, SimilarTablesGoIntoOneTable)
 {
     const QString schema = TestDatabaseConfig::Get().User;

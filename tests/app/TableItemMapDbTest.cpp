@@ -125,6 +125,12 @@ TEST_F(TableItemMapDbTest, OlderTextsLoadAsBeforeWholeWhereTheyWereCutAndAMalfor
     EXPECT_EQ(dest->GetDestItemName(1), TNToNItemMapOptions::ToBeCreated);
     EXPECT_EQ(dest->FieldsMaps.Items(), QStringList{"T1=-1;X;Y;;0"});
 
+    // A map's table typed in another case is the item's; "T" and "t" keep
+    // a map each.
+    Load("SelectedItems=ORDERS,T,t\r\nFieldsMaps=orders=-1;A;A;;0,t=-1;C;C;;0,T=-1;B;B;;0\r\n");
+    EXPECT_EQ(dest->FieldsMaps.Items(), (QStringList{"ORDERS=-1;A;A;;0", "t=-1;C;C;;0", "T=-1;B;B;;0"}));
+    EXPECT_EQ(dest->FieldsMaps.Values(QStringLiteral("T")), QStringLiteral("-1;B;B;;0"));
+
     const std::pair<const char*, const char*> bad[] = {
         {"TableMaps=maybe;A;B\r\n", "TableMaps: the entry \"maybe;A;B\" has no true or false flag in part 1."},
         {"TableMaps=-1;A;B|-1;C\r\n", "TableMaps: the entry \"-1;C\" has fewer than 3 parts."},
