@@ -5,6 +5,7 @@
 #include "database/UCreateTableDlg.h"
 #include "database/db2/UDB2DBLogonOption.h"
 
+#include "GridCellPicker.h"
 #include "WizardDbKit.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -25,6 +27,7 @@
 #include <Qsci/qsciscintilla.h>
 
 using namespace app_test;
+using namespace grid_cell_picker;
 
 namespace {
 
@@ -54,6 +57,16 @@ protected:
     {
         QAbstractItemModel* model = Control<QTableView>(window, "grdFields")->model();
         model->setData(model->index(row, 0), included ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+    // The row of the "Map Items" grid whose source item is the name.
+    static int MapRow(TWizardWindow& window, const QString& source)
+    {
+        const QAbstractItemModel* map = Control<QTableView>(window, "grdTables")->model();
+        for (int row = 0; row < map->rowCount(); ++row) {
+            if (map->index(row, 1).data().toString() == source)
+                return row;
+        }
+        return -1;
     }
 };
 
@@ -611,6 +624,76 @@ TEST_F(WizardsDbGuiTest, AnUnreadableSessionFileIsRefusedBeforeAnyPageShows)
     EXPECT_EQ(ErrorOf([&] { RunSessionWizard(missing); }),
               QStringLiteral("session file: ") + missing + QStringLiteral(" not exists."));
     EXPECT_TRUE(dialogs.ModalTitles.isEmpty());
+}
+
+// " T" and "T" are two tables: a source " T" whose target is to be created
+// makes " T" and fills it, leaves the target "T" as it was, and the map and
+// its session keep " T" for the next run, here and from the command line.
+TEST_F(WizardsDbGuiTest, ASourceWithABlankAtItsStartToBeCreatedMakesAndFillsATableOfItsExactName)
+{
+    const QString plain = UniqueName(QStringLiteral("b_tab"));
+    const QString padded = u' ' + plain;
+    const auto dropSource = qScopeGuard([&] { ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(padded)); });
+    ExecSql(QStringLiteral("create table \"%1\" (\"ID\" integer, \"NAME\" varchar(20))").arg(padded));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'padded ' || i from generate_series(1, 5) i").arg(padded));
+    // Only in the target: a table of the name without the blank.
+    CreateTargetTable(QStringLiteral("b_tab"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecTarget(QStringLiteral("insert into \"%1\" values (99, 'plain')").arg(plain));
+    targetTables << padded;
+    const QString sessionFile = dir.File(QStringLiteral("padded.ula"));
+    const QStringList copied = SourceRows(QStringLiteral("select * from \"%1\" order by 1").arg(padded));
+    auto expectCopied = [&] {
+        EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(padded)), copied);
+        EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\"").arg(plain)), QStringList{"99|plain"});
+    };
+
+    QStringList mapped;
+    RunWizard("TableSetToTableSet", [&](TWizardWindow& window) {
+        ChooseTables(window, {padded});
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        const int row = MapRow(window, padded);
+        ASSERT_GE(row, 0);
+        PickInCell(*Control<QTableView>(window, "grdTables"), row, 2, QStringLiteral("To Be Created"));
+        const QAbstractItemModel* map = Control<QTableView>(window, "grdTables")->model();
+        mapped << map->index(row, 2).data().toString();
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        EXPECT_TRUE(Output(window).contains(QStringLiteral("End Convert"))) << Output(window).toStdString();
+        EXPECT_FALSE(Output(window).contains(QStringLiteral("rror"))) << Output(window).toStdString();
+        dialogs.Modals.push_back([&](QDialog& save) {
+            save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->SetFileName(sessionFile);
+            return TestDialogs::Click(QStringLiteral("btnSave"))(save);
+        });
+        Click(window, "btnSaveConfig");
+        Click(window, "btnBack");
+        Click(window, "btnBack");
+        mapped << map->index(row, 2).data().toString();
+        Click(window, "btnCancel");
+    });
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    EXPECT_EQ(mapped, (QStringList{QStringLiteral("To Be Created"), padded}));
+    expectCopied();
+
+    // The saved session, from the command line, into the table now there.
+    ExecTarget(QStringLiteral("insert into \"%1\" values (98, 'stale')").arg(padded));
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    for (const auto& [section, dsn] :
+         {std::pair{"SourceDB", config.SourceDsn}, std::pair{"TargetDB", config.TargetDsn}}) {
+        TDB2DBLogonOption logon;
+        logon.Username = config.User;
+        logon.Password = config.Password;
+        logon.Database = dsn;
+        logon.Protocol = QStringLiteral("Standard");
+        logon.UseUnicode = QStringLiteral("True");
+        logon.SaveToIni(sessionFile, QString::fromLatin1(section));
+    }
+    QProcess program;
+    program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + sessionFile,
+                                                QStringLiteral("logfile=") + dir.File(QStringLiteral("padded.log"))});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0) << ReadFileBytes(dir.File(QStringLiteral("padded.log"))).toStdString();
+    expectCopied();
 }
 
 } // namespace
