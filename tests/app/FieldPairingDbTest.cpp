@@ -92,11 +92,11 @@ TEST_F(FieldPairingDbTest, AColumnWithoutAFieldFailsTheItemNamingIt)
 // into the field of its own name, whatever the order of the fields.
 TEST_F(FieldPairingDbTest, ColumnsWhoseNamesDifferOnlyInBlanksAtTheirEndsGoIntoTheFieldsOfTheirOwnNames)
 {
-    const QString padded =
-        CreateTable(QStringLiteral("pair_pad"), QStringLiteral("\" A\" varchar(9), \"A\" varchar(9), \"B \" varchar(9)"));
+    const QString padded = CreateTable(QStringLiteral("pair_pad"),
+                                       QStringLiteral("\" A\" varchar(9), \"A\" varchar(9), \"B \" varchar(9)"));
     ExecSql(QStringLiteral("insert into ") + Quoted(padded) + QStringLiteral(" values ('lead', 'plain', 'trail')"));
-    const QString target = CreateTargetTable(
-        QStringLiteral("pair_pad"), QStringLiteral("\"B \" varchar(9), \"A\" varchar(9), \" A\" varchar(9)"));
+    const QString target = CreateTargetTable(QStringLiteral("pair_pad"),
+                                             QStringLiteral("\"B \" varchar(9), \"A\" varchar(9), \" A\" varchar(9)"));
     const QString lines = RunInto(target, QStringLiteral("ConvertType=TableToTable\r\nSourceType=Table\r\n"
                                                          "DestType=Table\r\nSourceTable=") +
                                               padded + QStringLiteral("\r\n"))

@@ -920,8 +920,8 @@ TEST_F(LantrovexTableSetDbTest, SourceTablesThatDifferOnlyInCaseAreEachReadWithT
     ExecSql(QStringLiteral("insert into \"%1\" values (1, 'upper')").arg(upper));
     ExecSql(QStringLiteral("insert into \"%1\" values (2, 'lower')").arg(lower));
     // The lower one's map leaves NAME out.
-    const TStringList fieldsMaps({upper + QStringLiteral("=-1;ID;ID;;0|-1;NAME;NAME;;0"),
-                                  lower + QStringLiteral("=-1;ID;ID;;0|0;NAME;;;0")});
+    const TStringList fieldsMaps(
+        {upper + QStringLiteral("=-1;ID;ID;;0|-1;NAME;NAME;;0"), lower + QStringLiteral("=-1;ID;ID;;0|0;NAME;;;0")});
     const QString body = QStringLiteral("[Load]\r\nConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType="
                                         "TableSet\r\nSourceSchema=%1\r\nSelectedItems=%2,%3\r\n"
                                         "TableMaps=-1;%2;%2|-1;%3;%3\r\nFieldsMaps=%4\r\n"
@@ -932,8 +932,7 @@ TEST_F(LantrovexTableSetDbTest, SourceTablesThatDifferOnlyInCaseAreEachReadWithT
     const TRun ran = Run({QStringLiteral("session=") + file, LogArgument()});
     EXPECT_EQ(ran.ExitCode, ExitSuccess) << LogLines().join(u'\n').toStdString();
     EXPECT_EQ(TargetFirstColumn(RowsSql(upper, QStringLiteral("\"ID\", \"NAME\""))), QStringList{"1:upper"});
-    EXPECT_EQ(TargetFirstColumn(RowsSql(lower, QStringLiteral("\"ID\", coalesce(\"NAME\", '-')"))),
-              QStringList{"2:-"});
+    EXPECT_EQ(TargetFirstColumn(RowsSql(lower, QStringLiteral("\"ID\", coalesce(\"NAME\", '-')"))), QStringList{"2:-"});
 }
 
 TEST_F(LantrovexTableSetDbTest, SimilarTablesGoIntoOneTable)
