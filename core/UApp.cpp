@@ -3,7 +3,6 @@
 #include "core/UDialogs.h"
 #include "core/UExceptionStat.h"
 #include "core/ULog.h"
-#include "core/UNotifyUpdateDlg.h"
 #include "core/UStdErrLogAppender.h"
 #include "core/USystemUtil.h"
 #include "core/UVersionUtil.h"
@@ -91,11 +90,6 @@ int TApp::Run()
     } stop{this};
     RunGui();
     return ExitSuccess;
-}
-
-void TApp::StartUpdateNotice()
-{
-    TNotifyUpdateDlg::NotifyUpdate();
 }
 
 QString TApp::SystemInfo()

@@ -66,8 +66,10 @@ public:
 
 protected:
     // Starts the update notice of the window mode: the check is due at most
-    // once a day and answers later, on the UI thread.
-    virtual void StartUpdateNotice();
+    // once a day and answers later, on the UI thread. The notice is a window,
+    // so the application class that shows the windows starts it; here it
+    // does nothing.
+    virtual void StartUpdateNotice() {}
 };
 
 // The silent abort: ends what is running without a report of its own (the

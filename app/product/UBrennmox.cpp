@@ -4,6 +4,7 @@
 #include "app/objecttree/UDBObjectImages.h"
 #include "app/product/UBrennmoxSessionObjectFactory.h"
 #include "app/sqlwindow/USqlWindows.h"
+#include "core/UNotifyUpdateDlg.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -21,6 +22,11 @@ void TBrennmox::RunGui()
     QObject::connect(&mainForm, &TMainForm::Closed, &loop, &QEventLoop::quit);
     mainForm.show();
     loop.exec();
+}
+
+void TBrennmox::StartUpdateNotice()
+{
+    TNotifyUpdateDlg::NotifyUpdate();
 }
 
 TConvertSessionObjectFactory* TBrennmox::CreateSessionObjectFactory()

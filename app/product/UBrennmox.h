@@ -12,6 +12,8 @@ public:
     // main window and runs the event loop until the main window is closed;
     // the main window and its children are gone when it returns.
     void RunGui() override;
+    // The window mode's update notice (TNotifyUpdateDlg).
+    void StartUpdateNotice() override;
     TConvertSessionObjectFactory* CreateSessionObjectFactory() override;
     bool UseIsoDateTimeText() override { return true; }
     void SetSourceDbKind() override { SourceDbKind = QStringLiteral("DB2"); }
