@@ -62,8 +62,5 @@ std::unique_ptr<TUniDBWriter> TDBConvertObjectFactory::NewDataWriter() const
 
 std::unique_ptr<TDateFormatParser> TDBConvertObjectFactory::NewDateFormatParser(const QString& kind)
 {
-    auto parser =
-        TRttiUtil::CreateObjectAs<TDateFormatParser>(GetKindClassName(kind, QStringLiteral("DateFormatParser")));
-    parser->Initialize();
-    return parser;
+    return NewKindDateFormatParser(kind);
 }

@@ -3,7 +3,6 @@
 #include "core/ULog.h"
 #include "core/UStringUtil.h"
 #include "database/UDBHelper.h"
-#include "database/UDBObjectFactory.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniMetaData.h"
@@ -45,7 +44,7 @@ TDBDictionary::~TDBDictionary() = default;
 void TDBDictionary::SetConnection(TUniConnection* connection)
 {
     m_connection = connection;
-    m_dbHelper = TDBObjectFactory::CreateDBHelper(connection ? connection->ProviderName() : QString());
+    m_dbHelper = NewKindDBHelper(connection ? connection->ProviderName() : QString());
 }
 
 TDBHelper& TDBDictionary::DBHelper() const

@@ -1,5 +1,7 @@
 #include "database/UDBHelper.h"
 
+#include "core/URttiUtil.h"
+#include "database/UDBUtil.h"
 #include "platform/Exception.h"
 
 QString TDBHelper::QuoteName(const QString& name) const
@@ -91,4 +93,9 @@ QString TDBHelper::GetQuotedNameList(const QStringList& names) const
     for (const QString& name : names)
         quoted.append(QuoteName(name));
     return quoted.join(u',');
+}
+
+std::unique_ptr<TDBHelper> NewKindDBHelper(const QString& kindOrProvider)
+{
+    return TRttiUtil::CreateObjectAs<TDBHelper>(GetKindClassName(kindOrProvider, QStringLiteral("DBHelper")));
 }

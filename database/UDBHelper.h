@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class TUniConnection;
 
 // The SQL dialect of a database kind: how names are quoted and qualified,
@@ -74,3 +76,9 @@ public:
     // Each name through QuoteName, joined by "," without blanks.
     QString GetQuotedNameList(const QStringList& names) const;
 };
+
+// The dialect of a kind or provider name, "U<kind>DBHelper.T<kind>DBHelper"
+// made by name. TDBObjectFactory::CreateDBHelper gives the same; this one
+// serves the dictionary, the readers and writers and the statement
+// generation, which the object factory itself is made of.
+std::unique_ptr<TDBHelper> NewKindDBHelper(const QString& kindOrProvider);

@@ -58,7 +58,7 @@ std::unique_ptr<TUniSqlExecutor> TDBObjectFactory::CreateSqlExecutor(TUniConnect
 
 std::unique_ptr<TDBHelper> TDBObjectFactory::CreateDBHelper(const QString& kindOrProvider)
 {
-    return TRttiUtil::CreateObjectAs<TDBHelper>(GetKindClassName(kindOrProvider, QStringLiteral("DBHelper")));
+    return NewKindDBHelper(kindOrProvider);
 }
 
 std::unique_ptr<TDBLogonForm> TDBObjectFactory::CreateLogonForm(const QString& kind)

@@ -1,6 +1,8 @@
 #include "database/UDBUtil.h"
 
+#include "core/UDateFormatParser.h"
 #include "core/ULog.h"
+#include "core/URttiUtil.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniField.h"
@@ -54,6 +56,14 @@ QString GetKindClassName(const QString& kindOrProvider, const QString& role)
 {
     const QString name = NormalizeDBKind(kindOrProvider) + role;
     return u'U' + name + QStringLiteral(".T") + name;
+}
+
+std::unique_ptr<TDateFormatParser> NewKindDateFormatParser(const QString& kind)
+{
+    auto parser =
+        TRttiUtil::CreateObjectAs<TDateFormatParser>(GetKindClassName(kind, QStringLiteral("DateFormatParser")));
+    parser->Initialize();
+    return parser;
 }
 
 bool IsBinaryLobFieldType(TFieldType type)

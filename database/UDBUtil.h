@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class TDateFormatParser;
 class TUniConnection;
 class TUniField;
 class TUniQuery;
@@ -32,6 +35,10 @@ QString ExpandDBKindAbbreviation(const QString& code);
 // "U" + kind + role + "." + "T" + kind + role, the kind normalised first
 // ("DB2", "DBHelper" -> "UDB2DBHelper.TDB2DBHelper").
 QString GetKindClassName(const QString& kindOrProvider, const QString& role);
+// "U<kind>DateFormatParser.T<kind>DateFormatParser" made by name, ready for
+// use. TDBConvertObjectFactory::NewDateFormatParser gives the same; this one
+// serves the sampled table structures below the convert object factory.
+std::unique_ptr<TDateFormatParser> NewKindDateFormatParser(const QString& kind);
 
 // ---- Field-type classes ---------------------------------------------------
 // ftVarBytes, ftBlob, ftGraphic, ftOraBlob.

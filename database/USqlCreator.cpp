@@ -4,7 +4,6 @@
 #include "core/UMathUtil.h"
 #include "core/UStringUtil.h"
 #include "database/UDBHelper.h"
-#include "database/UDBObjectFactory.h"
 #include "database/UDBUtil.h"
 #include "database/UTableStruct.h"
 #include "platform/Exception.h"
@@ -76,7 +75,7 @@ TSqlCreator::~TSqlCreator() = default;
 void TSqlCreator::SetTableStruct(TTableStruct* tableStruct)
 {
     m_tableStruct = tableStruct;
-    m_dbHelper = tableStruct ? TDBObjectFactory::CreateDBHelper(tableStruct->DBType()) : nullptr;
+    m_dbHelper = tableStruct ? NewKindDBHelper(tableStruct->DBType()) : nullptr;
 }
 
 TTableStruct& TSqlCreator::Struct() const

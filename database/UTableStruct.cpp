@@ -1,19 +1,18 @@
 #include "database/UTableStruct.h"
 
-#include "database/UDBConvertObjectFactory.h"
+#include "database/UDBUtil.h"
 #include "database/UDataTypeUtil.h"
 #include "platform/Exception.h"
 
 namespace {
 
-// The parser of a database kind, made by name through the convert object
-// factory (TDB2DateFormatParser for DB2); the generic parser serves a
-// structure without a kind.
+// The parser of a database kind, made by name (TDB2DateFormatParser for
+// DB2); the generic parser serves a structure without a kind.
 std::unique_ptr<TDateFormatParser> NewDateFormatParserForKind(const QString& kind)
 {
     if (kind.isEmpty())
         return TDateFormatParser::New();
-    return TDBConvertObjectFactory::NewDateFormatParser(kind);
+    return NewKindDateFormatParser(kind);
 }
 
 // A detected format that names a date column: recognised, not a

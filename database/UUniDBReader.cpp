@@ -5,7 +5,6 @@
 #include "core/UStringUtil.h"
 #include "database/UBlobUnloadOptions.h"
 #include "database/UDBHelper.h"
-#include "database/UDBObjectFactory.h"
 #include "database/UDBUtil.h"
 #include "platform/Exception.h"
 #include "platform/cli/FieldTypeMap.h"
@@ -58,7 +57,7 @@ void TUniDBReader::SetConnection(TUniConnection* connection)
     if (!connection)
         return;
     m_query->SetQueryRecCount(connection->ProviderName() != u"DBF");
-    m_dbHelper = TDBObjectFactory::CreateDBHelper(connection->ProviderName());
+    m_dbHelper = NewKindDBHelper(connection->ProviderName());
 }
 
 void TUniDBReader::SetFetchRows(int count)

@@ -6,7 +6,6 @@
 #include "core/UStringUtil.h"
 #include "core/UWorkerThread.h"
 #include "database/UDBHelper.h"
-#include "database/UDBObjectFactory.h"
 #include "database/UDBUtil.h"
 #include "database/USqlCreator.h"
 #include "platform/Exception.h"
@@ -55,7 +54,7 @@ TUniDBWriter::~TUniDBWriter()
 void TUniDBWriter::SetConnection(TUniConnection* connection)
 {
     m_query->SetConnection(connection);
-    m_dbHelper = connection ? TDBObjectFactory::CreateDBHelper(connection->ProviderName()) : nullptr;
+    m_dbHelper = connection ? NewKindDBHelper(connection->ProviderName()) : nullptr;
 }
 
 TUniConnection* TUniDBWriter::Connection() const
