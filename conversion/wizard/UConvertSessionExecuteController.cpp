@@ -6,10 +6,11 @@
 #include "conversion/engine/UProgressConvertOutputer.h"
 #include "conversion/session/UConvertMiscOptions.h"
 #include "conversion/session/UConvertSession.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UConvertPartUIPackages.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "conversion/wizard/UItemMapUIPackage.h"
 #include "core/UConvertTypeOptions.h"
+#include "core/UConvertTypes.h"
 #include "core/URttiUtil.h"
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
@@ -99,8 +100,7 @@ void TNItemConvertSessionExecuteController::InitUI(TPartUIPackage* package)
         const TProgressBatchOutputUIPackage& progress = *ExecutePackage->ProgressBatchOutputUIPackage;
         auto outputer = std::make_unique<TProgressBatchOutputer>();
         outputer->SetControls(progress.pbBatch, progress.lblBatchMessage, progress.lblBatchNotify,
-                              progress.lblBatchPercent,
-                              TConvertSessionObjectFactory::GetItemsWord(Session->ConvertTypeOptions().SourceType));
+                              progress.lblBatchPercent, GetItemsWord(Session->ConvertTypeOptions().SourceType));
         BatchOutputer = std::move(outputer);
     }
     Executor->SetBatchOutputer(BatchOutputer.get());

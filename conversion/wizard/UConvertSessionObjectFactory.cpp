@@ -62,6 +62,16 @@ IItemOptionsFactory& GetItemOptionsFactory()
     return GetSessionObjectFactory();
 }
 
+IConvertPartFactory* PartFactory()
+{
+    return SessionObjectFactory;
+}
+
+IConvertPartFactory& GetPartFactory()
+{
+    return GetSessionObjectFactory();
+}
+
 namespace {
 
 // "Csv" and "Tsv" share the parts of "Txt".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/session/UConvertSession.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "core/URttiUtil.h"
 #include "core/USessionFileSetting.h"
 #include "core/USessionObjectFactory.h"
@@ -55,7 +56,8 @@ class TSourceUIPackage;
 // Initialize (every lookup also runs it once).
 class TConvertSessionObjectFactory : public TSessionObjectFactory,
                                      public IConvertSessionFactory,
-                                     public IItemOptionsFactory {
+                                     public IItemOptionsFactory,
+                                     public IConvertPartFactory {
     LVX_CLASS(TConvertSessionObjectFactory)
 public:
     TConvertSessionObjectFactory();
@@ -115,7 +117,7 @@ public:
     std::unique_ptr<TConvertSessionViewConfiguration> NewViewConfiguration(TConvertSession& session,
                                                                            TConvertUIPackage& uiPackage);
     // The field-map grid shows its NULLIF column.
-    virtual bool ShowNullIfColumn() { return true; }
+    bool ShowNullIfColumn() override { return true; }
 
     // --- Areas by the convert type's kind (1-to-1, N-to-1, N-to-N); each
     // raises "TConvertSessionObjectFactory." + its name + " Error
@@ -170,22 +172,22 @@ public:
     // are the file and folder destinations of the names "FileDestUIPackage",
     // "FileDestOptions", "FileDestController", "FolderContainUIPackage",
     // "FolderContainOptions" and "FolderContainController", for the item type.
-    std::unique_ptr<TSourceUIPackage> NewSourceUIPackage(const QString& sourceType);
+    std::unique_ptr<TSourceUIPackage> NewSourceUIPackage(const QString& sourceType) override;
     std::unique_ptr<TSourceOptions> NewSourceOptions(const QString& sourceType) override;
-    std::unique_ptr<TSourceController> NewSourceController(const QString& sourceType);
-    std::unique_ptr<TPartUIPackage> NewSourceSetChoiceUIPackage(const QString& sourceType);
+    std::unique_ptr<TSourceController> NewSourceController(const QString& sourceType) override;
+    std::unique_ptr<TPartUIPackage> NewSourceSetChoiceUIPackage(const QString& sourceType) override;
     std::unique_ptr<TSourceSetChoiceOptions> NewSourceSetChoiceOptions(const QString& sourceType) override;
-    std::unique_ptr<TDataConvertController> NewSourceSetChoiceController(const QString& sourceType);
+    std::unique_ptr<TDataConvertController> NewSourceSetChoiceController(const QString& sourceType) override;
     std::unique_ptr<TPartUIPackage> NewDestUIPackage(const QString& destType);
     std::unique_ptr<TDestOptions> NewDestOptions(const QString& destType) override;
-    std::unique_ptr<TDestController> NewDestController(const QString& destType);
-    std::unique_ptr<TPartUIPackage> NewDestSetContainUIPackage(const QString& destType);
+    std::unique_ptr<TDestController> NewDestController(const QString& destType) override;
+    std::unique_ptr<TPartUIPackage> NewDestSetContainUIPackage(const QString& destType) override;
     std::unique_ptr<TDestSetContainOptions> NewDestSetContainOptions(const QString& destType) override;
-    std::unique_ptr<TDestSetContainController> NewDestSetContainController(const QString& destType);
+    std::unique_ptr<TDestSetContainController> NewDestSetContainController(const QString& destType) override;
     // The format part of a file or folder destination.
-    std::unique_ptr<TPartUIPackage> NewFileExportUIPackage(const QString& destType);
+    std::unique_ptr<TPartUIPackage> NewFileExportUIPackage(const QString& destType) override;
     std::unique_ptr<TFileExportOptions> NewFileExportOptions(const QString& destType) override;
-    std::unique_ptr<TFileExportController> NewFileExportController(const QString& destType);
+    std::unique_ptr<TFileExportController> NewFileExportController(const QString& destType) override;
 
 protected:
     // --- Filled by the product's subclass during Initialize.
@@ -197,11 +199,11 @@ public:
     // --- The product's columns of the many-to-many item map (their models
     // are the interface's NewItemMapSourceColumnOptions and
     // NewItemMapDestColumnOptions).
-    virtual std::unique_ptr<TItemMapSourceColumnController>
-    NewItemMapSourceColumnController(const QString& sourceType) = 0;
-    virtual std::unique_ptr<TItemMapDestColumnController> NewItemMapDestColumnController(const QString& destType) = 0;
-    virtual std::unique_ptr<TItemMapFiledsConfigColumnController>
-    NewItemMapFiledsConfigColumnController(const QString& destType) = 0;
+    std::unique_ptr<TItemMapSourceColumnController>
+    NewItemMapSourceColumnController(const QString& sourceType) override = 0;
+    std::unique_ptr<TItemMapDestColumnController> NewItemMapDestColumnController(const QString& destType) override = 0;
+    std::unique_ptr<TItemMapFiledsConfigColumnController>
+    NewItemMapFiledsConfigColumnController(const QString& destType) override = 0;
 
 private:
     // Raises, naming the file and the types it knows, for a ConvertType that

@@ -3,7 +3,7 @@
 #include "conversion/session/UDestSetContainOptions.h"
 #include "conversion/session/UDestSetOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UDestController.h"
 #include "conversion/wizard/UDestSetContainController.h"
 #include "conversion/wizard/UNItemDestSetUIPackage.h"
@@ -16,7 +16,7 @@ void TDestSetController::SetModel(TDataConvertModel* model)
 }
 
 T1ItemDestSetController::T1ItemDestSetController(const QString& itemType)
-    : TDestSetController(itemType), DestController(GetSessionObjectFactory().NewDestController(itemType))
+    : TDestSetController(itemType), DestController(GetPartFactory().NewDestController(itemType))
 {
     AddSubController(DestController.get());
 }
@@ -51,8 +51,8 @@ void T1ItemDestSetController::ShowDestData(QObject*)
 }
 
 TNItemDestSetController::TNItemDestSetController(const QString& itemType)
-    : TDestSetController(itemType), ContainController(GetSessionObjectFactory().NewDestSetContainController(itemType)),
-      DestController(GetSessionObjectFactory().NewDestController(itemType))
+    : TDestSetController(itemType), ContainController(GetPartFactory().NewDestSetContainController(itemType)),
+      DestController(GetPartFactory().NewDestController(itemType))
 {
     AddSubController(ContainController.get());
 }

@@ -1,7 +1,7 @@
 #include "conversion/wizard/UFieldMapView.h"
 
 #include "conversion/engine/UGridBatchOutputer.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UFieldMapUIPackage.h"
 #include "core/UDialogs.h"
 #include "core/UGridDelegates.h"
@@ -27,7 +27,7 @@ QList<QStandardItem*> NewRow(int columns)
 
 bool NullIfShownByFactory()
 {
-    return !SessionObjectFactory || SessionObjectFactory->ShowNullIfColumn();
+    return !PartFactory() || PartFactory()->ShowNullIfColumn();
 }
 
 } // namespace

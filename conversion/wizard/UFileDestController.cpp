@@ -4,7 +4,7 @@
 #include "conversion/session/UFileDestOptions.h"
 #include "conversion/session/UFileExportOptions.h"
 #include "conversion/session/UFileSourceOptions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UDestFileView.h"
 #include "conversion/wizard/UFileDestUIPackage.h"
 #include "conversion/wizard/UFileExportController.h"
@@ -70,7 +70,7 @@ void TDestFileController::SetFileFormat(const QString& formatName)
     DestFileOptions->DestFile = FileView().GetDataFile();
 }
 
-TFileDestController::TFileDestController(const QString& destType, TConvertSessionObjectFactory& factory)
+TFileDestController::TFileDestController(const QString& destType, IConvertPartFactory& factory)
     : DestType(destType), DestFileController(std::make_unique<TDestFileController>()),
       ExportController(factory.NewFileExportController(destType))
 {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TConvertSessionObjectFactory;
+class IConvertPartFactory;
 class TDestFileOptions;
 class TDestFileView;
 class TFileDestOptions;
@@ -37,7 +37,7 @@ public:
 class TFileDestController : public TDestController {
     LVX_CLASS(TFileDestController)
 public:
-    TFileDestController(const QString& destType, TConvertSessionObjectFactory& factory);
+    TFileDestController(const QString& destType, IConvertPartFactory& factory);
     ~TFileDestController() override;
 
     const QString DestType;

@@ -1,6 +1,6 @@
 #include "conversion/wizard/UFileDestUIPackage.h"
 
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "core/UFileComboEdit.h"
 
 #include <QComboBox>
@@ -17,7 +17,7 @@ void TDestFolderUIPackage::InitByForm(QWidget* form)
     cbbEncoding = FindControl<QComboBox>(form, QStringLiteral("cbbEncoding"));
 }
 
-TFileDestUIPackage::TFileDestUIPackage(const QString& destType, TConvertSessionObjectFactory& factory)
+TFileDestUIPackage::TFileDestUIPackage(const QString& destType, IConvertPartFactory& factory)
     : DestType(destType), DataPackage(std::make_unique<TDestFileUIPackage>()),
       ExportPackage(factory.NewFileExportUIPackage(destType))
 {
@@ -31,7 +31,7 @@ void TFileDestUIPackage::InitByForm(QWidget* form)
     ExportPackage->InitByForm(form);
 }
 
-TFolderContainUIPackage::TFolderContainUIPackage(const QString& destType, TConvertSessionObjectFactory& factory)
+TFolderContainUIPackage::TFolderContainUIPackage(const QString& destType, IConvertPartFactory& factory)
     : DestType(destType), DataPackage(std::make_unique<TDestFolderUIPackage>()),
       ExportPackage(factory.NewFileExportUIPackage(destType))
 {

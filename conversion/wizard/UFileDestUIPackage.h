@@ -6,7 +6,7 @@
 #include <memory>
 
 class QComboBox;
-class TConvertSessionObjectFactory;
+class IConvertPartFactory;
 class TDirectoryComboEdit;
 class TFilenameComboEdit;
 
@@ -37,7 +37,7 @@ public:
 class TFileDestUIPackage : public TPartUIPackage {
     LVX_CLASS(TFileDestUIPackage)
 public:
-    TFileDestUIPackage(const QString& destType, TConvertSessionObjectFactory& factory);
+    TFileDestUIPackage(const QString& destType, IConvertPartFactory& factory);
     ~TFileDestUIPackage() override;
 
     const QString DestType;
@@ -51,7 +51,7 @@ public:
 class TFolderContainUIPackage : public TPartUIPackage {
     LVX_CLASS(TFolderContainUIPackage)
 public:
-    TFolderContainUIPackage(const QString& destType, TConvertSessionObjectFactory& factory);
+    TFolderContainUIPackage(const QString& destType, IConvertPartFactory& factory);
     ~TFolderContainUIPackage() override;
 
     const QString DestType;

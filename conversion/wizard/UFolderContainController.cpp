@@ -3,7 +3,7 @@
 #include "conversion/session/UDestFileOptions.h"
 #include "conversion/session/UFileExportOptions.h"
 #include "conversion/session/UFolderContainOptions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UDestFileView.h"
 #include "conversion/wizard/UFileDestUIPackage.h"
 #include "conversion/wizard/UFileExportController.h"
@@ -38,7 +38,7 @@ void TDestFolderController::DoSaveSessionOptions()
     DestFolderOptions->Encoding = FolderView().GetEncoding();
 }
 
-TFolderContainController::TFolderContainController(const QString& destType, TConvertSessionObjectFactory& factory)
+TFolderContainController::TFolderContainController(const QString& destType, IConvertPartFactory& factory)
     : DestType(destType), DestFolderController(std::make_unique<TDestFolderController>()),
       ExportController(factory.NewFileExportController(destType))
 {

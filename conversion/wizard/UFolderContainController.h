@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class TConvertSessionObjectFactory;
+class IConvertPartFactory;
 class TDestFolderOptions;
 class TDestFolderView;
 class TFileExportController;
@@ -35,7 +35,7 @@ public:
 class TFolderContainController : public TDestSetContainController {
     LVX_CLASS(TFolderContainController)
 public:
-    TFolderContainController(const QString& destType, TConvertSessionObjectFactory& factory);
+    TFolderContainController(const QString& destType, IConvertPartFactory& factory);
     ~TFolderContainController() override;
 
     const QString DestType;

@@ -1,7 +1,7 @@
 #include "conversion/wizard/UItemMapController.h"
 
 #include "conversion/session/UItemMapOptions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UItemMapColumnController.h"
 #include "conversion/wizard/UItemMapColumnView.h"
 #include "conversion/wizard/UItemMapUIPackage.h"
@@ -10,10 +10,9 @@
 
 TNToNItemMapController::TNToNItemMapController(const TConvertTypeOptions& convertTypeOptions)
     : ConvertTypeOptions(convertTypeOptions),
-      SourceColumnController(GetSessionObjectFactory().NewItemMapSourceColumnController(convertTypeOptions.SourceType)),
-      DestColumnController(GetSessionObjectFactory().NewItemMapDestColumnController(convertTypeOptions.DestType)),
-      FieldsConfigColumnController(
-          GetSessionObjectFactory().NewItemMapFiledsConfigColumnController(convertTypeOptions.DestType))
+      SourceColumnController(GetPartFactory().NewItemMapSourceColumnController(convertTypeOptions.SourceType)),
+      DestColumnController(GetPartFactory().NewItemMapDestColumnController(convertTypeOptions.DestType)),
+      FieldsConfigColumnController(GetPartFactory().NewItemMapFiledsConfigColumnController(convertTypeOptions.DestType))
 {
     SubControllers = {SourceColumnController.get(), DestColumnController.get(), FieldsConfigColumnController.get()};
 }

@@ -1,9 +1,9 @@
 #include "conversion/wizard/UNItemDestSetUIPackage.h"
 
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 
 TNItemDestSetUIPackage::TNItemDestSetUIPackage(const QString& itemType)
-    : ContainPackage(GetSessionObjectFactory().NewDestSetContainUIPackage(itemType))
+    : ContainPackage(GetPartFactory().NewDestSetContainUIPackage(itemType))
 {
 }
 

@@ -1,13 +1,14 @@
 #include "conversion/wizard/UNItemSourceSetUIPackage.h"
 
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/USourceUIPackage.h"
+#include "core/UConvertTypes.h"
 
 TNItemSourceSetUIPackage::TNItemSourceSetUIPackage(const QString& itemType, const QString& setType)
 {
-    TConvertSessionObjectFactory& factory = GetSessionObjectFactory();
+    IConvertPartFactory& factory = GetPartFactory();
     ChoicePackage = factory.NewSourceSetChoiceUIPackage(itemType);
-    if (TConvertSessionObjectFactory::IsFileType(itemType)) {
+    if (IsFileItemType(itemType)) {
         SourcePackage = factory.NewSourceUIPackage(itemType);
         SourcePackage->SetType = setType;
     }

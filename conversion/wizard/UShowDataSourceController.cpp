@@ -1,14 +1,14 @@
 #include "conversion/wizard/UShowDataSourceController.h"
 
 #include "conversion/session/USourceOptions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UShowDataSourceUIPackage.h"
 #include "conversion/wizard/USourceDataGridMapper.h"
 #include "core/URttiUtil.h"
 
 #include <QTableWidget>
 
-TShowDataSourceController::TShowDataSourceController(const QString& originType, TConvertSessionObjectFactory& factory)
+TShowDataSourceController::TShowDataSourceController(const QString& originType, IConvertPartFactory& factory)
     : OriginType(originType), OriginController(factory.NewSourceController(originType)),
       GridMapper(std::make_unique<TSourceDataGridMapper>())
 {

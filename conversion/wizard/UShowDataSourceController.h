@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TConvertSessionObjectFactory;
+class IConvertPartFactory;
 class TSourceDataGridMapper;
 
 // A source item's controller that also shows the item's samples: the
@@ -14,7 +14,7 @@ class TShowDataSourceController : public TSourceController {
     LVX_CLASS(TShowDataSourceController)
 public:
     // The origin controller comes from the factory that makes this one.
-    TShowDataSourceController(const QString& originType, TConvertSessionObjectFactory& factory);
+    TShowDataSourceController(const QString& originType, IConvertPartFactory& factory);
     ~TShowDataSourceController() override;
 
     const QString OriginType;

@@ -1,11 +1,11 @@
 #include "conversion/wizard/UShowDataSourceUIPackage.h"
 
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UStringGrid.h"
 
 #include <QTableWidget>
 
-TShowDataSourceUIPackage::TShowDataSourceUIPackage(const QString& originType, TConvertSessionObjectFactory& factory)
+TShowDataSourceUIPackage::TShowDataSourceUIPackage(const QString& originType, IConvertPartFactory& factory)
     : OriginPackage(factory.NewSourceUIPackage(originType))
 {
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 class QTableWidget;
-class TConvertSessionObjectFactory;
+class IConvertPartFactory;
 
 // A source item's package with the source page's sample grid: the origin
 // package of the item type (a table or query source, "Table_Origin") takes
@@ -15,7 +15,7 @@ class TShowDataSourceUIPackage : public TSourceUIPackage {
     LVX_CLASS(TShowDataSourceUIPackage)
 public:
     // The origin package comes from the factory that makes this one.
-    TShowDataSourceUIPackage(const QString& originType, TConvertSessionObjectFactory& factory);
+    TShowDataSourceUIPackage(const QString& originType, IConvertPartFactory& factory);
     ~TShowDataSourceUIPackage() override;
 
     const std::unique_ptr<TSourceUIPackage> OriginPackage;

@@ -2,10 +2,11 @@
 
 #include "conversion/session/USourceSetChoiceOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UNItemSourceSetUIPackage.h"
 #include "conversion/wizard/USourceController.h"
 #include "conversion/wizard/USourceUIPackage.h"
+#include "core/UConvertTypes.h"
 #include "core/URttiUtil.h"
 
 void TSourceSetController::SetModel(TDataConvertModel* model)
@@ -21,7 +22,7 @@ void TSourceSetController::SetSourceName(const QString& name)
 }
 
 T1ItemSourceSetController::T1ItemSourceSetController(const QString& itemType)
-    : TSourceSetController(itemType), m_sourceController(GetSessionObjectFactory().NewSourceController(itemType))
+    : TSourceSetController(itemType), m_sourceController(GetPartFactory().NewSourceController(itemType))
 {
     SourceController = m_sourceController.get();
     AddSubController(SourceController);
@@ -42,12 +43,12 @@ void T1ItemSourceSetController::InitUIForSubControllers()
 
 TNItemSourceSetController::TNItemSourceSetController(const QString& itemType, const QString& setType)
     : TSourceSetController(itemType), SetType(setType),
-      ChoiceController(GetSessionObjectFactory().NewSourceSetChoiceController(itemType))
+      ChoiceController(GetPartFactory().NewSourceSetChoiceController(itemType))
 {
     AddSubController(ChoiceController.get());
-    if (TConvertSessionObjectFactory::IsFileType(ItemType)) {
+    if (IsFileItemType(ItemType)) {
         ChoiceController->OnChange = [this](QObject* sender) { ChoiceChanged(sender); };
-        m_sourceController = GetSessionObjectFactory().NewSourceController(itemType);
+        m_sourceController = GetPartFactory().NewSourceController(itemType);
         SourceController = m_sourceController.get();
         SourceController->SetSetType(SetType);
         AddSubController(SourceController);
