@@ -42,12 +42,27 @@ TEST(UpdateCheck, OnlyAStrictlyNewerVersionIsOfferedAndAnythingElseIsNot)
         const char* running;
         bool offered;
     } cases[] = {
-        {"1.6", "1.0", true},  {"1.8", "1.0", true},  {"2", "1.0", true},  {"1.8", "1.7", true},
-        {"1.0", "1.0", false}, {"1.00", "1.0", false}, {"1.70", "1.7", false}, {"1.6", "1.7", false},
-        {"0.9", "1.0", false}, {"", "1.0", false},    {"0", "1.0", false},  {"0.0", "1.0", false},
-        {"<html>Error</html>", "1.0", false},         {"1,8", "1.0", false}, {"nan", "1.0", false},
-        {"inf", "1.0", false}, {"1e1", "1.0", false}, {"-2", "1.0", false}, {"+2", "1.0", false},
-        {"2.0.1", "1.0", false}, {"1.8", "x.x", false},
+        {"1.6", "1.0", true},
+        {"1.8", "1.0", true},
+        {"2", "1.0", true},
+        {"1.8", "1.7", true},
+        {"1.0", "1.0", false},
+        {"1.00", "1.0", false},
+        {"1.70", "1.7", false},
+        {"1.6", "1.7", false},
+        {"0.9", "1.0", false},
+        {"", "1.0", false},
+        {"0", "1.0", false},
+        {"0.0", "1.0", false},
+        {"<html>Error</html>", "1.0", false},
+        {"1,8", "1.0", false},
+        {"nan", "1.0", false},
+        {"inf", "1.0", false},
+        {"1e1", "1.0", false},
+        {"-2", "1.0", false},
+        {"+2", "1.0", false},
+        {"2.0.1", "1.0", false},
+        {"1.8", "x.x", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsNewerVersion(QString::fromLatin1(c.answer), QString::fromLatin1(c.running)), c.offered)

@@ -237,7 +237,8 @@ TEST_F(DBDictionaryDbTest, NamesWithBlanksAtTheirEndsAreTakenExactly)
     const QString quoted = u'"' + plain + u'"';
     const auto dropOthers = qScopeGuard([&] {
         for (const QString& table : {padded, quoted})
-            ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(QString(table).replace(u'"', QStringLiteral("\"\""))));
+            ExecSql(QStringLiteral("drop table if exists \"%1\"")
+                        .arg(QString(table).replace(u'"', QStringLiteral("\"\""))));
     });
     ExecSql(QStringLiteral("create table \"%1\" (\"PLAIN_ID\" integer)").arg(plain));
     ExecSql(QStringLiteral("create table \"%1\" (\"PADDED_ID\" integer primary key, \"NAME\" varchar(5))").arg(padded));
@@ -275,7 +276,8 @@ TEST_F(DBDictionaryDbTest, TheEmptySchemaHoldsNoTableOrView)
 {
     const QString table = CreateTable(QStringLiteral("nameless"), QStringLiteral("\"ID\" integer"));
     ExecSql(QStringLiteral("create view \"%1_V\" as select * from \"%1\"").arg(table));
-    ExecSql(QStringLiteral("create table \"%1\".\"ELSEWHERE\" (\"ID\" integer)").arg(CreateSchema(QStringLiteral("other"))));
+    ExecSql(QStringLiteral("create table \"%1\".\"ELSEWHERE\" (\"ID\" integer)")
+                .arg(CreateSchema(QStringLiteral("other"))));
     EXPECT_EQ(dictionary->GetTables(QString()).Items(), QStringList());
     EXPECT_EQ(dictionary->GetViews(QString()).Items(), QStringList());
     EXPECT_TRUE(dictionary->GetTables(QStringLiteral("LVX")).Items().contains(table));
