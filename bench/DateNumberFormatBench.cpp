@@ -1,8 +1,8 @@
 // Per-value costs of the parsers that run for every date or number value of
 // a copy, and of the column detection that runs once per item.
-#include "core/UDateFormatDetector.h"
-#include "core/UDateFormatParser.h"
-#include "core/UNumberFormatParser.h"
+#include "core/formats/UDateFormatDetector.h"
+#include "core/formats/UDateFormatParser.h"
+#include "core/formats/UNumberFormatParser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,8 +18,8 @@
 // or "refused": only that block copy, for a profiler).
 #include "app/dest/UTableDestOptions.h"
 #include "app/source/UTableSourceOptions.h"
-#include "core/UBadFileUtil.h"
-#include "core/ULog.h"
+#include "core/log/ULog.h"
+#include "core/system/UBadFileUtil.h"
 #include "database/UDBConvertObjectFactory.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBReader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ULobConvertOptions.h"
+#include "core/protocols/ULobConvertOptions.h"
 
 // Large objects of a database source written to files of their own, one a
 // value, instead of into the copied row: FolderRoot/<row div

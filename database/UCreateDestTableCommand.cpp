@@ -1,6 +1,6 @@
 #include "database/UCreateDestTableCommand.h"
 
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UTableCreateHelper.h"
 #include "database/UTableCreator.h"

@@ -1,6 +1,6 @@
 #include "database/UCreateTableCommand.h"
 
-#include "core/UDialogs.h"
+#include "core/dialogs/UDialogs.h"
 #include "database/UCreateTableDlg.h"
 #include "database/UDBDictionary.h"
 #include "database/UTableCreateHelper.h"

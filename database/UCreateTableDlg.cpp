@@ -1,9 +1,9 @@
 #include "database/UCreateTableDlg.h"
 
-#include "core/UDialogs.h"
-#include "core/UGridDelegates.h"
-#include "core/UStringList.h"
-#include "core/UStringUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/text/UStringList.h"
+#include "core/text/UStringUtil.h"
+#include "core/ui/UGridDelegates.h"
 #include "database/UDBDictionary.h"
 #include "database/USqlCreator.h"
 #include "database/USqlMessageForm.h"

@@ -1,7 +1,7 @@
 #include "database/UDBConvertObjectFactory.h"
 
-#include "core/UDateFormatParser.h"
-#include "core/URttiUtil.h"
+#include "core/formats/UDateFormatParser.h"
+#include "core/rtti/URttiUtil.h"
 #include "database/UDBReadSettings.h"
 #include "database/UDBUtil.h"
 #include "database/UUniDBReader.h"

@@ -1,7 +1,7 @@
 #include "database/UDBDictionary.h"
 
-#include "core/ULog.h"
-#include "core/UStringUtil.h"
+#include "core/log/ULog.h"
+#include "core/text/UStringUtil.h"
 #include "database/UDBHelper.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"

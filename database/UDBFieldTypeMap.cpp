@@ -1,6 +1,6 @@
 #include "database/UDBFieldTypeMap.h"
 
-#include "core/ULog.h"
+#include "core/log/ULog.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBUtil.h"
 #include "database/UDelphiFieldTypeMap.h"

@@ -1,6 +1,6 @@
 #include "database/UDBHelper.h"
 
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 #include "database/UDBUtil.h"
 #include "platform/Exception.h"
 

@@ -1,6 +1,6 @@
 #include "database/UDBImportSettings.h"
 
-#include "core/UIniFile.h"
+#include "core/settings/UIniFile.h"
 #include "database/UDBReadSettings.h"
 
 #include <QFileInfo>

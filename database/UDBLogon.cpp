@@ -1,7 +1,7 @@
 #include "database/UDBLogon.h"
 
-#include "core/UDialogs.h"
-#include "core/URttiUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/rtti/URttiUtil.h"
 #include "database/UDBHelper.h"
 #include "database/UDBLogonForm.h"
 #include "database/UDBLogonOption.h"

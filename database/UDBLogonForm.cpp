@@ -1,9 +1,9 @@
 #include "database/UDBLogonForm.h"
 
-#include "core/UApp.h"
-#include "core/ULog.h"
-#include "core/UStringList.h"
-#include "core/UUIUtil.h"
+#include "core/app/UApp.h"
+#include "core/log/ULog.h"
+#include "core/text/UStringList.h"
+#include "core/ui/UUIUtil.h"
 #include "database/UDBLogonOption.h"
 #include "database/UDBObjectFactory.h"
 #include "database/USSHConnection.h"

@@ -1,6 +1,6 @@
 #include "database/UDBObjectFactory.h"
 
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBHelper.h"
 #include "database/UDBLogon.h"

@@ -1,7 +1,7 @@
 #include "database/UDBReadSettings.h"
 
-#include "core/UIniFile.h"
-#include "core/USystemUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/system/USystemUtil.h"
 
 #include <QFileInfo>
 

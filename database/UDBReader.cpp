@@ -1,6 +1,6 @@
 #include "database/UDBReader.h"
 
-#include "core/UBadFileUtil.h"
+#include "core/system/UBadFileUtil.h"
 
 bool IsoDateTimeTextEnabled = false;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/UDataReader.h"
-#include "core/UStringList.h"
+#include "core/protocols/UDataReader.h"
+#include "core/text/UStringList.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "database/UDBUtil.h"
 
-#include "core/UDateFormatParser.h"
-#include "core/ULog.h"
-#include "core/URttiUtil.h"
+#include "core/formats/UDateFormatParser.h"
+#include "core/log/ULog.h"
+#include "core/rtti/URttiUtil.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniField.h"

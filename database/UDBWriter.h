@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UDataWriter.h"
+#include "core/protocols/UDataWriter.h"
 
 #include <memory>
 #include <vector>

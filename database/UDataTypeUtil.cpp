@@ -1,7 +1,7 @@
 #include "database/UDataTypeUtil.h"
 
-#include "core/UMathUtil.h"
-#include "core/USystemUtil.h"
+#include "core/system/USystemUtil.h"
+#include "core/text/UMathUtil.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/USampleRows.h"
+#include "core/protocols/USampleRows.h"
 #include "platform/cli/FieldType.h"
 
 #include <QString>

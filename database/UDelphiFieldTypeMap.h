@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/UObject.h"
-#include "core/UStringList.h"
+#include "core/rtti/UObject.h"
+#include "core/text/UStringList.h"
 
 #include <QString>
 

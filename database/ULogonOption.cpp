@@ -1,10 +1,10 @@
 #include "database/ULogonOption.h"
 
-#include "core/UCryptUtil.h"
-#include "core/UIniFile.h"
-#include "core/UMyIniFile.h"
-#include "core/URegistryUtil.h"
-#include "core/UStringList.h"
+#include "core/crypt/UCryptUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/settings/UMyIniFile.h"
+#include "core/settings/URegistryUtil.h"
+#include "core/text/UStringList.h"
 #include "platform/settings/Registry.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "database/USSHConnection.h"
 
-#include "core/UApp.h"
-#include "core/UCmdLineDialogs.h"
-#include "core/UDialogs.h"
-#include "core/USystemUtil.h"
+#include "core/app/UApp.h"
+#include "core/dialogs/UCmdLineDialogs.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/system/USystemUtil.h"
 #include "platform/Exception.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "database/USSHConnectionOption.h"
 
-#include "core/UCryptUtil.h"
-#include "core/UIniFile.h"
-#include "core/UMyIniFile.h"
-#include "core/URegistryUtil.h"
+#include "core/crypt/UCryptUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/settings/UMyIniFile.h"
+#include "core/settings/URegistryUtil.h"
 #include "database/USSHConnection.h"
 #include "platform/settings/Registry.h"
 

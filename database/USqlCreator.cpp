@@ -1,8 +1,8 @@
 #include "database/USqlCreator.h"
 
-#include "core/ULog.h"
-#include "core/UMathUtil.h"
-#include "core/UStringUtil.h"
+#include "core/log/ULog.h"
+#include "core/text/UMathUtil.h"
+#include "core/text/UStringUtil.h"
 #include "database/UDBHelper.h"
 #include "database/UDBUtil.h"
 #include "database/UTableStruct.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/UNumberFormatParser.h"
-#include "core/UObject.h"
-#include "core/USampleRows.h"
-#include "core/UStringList.h"
+#include "core/formats/UNumberFormatParser.h"
+#include "core/protocols/USampleRows.h"
+#include "core/rtti/UObject.h"
+#include "core/text/UStringList.h"
 #include "platform/cli/FieldType.h"
 
 #include <QHash>

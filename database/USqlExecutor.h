@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "database/USqlMessageForm.h"
 
-#include "core/UUIUtil.h"
+#include "core/ui/UUIUtil.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "database/UTableCreateHelper.h"
 
-#include "core/ULog.h"
+#include "core/log/ULog.h"
 
 void TTableCreateHelper::MapFieldTypes(const TStringList& fields, const QString& kind)
 {

@@ -1,6 +1,6 @@
 #include "database/UTableCreator.h"
 
-#include "core/UStringUtil.h"
+#include "core/text/UStringUtil.h"
 #include "database/UDBHelper.h"
 #include "database/UDBImportSettings.h"
 #include "database/USqlExecutor.h"

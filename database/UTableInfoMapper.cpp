@@ -1,7 +1,7 @@
 #include "database/UTableInfoMapper.h"
 
-#include "core/ULog.h"
-#include "core/UStringUtil.h"
+#include "core/log/ULog.h"
+#include "core/text/UStringUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UDBUtil.h"

@@ -1,8 +1,8 @@
 #include "database/UUniDBReader.h"
 
-#include "core/UFileUtil.h"
-#include "core/ULog.h"
-#include "core/UStringUtil.h"
+#include "core/log/ULog.h"
+#include "core/text/UFileUtil.h"
+#include "core/text/UStringUtil.h"
 #include "database/UBlobUnloadOptions.h"
 #include "database/UDBHelper.h"
 #include "database/UDBUtil.h"

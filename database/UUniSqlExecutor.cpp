@@ -1,6 +1,6 @@
 #include "database/UUniSqlExecutor.h"
 
-#include "core/ULog.h"
+#include "core/log/ULog.h"
 #include "database/UDBUtil.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniQuery.h"

@@ -1,8 +1,8 @@
 #include "app/datagrid/UDBNavigator.h"
 
 #include "app/datagrid/UDataSetModel.h"
-#include "core/UApp.h"
-#include "core/UDialogs.h"
+#include "core/app/UApp.h"
+#include "core/dialogs/UDialogs.h"
 #include "platform/cli/UniDataSet.h"
 
 #include <QAbstractItemDelegate>

@@ -1,7 +1,7 @@
 #include "app/datagrid/UDataSetModel.h"
 
-#include "core/UApp.h"
-#include "core/UStringUtil.h"
+#include "core/app/UApp.h"
+#include "core/text/UStringUtil.h"
 #include "platform/cli/FieldTypeMap.h"
 #include "platform/cli/UniDataSet.h"
 

@@ -6,8 +6,8 @@
 #include "app/sides/UPageControls.h"
 #include "app/sides/UTargetSide.h"
 #include "app/sides/UTargetSqlWindow.h"
-#include "core/UDialogs.h"
-#include "core/UUIUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/ui/UUIUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 

@@ -5,7 +5,7 @@
 #include "app/dest/UTableDestUIPackage.h"
 #include "app/sides/UTargetSqlWindow.h"
 #include "conversion/session/USourceOptions.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 

@@ -2,8 +2,8 @@
 
 #include "conversion/session/UDateFormatMatcher.h"
 #include "conversion/session/UDestOptions.h"
-#include "core/UDataConvertModel.h"
-#include "core/UStringList.h"
+#include "core/protocols/UDataConvertModel.h"
+#include "core/text/UStringList.h"
 
 #include <memory>
 

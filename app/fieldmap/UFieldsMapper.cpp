@@ -3,7 +3,7 @@
 #include "app/fieldmap/UMapFieldsDlg.h"
 #include "conversion/wizard/UFieldMapController.h"
 #include "conversion/wizard/UFieldMapUIPackage.h"
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 
 TFieldsMapper::TFieldsMapper()
     : Dialog(std::make_unique<TMapFieldsDlg>()), UIPackage(std::make_unique<TFieldMapUIPackage>())

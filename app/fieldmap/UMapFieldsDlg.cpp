@@ -1,7 +1,7 @@
 #include "app/fieldmap/UMapFieldsDlg.h"
 
 #include "conversion/wizard/UFieldMapUIPackage.h"
-#include "core/UDialogs.h"
+#include "core/dialogs/UDialogs.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

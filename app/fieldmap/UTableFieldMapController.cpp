@@ -6,8 +6,8 @@
 #include "conversion/session/UFieldPairing.h"
 #include "conversion/session/USourceOptions.h"
 #include "conversion/wizard/UFieldMapUIPackage.h"
-#include "core/UDialogs.h"
-#include "core/URttiUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/rtti/URttiUtil.h"
 
 #include <QTableView>
 

@@ -2,7 +2,7 @@
 
 #include "conversion/engine/UGridBatchOutputer.h"
 #include "conversion/wizard/UFieldMapUIPackage.h"
-#include "core/UGridDelegates.h"
+#include "core/ui/UGridDelegates.h"
 
 #include <QStandardItemModel>
 #include <QTableView>

@@ -12,9 +12,9 @@
 #include "conversion/session/UFieldMapText.h"
 #include "conversion/session/USourceSetOptions.h"
 #include "conversion/wizard/UItemMapUIPackage.h"
-#include "core/UDialogs.h"
-#include "core/ULog.h"
-#include "core/URttiUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/log/ULog.h"
+#include "core/rtti/URttiUtil.h"
 #include "platform/Exception.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/fieldmap/UTableItemMapSourceColumnOptions.h"
 
-#include "core/UMyIniFile.h"
-#include "core/UStringUtil.h"
+#include "core/settings/UMyIniFile.h"
+#include "core/text/UStringUtil.h"
 
 void TTableItemMapSourceColumnOptions::LoadFromFile(const QString& fileName, const QString& section)
 {

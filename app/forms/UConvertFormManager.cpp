@@ -2,7 +2,7 @@
 
 #include "app/forms/ULogViewerForm.h"
 #include "conversion/batch/UTaskListForm.h"
-#include "core/UDialogs.h"
+#include "core/dialogs/UDialogs.h"
 
 #include <QMdiArea>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 
 // The main window's one entry to its child windows: the tab pages it can
 // activate and count, and closing them all.

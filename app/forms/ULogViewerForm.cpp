@@ -1,6 +1,6 @@
 #include "app/forms/ULogViewerForm.h"
 
-#include "core/UDebugHelper.h"
+#include "core/log/UDebugHelper.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "app/forms/USupportAddress.h"
 #include "app/forms/UTabRenameDlg.h"
-#include "core/UDialogs.h"
-#include "core/ULog.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/log/ULog.h"
 #include "platform/Exception.h"
 
 #include <QCloseEvent>

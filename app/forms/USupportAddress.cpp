@@ -1,6 +1,6 @@
 #include "app/forms/USupportAddress.h"
 
-#include "core/URegistryUtil.h"
+#include "core/settings/URegistryUtil.h"
 
 QString SupportMailAddress()
 {

@@ -1,6 +1,6 @@
 #include "app/forms/UTabRenameDlg.h"
 
-#include "core/UUIUtil.h"
+#include "core/ui/UUIUtil.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "app/logon/UDBToDBLogonForm.h"
 
-#include "core/UDialogs.h"
-#include "core/UUIUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/ui/UUIUtil.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBLogon.h"
 #include "database/UDBLogonForm.h"

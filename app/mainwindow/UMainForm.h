@@ -5,7 +5,7 @@
 #include "app/sides/UTargetSqlWindow.h"
 #include "app/sides/UViewDataOpener.h"
 #include "app/startup/UStartTaskActions.h"
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 
 #include <QMainWindow>
 #include <QPointer>

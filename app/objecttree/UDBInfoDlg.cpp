@@ -1,7 +1,7 @@
 #include "app/objecttree/UDBInfoDlg.h"
 
 #include "conversion/cmdline/UDBConvertApp.h"
-#include "core/UDialogs.h"
+#include "core/dialogs/UDialogs.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>

@@ -1,8 +1,8 @@
 #include "app/objecttree/UDBObjectView.h"
 
 #include "app/objecttree/UDBObjectImages.h"
-#include "core/UDialogs.h"
-#include "core/UStringList.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/text/UStringList.h"
 #include "database/UCreateTableDlg.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"

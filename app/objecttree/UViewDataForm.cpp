@@ -2,8 +2,8 @@
 
 #include "app/datagrid/UDBNavigator.h"
 #include "app/datagrid/UPanDBGrid.h"
-#include "core/UDialogs.h"
-#include "core/ULog.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/log/ULog.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "platform/Exception.h"

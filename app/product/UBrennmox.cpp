@@ -4,7 +4,7 @@
 #include "app/objecttree/UDBObjectImages.h"
 #include "app/product/UBrennmoxSessionObjectFactory.h"
 #include "app/sqlwindow/USqlWindows.h"
-#include "core/UNotifyUpdateDlg.h"
+#include "core/ui/UNotifyUpdateDlg.h"
 
 #include <QApplication>
 #include <QEventLoop>

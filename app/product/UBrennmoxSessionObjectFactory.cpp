@@ -27,8 +27,8 @@
 
 #include "conversion/session/UItemMapColumnOptions.h"
 #include "conversion/wizard/UItemMapColumnController.h"
-#include "core/UConvertTypeOptions.h"
-#include "core/URttiUtil.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/rtti/URttiUtil.h"
 #include "platform/Exception.h"
 
 #include <functional>

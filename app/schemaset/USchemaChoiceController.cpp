@@ -6,7 +6,7 @@
 #include "app/source/UTableSourceController.h"
 #include "app/source/UTableSourceOptions.h"
 #include "app/source/UTableSourceUIPackage.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 void TSourceItemsController::SetModel(TDataConvertModel* model)
 {

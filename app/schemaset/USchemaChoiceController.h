@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/wizard/UDataConvertController.h"
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "app/schemaset/USchemaContainOptions.h"
 #include "app/schemaset/USchemaContainUIPackage.h"
 #include "app/schemaset/USchemaSetViews.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 void TDestBatchDBController::SetModel(TDataConvertModel* model)
 {

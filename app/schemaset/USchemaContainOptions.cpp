@@ -2,9 +2,9 @@
 
 #include "app/dest/UTableDestOptions.h"
 #include "app/sides/UTargetSide.h"
-#include "core/UIniFile.h"
-#include "core/UMyIniFile.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/settings/UMyIniFile.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "platform/Exception.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/session/UDestSetContainOptions.h"
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "app/schemaset/USchemaChoiceUIPackage.h"
 #include "app/schemaset/USchemaContainUIPackage.h"
-#include "core/UDialogs.h"
+#include "core/dialogs/UDialogs.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "app/sides/UDBTableStruct.h"
 
-#include "core/ULog.h"
+#include "core/log/ULog.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 #include "platform/Exception.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UIniFile.h"
+#include "core/settings/UIniFile.h"
 
 #include <QString>
 

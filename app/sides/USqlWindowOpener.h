@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ULog.h"
+#include "core/log/ULog.h"
 
 #include <QString>
 #include <utility>

@@ -3,8 +3,8 @@
 #include "app/sides/USourceSqlWindow.h"
 #include "app/source/UQuerySourceOptions.h"
 #include "app/source/UQuerySourceUIPackage.h"
-#include "core/UDialogs.h"
-#include "core/URttiUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/rtti/URttiUtil.h"
 
 #include <QPushButton>
 #include <QToolButton>

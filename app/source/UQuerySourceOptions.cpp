@@ -2,9 +2,9 @@
 
 #include "app/sides/UDBTableStruct.h"
 #include "app/sides/USourceSide.h"
-#include "core/UIniFile.h"
-#include "core/UMyIniFile.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/settings/UMyIniFile.h"
 #include "database/UDBConvertObjectFactory.h"
 #include "database/UDBObjectFactory.h"
 #include "database/UUniDBReader.h"

@@ -4,7 +4,7 @@
 #include "app/sides/USourceSide.h"
 #include "app/sides/USourceSqlWindow.h"
 #include "app/source/UTableSourceUIPackage.h"
-#include "core/UDialogs.h"
+#include "core/dialogs/UDialogs.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"
 

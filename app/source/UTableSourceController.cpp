@@ -3,7 +3,7 @@
 #include "app/source/USourceTableView.h"
 #include "app/source/UTableSourceOptions.h"
 #include "app/source/UTableSourceUIPackage.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 void TSourceSchemaController::SetModel(TDataConvertModel* model)
 {

@@ -1,7 +1,7 @@
 #include "app/sqlwindow/UDefinedValuesParser.h"
 
 #include "app/sqlwindow/UTokenizer.h"
-#include "core/UDialogs.h"
+#include "core/dialogs/UDialogs.h"
 
 #include <QInputDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 
 #include <QPointer>
 #include <QRegularExpression>

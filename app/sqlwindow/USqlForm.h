@@ -7,8 +7,8 @@
 #include "app/sqlwindow/UDefinedValuesParser.h"
 #include "app/sqlwindow/USqlMruList.h"
 #include "app/sqlwindow/UTextViewerForm.h"
-#include "core/UObject.h"
-#include "core/UStringList.h"
+#include "core/rtti/UObject.h"
+#include "core/text/UStringList.h"
 #include "platform/cli/UniQuery.h"
 #include "platform/cli/UniScript.h"
 

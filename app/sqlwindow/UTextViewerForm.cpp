@@ -1,6 +1,6 @@
 #include "app/sqlwindow/UTextViewerForm.h"
 
-#include "core/UDialogs.h"
+#include "core/dialogs/UDialogs.h"
 
 #include <QPlainTextEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UTextViewDlg.h"
+#include "core/ui/UTextViewDlg.h"
 
 // "Text": one long value of a result grid (a large text, or bytes as
 // hexadecimal digits), read-only, shown modally over its window.

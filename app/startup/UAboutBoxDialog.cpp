@@ -1,10 +1,10 @@
 #include "app/startup/UAboutBoxDialog.h"
 
 #include "app/startup/UVersionLabel.h"
-#include "core/UDialogs.h"
-#include "core/UHyperLink.h"
-#include "core/USystemUtil.h"
-#include "core/UVersionUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/system/USystemUtil.h"
+#include "core/system/UVersionUtil.h"
+#include "core/ui/UHyperLink.h"
 
 #include <QApplication>
 #include <QFrame>

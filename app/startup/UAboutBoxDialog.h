@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/startup/UVersionLabel.h"
-#include "core/UHyperLink.h"
+#include "core/ui/UHyperLink.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/startup/UAppSettings.h"
 
-#include "core/URegistryUtil.h"
-#include "core/UStringUtil.h"
+#include "core/settings/URegistryUtil.h"
+#include "core/text/UStringUtil.h"
 
 bool TAppSettings::ShowLaunch = true;
 

@@ -3,8 +3,8 @@
 #include "app/startup/UAboutBoxDialog.h"
 #include "app/startup/UAppSettings.h"
 #include "app/startup/UStartTaskDlg.h"
-#include "core/UDialogs.h"
-#include "core/UNotifyUpdateDlg.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/ui/UNotifyUpdateDlg.h"
 
 TDialogFactory::TDialogFactory(IStartTaskActions& actions, QWidget* parent) : m_actions(actions), m_parent(parent) {}
 

@@ -3,8 +3,8 @@
 #include "app/startup/UAppSettings.h"
 #include "app/startup/UStartTaskActions.h"
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
-#include "core/UHyperLink.h"
-#include "core/UTaskSession.h"
+#include "core/protocols/UTaskSession.h"
+#include "core/ui/UHyperLink.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

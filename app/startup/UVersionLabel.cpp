@@ -1,6 +1,6 @@
 #include "app/startup/UVersionLabel.h"
 
-#include "core/UVersionUtil.h"
+#include "core/system/UVersionUtil.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/wizardpages/USetTableDlg.h"
 
 #include "app/wizardpages/UPageBuilders.h"
-#include "core/UGridDelegates.h"
+#include "core/ui/UGridDelegates.h"
 
 #include <QComboBox>
 #include <QGridLayout>

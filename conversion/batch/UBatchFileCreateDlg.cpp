@@ -2,11 +2,11 @@
 
 #include "conversion/batch/UBatchOptions.h"
 #include "conversion/batch/UTaskListForm.h"
-#include "core/UDialogs.h"
-#include "core/UFileNameEdit.h"
-#include "core/UFileUtil.h"
-#include "core/UTextViewDlg.h"
-#include "core/UUIUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/text/UFileUtil.h"
+#include "core/ui/UFileNameEdit.h"
+#include "core/ui/UTextViewDlg.h"
+#include "core/ui/UUIUtil.h"
 #include "platform/Exception.h"
 
 #include <QFormLayout>

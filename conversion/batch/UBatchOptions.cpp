@@ -1,6 +1,6 @@
 #include "conversion/batch/UBatchOptions.h"
 
-#include "core/UConvertTypeOptions.h"
+#include "core/protocols/UConvertTypeOptions.h"
 #include "platform/Exception.h"
 #include "platform/scheduler/ShellScript.h"
 

@@ -1,7 +1,7 @@
 #include "conversion/batch/UTaskEditDlg.h"
 
-#include "core/UDialogs.h"
-#include "core/UFileNameEdit.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/ui/UFileNameEdit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #include "conversion/batch/UTaskListForm.h"
 
 #include "conversion/batch/UTaskEditDlg.h"
-#include "core/UDialogs.h"
-#include "core/UUIUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/ui/UUIUtil.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>

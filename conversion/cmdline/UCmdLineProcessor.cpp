@@ -1,9 +1,9 @@
 #include "conversion/cmdline/UCmdLineProcessor.h"
 
-#include "core/UApp.h"
-#include "core/UFileLogAppender.h"
-#include "core/ULog.h"
-#include "core/UStdErrLogAppender.h"
+#include "core/app/UApp.h"
+#include "core/log/UFileLogAppender.h"
+#include "core/log/ULog.h"
+#include "core/log/UStdErrLogAppender.h"
 #include "platform/Exception.h"
 
 #include <QFile>

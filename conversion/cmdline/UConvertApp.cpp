@@ -3,8 +3,8 @@
 #include "conversion/batch/ULogonBatchFileCreator.h"
 #include "conversion/session/USessionManager.h"
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
-#include "core/UDialogs.h"
-#include "core/URttiUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/rtti/URttiUtil.h"
 #include "database/UDBReader.h"
 
 namespace {

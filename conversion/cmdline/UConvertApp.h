@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UApp.h"
+#include "core/app/UApp.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "conversion/engine/UConvertSessionExecutor.h"
 #include "conversion/session/UConvertSession.h"
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
-#include "core/UOutputer.h"
-#include "core/URttiUtil.h"
+#include "core/protocols/UOutputer.h"
+#include "core/rtti/URttiUtil.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -2,7 +2,7 @@
 
 #include "conversion/cmdline/UDBConvertCmdLineProcessor.h"
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 #include "database/UDBConvertObjectFactory.h"
 #include "database/UDBLogon.h"
 #include "database/UDBLogonOption.h"

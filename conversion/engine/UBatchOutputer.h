@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 
 // Receives one result per item of a multi-item run. The executor calls, for
 // each item: AddItem, SetItemStatus ("Success", "Partly" or "Failed"),

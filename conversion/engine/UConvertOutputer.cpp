@@ -1,7 +1,7 @@
 #include "conversion/engine/UConvertOutputer.h"
 
 #include "conversion/engine/UConvertStatus.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 #include "platform/Exception.h"
 
 void TConvertOutputer::Bind(TObject* target)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UOutputer.h"
+#include "core/protocols/UOutputer.h"
 
 class TConvertStatus;
 

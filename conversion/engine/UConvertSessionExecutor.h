@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/USessionExecutor.h"
+#include "core/protocols/USessionExecutor.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "conversion/engine/UConvertStatus.h"
 
-#include "core/UTimeUtil.h"
+#include "core/text/UTimeUtil.h"
 
 void TConvertStatus::Start()
 {

@@ -1,6 +1,6 @@
 #include "conversion/engine/UGUIProgressMonitor.h"
 
-#include "core/UTimeUtil.h"
+#include "core/text/UTimeUtil.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -2,9 +2,9 @@
 
 #include "conversion/io/UBadFileCreator.h"
 #include "conversion/session/UConvertItem.h"
-#include "core/UDataReader.h"
-#include "core/UDataWriter.h"
-#include "core/ULog.h"
+#include "core/log/ULog.h"
+#include "core/protocols/UDataReader.h"
+#include "core/protocols/UDataWriter.h"
 #include "platform/Exception.h"
 
 #include <algorithm>

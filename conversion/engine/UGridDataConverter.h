@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/engine/UIterativeConverter.h"
-#include "core/UDataWriter.h"
+#include "core/protocols/UDataWriter.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "conversion/engine/UIterativeConverter.h"
 
-#include "core/ULog.h"
+#include "core/log/ULog.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/engine/UConvertStatus.h"
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 
 #include <exception>
 #include <functional>

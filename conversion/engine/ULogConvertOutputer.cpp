@@ -1,7 +1,7 @@
 #include "conversion/engine/ULogConvertOutputer.h"
 
 #include "conversion/engine/UConvertStatus.h"
-#include "core/UTimeUtil.h"
+#include "core/text/UTimeUtil.h"
 
 void TLogConvertOutputer::OnError(TConvertStatus& sender)
 {

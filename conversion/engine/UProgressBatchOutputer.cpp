@@ -1,7 +1,7 @@
 #include "conversion/engine/UProgressBatchOutputer.h"
 
 #include "conversion/engine/UGUIProgressMonitor.h"
-#include "core/UTimeUtil.h"
+#include "core/text/UTimeUtil.h"
 
 TProgressBatchOutputer::TProgressBatchOutputer() : Monitor(std::make_unique<TGUIProgressMonitor>()) {}
 

@@ -2,7 +2,7 @@
 
 #include "conversion/engine/UConvertStatus.h"
 #include "conversion/engine/UGUIProgressMonitor.h"
-#include "core/UTimeUtil.h"
+#include "core/text/UTimeUtil.h"
 
 #include <QPlainTextEdit>
 

@@ -1,8 +1,8 @@
 #include "conversion/io/UBadFileCreator.h"
 
-#include "core/UDataReader.h"
-#include "core/UFileUtil.h"
-#include "core/USystemUtil.h"
+#include "core/protocols/UDataReader.h"
+#include "core/system/USystemUtil.h"
+#include "core/text/UFileUtil.h"
 #include "platform/Exception.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "conversion/io/UFileDownloader.h"
 
 #include "conversion/io/UMockProgressMonitor.h"
-#include "core/UFileUtil.h"
-#include "core/UTimeUtil.h"
-#include "core/UWebUtil.h"
+#include "core/text/UFileUtil.h"
+#include "core/text/UTimeUtil.h"
+#include "core/web/UWebUtil.h"
 #include "platform/Exception.h"
 
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "conversion/io/UFileWriter.h"
 
-#include "core/UFileUtil.h"
-#include "core/UTimeUtil.h"
+#include "core/text/UFileUtil.h"
+#include "core/text/UTimeUtil.h"
 #include "database/UTableStruct.h"
 
 #include <QFileInfo>

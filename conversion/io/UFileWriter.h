@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/UDataWriter.h"
-#include "core/UStringList.h"
+#include "core/protocols/UDataWriter.h"
+#include "core/text/UStringList.h"
 #include "platform/cli/FieldType.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UDataReader.h"
+#include "core/protocols/UDataReader.h"
 
 // A reader that wraps another and forwards every operation to it, so that a
 // subclass changes only what it must. OpenForSample and OpenFirst keep the

@@ -1,6 +1,6 @@
 #include "conversion/io/UPartColumnDataReader.h"
 
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 #include "platform/Exception.h"
 
 int TPartColumnDataReader::InnerColumn(int columnIndex) const

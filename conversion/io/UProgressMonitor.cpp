@@ -1,6 +1,6 @@
 #include "conversion/io/UProgressMonitor.h"
 
-#include "core/UTimeUtil.h"
+#include "core/text/UTimeUtil.h"
 
 #include <cmath>
 

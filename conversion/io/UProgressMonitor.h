@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 
 // Drives the progress of a run: a bar and three texts (message, notice,
 // percent). Screen updates are thinned to every Step-th position.

@@ -6,9 +6,9 @@
 #include "conversion/session/UConvertRowsSelectOptions.h"
 #include "conversion/session/UDestOptions.h"
 #include "conversion/session/USourceOptions.h"
-#include "core/UDataReader.h"
-#include "core/UDataWriter.h"
-#include "core/ULog.h"
+#include "core/log/ULog.h"
+#include "core/protocols/UDataReader.h"
+#include "core/protocols/UDataWriter.h"
 #include "platform/Exception.h"
 
 TConvertItem::TConvertItem() : BadFileCreator(std::make_unique<TBadFileCreator>()) {}

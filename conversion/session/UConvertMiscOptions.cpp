@@ -1,8 +1,8 @@
 #include "conversion/session/UConvertMiscOptions.h"
 
-#include "core/UIniFile.h"
-#include "core/UMyIniFile.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/settings/UMyIniFile.h"
 
 namespace {
 const QString ErrorsToAllowKey = QStringLiteral("ErrorsToAllow");

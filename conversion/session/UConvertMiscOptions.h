@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UDataConvertModel.h"
+#include "core/protocols/UDataConvertModel.h"
 
 // The error limit and the run-log file of a session.
 class TConvertMiscOptions : public TDataConvertModel {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UDataConvertModel.h"
+#include "core/protocols/UDataConvertModel.h"
 
 // Which rows of a source a run loads: all, or a range after skipped rows.
 class TConvertRowsSelectOptions : public TDataConvertModel {

@@ -7,9 +7,9 @@
 #include "conversion/session/UFieldPairing.h"
 #include "conversion/session/UItemMapOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "core/UConvertTypeOptions.h"
-#include "core/ULog.h"
-#include "core/URttiUtil.h"
+#include "core/log/ULog.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/rtti/URttiUtil.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UTaskSession.h"
+#include "core/protocols/UTaskSession.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "conversion/session/UConvertSessionSaveLoadAgent.h"
 
 #include "conversion/session/USessionManager.h"
-#include "core/UDialogs.h"
-#include "core/UTaskSession.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/protocols/UTaskSession.h"
 #include "platform/Exception.h"
 
 TConvertSessionSaveLoadAgent::TConvertSessionSaveLoadAgent(TTaskSession& session, IConvertSessionFormMapper& formMapper,

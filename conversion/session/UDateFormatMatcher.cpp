@@ -1,6 +1,6 @@
 #include "conversion/session/UDateFormatMatcher.h"
 
-#include "core/UDateFormatParser.h"
+#include "core/formats/UDateFormatParser.h"
 
 QString TDateFormatMatcher::DetectDateFormat(int columnIndex, const TSampleRows& rows)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/UObject.h"
-#include "core/USampleRows.h"
+#include "core/protocols/USampleRows.h"
+#include "core/rtti/UObject.h"
 
 #include <QStringList>
 

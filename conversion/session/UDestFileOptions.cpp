@@ -1,9 +1,9 @@
 #include "conversion/session/UDestFileOptions.h"
 
-#include "core/UIniFile.h"
-#include "core/UMyIniFile.h"
-#include "core/URttiUtil.h"
-#include "core/USystemUtil.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/settings/UMyIniFile.h"
+#include "core/system/USystemUtil.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #include "conversion/session/UDestOptions.h"
 
 #include "conversion/session/UDateFormatMatcher.h"
-#include "core/UDataWriter.h"
-#include "core/URttiUtil.h"
+#include "core/protocols/UDataWriter.h"
+#include "core/rtti/URttiUtil.h"
 
 TDestOptions::TDestOptions()
 {

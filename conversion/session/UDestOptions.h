@@ -1,8 +1,8 @@
 #pragma once
 
 #include "conversion/session/UDestItemInfo.h"
-#include "core/UDataConvertModel.h"
-#include "core/UStringList.h"
+#include "core/protocols/UDataConvertModel.h"
+#include "core/text/UStringList.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UDataConvertModel.h"
+#include "core/protocols/UDataConvertModel.h"
 
 class TDestOptions;
 

@@ -2,8 +2,8 @@
 
 #include "conversion/session/UConvertSession.h"
 #include "conversion/session/UDestSetContainOptions.h"
-#include "core/UConvertTypes.h"
-#include "core/URttiUtil.h"
+#include "core/protocols/UConvertTypes.h"
+#include "core/rtti/URttiUtil.h"
 
 T1ItemDestSetOptions::T1ItemDestSetOptions(const QString& itemType) : TDestSetOptions(itemType)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/session/UDestOptions.h"
-#include "core/UDataConvertModel.h"
+#include "core/protocols/UDataConvertModel.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "conversion/session/UFieldMapText.h"
 
-#include "core/UMapText.h"
+#include "core/text/UMapText.h"
 
 namespace FieldMapText {
 

@@ -2,7 +2,7 @@
 
 #include "conversion/session/UDestOptions.h"
 #include "conversion/session/USourceOptions.h"
-#include "core/ULog.h"
+#include "core/log/ULog.h"
 #include "platform/Exception.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "conversion/session/UFileDateFormatMatcher.h"
 
-#include "core/UDateFormatParser.h"
+#include "core/formats/UDateFormatParser.h"
 #include "database/UTableStruct.h"
 
 TDateFormatParser* TFileDateFormatMatcher::GetDateFormatParser()

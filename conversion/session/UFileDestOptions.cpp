@@ -5,10 +5,10 @@
 #include "conversion/session/UDestFileOptions.h"
 #include "conversion/session/UFileDateFormatMatcher.h"
 #include "conversion/session/UFileExportOptions.h"
-#include "core/UIniFile.h"
-#include "core/UMapText.h"
-#include "core/UMyIniFile.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/settings/UMyIniFile.h"
+#include "core/text/UMapText.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>

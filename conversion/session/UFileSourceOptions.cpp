@@ -2,12 +2,12 @@
 
 #include "conversion/io/UFileDownloader.h"
 #include "conversion/io/UMockProgressMonitor.h"
-#include "core/UApp.h"
-#include "core/UFileUtil.h"
-#include "core/UIniFile.h"
-#include "core/ULog.h"
-#include "core/UMyIniFile.h"
-#include "core/URttiUtil.h"
+#include "core/app/UApp.h"
+#include "core/log/ULog.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/settings/UMyIniFile.h"
+#include "core/text/UFileUtil.h"
 #include "database/UTableStruct.h"
 #include "platform/Exception.h"
 

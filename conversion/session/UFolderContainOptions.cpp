@@ -4,7 +4,7 @@
 #include "conversion/session/UDestFileOptions.h"
 #include "conversion/session/UFileDestOptions.h"
 #include "conversion/session/UFileExportOptions.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/session/UItemMapOptions.h"
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 
 // The source column of a many-to-many item map: which source items the
 // entries hold. Saves and reads nothing in the base; a product's subclass

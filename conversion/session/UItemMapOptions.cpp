@@ -6,11 +6,11 @@
 #include "conversion/session/UFieldPairing.h"
 #include "conversion/session/UItemMapColumnOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "core/UConvertTypeOptions.h"
-#include "core/UConvertTypes.h"
-#include "core/ULog.h"
-#include "core/UMapText.h"
-#include "core/URttiUtil.h"
+#include "core/log/ULog.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/protocols/UConvertTypes.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/text/UMapText.h"
 #include "platform/Exception.h"
 
 #include <algorithm>

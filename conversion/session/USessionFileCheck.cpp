@@ -1,6 +1,6 @@
 #include "conversion/session/USessionFileCheck.h"
 
-#include "core/UConvertTypeOptions.h"
+#include "core/protocols/UConvertTypeOptions.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "conversion/batch/UBatchFileCreator.h"
 #include "conversion/session/USessionSaver.h"
-#include "core/UTaskSession.h"
+#include "core/protocols/UTaskSession.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "conversion/session/USessionSaveDlg.h"
 
-#include "core/UDialogs.h"
-#include "core/UFileNameEdit.h"
-#include "core/UFileUtil.h"
-#include "core/USystemUtil.h"
-#include "core/UUIUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/system/USystemUtil.h"
+#include "core/text/UFileUtil.h"
+#include "core/ui/UFileNameEdit.h"
+#include "core/ui/UUIUtil.h"
 
 #include <QFileInfo>
 #include <QFormLayout>

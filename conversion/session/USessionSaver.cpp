@@ -1,9 +1,9 @@
 #include "conversion/session/USessionSaver.h"
 
 #include "conversion/session/USessionSaveDlg.h"
-#include "core/UDialogs.h"
-#include "core/UFileNameEdit.h"
-#include "core/UTaskSession.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/protocols/UTaskSession.h"
+#include "core/ui/UFileNameEdit.h"
 
 #include <QLabel>
 

@@ -1,10 +1,10 @@
 #include "conversion/session/USourceOptions.h"
 
 #include "conversion/io/UPartColumnDataReaderAdapter.h"
-#include "core/UDataReader.h"
-#include "core/UIniFile.h"
-#include "core/UMyIniFile.h"
-#include "core/URttiUtil.h"
+#include "core/protocols/UDataReader.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/settings/UMyIniFile.h"
 #include "database/UTableStruct.h"
 #include "platform/Exception.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/UDataConvertModel.h"
-#include "core/USampleRows.h"
-#include "core/UStringList.h"
+#include "core/protocols/UDataConvertModel.h"
+#include "core/protocols/USampleRows.h"
+#include "core/text/UStringList.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/UDataConvertModel.h"
-#include "core/UStringList.h"
+#include "core/protocols/UDataConvertModel.h"
+#include "core/text/UStringList.h"
 
 class TSourceOptions;
 

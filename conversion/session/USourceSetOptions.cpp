@@ -2,8 +2,8 @@
 
 #include "conversion/session/UConvertSession.h"
 #include "conversion/session/USourceSetChoiceOptions.h"
-#include "core/UConvertTypes.h"
-#include "core/URttiUtil.h"
+#include "core/protocols/UConvertTypes.h"
+#include "core/rtti/URttiUtil.h"
 
 namespace {
 const QString SetTypeNTo1 = QStringLiteral("SetTypeNTo1");

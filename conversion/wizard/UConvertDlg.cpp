@@ -1,7 +1,7 @@
 #include "conversion/wizard/UConvertDlg.h"
 
-#include "core/UDialogs.h"
-#include "core/UElidedLabel.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/ui/UElidedLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "conversion/session/UConvertMiscOptions.h"
 #include "conversion/wizard/UConvertPartUIPackages.h"
-#include "core/UDialogs.h"
-#include "core/UFileNameEdit.h"
-#include "core/UFileUtil.h"
-#include "core/URttiUtil.h"
-#include "core/USystemUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/system/USystemUtil.h"
+#include "core/text/UFileUtil.h"
+#include "core/ui/UFileNameEdit.h"
 
 #include <QDate>
 #include <QLineEdit>

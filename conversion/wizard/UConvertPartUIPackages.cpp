@@ -1,6 +1,6 @@
 #include "conversion/wizard/UConvertPartUIPackages.h"
 
-#include "core/UFileNameEdit.h"
+#include "core/ui/UFileNameEdit.h"
 
 #include <QComboBox>
 #include <QLabel>

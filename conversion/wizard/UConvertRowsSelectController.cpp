@@ -2,7 +2,7 @@
 
 #include "conversion/session/UConvertRowsSelectOptions.h"
 #include "conversion/wizard/UConvertPartUIPackages.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 #include <QComboBox>
 #include <QLabel>

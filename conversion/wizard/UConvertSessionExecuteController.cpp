@@ -9,9 +9,9 @@
 #include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UConvertPartUIPackages.h"
 #include "conversion/wizard/UItemMapUIPackage.h"
-#include "core/UConvertTypeOptions.h"
-#include "core/UConvertTypes.h"
-#include "core/URttiUtil.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/protocols/UConvertTypes.h"
+#include "core/rtti/URttiUtil.h"
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
 

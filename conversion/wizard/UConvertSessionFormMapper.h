@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/session/UConvertSessionSaveLoadAgent.h"
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 
 #include <vector>
 

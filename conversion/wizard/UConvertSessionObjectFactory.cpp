@@ -42,8 +42,8 @@
 #include "conversion/wizard/USourceSetController.h"
 #include "conversion/wizard/USourceUIPackage.h"
 #include "conversion/wizard/USummaryDlg.h"
-#include "core/UConvertTypeOptions.h"
-#include "core/UConvertTypes.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/protocols/UConvertTypes.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 
 #include "conversion/session/UConvertSession.h"
 #include "conversion/wizard/UConvertPartFactory.h"
-#include "core/URttiUtil.h"
-#include "core/USessionFileSetting.h"
-#include "core/USessionObjectFactory.h"
-#include "core/UStringList.h"
+#include "core/protocols/USessionFileSetting.h"
+#include "core/protocols/USessionObjectFactory.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/text/UStringList.h"
 
 #include <QMap>
 #include <map>

@@ -22,11 +22,11 @@
 #include "conversion/wizard/USourceUIPackage.h"
 #include "conversion/wizard/USummaryDlg.h"
 #include "conversion/wizard/UWizardWindow.h"
-#include "core/UApp.h"
-#include "core/UConvertTypeOptions.h"
-#include "core/UConvertTypes.h"
-#include "core/UDialogs.h"
-#include "core/ULog.h"
+#include "core/app/UApp.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/log/ULog.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/protocols/UConvertTypes.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>

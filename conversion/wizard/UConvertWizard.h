@@ -1,8 +1,8 @@
 #pragma once
 
 #include "conversion/wizard/UWizardDlg.h"
-#include "core/UObject.h"
-#include "core/UStringList.h"
+#include "core/rtti/UObject.h"
+#include "core/text/UStringList.h"
 
 #include <QPointer>
 #include <functional>

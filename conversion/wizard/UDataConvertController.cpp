@@ -1,7 +1,7 @@
 #include "conversion/wizard/UDataConvertController.h"
 
-#include "core/UDataConvertModel.h"
-#include "core/ULog.h"
+#include "core/log/ULog.h"
+#include "core/protocols/UDataConvertModel.h"
 #include "platform/Exception.h"
 
 #include <functional>

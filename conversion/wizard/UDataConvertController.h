@@ -2,7 +2,7 @@
 
 #include "conversion/wizard/UDataConvertView.h"
 #include "conversion/wizard/UNotifyEventMap.h"
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 #include "platform/Exception.h"
 
 #include <memory>

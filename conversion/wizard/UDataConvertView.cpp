@@ -1,7 +1,7 @@
 #include "conversion/wizard/UDataConvertView.h"
 
 #include "conversion/wizard/UControlEventRelay.h"
-#include "core/ULog.h"
+#include "core/log/ULog.h"
 #include "platform/Exception.h"
 
 #include <QAbstractButton>

@@ -3,11 +3,11 @@
 #include "conversion/io/UFileFormatUtil.h"
 #include "conversion/io/UFileWriter.h"
 #include "conversion/wizard/UFileDestUIPackage.h"
-#include "core/UDialogs.h"
-#include "core/UFileComboEdit.h"
-#include "core/UFileNameEdit.h"
-#include "core/UFileUtil.h"
-#include "core/USystemUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/system/USystemUtil.h"
+#include "core/text/UFileUtil.h"
+#include "core/ui/UFileComboEdit.h"
+#include "core/ui/UFileNameEdit.h"
 
 #include <QComboBox>
 #include <QDir>

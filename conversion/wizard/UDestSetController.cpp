@@ -7,7 +7,7 @@
 #include "conversion/wizard/UDestController.h"
 #include "conversion/wizard/UDestSetContainController.h"
 #include "conversion/wizard/UNItemDestSetUIPackage.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 void TDestSetController::SetModel(TDataConvertModel* model)
 {

@@ -6,7 +6,7 @@
 #include "conversion/session/UFieldPairing.h"
 #include "conversion/session/USourceOptions.h"
 #include "conversion/wizard/UFieldMapView.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 TFieldMapView* TFieldMapController::FieldMapView() const
 {

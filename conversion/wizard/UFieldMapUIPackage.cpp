@@ -1,7 +1,7 @@
 #include "conversion/wizard/UFieldMapUIPackage.h"
 
 #include "conversion/engine/UGridBatchOutputer.h"
-#include "core/UGridDelegates.h"
+#include "core/ui/UGridDelegates.h"
 
 #include <QPushButton>
 #include <QStandardItemModel>

@@ -3,9 +3,9 @@
 #include "conversion/engine/UGridBatchOutputer.h"
 #include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UFieldMapUIPackage.h"
-#include "core/UDialogs.h"
-#include "core/UGridDelegates.h"
-#include "core/URttiUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/ui/UGridDelegates.h"
 
 #include <QPushButton>
 #include <QStandardItemModel>

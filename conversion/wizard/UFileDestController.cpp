@@ -9,8 +9,8 @@
 #include "conversion/wizard/UFileDestUIPackage.h"
 #include "conversion/wizard/UFileExportController.h"
 #include "conversion/wizard/UFileViewerForm.h"
-#include "core/UHyperLink.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/ui/UHyperLink.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "conversion/wizard/UFileDestUIPackage.h"
 
 #include "conversion/wizard/UConvertPartFactory.h"
-#include "core/UFileComboEdit.h"
+#include "core/ui/UFileComboEdit.h"
 
 #include <QComboBox>
 

@@ -1,8 +1,8 @@
 #include "conversion/wizard/UFileViewerForm.h"
 
-#include "core/UDialogs.h"
-#include "core/UFileUtil.h"
-#include "core/UUIUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/text/UFileUtil.h"
+#include "core/ui/UUIUtil.h"
 
 #include <QApplication>
 #include <QFileInfo>

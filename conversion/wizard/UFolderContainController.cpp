@@ -7,7 +7,7 @@
 #include "conversion/wizard/UDestFileView.h"
 #include "conversion/wizard/UFileDestUIPackage.h"
 #include "conversion/wizard/UFileExportController.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 void TDestFolderController::SetModel(TDataConvertModel* model)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 
 // Memory a wizard part may hold between pages and can give back on request
 // (THeavyCacheStore asks every registered cache when a wizard closes).

@@ -3,7 +3,7 @@
 #include "conversion/session/UItemMapColumnOptions.h"
 #include "conversion/session/USourceSetOptions.h"
 #include "conversion/wizard/UItemMapColumnView.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 void TItemMapSourceColumnController::SetModel(TDataConvertModel* model)
 {

@@ -1,9 +1,9 @@
 #include "conversion/wizard/UItemMapColumnView.h"
 
 #include "conversion/wizard/UItemMapUIPackage.h"
-#include "core/UDialogs.h"
-#include "core/UGridDelegates.h"
-#include "core/URttiUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/ui/UGridDelegates.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -5,8 +5,8 @@
 #include "conversion/wizard/UItemMapColumnController.h"
 #include "conversion/wizard/UItemMapColumnView.h"
 #include "conversion/wizard/UItemMapUIPackage.h"
-#include "core/UConvertTypeOptions.h"
-#include "core/URttiUtil.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/rtti/URttiUtil.h"
 
 TNToNItemMapController::TNToNItemMapController(const TConvertTypeOptions& convertTypeOptions)
     : ConvertTypeOptions(convertTypeOptions),

@@ -1,6 +1,6 @@
 #include "conversion/wizard/UItemMapDlg.h"
 
-#include "core/UGridDelegates.h"
+#include "core/ui/UGridDelegates.h"
 
 #include <QGridLayout>
 #include <QPushButton>

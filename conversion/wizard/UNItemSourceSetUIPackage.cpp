@@ -2,7 +2,7 @@
 
 #include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/USourceUIPackage.h"
-#include "core/UConvertTypes.h"
+#include "core/protocols/UConvertTypes.h"
 
 TNItemSourceSetUIPackage::TNItemSourceSetUIPackage(const QString& itemType, const QString& setType)
 {

@@ -2,12 +2,12 @@
 
 #include "conversion/engine/UGUIProgressMonitor.h"
 #include "conversion/io/UFileDownloader.h"
-#include "core/UDialogs.h"
-#include "core/UFileNameEdit.h"
-#include "core/UFileUtil.h"
-#include "core/USystemUtil.h"
-#include "core/UUIUtil.h"
-#include "core/UWebUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/system/USystemUtil.h"
+#include "core/text/UFileUtil.h"
+#include "core/ui/UFileNameEdit.h"
+#include "core/ui/UUIUtil.h"
+#include "core/web/UWebUtil.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/wizard/UWizardDlg.h"
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 
 #include <QPointer>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "conversion/session/USourceOptions.h"
 #include "conversion/wizard/UGridPreviewUIPackage.h"
 #include "conversion/wizard/UStringGrid.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 #include <QHeaderView>
 #include <QItemSelection>

@@ -4,7 +4,7 @@
 #include "conversion/wizard/UConvertPartFactory.h"
 #include "conversion/wizard/UShowDataSourceUIPackage.h"
 #include "conversion/wizard/USourceDataGridMapper.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 #include <QTableWidget>
 

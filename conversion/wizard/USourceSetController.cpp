@@ -6,8 +6,8 @@
 #include "conversion/wizard/UNItemSourceSetUIPackage.h"
 #include "conversion/wizard/USourceController.h"
 #include "conversion/wizard/USourceUIPackage.h"
-#include "core/UConvertTypes.h"
-#include "core/URttiUtil.h"
+#include "core/protocols/UConvertTypes.h"
+#include "core/rtti/URttiUtil.h"
 
 void TSourceSetController::SetModel(TDataConvertModel* model)
 {

@@ -2,7 +2,7 @@
 
 #include "conversion/session/UConvertSession.h"
 #include "conversion/wizard/UStringGrid.h"
-#include "core/UFileNameEdit.h"
+#include "core/ui/UFileNameEdit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/UObject.h"
-#include "core/URttiUtil.h"
-#include "core/UUIUtil.h"
+#include "core/rtti/UObject.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/ui/UUIUtil.h"
 
 #include <QWidget>
 

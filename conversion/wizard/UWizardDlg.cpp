@@ -1,8 +1,8 @@
 #include "conversion/wizard/UWizardDlg.h"
 
 #include "conversion/wizard/UWizardImage.h"
-#include "core/UApp.h"
-#include "core/UStringList.h"
+#include "core/app/UApp.h"
+#include "core/text/UStringList.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "database/db2/UConfigCliDlg.h"
 
-#include "core/UDialogs.h"
-#include "core/UFileNameEdit.h"
-#include "core/URegistryUtil.h"
-#include "core/USystemUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/settings/URegistryUtil.h"
+#include "core/system/USystemUtil.h"
+#include "core/ui/UFileNameEdit.h"
 #include "platform/cli/DB2UniProvider.h"
 #include "platform/settings/Registry.h"
 

@@ -1,6 +1,6 @@
 #include "database/db2/UDB2Classes.h"
 
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 #include "database/db2/UDB2DBDictionary.h"
 #include "database/db2/UDB2DBHelper.h"
 #include "database/db2/UDB2DBLogonOption.h"

@@ -1,6 +1,6 @@
 #include "database/db2/UDB2DBDictionary.h"
 
-#include "core/ULog.h"
+#include "core/log/ULog.h"
 #include "database/UDBHelper.h"
 #include "platform/cli/UniQuery.h"
 

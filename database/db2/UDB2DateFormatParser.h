@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UDateFormatParser.h"
+#include "core/formats/UDateFormatParser.h"
 
 // The DB2 form of the date formats: the format names of the detection table
 // in the notation of DB2's TIMESTAMP_FORMAT ("YYYY-MM-DD HH24:MI:SS.FF3"),

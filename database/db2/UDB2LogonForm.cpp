@@ -1,8 +1,8 @@
 #include "database/db2/UDB2LogonForm.h"
 
-#include "core/UDialogs.h"
-#include "core/URttiUtil.h"
-#include "core/UStringUtil.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/text/UStringUtil.h"
 #include "database/db2/UConfigCliDlg.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/Exception.h"

@@ -1,6 +1,6 @@
 #include "database/db2/UDB2TableCreator.h"
 
-#include "core/UStringUtil.h"
+#include "core/text/UStringUtil.h"
 #include "database/db2/UDB2DBHelper.h"
 
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 // The one header of core/ this layer includes: the root of the classes
 // created by name, which the provider is (header-only; no call goes upward).
-#include "core/UObject.h"
+#include "core/rtti/UObject.h"
 
 #include <QList>
 #include <QPair>

@@ -9,7 +9,7 @@
 #include "app/source/UTableSourceController.h"
 #include "app/source/UTableSourceOptions.h"
 #include "app/source/UTableSourceUIPackage.h"
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 

@@ -1,7 +1,7 @@
 // What the application tells of its two database sides once they are
 // connected: the database information and the system information.
 #include "app/product/UBrennmox.h"
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
 #include "database/db2/UDB2Classes.h"

@@ -1,5 +1,5 @@
 #include "app/logon/UDBToDBLogonForm.h"
-#include "core/UUIUtil.h"
+#include "core/ui/UUIUtil.h"
 #include "database/UDBLogon.h"
 #include "database/UDBLogonForm.h"
 #include "database/UDBObjectFactory.h"

@@ -22,8 +22,8 @@
 #include "conversion/session/USourceSetOptions.h"
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "conversion/wizard/UItemMapColumnController.h"
-#include "core/UConvertTypeOptions.h"
-#include "core/USystemUtil.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/system/USystemUtil.h"
 
 #include "AppTestKit.h"
 

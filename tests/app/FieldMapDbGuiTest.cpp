@@ -18,8 +18,8 @@
 #include "conversion/wizard/UFieldMapUIPackage.h"
 #include "conversion/wizard/UItemMapController.h"
 #include "conversion/wizard/UItemMapUIPackage.h"
-#include "core/UConvertTypeOptions.h"
-#include "core/UGridDelegates.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/ui/UGridDelegates.h"
 
 #include "AppTestKit.h"
 #include "GridCellPicker.h"

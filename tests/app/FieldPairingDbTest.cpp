@@ -1,6 +1,6 @@
-#include "core/ULog.h"
-#include "core/ULogger.h"
-#include "core/UMemoryLogAppender.h"
+#include "core/log/ULog.h"
+#include "core/log/ULogger.h"
+#include "core/log/UMemoryLogAppender.h"
 
 #include "DestTestKit.h"
 

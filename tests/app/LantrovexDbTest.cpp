@@ -1,9 +1,9 @@
 // The built program run as cron runs it: no display, no language settings,
 // a sparse environment, against the test database.
 #include "conversion/batch/ULogonBatchOptions.h"
-#include "core/UApp.h"
-#include "core/UBadFileUtil.h"
-#include "core/UStringList.h"
+#include "core/app/UApp.h"
+#include "core/system/UBadFileUtil.h"
+#include "core/text/UStringList.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/Crontab.h"
 #include "platform/scheduler/ShellScript.h"

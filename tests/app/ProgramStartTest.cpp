@@ -1,6 +1,6 @@
 // The built program's answers to a wrong start, before any database is
 // reached: they go to standard error, the exit code is 1 and nothing runs.
-#include "core/UApp.h"
+#include "core/app/UApp.h"
 
 #include "ProgramTestKit.h"
 #include "TestUtil.h"

@@ -1,5 +1,5 @@
 #include "app/sides/UDBTableStruct.h"
-#include "core/USystemUtil.h"
+#include "core/system/USystemUtil.h"
 #include "database/UUniDBReader.h"
 
 #include "AppTestKit.h"

@@ -1,7 +1,7 @@
 // The session file the README shows, run as it stands by the built program
 // against the test database whose names it uses, so the README's keys,
 // numbers and defaults are the program's.
-#include "core/UApp.h"
+#include "core/app/UApp.h"
 #include "platform/cli/UniQuery.h"
 
 #include "ProgramTestKit.h"

@@ -1,7 +1,7 @@
 #include "app/dest/UTableDestOptions.h"
 #include "app/schemaset/USchemaChoiceOptions.h"
 #include "app/schemaset/USchemaContainOptions.h"
-#include "core/UIniFile.h"
+#include "core/settings/UIniFile.h"
 #include "platform/Exception.h"
 
 #include "DestTestKit.h"

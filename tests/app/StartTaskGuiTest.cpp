@@ -7,8 +7,8 @@
 #include "app/startup/UStartTaskActions.h"
 #include "app/startup/UStartTaskDlg.h"
 #include "app/startup/UVersionLabel.h"
-#include "core/UHyperLink.h"
-#include "core/URegistryUtil.h"
+#include "core/settings/URegistryUtil.h"
+#include "core/ui/UHyperLink.h"
 #include "platform/settings/MruList.h"
 #include "platform/settings/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "core/UFileNameEdit.h"
+#include "core/ui/UFileNameEdit.h"
 #include "database/db2/UDB2DBLogonOption.h"
 
 #include "WizardDbKit.h"

@@ -1,6 +1,6 @@
 #include "app/dest/UTableDestOptions.h"
 #include "app/sides/UDBTableStruct.h"
-#include "core/UIniFile.h"
+#include "core/settings/UIniFile.h"
 #include "platform/Exception.h"
 
 #include "DestTestKit.h"

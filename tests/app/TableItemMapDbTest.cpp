@@ -4,7 +4,7 @@
 #include "app/fieldmap/UTableItemMapSourceColumnOptions.h"
 #include "app/product/UBrennmoxSessionObjectFactory.h"
 #include "app/source/UTableSourceOptions.h"
-#include "core/UIniFile.h"
+#include "core/settings/UIniFile.h"
 #include "platform/Exception.h"
 
 #include "DestTestKit.h"

@@ -1,6 +1,6 @@
 #include "app/sides/UDBTableStruct.h"
 #include "conversion/engine/UGridDataConverter.h"
-#include "core/UIniFile.h"
+#include "core/settings/UIniFile.h"
 #include "database/UUniDBReader.h"
 
 #include "AppTestKit.h"

@@ -1,7 +1,7 @@
 #include "conversion/wizard/UConvertDlg.h"
 #include "conversion/wizard/USummaryDlg.h"
-#include "core/UFileNameEdit.h"
-#include "core/UIniFile.h"
+#include "core/settings/UIniFile.h"
+#include "core/ui/UFileNameEdit.h"
 #include "database/UCreateTableDlg.h"
 #include "database/db2/UDB2DBLogonOption.h"
 

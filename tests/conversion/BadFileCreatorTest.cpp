@@ -1,9 +1,9 @@
 #include "conversion/io/UBadFileCreator.h"
 #include "conversion/io/UPartColumnDataReader.h"
-#include "core/UBadFileUtil.h"
-#include "core/ULog.h"
-#include "core/UMemoryLogAppender.h"
-#include "core/USystemUtil.h"
+#include "core/log/ULog.h"
+#include "core/log/UMemoryLogAppender.h"
+#include "core/system/UBadFileUtil.h"
+#include "core/system/USystemUtil.h"
 
 #include "MemoryDataReader.h"
 #include "TestUtil.h"

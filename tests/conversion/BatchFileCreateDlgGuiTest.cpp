@@ -4,8 +4,8 @@
 #include "conversion/batch/ULogonBatchFileCreator.h"
 #include "conversion/batch/ULogonBatchOptions.h"
 #include "conversion/batch/UTaskListForm.h"
-#include "core/UFileNameEdit.h"
-#include "core/UTextViewDlg.h"
+#include "core/ui/UFileNameEdit.h"
+#include "core/ui/UTextViewDlg.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/Crontab.h"
 

@@ -2,8 +2,8 @@
 #include "conversion/engine/UConvertSessionExecutor.h"
 #include "conversion/engine/UGridDataConverter.h"
 #include "conversion/engine/ULogConvertOutputer.h"
-#include "core/UApp.h"
-#include "core/USystemUtil.h"
+#include "core/app/UApp.h"
+#include "core/system/USystemUtil.h"
 
 #include "ConvertTestKit.h"
 #include "TestUtil.h"

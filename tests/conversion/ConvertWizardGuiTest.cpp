@@ -20,8 +20,8 @@
 #include "conversion/wizard/USummaryDlg.h"
 #include "conversion/wizard/UWizardImage.h"
 #include "conversion/wizard/UWizardWindow.h"
-#include "core/UFileNameEdit.h"
-#include "core/USystemUtil.h"
+#include "core/system/USystemUtil.h"
+#include "core/ui/UFileNameEdit.h"
 
 #include "TestUtil.h"
 #include "WizardTestKit.h"

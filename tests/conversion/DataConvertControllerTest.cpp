@@ -1,6 +1,6 @@
 #include "conversion/wizard/UDataConvertController.h"
 #include "conversion/wizard/UPartUIPackage.h"
-#include "core/UDataConvertModel.h"
+#include "core/protocols/UDataConvertModel.h"
 #include "platform/Exception.h"
 
 #include "ConvertTestKit.h"

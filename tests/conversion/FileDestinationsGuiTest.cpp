@@ -6,9 +6,9 @@
 #include "conversion/wizard/UFileDestUIPackage.h"
 #include "conversion/wizard/UFileViewerForm.h"
 #include "conversion/wizard/UFolderContainController.h"
-#include "core/UFileComboEdit.h"
-#include "core/UHyperLink.h"
-#include "core/USystemUtil.h"
+#include "core/system/USystemUtil.h"
+#include "core/ui/UFileComboEdit.h"
+#include "core/ui/UHyperLink.h"
 
 #include "FileTestKit.h"
 #include "TestDialogs.h"

@@ -8,8 +8,8 @@
 #include "conversion/wizard/UFileDestController.h"
 #include "conversion/wizard/UFileDestUIPackage.h"
 #include "conversion/wizard/UFolderContainController.h"
-#include "core/UFileNameEdit.h"
-#include "core/USystemUtil.h"
+#include "core/system/USystemUtil.h"
+#include "core/ui/UFileNameEdit.h"
 #include "database/UTableStruct.h"
 
 #include "FileTestKit.h"

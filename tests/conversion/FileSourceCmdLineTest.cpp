@@ -1,4 +1,4 @@
-#include "core/UApp.h"
+#include "core/app/UApp.h"
 
 #include "FileTestKit.h"
 #include "HttpTestServer.h"

@@ -13,8 +13,8 @@
 #include "conversion/session/UFileExportOptions.h"
 #include "conversion/session/UFileSourceOptions.h"
 #include "conversion/wizard/UFileExportController.h"
-#include "core/UFileUtil.h"
-#include "core/UStringUtil.h"
+#include "core/text/UFileUtil.h"
+#include "core/text/UStringUtil.h"
 #include "database/UTableStruct.h"
 
 #include "WizardTestKit.h"

@@ -1,7 +1,7 @@
 #include "conversion/engine/UGUIProgressMonitor.h"
 #include "conversion/wizard/UOpenUrlDlg.h"
-#include "core/UFileNameEdit.h"
-#include "core/USystemUtil.h"
+#include "core/system/USystemUtil.h"
+#include "core/ui/UFileNameEdit.h"
 
 #include "HttpTestServer.h"
 #include "TestDialogs.h"

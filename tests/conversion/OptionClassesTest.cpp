@@ -5,9 +5,9 @@
 #include "conversion/session/UDestOptions.h"
 #include "conversion/session/UItemMapOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "core/UDateFormatParser.h"
-#include "core/UIniFile.h"
-#include "core/UStringList.h"
+#include "core/formats/UDateFormatParser.h"
+#include "core/settings/UIniFile.h"
+#include "core/text/UStringList.h"
 #include "database/UTableStruct.h"
 #include "platform/Exception.h"
 

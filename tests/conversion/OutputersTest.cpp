@@ -3,7 +3,7 @@
 #include "conversion/engine/ULogConvertOutputer.h"
 #include "conversion/engine/UProgressBatchOutputer.h"
 #include "conversion/engine/UProgressConvertOutputer.h"
-#include "core/UTimeUtil.h"
+#include "core/text/UTimeUtil.h"
 
 #include "ConvertTestKit.h"
 #include "TestUtil.h"

@@ -2,7 +2,7 @@
 #include "conversion/io/UPartColumnDataReader.h"
 #include "conversion/io/UPartColumnDataReaderAdapter.h"
 #include "conversion/io/UPartRowDataReader.h"
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 #include "platform/Exception.h"
 
 #include "MemoryDataReader.h"

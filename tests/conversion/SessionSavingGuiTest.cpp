@@ -6,10 +6,10 @@
 #include "conversion/session/USessionManager.h"
 #include "conversion/session/USessionSaveDlg.h"
 #include "conversion/session/USessionSaver.h"
-#include "core/UConvertTypeOptions.h"
-#include "core/UFileNameEdit.h"
-#include "core/USystemUtil.h"
-#include "core/UTaskSession.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/protocols/UTaskSession.h"
+#include "core/system/USystemUtil.h"
+#include "core/ui/UFileNameEdit.h"
 #include "platform/Exception.h"
 
 #include <QDir>

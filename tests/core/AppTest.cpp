@@ -1,10 +1,10 @@
 #include "TestUtil.h"
-#include "core/UApp.h"
-#include "core/UDebugHelper.h"
-#include "core/UDialogs.h"
-#include "core/UExceptionStat.h"
-#include "core/ULog.h"
-#include "core/USystemUtil.h"
+#include "core/app/UApp.h"
+#include "core/app/UExceptionStat.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/log/UDebugHelper.h"
+#include "core/log/ULog.h"
+#include "core/system/USystemUtil.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>

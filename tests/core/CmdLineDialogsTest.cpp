@@ -1,7 +1,7 @@
-#include "core/UCmdLineDialogs.h"
-#include "core/ULog.h"
-#include "core/UMemoryLogAppender.h"
-#include "core/UStdErrLogAppender.h"
+#include "core/dialogs/UCmdLineDialogs.h"
+#include "core/log/ULog.h"
+#include "core/log/UMemoryLogAppender.h"
+#include "core/log/UStdErrLogAppender.h"
 
 #include "TestUtil.h"
 

@@ -1,5 +1,5 @@
-#include "core/UConvertTypeOptions.h"
-#include "core/UConvertTypes.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/protocols/UConvertTypes.h"
 #include "platform/Exception.h"
 
 #include "TestUtil.h"

@@ -1,7 +1,7 @@
-#include "core/UDataReader.h"
-#include "core/UDataWriter.h"
-#include "core/ULobConvertOptions.h"
-#include "core/UStringList.h"
+#include "core/protocols/UDataReader.h"
+#include "core/protocols/UDataWriter.h"
+#include "core/protocols/ULobConvertOptions.h"
+#include "core/text/UStringList.h"
 
 #include "TestUtil.h"
 

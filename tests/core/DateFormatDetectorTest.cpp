@@ -1,5 +1,5 @@
-#include "core/UDateFormatDetector.h"
-#include "core/UDateLocaleTranslator.h"
+#include "core/formats/UDateFormatDetector.h"
+#include "core/formats/UDateLocaleTranslator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/UDateFormatParser.h"
-#include "core/URttiUtil.h"
+#include "core/formats/UDateFormatParser.h"
+#include "core/rtti/URttiUtil.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>

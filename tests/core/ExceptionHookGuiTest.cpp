@@ -1,6 +1,6 @@
-#include "core/UApp.h"
-#include "core/UExceptionHookApplication.h"
-#include "core/UScreenDialogs.h"
+#include "core/app/UApp.h"
+#include "core/ui/UExceptionHookApplication.h"
+#include "core/ui/UScreenDialogs.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "TestDialogs.h"
 #include "TestUtil.h"
-#include "core/UHyperLink.h"
-#include "core/UWebBrowserForm.h"
+#include "core/ui/UHyperLink.h"
+#include "core/ui/UWebBrowserForm.h"
 
 #include <QMouseEvent>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
 #include "TestUtil.h"
-#include "core/UMyIniFile.h"
-#include "core/UStringList.h"
+#include "core/settings/UMyIniFile.h"
+#include "core/text/UStringList.h"
 #include "platform/Exception.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "TestUtil.h"
-#include "core/UDebugHelper.h"
-#include "core/UFileLogAppender.h"
-#include "core/ULog.h"
-#include "core/ULogUtil.h"
-#include "core/UMemoryLogAppender.h"
+#include "core/log/UDebugHelper.h"
+#include "core/log/UFileLogAppender.h"
+#include "core/log/ULog.h"
+#include "core/log/ULogUtil.h"
+#include "core/log/UMemoryLogAppender.h"
 #include "platform/Exception.h"
 
 #include <QDateTime>

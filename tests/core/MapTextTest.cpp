@@ -1,4 +1,4 @@
-#include "core/UMapText.h"
+#include "core/text/UMapText.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "HttpTestServer.h"
 #include "TestDialogs.h"
 #include "TestUtil.h"
-#include "core/UNotifyUpdateDlg.h"
-#include "core/URegistryUtil.h"
+#include "core/settings/URegistryUtil.h"
+#include "core/ui/UNotifyUpdateDlg.h"
 #include "platform/settings/Registry.h"
 
 #include <QCheckBox>

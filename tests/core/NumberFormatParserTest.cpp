@@ -1,4 +1,4 @@
-#include "core/UNumberFormatParser.h"
+#include "core/formats/UNumberFormatParser.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "TestUtil.h"
-#include "core/UOfficeVersionSolution.h"
+#include "core/app/UOfficeVersionSolution.h"
 
 #include <gtest/gtest.h>
 

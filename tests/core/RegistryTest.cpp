@@ -1,5 +1,5 @@
 #include "platform/settings/Registry.h"
-#include "core/URegistryUtil.h"
+#include "core/settings/URegistryUtil.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 #include "platform/Exception.h"
 
 #include <QWidget>

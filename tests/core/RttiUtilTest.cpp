@@ -1,6 +1,6 @@
-#include "core/ULog.h"
-#include "core/UMemoryLogAppender.h"
-#include "core/URttiUtil.h"
+#include "core/log/ULog.h"
+#include "core/log/UMemoryLogAppender.h"
+#include "core/rtti/URttiUtil.h"
 #include "platform/Exception.h"
 
 #include <QObject>

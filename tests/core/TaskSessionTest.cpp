@@ -1,7 +1,7 @@
-#include "core/UConvertTypeOptions.h"
-#include "core/UOutputer.h"
-#include "core/URegistryUtil.h"
-#include "core/UTaskSession.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/protocols/UOutputer.h"
+#include "core/protocols/UTaskSession.h"
+#include "core/settings/URegistryUtil.h"
 #include "platform/settings/MruList.h"
 #include "platform/settings/Registry.h"
 

@@ -1,8 +1,8 @@
-#include "core/UCryptUtil.h"
+#include "core/crypt/UCryptUtil.h"
 #include "TestUtil.h"
-#include "core/DESUnit.h"
-#include "core/MD5Unit.h"
-#include "core/URegistryUtil.h"
+#include "core/crypt/DESUnit.h"
+#include "core/crypt/MD5Unit.h"
+#include "core/settings/URegistryUtil.h"
 #include "platform/Exception.h"
 #include "platform/settings/Registry.h"
 

@@ -1,7 +1,7 @@
 #include "HttpTestServer.h"
 #include "TestUtil.h"
-#include "core/URegistryUtil.h"
-#include "core/UWebUtil.h"
+#include "core/settings/URegistryUtil.h"
+#include "core/web/UWebUtil.h"
 
 #include <QBuffer>
 #include <QHttpMultiPart>

@@ -1,4 +1,4 @@
-#include "core/UWorkerThread.h"
+#include "core/system/UWorkerThread.h"
 
 #include <gtest/gtest.h>
 

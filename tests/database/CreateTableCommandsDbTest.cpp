@@ -1,4 +1,4 @@
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 #include "database/UCreateDestTableCommand.h"
 #include "database/UDBDictionary.h"
 #include "database/UDBObjectFactory.h"

@@ -1,4 +1,4 @@
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 #include "database/UCreateTableCommand.h"
 #include "database/UCreateTableDlg.h"
 #include "database/UDBDictionary.h"

@@ -1,4 +1,4 @@
-#include "core/UStringList.h"
+#include "core/text/UStringList.h"
 #include "database/UCreateTableDlg.h"
 #include "database/UDBObjectFactory.h"
 #include "database/USqlMessageForm.h"

@@ -1,5 +1,5 @@
-#include "core/URttiUtil.h"
-#include "core/UStringList.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/text/UStringList.h"
 #include "database/UDBLogon.h"
 #include "database/UDBObjectFactory.h"
 #include "database/USSHConnection.h"

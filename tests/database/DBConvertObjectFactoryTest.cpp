@@ -1,9 +1,9 @@
 // The convert object factory, the DB2 class registration and date-format
 // parser, the read settings and the large-object options; no database.
-#include "core/UFileUtil.h"
-#include "core/UIniFile.h"
-#include "core/URttiUtil.h"
-#include "core/USystemUtil.h"
+#include "core/rtti/URttiUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/system/USystemUtil.h"
+#include "core/text/UFileUtil.h"
 #include "database/UBlobUnloadOptions.h"
 #include "database/UDBConvertObjectFactory.h"
 #include "database/UDBHelper.h"

@@ -1,5 +1,5 @@
-#include "core/ULog.h"
-#include "core/UMemoryLogAppender.h"
+#include "core/log/ULog.h"
+#include "core/log/UMemoryLogAppender.h"
 #include "database/UDBObjectFactory.h"
 #include "database/db2/UDB2DBDictionary.h"
 #include "platform/cli/UniConnection.h"

@@ -1,4 +1,4 @@
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 #include "database/UDBLogon.h"
 #include "database/UDBLogonForm.h"
 #include "database/UDBLogonOption.h"

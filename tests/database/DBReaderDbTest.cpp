@@ -1,7 +1,7 @@
 // The database readers against the test database: values as texts, first
 // rows, counts, script errors, large objects into files.
-#include "core/ULog.h"
-#include "core/UMemoryLogAppender.h"
+#include "core/log/ULog.h"
+#include "core/log/UMemoryLogAppender.h"
 #include "database/UBlobUnloadOptions.h"
 #include "database/UDBConvertObjectFactory.h"
 #include "database/UUniDBReader.h"

@@ -1,7 +1,7 @@
 // The database writer against the test database: how each value is bound,
 // the statement errors, Replace, the commits of a long run.
-#include "core/ULog.h"
-#include "core/UMemoryLogAppender.h"
+#include "core/log/ULog.h"
+#include "core/log/UMemoryLogAppender.h"
 #include "database/UDBConvertObjectFactory.h"
 #include "database/USqlCreator.h"
 #include "database/UTableStruct.h"

@@ -1,5 +1,5 @@
-#include "core/UIniFile.h"
-#include "core/USystemUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/system/USystemUtil.h"
 #include "database/UDBHelper.h"
 #include "database/UDBImportSettings.h"
 #include "database/UDBObjectFactory.h"

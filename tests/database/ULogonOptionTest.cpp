@@ -1,8 +1,8 @@
 #include "database/db2/UDB2DBLogonOption.h"
 
-#include "core/UCryptUtil.h"
-#include "core/UIniFile.h"
-#include "core/UStringList.h"
+#include "core/crypt/UCryptUtil.h"
+#include "core/settings/UIniFile.h"
+#include "core/text/UStringList.h"
 #include "database/USSHConnection.h"
 #include "database/db2/UConfigCliDlg.h"
 #include "platform/Exception.h"

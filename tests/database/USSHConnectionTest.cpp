@@ -1,10 +1,10 @@
 #include "database/USSHConnection.h"
 
-#include "core/UApp.h"
-#include "core/UDialogs.h"
-#include "core/ULog.h"
-#include "core/UMemoryLogAppender.h"
-#include "core/USystemUtil.h"
+#include "core/app/UApp.h"
+#include "core/dialogs/UDialogs.h"
+#include "core/log/ULog.h"
+#include "core/log/UMemoryLogAppender.h"
+#include "core/system/USystemUtil.h"
 #include "platform/Exception.h"
 
 #include "SshTestServer.h"

@@ -173,7 +173,7 @@ TEST(ConnectionStringTest, SettingsOfTheConnection)
 
 } // namespace
 
-#include "core/URttiUtil.h"
+#include "core/rtti/URttiUtil.h"
 
 namespace {
 

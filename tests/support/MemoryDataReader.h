@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UDataReader.h"
+#include "core/protocols/UDataReader.h"
 
 #include <QList>
 #include <QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UDialogs.h"
+#include "core/dialogs/UDialogs.h"
 
 #include <QStringList>
 #include <deque>

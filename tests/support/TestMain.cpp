@@ -1,7 +1,7 @@
 // The main of every test program: each run gets its own home, settings and
 // data folders, so tests never touch the user's files and never see each
 // other's.
-#include "core/UExceptionHookApplication.h"
+#include "core/ui/UExceptionHookApplication.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/UConvertTypeOptions.h"
-#include "core/UTaskSession.h"
+#include "core/protocols/UConvertTypeOptions.h"
+#include "core/protocols/UTaskSession.h"
 #include "platform/Exception.h"
 
 // A session whose one model is its convert type, saved and opened as the

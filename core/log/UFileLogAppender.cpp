@@ -1,0 +1,8 @@
+#include "core/log/UFileLogAppender.h"
+
+#include "core/log/ULogUtil.h"
+
+void TFileLogAppender::Append(const QString& line)
+{
+    WriteLogLine(FileName, line);
+}

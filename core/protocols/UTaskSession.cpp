@@ -1,0 +1,50 @@
+#include "core/protocols/UTaskSession.h"
+
+#include "core/settings/URegistryUtil.h"
+
+#include <QFile>
+
+QString RecentSessionsKey(const TSessionFileSetting& setting)
+{
+    return setting.RecentSubKey.isEmpty() ? QString() : ProductRegistryKey() + u'\\' + setting.RecentSubKey;
+}
+
+void TTaskSession::SetSessionFileSetting(const TSessionFileSetting& setting)
+{
+    RecentList.SubKey = RecentSessionsKey(setting);
+    Filter = setting.Filter;
+    DefaultExt = setting.DefaultExt;
+    Section = setting.Section;
+}
+
+void TTaskSession::SaveAs(const QString& fileName)
+{
+    FileName = fileName;
+    if (QFile::exists(fileName)) {
+        // The session extension stays inside the name: "job.uld.bak".
+        const QString backup = fileName + QStringLiteral(".bak");
+        QFile::remove(backup);
+        QFile::copy(fileName, backup);
+    }
+    RecentList.AddString(FileName);
+}
+
+void TTaskSession::Open(const QString& fileName)
+{
+    FileName = fileName;
+    RecentList.AddString(FileName);
+}
+
+bool TTaskSession::IsChanged() const
+{
+    if (FileName.isEmpty())
+        return true;
+    std::unique_ptr<TTaskSession> saved = NewEmptySession();
+    saved->Open(FileName);
+    return !IsSame(*saved);
+}
+
+QString TTaskSession::GetTitle() const
+{
+    return FileName.isEmpty() ? GetDescription() : FileName;
+}

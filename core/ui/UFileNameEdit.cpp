@@ -1,0 +1,81 @@
+#include "core/ui/UFileNameEdit.h"
+
+#include "core/dialogs/UDialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+TFileNameEdit::TFileNameEdit(QWidget* parent) : QWidget(parent)
+{
+    m_edit = new QLineEdit(this);
+    m_browse = new QToolButton(this);
+    m_browse->setText(QStringLiteral("..."));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_edit, 1);
+    layout->addWidget(m_browse);
+    setFocusProxy(m_edit);
+    connect(m_browse, &QToolButton::clicked, this, &TFileNameEdit::Browse);
+}
+
+QString TFileNameEdit::FileName() const
+{
+    return m_edit->text();
+}
+
+void TFileNameEdit::SetFileName(const QString& fileName)
+{
+    m_edit->setText(fileName);
+}
+
+void TFileNameEdit::Browse()
+{
+    const QString chosen = BrowseFileName(this, FileName(), Filter, DefaultExt, SelectFolder);
+    if (!chosen.isEmpty())
+        SetFileName(chosen);
+}
+
+QString BrowseFileName(QWidget* parent, const QString& current, const QString& filter, const QString& defaultExt,
+                       bool selectFolder)
+{
+    QFileDialog dialog(parent ? parent->window() : nullptr, QString(),
+                       selectFolder ? current : QFileInfo(current).path(), filter);
+    if (selectFolder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix(defaultExt);
+        if (!current.isEmpty())
+            dialog.selectFile(current);
+    }
+    if (Dialogs().ShowModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().constFirst();
+    return QString();
+}
+
+QString QtFileFilter(const QString& storedFilter)
+{
+    const QStringList parts = storedFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString text = parts[i].trimmed();
+        const QString pattern = QString(parts[i + 1]).replace(u';', u' ').trimmed();
+        filters << (text.endsWith(u')') ? text : text + QStringLiteral(" (") + pattern + u')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QLineEdit* TFileNameEdit::Edit() const
+{
+    return m_edit;
+}
+
+QToolButton* TFileNameEdit::BrowseButton() const
+{
+    return m_browse;
+}
