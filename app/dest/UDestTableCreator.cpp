@@ -3,12 +3,12 @@
 #include "app/sides/UTargetSide.h"
 #include "app/source/UTableSourceOptions.h"
 #include "conversion/session/USourceOptions.h"
-#include "database/UCreateTableCommand.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UTableCreateHelper.h"
-#include "database/UTableCreator.h"
-#include "database/UTableInfo.h"
-#include "database/UTableInfoMapper.h"
+#include "database/dialect/UTableCreateHelper.h"
+#include "database/dictionary/UTableInfo.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/sql/UTableCreator.h"
+#include "database/tables/UCreateTableCommand.h"
+#include "database/tables/UTableInfoMapper.h"
 #include "platform/Exception.h"
 
 TDestTableCreator::TDestTableCreator()

@@ -8,8 +8,8 @@
 #include "app/sides/UTargetSqlWindow.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/ui/UUIUtil.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBObjectFactory.h"
 
 #include <QAbstractButton>
 #include <QApplication>

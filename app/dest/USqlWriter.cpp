@@ -1,7 +1,7 @@
 #include "app/dest/USqlWriter.h"
 
-#include "database/USqlCreator.h"
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
+#include "database/sql/USqlCreator.h"
 
 namespace {
 

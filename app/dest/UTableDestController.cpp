@@ -6,8 +6,8 @@
 #include "app/sides/UTargetSqlWindow.h"
 #include "conversion/session/USourceOptions.h"
 #include "core/rtti/URttiUtil.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBObjectFactory.h"
 
 void TDestSchemaController::SetModel(TDataConvertModel* model)
 {

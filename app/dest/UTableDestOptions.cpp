@@ -10,11 +10,11 @@
 #include "core/settings/UMyIniFile.h"
 #include "core/text/UMapText.h"
 #include "core/text/UStringUtil.h"
-#include "database/UDBConvertObjectFactory.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBLogon.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UUniDBWriter.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/readwrite/UDBConvertObjectFactory.h"
+#include "database/readwrite/UUniDBWriter.h"
 #include "platform/Exception.h"
 
 #include <QRegularExpression>

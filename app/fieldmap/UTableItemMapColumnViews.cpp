@@ -9,9 +9,9 @@
 #include "core/dialogs/UDialogs.h"
 #include "core/text/UStringUtil.h"
 #include "core/ui/UGridDelegates.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UTableCreator.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/sql/UTableCreator.h"
 
 #include <QStandardItemModel>
 #include <QTableView>

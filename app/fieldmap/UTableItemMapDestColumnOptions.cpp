@@ -13,8 +13,8 @@
 #include "core/settings/UMyIniFile.h"
 #include "core/text/UMapText.h"
 #include "core/text/UStringUtil.h"
-#include "database/UCreateDestTableCommand.h"
-#include "database/UDBObjectFactory.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/tables/UCreateDestTableCommand.h"
 #include "platform/Exception.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/forms/UMDIPager.h"
 #include "app/forms/USqlChildForm.h"
-#include "database/UDBObjectFactory.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>

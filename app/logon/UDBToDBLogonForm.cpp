@@ -2,10 +2,10 @@
 
 #include "core/dialogs/UDialogs.h"
 #include "core/ui/UUIUtil.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBLogon.h"
-#include "database/UDBLogonForm.h"
-#include "database/UDBObjectFactory.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBLogonForm.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 

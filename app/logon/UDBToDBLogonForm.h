@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/rtti/UObject.h"
-#include "database/UDBLogonForm.h"
+#include "database/logon/UDBLogonForm.h"
 
 #include <QDialog>
 #include <QPointer>

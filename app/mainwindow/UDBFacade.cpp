@@ -1,8 +1,8 @@
 #include "app/mainwindow/UDBFacade.h"
 
-#include "database/UDBDictionary.h"
-#include "database/UDBLogon.h"
-#include "database/UDBObjectFactory.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBObjectFactory.h"
 
 bool TDBFacade::IsConnected() const
 {

@@ -24,8 +24,8 @@
 #include "core/ui/UHyperLink.h"
 #include "core/ui/UUIUtil.h"
 #include "core/web/UWebUtil.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
 #include "platform/settings/Registry.h"
 

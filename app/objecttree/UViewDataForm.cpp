@@ -4,8 +4,8 @@
 #include "app/datagrid/UPanDBGrid.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/log/ULog.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 

@@ -8,9 +8,9 @@
 #include "core/log/UStdErrLogAppender.h"
 #include "core/ui/UExceptionHookApplication.h"
 #include "core/ui/UScreenDialogs.h"
-#include "database/UDBImportSettings.h"
-#include "database/UDBReadSettings.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/dialect/UDBImportSettings.h"
+#include "database/dialect/UDBReadSettings.h"
 #include "platform/display/DisplayCheck.h"
 
 #include <QCoreApplication>

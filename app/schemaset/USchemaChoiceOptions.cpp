@@ -6,8 +6,8 @@
 #include "core/settings/UMyIniFile.h"
 #include "core/text/UMapText.h"
 #include "core/text/UStringUtil.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "app/sides/UDBTableStruct.h"
 
 #include "core/log/ULog.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniField.h"
 #include "platform/cli/UniQuery.h"

@@ -1,7 +1,7 @@
 #include "app/sides/UPageControls.h"
 
-#include "database/UDBLogon.h"
-#include "database/UDBObjectFactory.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBObjectFactory.h"
 
 #include <QComboBox>
 

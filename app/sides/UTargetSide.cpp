@@ -1,7 +1,7 @@
 #include "app/sides/UTargetSide.h"
 
-#include "database/UDBConvertObjectFactory.h"
-#include "database/UDBObjectFactory.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/readwrite/UDBConvertObjectFactory.h"
 #include "platform/Exception.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "core/rtti/URttiUtil.h"
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
-#include "database/UDBConvertObjectFactory.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UUniDBReader.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/readwrite/UDBConvertObjectFactory.h"
+#include "database/readwrite/UUniDBReader.h"
 
 #include <QRegularExpression>
 

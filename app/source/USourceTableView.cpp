@@ -5,8 +5,8 @@
 #include "app/sides/USourceSqlWindow.h"
 #include "app/source/UTableSourceUIPackage.h"
 #include "core/dialogs/UDialogs.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBObjectFactory.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,12 +7,12 @@
 #include "core/rtti/URttiUtil.h"
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
-#include "database/UDBConvertObjectFactory.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBHelper.h"
-#include "database/UDBLogon.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UUniDBReader.h"
+#include "database/dialect/UDBHelper.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/readwrite/UDBConvertObjectFactory.h"
+#include "database/readwrite/UUniDBReader.h"
 #include "platform/Exception.h"
 
 TSourceSchemaOptions::TSourceSchemaOptions() : DBObjectFactory(&SourceDBSide())

@@ -3,7 +3,7 @@
 #include "app/sides/USourceSqlWindow.h"
 #include "app/sides/UTargetSqlWindow.h"
 #include "app/sqlwindow/USqlForm.h"
-#include "database/UDBObjectFactory.h"
+#include "database/logon/UDBObjectFactory.h"
 
 TSqlForm* OpenSqlWindow(TDBObjectFactory* side, const QString& sql)
 {

@@ -1,7 +1,7 @@
 #include "app/wizardpages/UOpenQueryDlg.h"
 
 #include "app/wizardpages/UPageBuilders.h"
-#include "database/USqlMessageForm.h"
+#include "database/ui/USqlMessageForm.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "conversion/batch/ULogonBatchOptions.h"
 
-#include "database/ULogonOption.h"
+#include "database/logon/ULogonOption.h"
 
 bool TLogonBatchOptions::Validate()
 {

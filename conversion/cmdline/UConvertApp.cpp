@@ -5,7 +5,7 @@
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/rtti/URttiUtil.h"
-#include "database/UDBReader.h"
+#include "database/readwrite/UDBReader.h"
 
 namespace {
 std::unique_ptr<TConvertApp>& OwnedApp()

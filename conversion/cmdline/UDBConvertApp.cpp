@@ -3,11 +3,11 @@
 #include "conversion/cmdline/UDBConvertCmdLineProcessor.h"
 #include "conversion/wizard/UConvertSessionObjectFactory.h"
 #include "core/rtti/URttiUtil.h"
-#include "database/UDBConvertObjectFactory.h"
-#include "database/UDBLogon.h"
-#include "database/UDBLogonOption.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UDBUtil.h"
+#include "database/dialect/UDBUtil.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBLogonOption.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/readwrite/UDBConvertObjectFactory.h"
 #include "platform/cli/UniConnection.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/text/UFileUtil.h"
 #include "core/text/UTimeUtil.h"
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "conversion/io/UTxtWriter.h"
 
-#include "database/UDataTypeUtil.h"
+#include "database/dialect/UDataTypeUtil.h"
 #include "platform/Exception.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "conversion/session/UFileDateFormatMatcher.h"
 
 #include "core/formats/UDateFormatParser.h"
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
 
 TDateFormatParser* TFileDateFormatMatcher::GetDateFormatParser()
 {

@@ -2,7 +2,7 @@
 
 #include "conversion/io/UFileWriter.h"
 #include "conversion/session/UFileDateFormatMatcher.h"
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
 
 TFileExportOptions::TFileExportOptions() : m_tableStruct(std::make_unique<TTableStruct>()) {}
 

@@ -8,7 +8,7 @@
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
 #include "core/text/UFileUtil.h"
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>

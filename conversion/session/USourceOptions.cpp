@@ -5,7 +5,7 @@
 #include "core/rtti/URttiUtil.h"
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
 #include "platform/Exception.h"
 
 namespace {

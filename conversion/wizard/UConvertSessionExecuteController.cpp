@@ -12,8 +12,8 @@
 #include "core/protocols/UConvertTypeOptions.h"
 #include "core/protocols/UConvertTypes.h"
 #include "core/rtti/URttiUtil.h"
-#include "database/UDBLogon.h"
-#include "database/UDBObjectFactory.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBObjectFactory.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

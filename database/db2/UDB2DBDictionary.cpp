@@ -1,7 +1,7 @@
 #include "database/db2/UDB2DBDictionary.h"
 
 #include "core/log/ULog.h"
-#include "database/UDBHelper.h"
+#include "database/dialect/UDBHelper.h"
 #include "platform/cli/UniQuery.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/UUniDBDictionary.h"
+#include "database/dictionary/UUniDBDictionary.h"
 
 // The DB2 catalog: schemas, the current schema and the key and identity
 // columns from the catalog views, names quoted as DB2 delimited identifiers.

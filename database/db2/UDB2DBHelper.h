@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/UDBHelper.h"
+#include "database/dialect/UDBHelper.h"
 
 // The DB2 dialect: names as delimited identifiers, MERGE for the upsert,
 // "fetch first N rows only", TIMESTAMP_FORMAT for date texts.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/UDBLogonOption.h"
+#include "database/logon/UDBLogonOption.h"
 
 // The logon of a DB2 database: user, the database name or catalogued
 // alias, and for protocol "TCPIP" the host and port of the server.

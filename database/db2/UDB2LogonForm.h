@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/UDBLogonForm.h"
+#include "database/logon/UDBLogonForm.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/UUniDBReader.h"
+#include "database/readwrite/UUniDBReader.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "database/db2/UDB2RecordCounter.h"
 
-#include "database/UDBUtil.h"
+#include "database/dialect/UDBUtil.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 

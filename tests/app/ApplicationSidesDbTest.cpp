@@ -2,9 +2,9 @@
 // connected: the database information and the system information.
 #include "app/product/UBrennmox.h"
 #include "core/text/UStringList.h"
-#include "database/UDBLogon.h"
-#include "database/UDBObjectFactory.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/cli/UniConnection.h"
 
 #include "TestDatabase.h"

@@ -13,9 +13,9 @@
 #include "conversion/wizard/USourceController.h"
 #include "core/protocols/UConvertTypeOptions.h"
 #include "core/ui/UFileNameEdit.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/readwrite/UDBReader.h"
 
 #include "TestUtil.h"
 

@@ -1,10 +1,10 @@
 #include "app/objecttree/UDBInfoDlg.h"
 #include "app/objecttree/UDBObjectView.h"
 #include "app/product/UBrennmox.h"
-#include "database/UCreateTableDlg.h"
-#include "database/UDBDictionary.h"
-#include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/readwrite/UDBReader.h"
+#include "database/ui/UCreateTableDlg.h"
 
 #include "AppTestKit.h"
 

@@ -1,10 +1,10 @@
 #include "app/logon/UDBToDBLogonForm.h"
 #include "core/ui/UUIUtil.h"
-#include "database/UDBLogon.h"
-#include "database/UDBLogonForm.h"
-#include "database/UDBObjectFactory.h"
 #include "database/db2/UDB2Classes.h"
 #include "database/db2/UDB2LogonForm.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBLogonForm.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/cli/UniConnection.h"
 
 #include "TestDatabase.h"

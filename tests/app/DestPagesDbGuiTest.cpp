@@ -3,9 +3,9 @@
 #include "app/dest/UTableDestUIPackage.h"
 #include "app/sides/UTargetSqlWindow.h"
 #include "app/source/UQuerySourceOptions.h"
-#include "database/UCreateTableDlg.h"
-#include "database/UDBDictionary.h"
-#include "database/UTableInfo.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/dictionary/UTableInfo.h"
+#include "database/ui/UCreateTableDlg.h"
 #include "platform/Exception.h"
 
 #include "DestTestKit.h"

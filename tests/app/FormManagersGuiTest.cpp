@@ -8,8 +8,8 @@
 #include "core/log/UDebugHelper.h"
 #include "core/log/ULog.h"
 #include "core/settings/URegistryUtil.h"
-#include "database/UDBObjectFactory.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/scheduler/Crontab.h"
 #include "platform/settings/Registry.h"
 

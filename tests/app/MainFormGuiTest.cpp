@@ -16,9 +16,9 @@
 #include "core/ui/UHyperLink.h"
 #include "core/ui/UUIUtil.h"
 #include "core/web/UWebUtil.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/readwrite/UDBReader.h"
 #include "platform/scheduler/Crontab.h"
 #include "platform/settings/Registry.h"
 

@@ -1,6 +1,6 @@
 #include "app/sides/UDBTableStruct.h"
 #include "core/system/USystemUtil.h"
-#include "database/UUniDBReader.h"
+#include "database/readwrite/UUniDBReader.h"
 
 #include "AppTestKit.h"
 #include "DbCopyKit.h"

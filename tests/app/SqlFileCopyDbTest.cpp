@@ -1,5 +1,5 @@
 #include "app/dest/UTableDestOptions.h"
-#include "database/USqlExecutor.h"
+#include "database/sql/USqlExecutor.h"
 
 #include "DestTestKit.h"
 

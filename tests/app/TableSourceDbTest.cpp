@@ -1,7 +1,7 @@
 #include "app/sides/UDBTableStruct.h"
 #include "conversion/engine/UGridDataConverter.h"
 #include "core/settings/UIniFile.h"
-#include "database/UUniDBReader.h"
+#include "database/readwrite/UUniDBReader.h"
 
 #include "AppTestKit.h"
 #include "DbCopyKit.h"

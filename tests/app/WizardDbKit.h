@@ -15,8 +15,8 @@
 #include "conversion/wizard/UConvertWizard.h"
 #include "conversion/wizard/UWizardDlg.h"
 #include "conversion/wizard/UWizardWindow.h"
-#include "database/UDBObjectFactory.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 

@@ -2,8 +2,8 @@
 #include "conversion/wizard/USummaryDlg.h"
 #include "core/settings/UIniFile.h"
 #include "core/ui/UFileNameEdit.h"
-#include "database/UCreateTableDlg.h"
 #include "database/db2/UDB2DBLogonOption.h"
+#include "database/ui/UCreateTableDlg.h"
 
 #include "GridCellPicker.h"
 #include "WizardDbKit.h"

@@ -7,8 +7,8 @@
 #include "core/log/ULog.h"
 #include "core/log/UMemoryLogAppender.h"
 #include "core/system/UBadFileUtil.h"
-#include "database/UDBReader.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/readwrite/UDBReader.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
 

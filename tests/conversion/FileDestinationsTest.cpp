@@ -10,7 +10,7 @@
 #include "conversion/wizard/UFolderContainController.h"
 #include "core/system/USystemUtil.h"
 #include "core/ui/UFileNameEdit.h"
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
 
 #include "FileTestKit.h"
 #include "TestUtil.h"

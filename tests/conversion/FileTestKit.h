@@ -15,7 +15,7 @@
 #include "conversion/wizard/UFileExportController.h"
 #include "core/text/UFileUtil.h"
 #include "core/text/UStringUtil.h"
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
 
 #include "WizardTestKit.h"
 

@@ -1,5 +1,5 @@
 #include "conversion/io/UTxtWriter.h"
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
 #include "platform/Exception.h"
 
 #include "TestUtil.h"

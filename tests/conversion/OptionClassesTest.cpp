@@ -8,7 +8,7 @@
 #include "core/formats/UDateFormatParser.h"
 #include "core/settings/UIniFile.h"
 #include "core/text/UStringList.h"
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
 #include "platform/Exception.h"
 
 #include "MemoryDataReader.h"

@@ -1,7 +1,7 @@
 #include "core/log/ULog.h"
 #include "core/log/UMemoryLogAppender.h"
-#include "database/UDBObjectFactory.h"
 #include "database/db2/UDB2DBDictionary.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/cli/UniConnection.h"
 
 #include "TestDatabase.h"

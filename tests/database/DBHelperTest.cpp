@@ -1,5 +1,5 @@
-#include "database/UDBUtil.h"
 #include "database/db2/UDB2DBHelper.h"
+#include "database/dialect/UDBUtil.h"
 #include "platform/cli/UniConnection.h"
 
 #include "TestUtil.h"

@@ -1,8 +1,8 @@
 #include "core/rtti/URttiUtil.h"
-#include "database/UDBLogon.h"
-#include "database/UDBLogonForm.h"
-#include "database/UDBLogonOption.h"
-#include "database/USSHConnection.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBLogonForm.h"
+#include "database/logon/UDBLogonOption.h"
+#include "database/logon/USSHConnection.h"
 
 #include "database/db2/UDB2Classes.h"
 #include "database/db2/UDB2DBLogonOption.h"

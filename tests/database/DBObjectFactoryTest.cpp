@@ -1,10 +1,10 @@
 #include "core/rtti/URttiUtil.h"
-#include "database/UDBLogon.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UUniSqlExecutor.h"
 #include "database/db2/UDB2DBDictionary.h"
 #include "database/db2/UDB2DBHelper.h"
 #include "database/db2/UDB2DBLogonOption.h"
+#include "database/logon/UDBLogon.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/sql/UUniSqlExecutor.h"
 #include "platform/cli/DB2UniProvider.h"
 #include "platform/cli/UniConnection.h"
 

@@ -2,10 +2,10 @@
 // rows, counts, script errors, large objects into files.
 #include "core/log/ULog.h"
 #include "core/log/UMemoryLogAppender.h"
-#include "database/UBlobUnloadOptions.h"
-#include "database/UDBConvertObjectFactory.h"
-#include "database/UUniDBReader.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/readwrite/UBlobUnloadOptions.h"
+#include "database/readwrite/UDBConvertObjectFactory.h"
+#include "database/readwrite/UUniDBReader.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"

@@ -1,4 +1,4 @@
-#include "database/UDBUtil.h"
+#include "database/dialect/UDBUtil.h"
 #include "platform/cli/UniQuery.h"
 
 #include "TestDatabase.h"

@@ -1,4 +1,4 @@
-#include "database/UDataTypeUtil.h"
+#include "database/dialect/UDataTypeUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "database/USqlCreator.h"
-#include "database/UTableStruct.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/dictionary/UTableStruct.h"
+#include "database/sql/USqlCreator.h"
 #include "platform/Exception.h"
 
 #include "TableStructColumns.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UTableCreator.h"
-#include "database/UUniSqlExecutor.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/sql/UTableCreator.h"
+#include "database/sql/UUniSqlExecutor.h"
 
 #include "TestDatabase.h"
 #include "database/db2/UDB2Classes.h"

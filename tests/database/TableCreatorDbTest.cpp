@@ -1,8 +1,8 @@
-#include "database/UDBDictionary.h"
-#include "database/UDBObjectFactory.h"
-#include "database/UTableCreator.h"
-#include "database/UTableInfo.h"
-#include "database/UUniSqlExecutor.h"
+#include "database/dictionary/UDBDictionary.h"
+#include "database/dictionary/UTableInfo.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/sql/UTableCreator.h"
+#include "database/sql/UUniSqlExecutor.h"
 
 #include "TableCreatorDbFixture.h"
 #include "TestDatabase.h"

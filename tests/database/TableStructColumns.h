@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/UTableStruct.h"
+#include "database/dictionary/UTableStruct.h"
 
 #include <QList>
 #include <QPair>

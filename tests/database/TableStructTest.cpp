@@ -1,6 +1,6 @@
 #include "TestUtil.h"
-#include "database/UTableStruct.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/dictionary/UTableStruct.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>

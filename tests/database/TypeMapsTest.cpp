@@ -1,8 +1,8 @@
-#include "database/UDBFieldTypeMap.h"
-#include "database/UDelphiFieldTypeMap.h"
-#include "database/UTableCreateHelper.h"
-#include "database/UTableInfo.h"
-#include "database/UTableInfoMapper.h"
+#include "database/dialect/UDelphiFieldTypeMap.h"
+#include "database/dialect/UTableCreateHelper.h"
+#include "database/dictionary/UTableInfo.h"
+#include "database/tables/UDBFieldTypeMap.h"
+#include "database/tables/UTableInfoMapper.h"
 
 #include "TestUtil.h"
 

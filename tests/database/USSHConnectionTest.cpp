@@ -1,4 +1,4 @@
-#include "database/USSHConnection.h"
+#include "database/logon/USSHConnection.h"
 
 #include "core/app/UApp.h"
 #include "core/dialogs/UDialogs.h"

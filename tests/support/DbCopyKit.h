@@ -20,8 +20,8 @@
 #include "conversion/session/UConvertMiscOptions.h"
 #include "conversion/session/UConvertRowsSelectOptions.h"
 #include "conversion/session/USourceOptions.h"
-#include "database/UTableStruct.h"
-#include "database/UUniDBWriter.h"
+#include "database/dictionary/UTableStruct.h"
+#include "database/readwrite/UUniDBWriter.h"
 #include "platform/Exception.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "database/UDBObjectFactory.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniQuery.h"
 

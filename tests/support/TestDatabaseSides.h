@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/UDBConvertObjectFactory.h"
-#include "database/UDBObjectFactory.h"
+#include "database/logon/UDBObjectFactory.h"
+#include "database/readwrite/UDBConvertObjectFactory.h"
 
 #include <memory>
 
