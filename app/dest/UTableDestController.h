@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/UDestController.h"
+#include "conversion/wizard/sets/UDestController.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "app/fieldmap/UFieldsMapper.h"
 
 #include "app/fieldmap/UMapFieldsDlg.h"
-#include "conversion/wizard/UFieldMapController.h"
-#include "conversion/wizard/UFieldMapUIPackage.h"
+#include "conversion/wizard/maps/UFieldMapController.h"
+#include "conversion/wizard/maps/UFieldMapUIPackage.h"
 #include "core/text/UStringList.h"
 
 TFieldsMapper::TFieldsMapper()

@@ -1,6 +1,6 @@
 #include "app/fieldmap/UMapFieldsDlg.h"
 
-#include "conversion/wizard/UFieldMapUIPackage.h"
+#include "conversion/wizard/maps/UFieldMapUIPackage.h"
 #include "core/dialogs/UDialogs.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "conversion/session/UDateFormatMatcher.h"
 #include "conversion/session/UFieldPairing.h"
 #include "conversion/session/USourceOptions.h"
-#include "conversion/wizard/UFieldMapUIPackage.h"
+#include "conversion/wizard/maps/UFieldMapUIPackage.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/rtti/URttiUtil.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/UFieldMapController.h"
+#include "conversion/wizard/maps/UFieldMapController.h"
 
 class TTableDestOptions;
 class TTableFieldMapView;

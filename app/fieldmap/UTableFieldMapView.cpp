@@ -1,7 +1,7 @@
 #include "app/fieldmap/UTableFieldMapView.h"
 
 #include "conversion/engine/UGridBatchOutputer.h"
-#include "conversion/wizard/UFieldMapUIPackage.h"
+#include "conversion/wizard/maps/UFieldMapUIPackage.h"
 #include "core/ui/UGridDelegates.h"
 
 #include <QStandardItemModel>

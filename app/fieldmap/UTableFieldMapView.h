@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/UFieldMapView.h"
+#include "conversion/wizard/maps/UFieldMapView.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 #include "conversion/session/UDestSetOptions.h"
 #include "conversion/session/UFieldMapText.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "conversion/wizard/UItemMapUIPackage.h"
+#include "conversion/wizard/maps/UItemMapUIPackage.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/log/ULog.h"
 #include "core/rtti/URttiUtil.h"

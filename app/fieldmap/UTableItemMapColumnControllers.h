@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/UItemMapColumnController.h"
+#include "conversion/wizard/maps/UItemMapColumnController.h"
 
 #include <memory>
 

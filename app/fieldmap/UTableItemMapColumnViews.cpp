@@ -5,7 +5,7 @@
 #include "app/sides/UViewDataOpener.h"
 #include "conversion/engine/UGridBatchOutputer.h"
 #include "conversion/session/UItemMapOptions.h"
-#include "conversion/wizard/UItemMapUIPackage.h"
+#include "conversion/wizard/maps/UItemMapUIPackage.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/text/UStringUtil.h"
 #include "core/ui/UGridDelegates.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "conversion/session/UItemMapOptions.h"
-#include "conversion/wizard/UItemMapColumnView.h"
+#include "conversion/wizard/maps/UItemMapColumnView.h"
 
 #include <functional>
 #include <memory>

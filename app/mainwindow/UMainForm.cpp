@@ -14,7 +14,7 @@
 #include "conversion/batch/UBatchFileCreator.h"
 #include "conversion/batch/ULogonBatchFileCreator.h"
 #include "conversion/cmdline/UDBConvertApp.h"
-#include "conversion/wizard/UConvertWizard.h"
+#include "conversion/wizard/wizards/UConvertWizard.h"
 #include "core/app/UApp.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/protocols/UConvertTypeOptions.h"

@@ -26,7 +26,7 @@
 #include "app/wizardpages/USetTableDlg.h"
 
 #include "conversion/session/UItemMapColumnOptions.h"
-#include "conversion/wizard/UItemMapColumnController.h"
+#include "conversion/wizard/maps/UItemMapColumnController.h"
 #include "core/protocols/UConvertTypeOptions.h"
 #include "core/rtti/URttiUtil.h"
 #include "platform/Exception.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/wizards/UConvertSessionObjectFactory.h"
 
 // The product's answers to the framework's factory: the session-file
 // extensions of the four database copies, their file settings, and the

@@ -1,7 +1,7 @@
 #include "app/product/ULantrovex.h"
 
 #include "app/startup/UAppSettings.h"
-#include "conversion/wizard/UHeavyCacheStore.h"
+#include "conversion/wizard/wizards/UHeavyCacheStore.h"
 #include "core/dialogs/UCmdLineDialogs.h"
 #include "core/log/UDebugHelper.h"
 #include "core/log/ULog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/UDataConvertController.h"
+#include "conversion/wizard/mvc/UDataConvertController.h"
 #include "core/text/UStringList.h"
 
 #include <memory>

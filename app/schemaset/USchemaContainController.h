@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/UDestSetContainController.h"
+#include "conversion/wizard/sets/UDestSetContainController.h"
 
 #include <memory>
 

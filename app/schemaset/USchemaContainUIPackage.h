@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/UPartUIPackage.h"
+#include "conversion/wizard/mvc/UPartUIPackage.h"
 
 #include <QPointer>
 #include <memory>

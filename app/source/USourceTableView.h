@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/UDataConvertView.h"
+#include "conversion/wizard/mvc/UDataConvertView.h"
 
 #include <QPointer>
 

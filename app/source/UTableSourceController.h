@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/USourceController.h"
+#include "conversion/wizard/sets/USourceController.h"
 
 #include <memory>
 

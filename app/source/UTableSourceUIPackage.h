@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion/wizard/UPartUIPackage.h"
-#include "conversion/wizard/USourceUIPackage.h"
+#include "conversion/wizard/mvc/UPartUIPackage.h"
+#include "conversion/wizard/sets/USourceUIPackage.h"
 
 #include <QPointer>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "app/startup/UAppSettings.h"
 #include "app/startup/UStartTaskActions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/wizards/UConvertSessionObjectFactory.h"
 #include "core/protocols/UTaskSession.h"
 #include "core/ui/UHyperLink.h"
 

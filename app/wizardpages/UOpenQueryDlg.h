@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/wizard/UWizardDlg.h"
+#include "conversion/wizard/pages/UWizardDlg.h"
 
 class QPushButton;
 class QTableWidget;

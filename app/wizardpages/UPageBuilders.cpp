@@ -1,6 +1,6 @@
 #include "app/wizardpages/UPageBuilders.h"
 
-#include "conversion/wizard/UStringGrid.h"
+#include "conversion/wizard/pages/UStringGrid.h"
 
 #include <QComboBox>
 #include <QHeaderView>

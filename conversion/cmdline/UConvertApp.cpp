@@ -2,7 +2,7 @@
 
 #include "conversion/batch/ULogonBatchFileCreator.h"
 #include "conversion/session/USessionManager.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/wizards/UConvertSessionObjectFactory.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/rtti/URttiUtil.h"
 #include "database/readwrite/UDBReader.h"

@@ -2,7 +2,7 @@
 
 #include "conversion/engine/UConvertSessionExecutor.h"
 #include "conversion/session/UConvertSession.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/wizards/UConvertSessionObjectFactory.h"
 #include "core/protocols/UOutputer.h"
 #include "core/rtti/URttiUtil.h"
 

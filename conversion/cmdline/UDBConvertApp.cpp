@@ -1,7 +1,7 @@
 #include "conversion/cmdline/UDBConvertApp.h"
 
 #include "conversion/cmdline/UDBConvertCmdLineProcessor.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/wizards/UConvertSessionObjectFactory.h"
 #include "core/rtti/URttiUtil.h"
 #include "database/dialect/UDBUtil.h"
 #include "database/logon/UDBLogon.h"

@@ -3,7 +3,7 @@
 #include "conversion/cmdline/UConvertSessionCmdHandler.h"
 #include "conversion/engine/UConvertSessionExecutor.h"
 #include "conversion/session/USessionFileCheck.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/wizards/UConvertSessionObjectFactory.h"
 #include "core/log/ULogger.h"
 #include "core/settings/UIniFile.h"
 #include "core/text/UFileUtil.h"

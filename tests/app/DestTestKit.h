@@ -20,8 +20,8 @@
 #include "conversion/session/UItemMapColumnOptions.h"
 #include "conversion/session/UItemMapOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
-#include "conversion/wizard/UItemMapColumnController.h"
+#include "conversion/wizard/maps/UItemMapColumnController.h"
+#include "conversion/wizard/wizards/UConvertSessionObjectFactory.h"
 #include "core/protocols/UConvertTypeOptions.h"
 #include "core/system/USystemUtil.h"
 

@@ -15,9 +15,9 @@
 #include "conversion/session/UDestSetOptions.h"
 #include "conversion/session/UItemMapOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "conversion/wizard/UFieldMapUIPackage.h"
-#include "conversion/wizard/UItemMapController.h"
-#include "conversion/wizard/UItemMapUIPackage.h"
+#include "conversion/wizard/maps/UFieldMapUIPackage.h"
+#include "conversion/wizard/maps/UItemMapController.h"
+#include "conversion/wizard/maps/UItemMapUIPackage.h"
 #include "core/protocols/UConvertTypeOptions.h"
 #include "core/ui/UGridDelegates.h"
 

@@ -9,7 +9,7 @@
 #include "app/product/UBrennmox.h"
 #include "app/product/ULantrovex.h"
 #include "app/sqlwindow/USqlForm.h"
-#include "conversion/wizard/UConvertSessionObjectFactory.h"
+#include "conversion/wizard/wizards/UConvertSessionObjectFactory.h"
 #include "core/app/UApp.h"
 #include "core/settings/URegistryUtil.h"
 #include "core/system/USystemUtil.h"

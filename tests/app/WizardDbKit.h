@@ -12,9 +12,9 @@
 //     });
 
 #include "app/product/UBrennmox.h"
-#include "conversion/wizard/UConvertWizard.h"
-#include "conversion/wizard/UWizardDlg.h"
-#include "conversion/wizard/UWizardWindow.h"
+#include "conversion/wizard/pages/UWizardDlg.h"
+#include "conversion/wizard/pages/UWizardWindow.h"
+#include "conversion/wizard/wizards/UConvertWizard.h"
 #include "database/db2/UDB2Classes.h"
 #include "database/logon/UDBObjectFactory.h"
 #include "platform/cli/UniConnection.h"

@@ -1,5 +1,5 @@
-#include "conversion/wizard/UConvertDlg.h"
-#include "conversion/wizard/USummaryDlg.h"
+#include "conversion/wizard/pages/UConvertDlg.h"
+#include "conversion/wizard/pages/USummaryDlg.h"
 #include "core/settings/UIniFile.h"
 #include "core/ui/UFileNameEdit.h"
 #include "database/db2/UDB2DBLogonOption.h"

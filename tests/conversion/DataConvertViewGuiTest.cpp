@@ -1,5 +1,5 @@
-#include "conversion/wizard/UDataConvertController.h"
-#include "conversion/wizard/UPartUIPackage.h"
+#include "conversion/wizard/mvc/UDataConvertController.h"
+#include "conversion/wizard/mvc/UPartUIPackage.h"
 #include "core/protocols/UDataConvertModel.h"
 #include "platform/Exception.h"
 

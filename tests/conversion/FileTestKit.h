@@ -12,7 +12,7 @@
 #include "conversion/io/UTxtWriter.h"
 #include "conversion/session/UFileExportOptions.h"
 #include "conversion/session/UFileSourceOptions.h"
-#include "conversion/wizard/UFileExportController.h"
+#include "conversion/wizard/sets/UFileExportController.h"
 #include "core/text/UFileUtil.h"
 #include "core/text/UStringUtil.h"
 #include "database/dictionary/UTableStruct.h"

@@ -1,6 +1,6 @@
 #include "conversion/session/UItemMapOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "conversion/wizard/UItemMapController.h"
+#include "conversion/wizard/maps/UItemMapController.h"
 
 #include "WizardTestKit.h"
 

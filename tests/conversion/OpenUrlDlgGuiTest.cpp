@@ -1,5 +1,5 @@
 #include "conversion/engine/UGUIProgressMonitor.h"
-#include "conversion/wizard/UOpenUrlDlg.h"
+#include "conversion/wizard/pages/UOpenUrlDlg.h"
 #include "core/system/USystemUtil.h"
 #include "core/ui/UFileNameEdit.h"
 

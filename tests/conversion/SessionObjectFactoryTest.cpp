@@ -3,12 +3,12 @@
 #include "conversion/session/UDestSetOptions.h"
 #include "conversion/session/UItemMapOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "conversion/wizard/UDestSetController.h"
-#include "conversion/wizard/UItemMapController.h"
-#include "conversion/wizard/UNItemDestSetUIPackage.h"
-#include "conversion/wizard/UNItemSourceSetUIPackage.h"
-#include "conversion/wizard/USourceSetController.h"
-#include "conversion/wizard/UWizardDlg.h"
+#include "conversion/wizard/maps/UItemMapController.h"
+#include "conversion/wizard/pages/UWizardDlg.h"
+#include "conversion/wizard/sets/UDestSetController.h"
+#include "conversion/wizard/sets/UNItemDestSetUIPackage.h"
+#include "conversion/wizard/sets/UNItemSourceSetUIPackage.h"
+#include "conversion/wizard/sets/USourceSetController.h"
 
 #include "WizardTestKit.h"
 

@@ -1,9 +1,9 @@
 #include "conversion/session/UDestSetOptions.h"
 #include "conversion/session/USourceSetOptions.h"
-#include "conversion/wizard/UDestSetController.h"
-#include "conversion/wizard/UNItemDestSetUIPackage.h"
-#include "conversion/wizard/UNItemSourceSetUIPackage.h"
-#include "conversion/wizard/USourceSetController.h"
+#include "conversion/wizard/sets/UDestSetController.h"
+#include "conversion/wizard/sets/UNItemDestSetUIPackage.h"
+#include "conversion/wizard/sets/UNItemSourceSetUIPackage.h"
+#include "conversion/wizard/sets/USourceSetController.h"
 
 #include "WizardTestKit.h"
 

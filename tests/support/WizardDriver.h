@@ -8,8 +8,8 @@
 //         Click(window, "btnNext");
 //     }));
 
-#include "conversion/wizard/UWizardDlg.h"
-#include "conversion/wizard/UWizardWindow.h"
+#include "conversion/wizard/pages/UWizardDlg.h"
+#include "conversion/wizard/pages/UWizardWindow.h"
 #include "platform/Exception.h"
 
 #include "TestDialogs.h"

@@ -1,0 +1,154 @@
+#include "conversion/wizard/pages/UWizardDlg.h"
+
+#include "conversion/wizard/pages/UWizardImage.h"
+#include "core/app/UApp.h"
+#include "core/text/UStringList.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+void TWizardDlg::RunGuarded(QObject* sender, const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        ReportException(sender, e);
+    }
+}
+
+TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Wizard Dlg"));
+    resize(624, 442);
+    wimg1 = new TWizardImage(this);
+    auto* right = new QWidget(this);
+    right->setObjectName(QStringLiteral("pnlRight"));
+    m_work = new QWidget(right);
+    m_work->setObjectName(QStringLiteral("pnlWork"));
+    m_workGrid = new QGridLayout(m_work);
+    m_workGrid->setContentsMargins(10, 10, 10, 4);
+    m_bottom = new QWidget(right);
+    m_bottom->setObjectName(QStringLiteral("pnlBottom"));
+    m_bottom->setFixedHeight(45);
+    m_bottomLayout = new QHBoxLayout(m_bottom);
+    m_bottomLayout->setContentsMargins(10, 4, 10, 8);
+    m_bottomLayout->addStretch();
+
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(m_work, 1);
+    rightLayout->addWidget(m_bottom);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(wimg1);
+    layout->addWidget(right, 1);
+}
+
+TWizardDlg::~TWizardDlg() = default;
+
+void TWizardDlg::SetSteps(const TStringList& steps, int index)
+{
+    wimg1->Clear();
+    for (int i = 0; i < steps.Count(); ++i)
+        wimg1->AddItem(steps.Names(i), steps.ValueFromIndex(i));
+    wimg1->SetItemIndex(index);
+    setWindowTitle(steps.Names(index));
+}
+
+void TWizardDlg::HideBackButton()
+{
+    if (auto* back = findChild<QPushButton*>(QStringLiteral("btnBack")))
+        back->hide();
+}
+
+void TWizardDlg::DoBack()
+{
+    if (OnBack)
+        OnBack(this);
+}
+
+void TWizardDlg::DoNext()
+{
+    if (OnNext)
+        OnNext(this);
+}
+
+void TWizardDlg::DoClose(TCloseAction& action)
+{
+    if (OnClose)
+        OnClose(this, action);
+}
+
+bool TWizardDlg::ClosePage()
+{
+    TCloseAction action = TCloseAction::caHide;
+    DoClose(action);
+    return action != TCloseAction::caNone;
+}
+
+QPushButton* TWizardDlg::DefaultButton() const
+{
+    return findChild<QPushButton*>(QStringLiteral("btnNext"));
+}
+
+void TWizardDlg::SetGridPanel(std::initializer_list<int> rowHeights, std::initializer_list<int> columnWidths)
+{
+    int row = 0;
+    for (int height : rowHeights) {
+        m_workGrid->setRowMinimumHeight(row, height);
+        m_workGrid->setRowStretch(row++, height == 0 ? 1 : 0);
+    }
+    int column = 0;
+    for (int width : columnWidths) {
+        m_workGrid->setColumnMinimumWidth(column, width);
+        m_workGrid->setColumnStretch(column++, width == 0 ? 1 : 0);
+    }
+}
+
+QLabel* TWizardDlg::NewLabel(const char* name, const QString& text)
+{
+    return Named(new QLabel(text), name);
+}
+
+QHBoxLayout* TWizardDlg::NewSelectButtons(QPointer<QPushButton>& selectAll, QPointer<QPushButton>& selectNone)
+{
+    auto* row = new QHBoxLayout;
+    selectAll = Named(new QPushButton(QStringLiteral("Select All")), "btnSelectAll");
+    selectNone = Named(new QPushButton(QStringLiteral("Select None")), "btnSelectNone");
+    for (QPushButton* button : {selectAll.data(), selectNone.data()}) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    row->addStretch();
+    return row;
+}
+
+QPushButton* TWizardDlg::AddBottomButton(const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, m_bottom);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    m_bottomLayout->addWidget(button);
+    return button;
+}
+
+void TWizardDlg::AddNavigationButtons(bool withBack)
+{
+    if (withBack)
+        OnClick(AddBottomButton("btnBack", QStringLiteral("Back")), [this] { DoBack(); });
+    QPushButton* next = AddBottomButton("btnNext", QStringLiteral("Next"));
+    next->setDefault(true);
+    OnClick(next, [this] { DoNext(); });
+    OnClick(AddBottomButton("btnCancel", QStringLiteral("Cancel")), [this] { ClosePage(); });
+}
+
+void TWizardDlg::OnClick(QPushButton* button, std::function<void()> action)
+{
+    connect(button, &QPushButton::clicked, this,
+            [this, button, action = std::move(action)] { RunGuarded(button, action); });
+}
