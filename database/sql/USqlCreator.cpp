@@ -261,11 +261,13 @@ int TSqlCreator::UpdateKeyPosition() const
     if (key.isEmpty())
         throw Exception(QStringLiteral("Please check Update Key: no update key is set for the load type ") +
                         GetLoadType() + u'.');
-    int position = -1;
-    for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) {
-        if (m_columns[i].Name.toUpper() == key.toUpper())
-            position = i; // a later match stands, as in the WHERE part
-    }
+    // The column of exactly the key's name: ID and id are two columns. Only
+    // a key no column has exactly (one typed by hand) matches without regard
+    // to case.
+    QStringList names;
+    for (const TColumn& column : m_columns)
+        names << column.Name;
+    const int position = IndexOfExactFirst(names, key);
     if (position < 0)
         throw Exception(QStringLiteral("Please check Update Key: ") + key +
                         QStringLiteral(" is not one of the written columns."));
@@ -329,8 +331,8 @@ QString TSqlCreator::GetUpdateSql() const
 
 QString TSqlCreator::GetUpsertSql() const
 {
-    // The key as the written column names it (the key matches without
-    // regard to case; DB2 keeps the case of delimited names).
+    // The key as the written column names it (a key typed by hand may
+    // differ in case; DB2 keeps the case of delimited names).
     const QString key = m_columns[UpdateKeyPosition()].Name;
     QStringList names;
     QStringList values;

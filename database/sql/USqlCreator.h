@@ -140,6 +140,8 @@ private:
                            const QString& columnType) const;
     // What stands for the column's value with the parameter of that name.
     QString ValueExpression(const TColumn& column, const QString& paramName, bool& dateFunction) const;
+    // The written column of exactly the update key's name, else the first
+    // equal to it without regard to case; raises when there is none.
     int UpdateKeyPosition() const;
     QString GetInsertSql() const;
     QString GetUpdateSql() const;

@@ -114,6 +114,32 @@ TEST_F(SqlCreatorTest, UpdateAndUpsertNeedAKeyAmongTheWrittenColumns)
     EXPECT_EQ(ErrorOf([&] { creator.GetSql(); }), QStringLiteral("(no error)"));
 }
 
+// ID and id are two columns: the update key is the written column of exactly
+// its name; a key no column has exactly (typed in a session by hand) takes
+// the first one equal without regard to case.
+TEST_F(SqlCreatorTest, TheUpdateKeyIsTheColumnOfItsExactNameBesideOneDifferingOnlyInCase)
+{
+    Columns({{"ID", ftInteger}, {"id", ftInteger}, {"NAME", ftString}});
+    const struct {
+        const char* key;
+        const char* column;
+    } cases[] = {{"ID", "ID"}, {"id", "id"}, {"Id", "ID"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        table.UpdateKey = QString::fromLatin1(c.key);
+        const QString column = u'"' + QString::fromLatin1(c.column) + u'"';
+        table.LoadType = QStringLiteral("Update");
+        const QString update = creator.GetSql();
+        const QString where = update.section(QStringLiteral("\r\nwhere "), 1);
+        EXPECT_TRUE(where.startsWith(column + u'=')) << update.toStdString();
+        EXPECT_FALSE(update.section(QStringLiteral("\r\nwhere "), 0, 0).contains(column + u'='))
+            << update.toStdString();
+        table.LoadType = QStringLiteral("Upsert");
+        EXPECT_TRUE(creator.GetSql().contains(QStringLiteral("ON tab.") + column + QStringLiteral(" = src.") + column))
+            << creator.GetSql().toStdString();
+    }
+}
+
 TEST_F(SqlCreatorTest, ParameterNamesAreUniqueWithinThirtyCharacters)
 {
     const QString longName = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234");
