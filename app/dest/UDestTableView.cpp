@@ -220,8 +220,9 @@ void TDestTableView::RefreshUpdateKeys()
         return;
     QStringList keys = m_dictionary.GetUniqueColumns(m_schema, table).Items();
     const TStringList columns = m_dictionary.GetFieldNames(m_schema, table);
+    // Exactly: ID and id are two columns, each a key of its own.
     for (const QString& name : columns.Items()) {
-        if (!keys.contains(name, Qt::CaseInsensitive))
+        if (!keys.contains(name))
             keys << name;
     }
     m_updateKeys->addItems(keys);

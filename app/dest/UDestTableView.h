@@ -23,8 +23,8 @@ public:
     explicit TDestSchemaView(TDestSchemaUIPackage& package);
 
     QString GetSchema() const;
-    // Chooses the schema (without regard to case); a name that is not
-    // listed chooses the first schema.
+    // Chooses the schema of exactly the name, else one equal without regard
+    // to case; a name that is not listed chooses the first schema.
     void SetSchema(const QString& name);
     // The schema's tables, one per row, where the page has the grid.
     void RefreshTableGrid();
@@ -39,8 +39,8 @@ private:
 };
 
 // The target table, its load type and, for Update and Upsert, the update
-// key: the table's single-column unique keys first, then its other columns;
-// the user may also type a key.
+// key: the table's single-column unique keys first, then its other columns
+// (ID and id are two); the user may also type a key.
 class TDestTableView : public TDataConvertView {
     LVX_CLASS(TDestTableView)
 public:
@@ -53,14 +53,15 @@ public:
     void SetSchema(const QString& name);
     QString GetSchema() const { return m_schema; }
     QString GetTable() const;
-    // Chooses the table equal to the name (without regard to case), or
-    // none; then the update keys follow.
+    // Chooses the table of exactly the name, else one equal without regard
+    // to case, or none; then the update keys follow.
     void SetTable(const QString& name);
     QString GetLoadType() const;
     void SetLoadType(const QString& loadType);
     // The typed text or the chosen entry.
     QString GetUpdateKey() const;
-    // Chooses the key equal to the name, or none.
+    // Chooses the key of exactly the name, else one equal without regard to
+    // case, or none.
     void SetUpdateKey(const QString& name);
     // Chooses the table and, when it is listed, reports the change.
     void SuggestTable(const QString& name);

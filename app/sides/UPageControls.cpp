@@ -1,13 +1,25 @@
 #include "app/sides/UPageControls.h"
 
+#include "core/text/UStringUtil.h"
 #include "database/logon/UDBLogon.h"
 #include "database/logon/UDBObjectFactory.h"
 
 #include <QComboBox>
 
+int FindComboEntry(const QComboBox& combo, const QString& name)
+{
+    if (name.isEmpty())
+        return -1;
+    QStringList entries;
+    entries.reserve(combo.count());
+    for (int i = 0; i < combo.count(); ++i)
+        entries << combo.itemText(i);
+    return IndexOfExactFirst(entries, name);
+}
+
 bool ChooseComboEntry(QComboBox& combo, const QString& name)
 {
-    const int index = name.isEmpty() ? -1 : combo.findText(name, Qt::MatchFixedString);
+    const int index = FindComboEntry(combo, name);
     combo.setCurrentIndex(index);
     return index >= 0;
 }

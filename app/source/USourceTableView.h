@@ -20,8 +20,9 @@ public:
     explicit TSourceSchemaView(TSourceSchemaUIPackage& package);
 
     QString GetSchema() const;
-    // Chooses the schema (without regard to case); one that is not listed
-    // is reported and leaves no choice. An empty name changes nothing.
+    // Chooses the schema of exactly the name, else one equal without regard
+    // to case; one that is not listed is reported and leaves no choice. An
+    // empty name changes nothing.
     void SetSchema(const QString& name);
     bool GetShowViews() const;
     void SetShowViews(bool showViews);
@@ -46,7 +47,8 @@ public:
     void SetShowViews(bool showViews);
     bool GetShowViews() const { return m_showViewsFlag; }
     QString GetTable() const;
-    // Chooses the table (without regard to case); one that is not listed is
+    // Chooses the table of exactly the name, else one equal without regard
+    // to case ("T" and "t" are two tables); one that is not listed is
     // reported and leaves no choice.
     void SetTable(const QString& name);
     // The schema's tables, then its views with Show Views; the chosen table

@@ -8,6 +8,7 @@
 #include "GridCellPicker.h"
 #include "WizardDbKit.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -37,6 +38,84 @@ const QString RunEndedQuestion =
 
 class WizardsDbGuiTest : public WizardDbTest {
 protected:
+    void TearDown() override
+    {
+        for (const QString& schema : twinSchemas) {
+            const QString drop = QStringLiteral("drop schema if exists \"%1\" cascade").arg(schema);
+            ExecSql(drop);
+            ExecTarget(drop);
+        }
+        for (const QString& table : sourceTables)
+            ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        WizardDbTest::TearDown();
+    }
+
+    // A table of the test, on both sides, as the catalog names it.
+    struct TTwin {
+        QString schema;
+        QString table;
+        QString tag; // its rows' names begin with it
+        QString Sql() const { return u'"' + schema + QStringLiteral("\".\"") + table + u'"'; }
+    };
+    // Names that differ only in case, each with the columns ID, id and NAME,
+    // on both sides (DB2 keeps delimited names as written): the tables
+    // "T_CASE_<pid>" ("upper") and "t_case_<pid>" ("lower") of the schema LVX,
+    // and the table DATA of the schemas "T_CASE_<pid>" ("upper schema") and
+    // "t_case_<pid>" ("lower schema"). Each source row is "<tag> new" with
+    // ID 1, id 1; ResetTwinTargets fills the targets.
+    std::vector<TTwin> MakeCaseTwins()
+    {
+        const QString columns = QStringLiteral("(\"ID\" integer, \"id\" integer, \"NAME\" varchar(20))");
+        const QString upper = UniqueName(QStringLiteral("case"));
+        const QString lower = upper.toLower();
+        const QString lvx = QStringLiteral("LVX");
+        const std::vector<TTwin> twins = {{lvx, upper, QStringLiteral("upper")},
+                                          {lvx, lower, QStringLiteral("lower")},
+                                          {upper, QStringLiteral("DATA"), QStringLiteral("upper schema")},
+                                          {lower, QStringLiteral("DATA"), QStringLiteral("lower schema")}};
+        for (const QString& schema : {upper, lower}) {
+            ExecSql(QStringLiteral("create schema \"%1\"").arg(schema));
+            ExecTarget(QStringLiteral("create schema \"%1\"").arg(schema));
+            twinSchemas << schema;
+        }
+        for (const TTwin& twin : twins) {
+            ExecSql(QStringLiteral("create table ") + twin.Sql() + columns);
+            ExecTarget(QStringLiteral("create table ") + twin.Sql() + columns);
+            if (twin.schema == lvx) {
+                sourceTables << twin.table;
+                targetTables << twin.table;
+            }
+            ExecSql(QStringLiteral("insert into %1 values (1, 1, '%2 new')").arg(twin.Sql(), twin.tag));
+        }
+        ResetTwinTargets(twins);
+        return twins;
+    }
+    // Each target: ID 1 with id 2 and ID 2 with id 1 ("<tag> 1 2", "<tag> 2 1"):
+    // an update by ID and one by id change different rows.
+    void ResetTwinTargets(const std::vector<TTwin>& twins)
+    {
+        for (const TTwin& twin : twins) {
+            ExecTarget(QStringLiteral("delete from ") + twin.Sql());
+            ExecTarget(
+                QStringLiteral("insert into %1 values (1, 2, '%2 1 2'), (2, 1, '%2 2 1')").arg(twin.Sql(), twin.tag));
+        }
+    }
+    // The target's rows, "ID|id|NAME" in order.
+    QStringList TwinRows(const TTwin& twin)
+    {
+        return TargetRows(QStringLiteral("select * from ") + twin.Sql() + QStringLiteral(" order by 1, 2, 3"));
+    }
+    // The rows of every target but the one of that tag.
+    QStringList OtherTwinsRows(const std::vector<TTwin>& twins, const QString& tag)
+    {
+        QStringList rows;
+        for (const TTwin& twin : twins) {
+            if (twin.tag != tag)
+                rows << TwinRows(twin);
+        }
+        return rows;
+    }
+
     // Checks exactly the named tables of the page's table list.
     static void ChooseTables(TWizardWindow& window, const QStringList& tables)
     {
@@ -50,6 +129,10 @@ protected:
             }
         }
         ASSERT_EQ(checked, tables.size());
+    }
+    static QString Text(TWizardWindow& window, const char* combo)
+    {
+        return Control<QComboBox>(window, combo)->currentText();
     }
     static QString Output(TWizardWindow& window) { return Control<QPlainTextEdit>(window, "memOutput")->toPlainText(); }
     // The Include box of a field-map row, as the user clicks it.
@@ -68,6 +151,9 @@ protected:
         }
         return -1;
     }
+
+    QStringList sourceTables;
+    QStringList twinSchemas;
 };
 
 TEST_F(WizardsDbGuiTest, TableToTableUpdatesAPrefilledTargetByKeyLeavingOneColumnOut)
@@ -612,6 +698,126 @@ TEST_F(WizardsDbGuiTest, ASavedSessionReopensOnItsSummaryAndRunsTheSameHereAndFr
     ASSERT_TRUE(program.waitForFinished(120000));
     EXPECT_EQ(program.exitCode(), 0) << ReadFileBytes(dir.File(QStringLiteral("cmd.log"))).toStdString();
     EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(target)), expected);
+}
+
+// "T" and "t" are two tables (and two schemas), ID and id two columns: a
+// session opened in the wizard shows the very schema, table and key it names
+// on its pages, and copies into that table by that key; the tables beside it
+// stay as they were.
+TEST_F(WizardsDbGuiTest, AnOpenedSessionShowsAndCopiesTheTableAndKeyOfItsExactNameBesideOnesDifferingOnlyInCase)
+{
+    const std::vector<TTwin> twins = MakeCaseTwins();
+    const struct {
+        const char* label;
+        int twin; // the table the session names
+        int loadType;
+        const char* key;
+        QStringList copied; // its target rows after the run
+    } cases[] = {
+        {"t, Replace", 1, 1, "", {"1|1|lower new"}},
+        {"T, Replace", 0, 1, "", {"1|1|upper new"}},
+        {"DATA of schema t, Replace", 3, 1, "", {"1|1|lower schema new"}},
+        {"t, Update by ID", 1, 2, "ID", {"1|1|lower new", "2|1|lower 2 1"}},
+        {"t, Update by id", 1, 2, "id", {"1|1|lower new", "1|2|lower 1 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetTwinTargets(twins);
+        dialogs.Messages.clear();
+        const TTwin& named = twins[c.twin];
+        const QStringList others = OtherTwinsRows(twins, named.tag);
+        const QString key = QString::fromLatin1(c.key);
+        const QString sessionFile = dir.File(QStringLiteral("case%1.uld").arg(&c - cases));
+        TIniFile ini(sessionFile);
+        for (const auto& [name, value] :
+             {std::pair{"ConvertType", QStringLiteral("TableToTable")},
+              {"SourceType", QStringLiteral("Table")},
+              {"DestType", QStringLiteral("Table")},
+              {"SourceSchema", named.schema},
+              {"SourceTable", named.table},
+              {"DestSchema", named.schema},
+              {"DestTable", named.table},
+              {"LoadType", QString::number(c.loadType)},
+              {"UpdateKey", key},
+              {"ErrorsToAllow", QStringLiteral("0")},
+              {"DestFields", QStringLiteral("ID;integer;;|id;integer;;|NAME;varchar(20);;")}})
+            ini.WriteString(QStringLiteral("Load"), QString::fromLatin1(name), value);
+
+        QStringList shown;
+        QString sample;
+        QString output;
+        RunSession(sessionFile, [&](TWizardWindow& window) {
+            Click(window, "btnBack");
+            shown << Text(window, "cbbDestSchema") << Text(window, "cbbDestTable");
+            if (!key.isEmpty())
+                shown << Text(window, "cbbUpdateKey");
+            Click(window, "btnBack");
+            shown << Text(window, "cbbSourceSchema") << Text(window, "cbbSourceTable");
+            const QTableWidgetItem* name = Control<QTableWidget>(window, "grdData")->item(1, 3);
+            sample = name ? name->text() : QString();
+            Click(window, "btnNext");
+            Click(window, "btnNext");
+            if (PageName(window) == u"PreviewSummaryDlg")
+                Click(window, "btnNext");
+            if (PageName(window) == u"OutputDlg")
+                output = Output(window);
+            window.close();
+        });
+        QStringList expectedShown{named.schema, named.table};
+        if (!key.isEmpty())
+            expectedShown << key;
+        expectedShown << named.schema << named.table;
+        EXPECT_EQ(shown, expectedShown);
+        EXPECT_EQ(sample, named.tag + QStringLiteral(" new"));
+        EXPECT_TRUE(output.contains(QStringLiteral("End Convert"))) << output.toStdString();
+        EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+        EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+        EXPECT_EQ(TwinRows(named), c.copied);
+        EXPECT_EQ(OtherTwinsRows(twins, named.tag), others);
+    }
+}
+
+// A person picks "t" beside "T" and the key id beside ID with the mouse: the
+// pages keep them through Show Views, the target's suggestion, Refresh and
+// Back, and the copy updates "t" by id.
+TEST_F(WizardsDbGuiTest, ATableAndKeyPickedBesideOnesDifferingOnlyInCaseStayPickedAndAreCopied)
+{
+    const std::vector<TTwin> twins = MakeCaseTwins();
+    const TTwin& lower = twins[1];
+    const QStringList others = OtherTwinsRows(twins, lower.tag);
+    QStringList shown;
+    QString output;
+    RunWizard("TableToTable", [&](TWizardWindow& window) {
+        ClickEntry(Control<QComboBox>(window, "cbbSourceTable"), lower.table);
+        shown << Text(window, "cbbSourceTable");
+        auto* showViews = Control<QCheckBox>(window, "chkShowViews");
+        QTest::mouseClick(showViews, Qt::LeftButton, {}, QPoint(6, showViews->height() / 2));
+        shown << Text(window, "cbbSourceTable");
+        Click(window, "btnNext");
+        ASSERT_EQ(PageName(window), QStringLiteral("SetTableDlg")) << dialogs.Messages.join(u'\n').toStdString();
+        shown << Text(window, "cbbDestTable"); // the source's name suggested
+        Click(window, "btnRefreshTables");
+        shown << Text(window, "cbbDestTable");
+        ClickEntry(Control<QComboBox>(window, "cbbLoadType"), QStringLiteral("Update"));
+        ClickEntry(Control<QComboBox>(window, "cbbUpdateKey"), QStringLiteral("id"));
+        shown << Text(window, "cbbUpdateKey");
+        Click(window, "btnNext");
+        Click(window, "btnBack");
+        shown << Text(window, "cbbDestTable") << Text(window, "cbbUpdateKey");
+        Click(window, "btnBack");
+        shown << Text(window, "cbbSourceTable");
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        output = Output(window);
+        window.close();
+    });
+    EXPECT_EQ(shown,
+              (QStringList{lower.table, lower.table, lower.table, lower.table, "id", lower.table, "id", lower.table}));
+    EXPECT_TRUE(output.contains(QStringLiteral("End Convert"))) << output.toStdString();
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    EXPECT_EQ(TwinRows(lower), (QStringList{"1|1|lower new", "1|2|lower 1 2"}));
+    EXPECT_EQ(OtherTwinsRows(twins, lower.tag), others);
 }
 
 TEST_F(WizardsDbGuiTest, AnUnreadableSessionFileIsRefusedBeforeAnyPageShows)

@@ -15,7 +15,10 @@
 #include "TestDialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <functional>
 
 namespace wizard_driver {
@@ -56,6 +59,25 @@ inline void Pick(QComboBox* combo, const QString& text)
         throw Exception(QStringLiteral("No entry ") + text + QStringLiteral(" in ") + combo->objectName());
     combo->setCurrentIndex(index);
     emit combo->textActivated(text);
+}
+
+// As a person picks an entry with the mouse: a click on the combo box opens
+// its list, a click on the entry (found by its exact text) highlights it, and
+// Enter takes it (the list ignores a release right after it opened).
+inline void ClickEntry(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index < 0)
+        throw Exception(QStringLiteral("No entry ") + text + QStringLiteral(" in ") + combo->objectName());
+    QApplication::setActiveWindow(combo->window());
+    QTest::mouseClick(combo, Qt::LeftButton);
+    if (!combo->view()->isVisible()) // an editable box opens its list by its arrow
+        combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(index, 0)).center());
+    if (list->isVisible())
+        QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
 }
 
 inline QString PageName(TWizardWindow& window)
