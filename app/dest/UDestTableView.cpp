@@ -89,10 +89,15 @@ TDestTableView::TDestTableView(TDestTableUIPackage& package)
     RegisterControlEvent(m_tables, QStringLiteral("OnChange"));
     SetControlEvent(m_loadTypes, QStringLiteral("OnChange"), [this](QObject* sender) { LoadTypeChange(sender); });
     RegisterControlEvent(m_loadTypes, QStringLiteral("OnChange"));
-    // The user may type a key of his own.
+    // The user may type a key of his own; a typed name takes the column of
+    // exactly that name first (ID and id are two columns).
     m_updateKeys->setEditable(true);
     SetControlEvent(m_updateKeys, QStringLiteral("OnChange"), [this](QObject* sender) { DoChange(sender); });
     RegisterControlEvent(m_updateKeys, QStringLiteral("OnChange"));
+    m_typedKeyChooser = ChooseTypedEntryExactFirst(*m_updateKeys, [this] {
+        if (const TNotifyEvent change = GetControlEvent(m_updateKeys, QStringLiteral("OnChange")))
+            change(m_updateKeys);
+    });
     if (package.btnShowTableData)
         SetControlEvent(package.btnShowTableData, QStringLiteral("OnClick"), [this](QObject*) { ShowTableData(); });
     if (package.btnShowTableCount)

@@ -8,6 +8,7 @@
 class QAbstractButton;
 class QComboBox;
 class QLabel;
+class QObject;
 class QTableWidget;
 class TDBDictionary;
 class TDestSchemaUIPackage;
@@ -87,6 +88,8 @@ private:
     QPointer<QComboBox> m_loadTypes;
     QPointer<QLabel> m_updateKeyLabel;
     QPointer<QComboBox> m_updateKeys;
+    // Takes a typed key by its exact name first, while the view lives.
+    std::unique_ptr<QObject> m_typedKeyChooser;
     TDBDictionary& m_dictionary;
     std::unique_ptr<TDestTableCreator> m_creator;
     QString m_schema;

@@ -5,6 +5,61 @@
 #include "database/logon/UDBObjectFactory.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+
+// Watches an editable combo box (it has the focus and hands keys and focus
+// changes on to its line edit) and chooses the typed name's entry before the
+// box's own handlers of Enter and of leaving run: they then find the entry
+// chosen and the text equal, and do nothing.
+class TTypedEntryChooser : public QObject {
+public:
+    TTypedEntryChooser(QComboBox& combo, std::function<void()> chosen) : m_combo(&combo), m_chosen(std::move(chosen))
+    {
+        combo.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A box being destroyed loses the focus when it is a QComboBox no
+        // longer (its own destructor has run): nothing is chosen then.
+        if (Leaves(*event) && qobject_cast<QComboBox*>(watched))
+            Choose();
+        return false;
+    }
+
+private:
+    static bool Leaves(const QEvent& event)
+    {
+        if (event.type() == QEvent::KeyPress) {
+            const int key = static_cast<const QKeyEvent&>(event).key();
+            return key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        // Its own list opening takes the focus without leaving the box.
+        return event.type() == QEvent::FocusOut &&
+               static_cast<const QFocusEvent&>(event).reason() != Qt::PopupFocusReason;
+    }
+
+    void Choose()
+    {
+        const QString typed = m_combo->currentText();
+        const int index = FindComboEntry(*m_combo, typed);
+        if (index < 0 || (index == m_combo->currentIndex() && m_combo->itemText(index) == typed))
+            return;
+        m_combo->setCurrentIndex(index);
+        m_combo->setEditText(m_combo->itemText(index));
+        if (m_chosen)
+            m_chosen();
+    }
+
+    QPointer<QComboBox> m_combo;
+    std::function<void()> m_chosen;
+};
+
+} // namespace
 
 int FindComboEntry(const QComboBox& combo, const QString& name)
 {
@@ -22,6 +77,14 @@ bool ChooseComboEntry(QComboBox& combo, const QString& name)
     const int index = FindComboEntry(combo, name);
     combo.setCurrentIndex(index);
     return index >= 0;
+}
+
+std::unique_ptr<QObject> ChooseTypedEntryExactFirst(QComboBox& combo, std::function<void()> chosen)
+{
+    // Enter would otherwise look the text up without regard to case and add
+    // one it does not find to the list.
+    combo.setInsertPolicy(QComboBox::NoInsert);
+    return std::make_unique<TTypedEntryChooser>(combo, std::move(chosen));
 }
 
 QString TableItemDesc(const TDBObjectFactory& side, const QString& schema, const QString& table)

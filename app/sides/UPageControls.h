@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QComboBox;
+class QObject;
 class TDBObjectFactory;
 
 // The index of the combo box entry of exactly the name, else of the first
@@ -13,5 +16,12 @@ int FindComboEntry(const QComboBox& combo, const QString& name);
 // Chooses the entry FindComboEntry finds; false, with no entry chosen, when
 // there is none.
 bool ChooseComboEntry(QComboBox& combo, const QString& name);
+// Makes an editable combo box take the name the user typed, when he leaves
+// the box (Enter, Tab, a click elsewhere), by FindComboEntry, and then run
+// chosen; a name no entry matches stays as typed and is not added to the
+// list. The box's own lookup would take the first entry equal without
+// regard to case ("id" choosing ID). It lasts as long as the object returned
+// (chosen may then refer to its owner).
+std::unique_ptr<QObject> ChooseTypedEntryExactFirst(QComboBox& combo, std::function<void()> chosen);
 // "DB: " + the side's connection + ", Table: " + [schema "."] table, both trimmed.
 QString TableItemDesc(const TDBObjectFactory& side, const QString& schema, const QString& table);

@@ -11,11 +11,13 @@
 #include "DestTestKit.h"
 #include "TestDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -182,6 +184,51 @@ TEST_F(DestPagesDbGuiTest, TheKeyShowsForUpdateAndUpsertAndValidationAsksInOrder
     source->BaseName = QStringLiteral("NONE_SUCH");
     controller->SourceChanged();
     EXPECT_EQ(page.Tables->currentIndex(), -1);
+}
+
+// ID and id are two columns: both are offered as keys; a stored key chooses
+// the column of its very name, and a key typed and left (Enter or Tab) takes
+// the entry of its exact name before one equal without regard to case.
+TEST_F(DestPagesDbGuiTest, KeysDifferingOnlyInCaseAreBothOfferedAndAStoredOrTypedKeyKeepsItsExactColumn)
+{
+    const QString table =
+        CreateTargetTable(QStringLiteral("twinkeys"),
+                          QStringLiteral("\"ID\" integer not null primary key, \"id\" integer, \"NAME\" varchar(10)"));
+    TDestPage page;
+    Bind(page);
+    dest->SetTableName(table);
+    dest->SetLoadType(QStringLiteral("Update"));
+    for (const QString& key : {QStringLiteral("id"), QStringLiteral("ID")}) {
+        dest->SetUpdateKey(key);
+        controller->LoadSessionOptions();
+        EXPECT_EQ(page.Keys->currentText(), key);
+    }
+    QStringList keys;
+    for (int i = 0; i < page.Keys->count(); ++i)
+        keys << page.Keys->itemText(i);
+    EXPECT_EQ(keys, (QStringList{"ID", "id", "NAME"}));
+
+    QApplication::setActiveWindow(&page);
+    const struct {
+        const char* typed;
+        Qt::Key leave;
+        const char* kept;
+    } cases[] = {
+        {"id", Qt::Key_Return, "id"},  {"ID", Qt::Key_Return, "ID"}, {"id", Qt::Key_Tab, "id"},
+        {"name", Qt::Key_Tab, "NAME"}, {"Id", Qt::Key_Return, "ID"}, {"OTHER", Qt::Key_Return, "OTHER"},
+        {"na", Qt::Key_Tab, "NAME"}, // the completion shown, taken
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.leave == Qt::Key_Tab ? ", Tab" : ", Enter"));
+        page.Keys->setFocus();
+        QTest::keyClick(page.Keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(page.Keys, QString::fromLatin1(c.typed));
+        QTest::keyClick(page.Keys, c.leave);
+        EXPECT_EQ(page.Keys->currentText(), QString::fromLatin1(c.kept));
+        controller->SaveSessionOptions();
+        EXPECT_EQ(dest->GetUpdateKey(), QString::fromLatin1(c.kept));
+    }
+    EXPECT_EQ(page.Keys->count(), 3); // a key of his own is not added to the list
 }
 
 TEST_F(DestPagesDbGuiTest, APageWithoutARequiredControlIsRefusedByName)
