@@ -83,6 +83,17 @@ TEST_F(ItemMapGridTest, CheckedItemsFillAnEmptyGridAndOnlyCheckAFilledOne)
     EXPECT_TRUE(page.SelectAll->isHidden());
 }
 
+// "T_A" and "t_a" are two tables: a stored item checks the row of exactly its
+// name, and only a name no row has exactly checks one equal without regard
+// to case.
+TEST_F(ItemMapGridTest, AStoredItemChecksTheRowOfItsExactNameBesideOneDifferingOnlyInCase)
+{
+    view->SetItems({"T_A", "t_a", "ORDERS"});
+    view->SetCheckedItems({"t_a", "orders"});
+    EXPECT_EQ(Checked(), (QStringList{"t_a", "ORDERS"}));
+    view->SetCheckedItems({"T_A"});
+    EXPECT_EQ(Checked(), QStringList{"T_A"});
+}
 TEST_F(ItemMapGridTest, AHiddenColumnGivesHalfItsWidthToTwoOthersRoundedToEven)
 {
     struct TCase {

@@ -3,6 +3,7 @@
 #include "conversion/wizard/maps/UItemMapUIPackage.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/rtti/URttiUtil.h"
+#include "core/text/UStringUtil.h"
 #include "core/ui/UGridDelegates.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -83,10 +85,18 @@ void TItemMapSourceColumnView::SetCheckedItems(const TStringList& names)
         SetItems(names);
         return;
     }
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const bool listed = names.Items().contains(GetItemName(row), Qt::CaseInsensitive);
-        model.item(row, IncludeColumn)->setCheckState(listed ? Qt::Checked : Qt::Unchecked);
+    // Each name checks the row of exactly its name, else the first equal
+    // without regard to case: "T" and "t" are two tables.
+    QStringList items;
+    for (int row = 0; row < model.rowCount(); ++row)
+        items << GetItemName(row);
+    std::vector<bool> listed(items.size(), false);
+    for (const QString& name : names.Items()) {
+        if (const int row = IndexOfExactFirst(items, name); row >= 0)
+            listed[row] = true;
     }
+    for (int row = 0; row < model.rowCount(); ++row)
+        model.item(row, IncludeColumn)->setCheckState(listed[row] ? Qt::Checked : Qt::Unchecked);
 }
 
 TStringList TItemMapSourceColumnView::GetCheckedItems() const

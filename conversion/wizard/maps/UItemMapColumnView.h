@@ -40,8 +40,9 @@ public:
     QString GetItemName(int row) const;
     // One included row per name, and no other.
     void SetItems(const TStringList& names);
-    // Includes the rows named in the list (without regard to case) and no
-    // others; an empty grid gets one included row per name instead.
+    // Includes the rows named in the list (each name its row of exactly that
+    // name, else the first equal without regard to case) and no others; an
+    // empty grid gets one included row per name instead.
     void SetCheckedItems(const TStringList& names);
     // The names of the included rows, top to bottom.
     TStringList GetCheckedItems() const;
