@@ -73,6 +73,19 @@ int TUniDBReader::GetFetchRows()
 void TUniDBReader::Open()
 {
     LogDebug(QStringLiteral("TUniDBReader.Open"));
+    OpenResult();
+    CountRecords();
+}
+
+void TUniDBReader::OpenForSample()
+{
+    LogDebug(QStringLiteral("TUniDBReader.OpenForSample"));
+    OpenResult();
+    RowCount = -1;
+}
+
+void TUniDBReader::OpenResult()
+{
     LogDebug(Sql);
     // A fresh query for every open: nothing of an earlier result (or an
     // earlier OpenFirst) carries over.
@@ -88,7 +101,6 @@ void TUniDBReader::Open()
     m_script->Execute();
     ReadFieldTypes();
     FillColumnNames();
-    CountRecords();
     RowIndex = 1;
 }
 

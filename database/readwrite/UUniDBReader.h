@@ -27,6 +27,10 @@ public:
     ~TUniDBReader() override;
 
     void Open() override;
+    // Opens as Open does but leaves the rows uncounted (RowCount -1): a
+    // sample reads only the first rows, and a count runs the statement
+    // again, which a query with side effects must not have done for it.
+    void OpenForSample() override;
     // A table source opens the dialect's first-rows form of Sql (the change
     // stays in Sql); a query source opens the whole query.
     void OpenFirst(int rowCount) override;
@@ -59,6 +63,8 @@ protected:
 
 private:
     static std::unique_ptr<TUniQuery> NewQuery();
+    // Runs Sql and stands on the first row of its last result.
+    void OpenResult();
     void FillColumnNames();
     void ReadFieldTypes();
     QString ValueText(int columnIndex, bool lobsToFiles);

@@ -14,6 +14,7 @@
 #include "TestUtil.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +135,32 @@ TEST_F(DBReaderDbTest, ARowCountThatCannotBeTakenIsUnknownNotZero)
     generic.Sql = reader->Sql;
     generic.Open();
     EXPECT_EQ(generic.GetRowCount(), -1);
+}
+
+// A query whose every run draws once from a sequence: opened for samples
+// it runs once and is not counted; opened for a copy it runs for its rows
+// and again for its count.
+TEST_F(DBReaderDbTest, ASampleOpenRunsTheStatementOnceLeavingItsRowsUncounted)
+{
+    const QString runs = UniqueName(QStringLiteral("READRUNS"));
+    ExecSql(QStringLiteral("create sequence \"%1\"").arg(runs));
+    const auto dropSequence = qScopeGuard([&] { ExecSql(QStringLiteral("drop sequence \"%1\"").arg(runs)); });
+    const auto ran = [&] { return FirstColumn(QStringLiteral("select last_value from \"%1\"").arg(runs)); };
+    reader->SourceKind = QStringLiteral("Query");
+    reader->Sql = QStringLiteral("with \"R\" as (select nextval('\"%1\"') as \"RUN\") select \"RUN\", \"ID\" from "
+                                 "\"R\", \"LVX\".\"%2\" order by \"ID\"")
+                      .arg(runs, table);
+    reader->OpenForSample();
+    EXPECT_EQ(reader->GetRowCount(), -1);
+    EXPECT_EQ(reader->GetRowIndex(), 1);
+    EXPECT_EQ(ReadAll(), (QList<QStringList>{{"1", "1"}, {"1", "2"}, {"1", "3"}}));
+    reader->Close();
+    EXPECT_EQ(ran(), QStringList{"1"});
+    reader->Open();
+    EXPECT_EQ(reader->GetRowCount(), 3);
+    EXPECT_EQ(ReadAll(), (QList<QStringList>{{"2", "1"}, {"2", "2"}, {"2", "3"}}));
+    reader->Close();
+    EXPECT_EQ(ran(), QStringList{"3"});
 }
 
 TEST_F(DBReaderDbTest, AFailingStatementIsLoggedToTheRunLogAndRaised)
