@@ -42,18 +42,31 @@ void TDBTableStruct::FillStruct()
 
 void TDBTableStruct::FetchFieldNamesAndTypes(const QString& sql)
 {
-    FieldNames.Clear();
-    AllFieldNames.Clear();
-    FieldTypes.clear();
+    SetFields({});
     TUniQuery query(&CheckedDBObject().GetConnection());
     query.SetQueryRecCount(false);
     query.SetFetchRows(1);
     query.SetSQL(sql);
     query.Open();
-    for (int i = 0; i < query.FieldCount(); ++i) {
-        const TUniField& field = query.Fields(i);
-        FieldNames.Add(field.FieldName());
-        AllFieldNames.Add(field.FieldName());
-        FieldTypes.insert(field.FieldName(), field.DataType());
+    SetFields(FieldsOf(query));
+}
+
+TDBTableStruct::TResultFields TDBTableStruct::FieldsOf(TUniDataSet& result)
+{
+    TResultFields fields;
+    for (int i = 0; i < result.FieldCount(); ++i) {
+        const TUniField& field = result.Fields(i);
+        fields.Names.Add(field.FieldName());
+        fields.Types.insert(field.FieldName(), field.DataType());
     }
+    return fields;
+}
+
+void TDBTableStruct::SetFields(const TResultFields& fields)
+{
+    // Cleared and added to, so the lists keep finding names exactly.
+    SetFieldNames(fields.Names);
+    AllFieldNames.Clear();
+    AllFieldNames.AddStrings(fields.Names);
+    FieldTypes = fields.Types;
 }

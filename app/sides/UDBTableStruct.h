@@ -5,6 +5,7 @@
 #include <memory>
 
 class TDBObjectFactory;
+class TUniDataSet;
 
 // The sampled structure of a table or query of one database side: column
 // types from the catalog, field names and field types from a probe query.
@@ -24,6 +25,16 @@ public:
     // The field names and types of any SELECT text, its first fetch only;
     // the query's errors pass to the caller.
     void FetchFieldNamesAndTypes(const QString& sql);
+
+    // A result's columns as the structure takes them: the names in order,
+    // each with its field type.
+    struct TResultFields {
+        TStringList Names;
+        QHash<QString, TFieldType> Types;
+    };
+    static TResultFields FieldsOf(TUniDataSet& result);
+    // FieldNames and AllFieldNames := the names, FieldTypes := the types.
+    void SetFields(const TResultFields& fields);
 
 private:
     TDBObjectFactory& CheckedDBObject() const;

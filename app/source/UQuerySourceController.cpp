@@ -17,7 +17,7 @@ TSourceQueryView::TSourceQueryView(TSourceQueryUIPackage& package) : m_editor(pa
     if (!m_editor->lexer())
         m_editor->setLexer(new QsciLexerSQL(m_editor));
     if (package.btnGetFields)
-        SetControlEvent(package.btnGetFields, QStringLiteral("OnClick"), [this](QObject* sender) { DoChange(sender); });
+        SetControlEvent(package.btnGetFields, QStringLiteral("OnClick"), [this](QObject* sender) { ShowData(sender); });
     if (package.btnRun)
         SetControlEvent(package.btnRun, QStringLiteral("OnClick"), [this](QObject*) { RunQuery(); });
 }
@@ -30,6 +30,13 @@ QString TSourceQueryView::GetSql() const
 void TSourceQueryView::SetSql(const QString& sql)
 {
     m_editor->setText(sql);
+}
+
+void TSourceQueryView::ShowData(QObject* sender)
+{
+    if (OnShowData)
+        OnShowData();
+    DoChange(sender);
 }
 
 void TSourceQueryView::RunQuery()
@@ -56,7 +63,12 @@ void TSourceQueryController::SetModel(TDataConvertModel* model)
 
 void TSourceQueryController::InitUI(TPartUIPackage* package)
 {
-    View = std::make_unique<TSourceQueryView>(*TRttiUtil::CheckedCast<TSourceQueryUIPackage>(package));
+    auto view = std::make_unique<TSourceQueryView>(*TRttiUtil::CheckedCast<TSourceQueryUIPackage>(package));
+    view->OnShowData = [this] {
+        if (QueryOptions)
+            ++QueryOptions->RowsAsked;
+    };
+    View = std::move(view);
 }
 
 TSourceQueryView& TSourceQueryController::QueryView() const

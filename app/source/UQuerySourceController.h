@@ -3,6 +3,7 @@
 #include "conversion/wizard/sets/USourceController.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QsciScintilla;
@@ -12,14 +13,17 @@ class TSourceQueryUIPackage;
 
 // The query editor of a query source. Typing does not notify: the query
 // reaches the model when the page is saved or left forward (Next), or
-// through "btnGetFields", which reports a change so the source reads the
-// query's columns and first rows. "btnRun" runs the text in a source SQL
-// window. The editor keeps CR LF line ends, so a query comes back from a
-// session as typed.
+// through "btnGetFields" (Show Data), which asks for the query's rows as
+// they are now and reports a change so the source reads the query's columns
+// and first rows. "btnRun" runs the text in a source SQL window. The editor
+// keeps CR LF line ends, so a query comes back from a session as typed.
 class TSourceQueryView : public TDataConvertView {
     LVX_CLASS(TSourceQueryView)
 public:
     explicit TSourceQueryView(TSourceQueryUIPackage& package);
+
+    // Show Data asks for the query's rows as they are now, before its change is reported.
+    std::function<void()> OnShowData;
 
     QString GetSql() const;
     void SetSql(const QString& sql);
@@ -28,6 +32,9 @@ public:
     bool Validate() override;
 
 private:
+    // OnShowData, then the change.
+    void ShowData(QObject* sender);
+
     QPointer<QsciScintilla> m_editor;
 };
 
@@ -43,7 +50,8 @@ public:
     void DoLoadSessionOptions() override;
     void DoSaveSessionOptions() override;
     // A query typed since it was last taken (by Show Data or an earlier
-    // Next) is taken as Show Data takes it; the same query is not run again.
+    // Next) is taken with the change it brings (its columns and rows are
+    // read); the same query is not run again.
     void ApplyPendingInput() override;
 
 private:

@@ -2,12 +2,15 @@
 
 #include "app/sides/UDBTableStruct.h"
 #include "app/sides/USourceSide.h"
+#include "app/source/UQueryReads.h"
 #include "core/rtti/URttiUtil.h"
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
 #include "database/logon/UDBObjectFactory.h"
 #include "database/readwrite/UDBConvertObjectFactory.h"
 #include "database/readwrite/UUniDBReader.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniQuery.h"
 
 #include <QRegularExpression>
 
@@ -62,6 +65,17 @@ bool TQuerySourceOptions::IsSame(const TDataConvertModel& other) const
     return QueryOptions->IsSame(*o->QueryOptions) && TSourceOptions::IsSame(other);
 }
 
+void TQuerySourceOptions::AfterLoad()
+{
+    if (const TQueryRead* read = CurrentRead()) {
+        ClearSamples();
+        ColumnNames = read->ColumnNames;
+        SampleRows = read->Rows;
+        return;
+    }
+    ReadQuery();
+}
+
 QString TQuerySourceOptions::GetDescription() const
 {
     // The structure is made on first use; describing it changes nothing else.
@@ -104,9 +118,58 @@ void TQuerySourceOptions::ConfigDataReader()
 
 void TQuerySourceOptions::FillTableStruct()
 {
-    // The probe runs what the reader runs: a query ending in ";" reads, so
-    // its probe must not fail on the ";".
-    TRttiUtil::CheckedCast<TDBTableStruct>(&TableStruct())->FetchFieldNamesAndTypes(GetRunSql());
+    const TQueryRead* read = CurrentRead();
+    const TDBTableStruct::TResultFields& fields = (read ? *read : ReadQuery()).Fields;
+    TRttiUtil::CheckedCast<TDBTableStruct>(&TableStruct())->SetFields(fields);
+}
+
+TUniDBReader& TQuerySourceOptions::QueryReader()
+{
+    return *TRttiUtil::CheckedCast<TUniDBReader>(&Reader());
+}
+
+quint64 TQuerySourceOptions::ReaderConnectSerial()
+{
+    const TUniConnection* connection = QueryReader().Query().Connection();
+    return connection ? connection->ConnectSerial() : 0;
+}
+
+const TQueryRead* TQuerySourceOptions::CurrentRead()
+{
+    if (QueryOptions->RowsAsked != m_rowsAnswered)
+        return nullptr;
+    // Blanks at its ends change no statement.
+    const QString runSql = GetRunSql().trimmed();
+    const quint64 connect = ReaderConnectSerial();
+    if (!m_read && !m_hasRead)
+        m_read = TQueryReads::Shared().Find(runSql, connect);
+    if (m_read && m_read->RunSql == runSql && m_read->ConnectSerial == connect)
+        return m_read.get();
+    return nullptr;
+}
+
+const TQueryRead& TQuerySourceOptions::ReadQuery()
+{
+    // Forgotten first: a read that fails keeps nothing, so the next asks again.
+    m_read.reset();
+    m_hasRead = true;
+    ClearSamples();
+    ConfigDataReader();
+    TUniDBReader& reader = QueryReader();
+    TQueryRead read;
+    read.RunSql = reader.Sql.trimmed();
+    read.ConnectSerial = ReaderConnectSerial();
+    // The samples need no row count, and counting would run the query again.
+    reader.OpenForSample();
+    TakeSample(reader, false);
+    // The field types of the result the copy reads (the last of a script).
+    read.Fields = TDBTableStruct::FieldsOf(reader.Query());
+    reader.Close();
+    read.ColumnNames = ColumnNames;
+    read.Rows = SampleRows;
+    m_read = TQueryReads::Shared().Keep(std::move(read));
+    m_rowsAnswered = QueryOptions->RowsAsked;
+    return *m_read;
 }
 
 QString TQuerySourceOptions::GetSourceDesc() const

@@ -137,25 +137,29 @@ void TSourceOptions::AfterLoad()
     ConfigDataReaderForSample();
     TDataReader& reader = Reader();
     reader.OpenFirst(SampleRowCount);
+    TakeSample(reader, true);
+    reader.Close();
+}
+
+void TSourceOptions::TakeSample(TDataReader& reader, bool withinRowCount)
+{
     TCloseOnError closer(reader);
-    int rowCount = reader.GetRowCount();
+    // A count of -1 (unknown) or 0 gives no sample.
+    const int rowLimit = withinRowCount ? std::min(reader.GetRowCount(), SampleRowCount) : SampleRowCount;
     const int columnCount = reader.GetColumnCount();
     for (int i = 0; i < columnCount; ++i)
         ColumnNames.Add(reader.GetColumnName(i));
-    rowCount = std::min(rowCount, SampleRowCount);
-    // A count of -1 (unknown) or 0 gives no sample; a reader that ends
-    // before its count ends the sample there.
-    for (int i = 0; i < rowCount && reader.HasNext(); ++i) {
+    // A reader that ends before the limit ends the sample there.
+    for (int i = 0; i < rowLimit && reader.HasNext(); ++i) {
         QStringList row;
         row.reserve(columnCount);
         for (int c = 0; c < columnCount; ++c)
             row << reader.GetValue(c);
         SampleRows << row;
-        if (i < rowCount - 1)
+        if (i < rowLimit - 1)
             reader.Next();
     }
     closer.Dismiss();
-    reader.Close();
 }
 
 QString TSourceOptions::GetDescription() const

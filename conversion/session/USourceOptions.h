@@ -130,6 +130,13 @@ public:
     // Empties ColumnNames, SampleRows and the structure.
     void ClearSamples();
 
+protected:
+    // The column names and up to SampleRowCount rows of the open reader
+    // into ColumnNames and SampleRows: fewer when it ends first and, with
+    // withinRowCount, no more than its row count. The reader stays open; it
+    // is closed when reading fails.
+    void TakeSample(TDataReader& reader, bool withinRowCount);
+
 private:
     std::unique_ptr<TTableStruct> m_tableStruct;
     std::unique_ptr<TDataReader> m_reader;

@@ -6,6 +6,7 @@
 #include "platform/cli/UniProvider.h"
 
 #include <algorithm>
+#include <atomic>
 
 struct TUniConnection::TOdbc {
     odbc::THandle dbc;
@@ -79,6 +80,8 @@ void TUniConnection::Connect()
     m_odbc = std::move(state);
     m_connected = true;
     m_inTransaction = false;
+    static std::atomic<quint64> lastSerial{0};
+    m_connectSerial = ++lastSerial;
 }
 
 void TUniConnection::Disconnect()

@@ -105,6 +105,10 @@ public:
     void Disconnect();
     void Close() { Disconnect(); }
     bool Connected() const { return m_connected; }
+    // A number for the present connect that no other connect of the process
+    // had (0 when not connected): what was read on a connection is known to
+    // be of this one while the number stays.
+    quint64 ConnectSerial() const { return m_connected ? m_connectSerial : 0; }
     // Whether the driver knows the connection to be gone (the server ended
     // the session, the network broke). False when not connected.
     bool IsDead() const;
@@ -167,6 +171,7 @@ private:
     std::unique_ptr<TOdbc> m_odbc;
     bool m_connected = false;
     bool m_inTransaction = false;
+    quint64 m_connectSerial = 0;
     QString m_dbmsName;
     QString m_serverVersion;
     std::vector<TUniDataSet*> m_dataSets; // not owned; they detach themselves

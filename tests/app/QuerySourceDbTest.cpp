@@ -7,8 +7,13 @@
 #include "TestUtil.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace app_test;
 
@@ -80,6 +85,71 @@ TEST_F(QuerySourceDbTest, AQuerysRejectedRowsGoToAFileNamedAfterTheItemReadableB
     EXPECT_EQ(ReadFileBytes(badFile), QByteArray("\xEF\xBB\xBF\"1\"\r\n"));
     EXPECT_EQ(QFile::permissions(badFile) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
     QFile::remove(badFile);
+}
+
+// The query draws once from a sequence each time it runs, and its rows
+// carry the draw. Everything the source gives of a query (columns, samples,
+// field types, the run's preparation) comes from one run until the text,
+// the connect or the user's asking for the rows (Show Data) changes.
+TEST_F(QuerySourceDbTest, AQueryRunsOnceUntilItsTextItsConnectOrShowDataAsksAgain)
+{
+    const QString runs = UniqueName(QStringLiteral("qruns"));
+    ExecSql(QStringLiteral("create sequence ") + Quoted(runs));
+    const auto dropSequence = qScopeGuard([&] { ExecSql(QStringLiteral("drop sequence ") + Quoted(runs)); });
+    const auto ran = [&] {
+        return FirstColumn(QStringLiteral("select case when is_called then last_value else 0 end from ") + Quoted(runs))
+            .value(0);
+    };
+    const QString query = QStringLiteral("with \"R\" as (select nextval('%1') as \"RUN\") "
+                                         "select \"RUN\", 'x' as \"T\" from \"R\"")
+                              .arg(Quoted(runs));
+    const QString other = query + QStringLiteral(" where \"RUN\" > 0");
+    const auto shows = [](TQuerySourceOptions& source) {
+        return source.ColumnNames.Items().join(u',') + u'=' + source.SampleRows.value(0).join(u',');
+    };
+
+    auto source = NewSource(query);
+    source->AfterLoad();
+    source->AfterLoad();
+    source->FillTableStruct();
+    source->RefreshTableStruct();
+    source->PrepareConvert();
+    source->GetDescription();
+    EXPECT_EQ(ran(), QStringLiteral("1"));
+    EXPECT_EQ(shows(*source), QStringLiteral("RUN,T=1,x"));
+    EXPECT_EQ(source->TableStruct().FieldNames.Items(), (QStringList{"RUN", "T"}));
+    EXPECT_EQ(source->TableStruct().FieldTypes.value(QStringLiteral("RUN")), ftLargeint);
+
+    // Each step, then what the source shows and how often the query ran.
+    const std::vector<std::pair<QString, std::function<void()>>> steps = {
+        {"Show Data asks for the rows as they are now", [&] { ++source->QueryOptions->RowsAsked; }},
+        {"blanks and one ; at the ends leave the statement as it is",
+         [&] { source->QueryOptions->Sql = QStringLiteral("  ") + query + QStringLiteral(" ;\r\n"); }},
+        {"another text", [&] { source->QueryOptions->Sql = other; }},
+        {"the text before, changed to again", [&] { source->QueryOptions->Sql = query; }},
+        {"the query's session opened from its file", [&] { source = NewSource(query); }},
+        {"a new connect",
+         [&] {
+             TUniConnection& connection = sides->Source->GetConnection();
+             connection.Disconnect();
+             connection.Connect();
+         }},
+    };
+    QStringList seen;
+    for (const auto& [what, step] : steps) {
+        step();
+        source->AfterLoad();
+        source->PrepareConvert();
+        seen << what + QStringLiteral(": ") + shows(*source) + QStringLiteral(", ran ") + ran();
+    }
+    EXPECT_EQ(seen, (QStringList{
+                        "Show Data asks for the rows as they are now: RUN,T=2,x, ran 2",
+                        "blanks and one ; at the ends leave the statement as it is: RUN,T=2,x, ran 2",
+                        "another text: RUN,T=3,x, ran 3",
+                        "the text before, changed to again: RUN,T=4,x, ran 4",
+                        "the query's session opened from its file: RUN,T=4,x, ran 4",
+                        "a new connect: RUN,T=5,x, ran 5",
+                    }));
 }
 
 TEST_F(QuerySourceDbTest, ABadQueryFailsWithTheDatabasesMessage)

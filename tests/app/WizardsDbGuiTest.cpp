@@ -310,6 +310,119 @@ TEST_F(WizardsDbGuiTest, NextOnTheQueryPageBringsTheTypedQuerysColumnsToTheTarge
     ExecSql(QStringLiteral("drop sequence \"%1\"").arg(runs));
 }
 
+// The query draws once from a sequence each time it runs (a CTE with a
+// volatile function is evaluated once per run), and every row it gives
+// carries that draw, so the rows tell which run gave them.
+TEST_F(WizardsDbGuiTest, AQueryRunsOncePerShowDataAndOnlyForTheCopyAfterItHereAndFromTheCommandLine)
+{
+    const QString source = CreateTable(QStringLiteral("o_src"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'name ' || i from generate_series(1, 12) i").arg(source));
+    const QString target = CreateTargetTable(QStringLiteral("o_dst"),
+                                             QStringLiteral("\"RUN\" bigint, \"ID\" integer, \"NAME\" varchar(20)"));
+    const QString runs = UniqueName(QStringLiteral("o_runs"));
+    ExecSql(QStringLiteral("create sequence \"%1\"").arg(runs));
+    const auto dropSequence = qScopeGuard([&] { ExecSql(QStringLiteral("drop sequence \"%1\"").arg(runs)); });
+    // How often the query ran so far.
+    const auto ran = [&] {
+        return SourceRows(QStringLiteral("select case when is_called then last_value else 0 end from \"%1\"").arg(runs))
+            .value(0);
+    };
+    QStringList runsAfter;
+    const auto note = [&](const QString& step) { runsAfter << step + QStringLiteral(": ") + ran(); };
+    // The runs whose rows the target holds, once each.
+    const auto copiedRuns = [&] {
+        return TargetRows(QStringLiteral("select distinct \"RUN\" from \"%1\" order by 1").arg(target));
+    };
+    const QString query = QStringLiteral("with \"R\" as (select nextval('\"%2\"') as \"RUN\") "
+                                         "select \"RUN\", s.\"ID\", s.\"NAME\" from \"R\", \"%1\" s order by 2")
+                              .arg(source, runs);
+    const QString sessionFile = dir.File(QStringLiteral("once.ulq"));
+    QStringList shown;
+    QStringList proposed;
+    RunWizard("QueryToTable", [&](TWizardWindow& window) {
+        auto* editor = Control<QsciScintilla>(window, "edtSql");
+        editor->setFocus();
+        QTest::keyClicks(editor, query);
+        const auto* grid = Control<QTableWidget>(window, "grdData");
+        const auto firstRun = [&] { return grid->item(1, 1) ? grid->item(1, 1)->text() : QString(); };
+        // Show Data shows the rows of the query as they are now: each press runs it.
+        Click(window, "btnGetFields");
+        shown << firstRun();
+        note("Show Data");
+        Click(window, "btnGetFields");
+        shown << firstRun();
+        note("Show Data again");
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        Click(window, "btnBack");
+        shown << firstRun();
+        Click(window, "btnNext");
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            auto& create = dynamic_cast<TCreateTableDlg&>(dialog);
+            for (int row = 0; row < create.grdColumns->rowCount(); ++row)
+                proposed << create.grdColumns->item(row, 0)->text() + u'=' + create.grdColumns->item(row, 1)->text();
+            create.CancelBtnClick();
+            return create.result();
+        });
+        Click(window, "btnNewTable");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        note("the target page, Back, Next and New Table");
+        Click(window, "btnNext");
+        Click(window, "btnBack");
+        Click(window, "btnNext");
+        note("the summary, Back and Next");
+        Click(window, "btnNext");
+        EXPECT_TRUE(Output(window).contains(QStringLiteral("End Convert"))) << Output(window).toStdString();
+        note("the copy");
+        dialogs.Modals.push_back([&](QDialog& save) {
+            save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->SetFileName(sessionFile);
+            return TestDialogs::Click(QStringLiteral("btnSave"))(save);
+        });
+        Click(window, "btnSaveConfig");
+        Click(window, "btnClose");
+    });
+    note("Save Session and Close");
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(shown, (QStringList{"1", "2", "2"}));
+    EXPECT_EQ(proposed.mid(0, 2), (QStringList{"RUN=bigint", "ID=integer"}));
+    // Nothing but Show Data runs the query before the copy: the columns, the
+    // field types and the sample rows of the second Show Data serve the
+    // target page, its map and New Table, Back and Next, the summary's
+    // preview, the run's preparation and the saved session that Close
+    // compares with. The copy runs it twice: once for the rows it copies
+    // and once to count them (the progress and a row range rely on the
+    // count).
+    EXPECT_EQ(runsAfter,
+              (QStringList{"Show Data: 1", "Show Data again: 2", "the target page, Back, Next and New Table: 2",
+                           "the summary, Back and Next: 2", "the copy: 4", "Save Session and Close: 4"}));
+    EXPECT_EQ(copiedRuns(), QStringList{"3"});
+    EXPECT_EQ(TargetRows(QStringLiteral("select count(*) from \"%1\"").arg(target)), QStringList{"12"});
+
+    // The saved session from the command line: opening it reads the query's
+    // columns and sample rows (one run), and the copy runs it twice as above.
+    ExecTarget(QStringLiteral("delete from \"%1\"").arg(target));
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    for (const auto& [section, dsn] :
+         {std::pair{"SourceDB", config.SourceDsn}, std::pair{"TargetDB", config.TargetDsn}}) {
+        TDB2DBLogonOption logon;
+        logon.Username = config.User;
+        logon.Password = config.Password;
+        logon.Database = dsn;
+        logon.Protocol = QStringLiteral("Standard");
+        logon.UseUnicode = QStringLiteral("True");
+        logon.SaveToIni(sessionFile, QString::fromLatin1(section));
+    }
+    QProcess program;
+    program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + sessionFile,
+                                                QStringLiteral("logfile=") + dir.File(QStringLiteral("once.log"))});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0) << ReadFileBytes(dir.File(QStringLiteral("once.log"))).toStdString();
+    EXPECT_EQ(ran(), QStringLiteral("7"));
+    EXPECT_EQ(copiedRuns(), QStringList{"6"});
+    EXPECT_EQ(TargetRows(QStringLiteral("select count(*) from \"%1\"").arg(target)), QStringList{"12"});
+}
+
 TEST_F(WizardsDbGuiTest, TableSetToTableAppendsTwoSimilarTablesIntoOne)
 {
     const QString first = CreateTable(QStringLiteral("s_one"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
