@@ -76,34 +76,45 @@ std::vector<int> Pair(const QStringList& columns, const QStringList& fields)
     return pairs;
 }
 
-void PairUnmappedFields(TSourceOptions& source, TDestOptions& dest)
+std::vector<TColumnField> PairChosenColumns(TSourceOptions& source, const TDestOptions& dest)
 {
-    if (dest.GetFieldCount() > 0)
-        return;
-    dest.AfterLoad();
     const QStringList fields = dest.GetOwnFieldNames();
-    if (fields.isEmpty())
-        return;
-    source.AfterLoad();
+    if (dest.GetFieldCount() > 0 || fields.isEmpty())
+        return {};
     source.CheckSelectedColumns();
     if (source.SelectedColumns.IsEmpty())
         source.SelectAllColumns();
     const QStringList names = source.GetSelectedColumnNames().Items();
     const std::vector<int> pairs = Pair(names, fields);
+    std::vector<TColumnField> paired;
+    for (int c = 0; c < names.size(); ++c)
+        paired.push_back({names[c], pairs[c] < 0 ? QString() : fields[pairs[c]]});
+    return paired;
+}
+
+void PairUnmappedFields(TSourceOptions& source, TDestOptions& dest)
+{
+    if (dest.GetFieldCount() > 0)
+        return;
+    dest.AfterLoad();
+    if (dest.GetOwnFieldNames().isEmpty())
+        return;
+    source.AfterLoad();
+    const std::vector<TColumnField> paired = PairChosenColumns(source, dest);
     QStringList unpaired;
     QStringList pairing;
-    for (int c = 0; c < names.size(); ++c) {
-        if (pairs[c] < 0)
-            unpaired << names[c];
+    for (const TColumnField& pair : paired) {
+        if (pair.Field.isEmpty())
+            unpaired << pair.Column;
         else
-            pairing << names[c] + QStringLiteral(" -> ") + fields[pairs[c]];
+            pairing << pair.Column + QStringLiteral(" -> ") + pair.Field;
     }
     if (!unpaired.isEmpty())
         throw Exception(QStringLiteral("No field of ") + dest.GetItemName() + QStringLiteral(" for the column(s) ") +
                         unpaired.join(QStringLiteral(", ")) +
                         QStringLiteral("; map the fields in the wizard and save the session."));
-    for (int c = 0; c < names.size(); ++c)
-        dest.AddField({fields[pairs[c]], QString(), QString()});
+    for (const TColumnField& pair : paired)
+        dest.AddField({pair.Field, QString(), QString()});
     LogInfo(QStringLiteral("Fields paired by name: ") + pairing.join(QStringLiteral(", ")));
 }
 

@@ -21,10 +21,23 @@ QString CleanFieldName(const QString& name);
 // the fields left in order (by position when no name is shared). Each
 // field goes to one column at most.
 std::vector<int> Pair(const QStringList& columns, const QStringList& fields);
-// A destination without a field list takes the source's chosen columns
-// (all when none is chosen) into the fields Pair gives them, logged once;
-// a column left without a field fails the item, naming it. Does nothing
-// when the destination has a field list or cannot name its fields.
+// One chosen source column and the destination field Pair gives it (empty
+// when none).
+struct TColumnField {
+    QString Column;
+    QString Field;
+};
+// The source's chosen columns (all when none is chosen: the choice becomes
+// all), in choice order, each with the field Pair gives it among the
+// destination's own fields. Reads nothing: the source's columns and the
+// destination's fields are those read last. Empty, and the choice left as
+// it is, when the destination has a field list or cannot name its fields.
+std::vector<TColumnField> PairChosenColumns(TSourceOptions& source, const TDestOptions& dest);
+// Before a run: a destination without a field list, its fields and the
+// source's columns read anew, takes the chosen columns into the fields
+// PairChosenColumns gives them, logged once; a column left without a field
+// fails the item, naming it. Does nothing when the destination has a field
+// list or cannot name its fields.
 void PairUnmappedFields(TSourceOptions& source, TDestOptions& dest);
 // Once a session is open: the names its file stores for the selected
 // columns (the source's StoredNames) choose those columns by name, in the

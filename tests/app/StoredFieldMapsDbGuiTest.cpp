@@ -1,3 +1,5 @@
+#include "conversion/wizard/pages/UStringGrid.h"
+#include "core/settings/UIniFile.h"
 #include "core/ui/UFileNameEdit.h"
 #include "database/db2/UDB2DBLogonOption.h"
 
@@ -16,7 +18,8 @@ namespace {
 // Sessions saved by the wizards with their field maps (a table copy's
 // DestFields, a many-tables copy's FieldsMaps), run after their source
 // table was made again with its columns in another order, or without one
-// of them: from the command line and in the wizard.
+// of them; and sessions written by hand without a field map: from the
+// command line and in the wizard.
 class StoredFieldMapsDbGuiTest : public WizardDbTest {
 protected:
     void SetUp() override
@@ -275,6 +278,117 @@ TEST_F(StoredFieldMapsDbGuiTest, ASimilarTablesSessionKeepsEachFieldWithItsColum
     output = RunInWizard(setSession);
     EXPECT_EQ(output.count(failure), 2) << output.toStdString();
     EXPECT_EQ(Targets(copyTarget), QStringList());
+}
+
+// A session written by hand as the README shows it, without a field list
+// (DestFields), into a table whose fields stand in another order and one in
+// another case: the wizard opened on it pairs each column with the field of
+// its name as the command line does, shows that pairing in its preview and
+// on the target page, takes Next, and copies the same rows the command line
+// copies from the same file. For a table's Replace and Update by key, and
+// a query's Replace.
+TEST_F(StoredFieldMapsDbGuiTest, AHandWrittenSessionOpensInTheWizardPairedShownAndCopiedAsOnTheCommandLine)
+{
+    const QString named = CreateTargetTable(
+        QStringLiteral("hw_copy"), QStringLiteral("\"NOTE\" varchar(20), \"id\" varchar(20), \"NAME\" varchar(20)"));
+    const QString query = QStringLiteral("select \"NOTE\", \"NAME\", \"ID\" from \"%1\"").arg(source);
+    // The target's rows, its fields in the order of the source's columns.
+    const QString namedRows = QStringLiteral("select \"id\", \"NAME\", \"NOTE\" from \"%1\"").arg(named);
+    const QStringList readme{"SourceSchema=LVX", "DestSchema=LVX", "DestType=Table", "ErrorsToAllow=0"};
+    const QStringList table =
+        QStringList{"ConvertType=TableToTable", "SourceType=Table", "SourceTable=" + source} + readme;
+    QStringList updated; // the rows an update by id leaves: the source's, and one it has no row for
+    for (int i = 1; i <= 12; ++i)
+        updated << QStringLiteral("id %1|name %1|note %1").arg(i);
+    updated << QStringLiteral("id 99|old|old");
+    updated.sort();
+    const struct {
+        const char* label;
+        const char* file;
+        QString select; // the target's rows
+        QStringList keys;
+        QStringList fields; // the table field of each source column, on the target page and over the preview
+        QStringList rows;   // the target's rows after the run
+    } cases[] = {
+        {"a table, Replace",
+         "replace.uld",
+         namedRows,
+         table + QStringList{"DestTable=" + named, "LoadType=1"},
+         {"id", "NAME", "NOTE"},
+         Expected()},
+        {"a table, Update by key",
+         "update.uld",
+         namedRows,
+         table + QStringList{"DestTable=" + named, "LoadType=2", "UpdateKey=id"},
+         {"id", "NAME", "NOTE"},
+         updated},
+        {"a query, Replace",
+         "query.ulq",
+         namedRows,
+         QStringList{"ConvertType=QueryToTable", "SourceType=Query", "Sql=" + query, "DestTable=" + named,
+                     "LoadType=1"} +
+             readme,
+         {"NOTE", "NAME", "id"},
+         Expected()},
+    };
+    const auto rows = [&](const QString& select) {
+        QStringList all = TargetRows(select);
+        all.sort();
+        return all;
+    };
+    const auto resetTargets = [&] {
+        EmptyTargets();
+        ExecTarget(QStringLiteral("delete from \"%1\"").arg(named));
+        ExecTarget(QStringLiteral("insert into \"%1\" (\"id\", \"NAME\", \"NOTE\") select 'id ' || i, 'old', 'old' "
+                                  "from generate_series(1, 12) i union all select 'id 99', 'old', 'old'")
+                       .arg(named));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        dialogs.Messages.clear();
+        const QString file = dir.File(QString::fromLatin1(c.file));
+        TIniFile ini(file);
+        for (const QString& key : c.keys)
+            ini.WriteString(QStringLiteral("Load"), key.section(u'=', 0, 0), key.section(u'=', 1));
+
+        resetTargets();
+        QStringList preview; // the titles of the preview's columns in sight
+        QStringList firstRow;
+        QStringList fields;
+        QString output;
+        RunSession(file, [&](TWizardWindow& window) {
+            const auto* grid = Control<QTableWidget>(window, "grdPreview");
+            for (int column = 1; column < grid->columnCount(); ++column) {
+                if (grid->columnWidth(column) == 0 || grid->isColumnHidden(column))
+                    continue;
+                preview << StringGrid::Cell(*grid, column, 0);
+                firstRow << StringGrid::Cell(*grid, column, 1);
+            }
+            Click(window, "btnBack");
+            const QAbstractItemModel* map = Control<QTableView>(window, "grdFields")->model();
+            for (int row = 0; row < map->rowCount(); ++row)
+                fields << map->index(row, 2).data().toString();
+            Click(window, "btnNext");
+            if (PageName(window) == u"PreviewSummaryDlg")
+                Click(window, "btnNext");
+            if (PageName(window) == u"OutputDlg")
+                output = Output(window);
+            window.close();
+        });
+        EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+        EXPECT_EQ(preview, c.fields);
+        EXPECT_EQ(firstRow.size(), 3);
+        EXPECT_FALSE(firstRow.contains(QString())) << firstRow.join(u'|').toStdString();
+        EXPECT_EQ(fields, c.fields);
+        EXPECT_TRUE(output.contains(QStringLiteral("End Convert"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("Failed"))) << output.toStdString();
+        EXPECT_EQ(rows(c.select), c.rows);
+
+        resetTargets();
+        const auto [code, log] = RunProgram(file);
+        EXPECT_EQ(code, 0) << log.toStdString();
+        EXPECT_EQ(rows(c.select), c.rows);
+    }
 }
 
 } // namespace

@@ -87,6 +87,11 @@ void TFieldMapController::DoSaveSessionOptions()
 
 void TFieldMapController::DoLoadSessionOptions()
 {
+    // A session without a field list (one written by hand) shows, and runs,
+    // the pairing its run from the command line gives it; a column left
+    // without a field stays so, for the user to choose one.
+    for (const FieldPairing::TColumnField& pair : FieldPairing::PairChosenColumns(*SourceOptions, *DestOptions))
+        DestOptions->AddField({pair.Field, QString(), QString()});
     ClearSourceFields();
     ClearDestFields();
     TFieldMapView& view = *FieldMapView();

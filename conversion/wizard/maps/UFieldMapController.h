@@ -50,7 +50,9 @@ public:
     // Included rows into the source selection and the destination fields.
     void DoSaveSessionOptions() override;
     // The source selection and destination fields into the rows; a row past
-    // the last field stays included with none.
+    // the last field stays included with none. A destination without a
+    // field list first takes the fields the shared pairing gives the
+    // chosen columns, as a run from the command line does.
     void DoLoadSessionOptions() override;
 };
 
