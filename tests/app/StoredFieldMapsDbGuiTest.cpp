@@ -285,15 +285,17 @@ TEST_F(StoredFieldMapsDbGuiTest, ASimilarTablesSessionKeepsEachFieldWithItsColum
 // another case: the wizard opened on it pairs each column with the field of
 // its name as the command line does, shows that pairing in its preview and
 // on the target page, takes Next, and copies the same rows the command line
-// copies from the same file. For a table's Replace and Update by key, and
-// a query's Replace.
+// copies from the same file. For a table's Replace and Update by key, a
+// query's Replace, and a session with a field list but no column choice
+// (Columns): every column is read, so the preview shows every column.
 TEST_F(StoredFieldMapsDbGuiTest, AHandWrittenSessionOpensInTheWizardPairedShownAndCopiedAsOnTheCommandLine)
 {
     const QString named = CreateTargetTable(
         QStringLiteral("hw_copy"), QStringLiteral("\"NOTE\" varchar(20), \"id\" varchar(20), \"NAME\" varchar(20)"));
     const QString query = QStringLiteral("select \"NOTE\", \"NAME\", \"ID\" from \"%1\"").arg(source);
-    // The target's rows, its fields in the order of the source's columns.
+    // Each target's rows, its fields in the order of the source's columns.
     const QString namedRows = QStringLiteral("select \"id\", \"NAME\", \"NOTE\" from \"%1\"").arg(named);
+    const QString copyRows = QStringLiteral("select \"K\", \"A\", \"B\" from \"%1\"").arg(copyTarget);
     const QStringList readme{"SourceSchema=LVX", "DestSchema=LVX", "DestType=Table", "ErrorsToAllow=0"};
     const QStringList table =
         QStringList{"ConvertType=TableToTable", "SourceType=Table", "SourceTable=" + source} + readme;
@@ -329,6 +331,13 @@ TEST_F(StoredFieldMapsDbGuiTest, AHandWrittenSessionOpensInTheWizardPairedShownA
                      "LoadType=1"} +
              readme,
          {"NOTE", "NAME", "id"},
+         Expected()},
+        {"a field list, no column choice",
+         "fields.uld",
+         copyRows,
+         table + QStringList{"DestTable=" + copyTarget, "LoadType=1",
+                             "DestFields=K;varchar(20);;|A;varchar(20);;|B;varchar(20);;"},
+         {"K", "A", "B"},
          Expected()},
     };
     const auto rows = [&](const QString& select) {

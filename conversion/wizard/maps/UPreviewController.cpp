@@ -134,7 +134,7 @@ void TGridPreviewController::FillHeader()
         return;
     for (int i = 0; i < columns; ++i) {
         setHeader(i + 1, QString());
-        const int at = SourceOptions->IndexOfSelectedColumn(i);
+        const int at = ReadPosition(i);
         if (at >= 0)
             setHeader(i + 1, DestOptions->GetFieldName(at));
     }
@@ -145,7 +145,16 @@ void TGridPreviewController::HideUnselectedColumns()
     if (!Grid || !SourceOptions)
         return;
     for (int i = 0; i < SourceOptions->OriginColumnCount(); ++i) {
-        if (!SourceOptions->IsColumnSelected(i) && i + 1 < Grid->columnCount())
+        if (ReadPosition(i) < 0 && i + 1 < Grid->columnCount())
             Grid->setColumnWidth(i + 1, 0);
     }
+}
+
+int TGridPreviewController::ReadPosition(int column) const
+{
+    // No column chosen (a session written without its Columns key): the
+    // run reads them all, so the preview hides none.
+    if (SourceOptions->SelectedColumnCount() == 0)
+        return column;
+    return SourceOptions->IndexOfSelectedColumn(column);
 }

@@ -35,7 +35,8 @@ public:
 
 // The preview in the string grid "grdPreview": column 0 numbers the sample
 // rows, column c + 1 shows source column c under its destination field;
-// the columns not copied are hidden (width 0).
+// the columns not copied are hidden (width 0); with no column chosen every
+// column is copied.
 class TGridPreviewController : public TPreviewController {
     LVX_CLASS(TGridPreviewController)
 public:
@@ -55,6 +56,8 @@ public:
     void HideUnselectedColumns();
 
 private:
+    // The column's place among the columns a run reads, or -1.
+    int ReadPosition(int column) const;
     // Puts the view on the column the scroll bar names after the widths
     // changed under it (the view keeps its old offset in pixels till then).
     void KeepLeftColumn();
