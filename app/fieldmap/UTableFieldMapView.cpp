@@ -2,12 +2,11 @@
 
 #include "conversion/engine/UGridBatchOutputer.h"
 #include "conversion/wizard/maps/UFieldMapUIPackage.h"
+#include "core/text/UStringUtil.h"
 #include "core/ui/UGridDelegates.h"
 
 #include <QStandardItemModel>
 #include <QTableView>
-
-#include <algorithm>
 
 TTableFieldMapView::TTableFieldMapView(TFieldMapUIPackage& package) : TFieldMapView(package)
 {
@@ -38,20 +37,9 @@ void TTableFieldMapView::SetDestField(int row, const QString& name)
 {
     // A table may have fields that differ only in case (ID and id): the
     // field of that very name before one equal without regard to case.
-    QString chosen;
-    if (!name.isEmpty()) {
-        const QStringList fields = GetFieldChoices();
-        if (fields.contains(name)) {
-            chosen = name;
-        } else {
-            const auto equal = std::find_if(fields.begin(), fields.end(), [&name](const QString& field) {
-                return field.compare(name, Qt::CaseInsensitive) == 0;
-            });
-            if (equal != fields.end())
-                chosen = *equal;
-        }
-    }
-    SetCellText(row, DestColumn, chosen);
+    const QStringList fields = GetFieldChoices();
+    const int at = name.isEmpty() ? -1 : IndexOfExactFirst(fields, name);
+    SetCellText(row, DestColumn, at < 0 ? QString() : fields[at]);
 }
 
 void TTableFieldMapView::SetFieldChoices(const QStringList& fields)

@@ -5,6 +5,7 @@
 #include "core/rtti/URttiUtil.h"
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
+#include "core/text/UStringUtil.h"
 #include "database/dictionary/UDBDictionary.h"
 #include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
@@ -103,13 +104,8 @@ bool TSchemaContainOptions::IsNewItem(const QString& name)
 
 QString TSchemaContainOptions::ExistingItemName(const QString& name) const
 {
-    if (Tables.Items().contains(name))
-        return name;
-    for (const QString& table : Tables.Items()) {
-        if (table.compare(name, Qt::CaseInsensitive) == 0)
-            return table;
-    }
-    return QString();
+    const int at = IndexOfExactFirst(Tables.Items(), name);
+    return at < 0 ? QString() : Tables[at];
 }
 
 QString TSchemaContainOptions::GetSetName()
