@@ -128,8 +128,10 @@ void TConvertSession::ConfigOne(int index)
     if (!item.SourceOptions || !item.DestOptions)
         throw Exception(QStringLiteral("TConvertSession.ConfigOne: the sets have no source or destination options."));
     FieldPairing::CheckStoredColumnNames(*item.SourceOptions, *item.DestOptions);
-    if (item.TakesPartInFirstStep())
+    if (item.TakesPartInFirstStep()) {
         FieldPairing::PairUnmappedFields(*item.SourceOptions, *item.DestOptions);
+        FieldPairing::CheckEveryColumnHasAField(*item.SourceOptions, *item.DestOptions);
+    }
     // A run log that is the source itself would be written into while it is
     // read: refused for every source (only a file source can name one).
     if (!m_misc->LogFile.isEmpty() && m_misc->LogFile == item.SourceOptions->GetSourceDesc())

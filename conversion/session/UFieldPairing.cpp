@@ -36,6 +36,12 @@ QString MapOf(const TSourceOptions& source, const TDestOptions& dest)
            dest.FieldNames.Items().join(u'\t');
 }
 
+QString NoFieldMessage(const TDestOptions& dest, const QStringList& columns)
+{
+    return QStringLiteral("No field of ") + dest.GetItemName() + QStringLiteral(" for the column(s) ") +
+           columns.join(QStringLiteral(", ")) + QStringLiteral("; map the fields in the wizard and save the session.");
+}
+
 } // namespace
 
 namespace FieldPairing {
@@ -110,12 +116,27 @@ void PairUnmappedFields(TSourceOptions& source, TDestOptions& dest)
             pairing << pair.Column + QStringLiteral(" -> ") + pair.Field;
     }
     if (!unpaired.isEmpty())
-        throw Exception(QStringLiteral("No field of ") + dest.GetItemName() + QStringLiteral(" for the column(s) ") +
-                        unpaired.join(QStringLiteral(", ")) +
-                        QStringLiteral("; map the fields in the wizard and save the session."));
+        throw Exception(NoFieldMessage(dest, unpaired));
     for (const TColumnField& pair : paired)
         dest.AddField({pair.Field, QString(), QString()});
     LogInfo(QStringLiteral("Fields paired by name: ") + pairing.join(QStringLiteral(", ")));
+}
+
+void CheckEveryColumnHasAField(const TSourceOptions& source, const TDestOptions& dest)
+{
+    if (dest.GetOwnFieldNames().isEmpty())
+        return;
+    QStringList columns = source.GetSelectedColumnNames().Items();
+    if (columns.isEmpty())
+        columns = source.ColumnNames.Items();
+    const QStringList fields = dest.FieldNames.Items();
+    QStringList unpaired;
+    for (int i = 0; i < fields.size() && i < columns.size(); ++i) {
+        if (fields[i].isEmpty())
+            unpaired << columns[i];
+    }
+    if (!unpaired.isEmpty())
+        throw Exception(NoFieldMessage(dest, unpaired));
 }
 
 void ApplyStoredColumnNames(TSourceOptions& source, TDestOptions& dest)

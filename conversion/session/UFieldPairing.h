@@ -53,5 +53,10 @@ void ApplyStoredColumnNames(TSourceOptions& source, TDestOptions& dest);
 // one, every table of the set: the map is the set's); a field map made
 // anew since (the fields mapped again in the wizard) forgets them.
 void CheckStoredColumnNames(TSourceOptions& source, const TDestOptions& dest);
+// Before the item runs: a field list that leaves a chosen column without a
+// field (a map run from the summary before it was completed, a file changed
+// by hand) raises, naming the columns, before a statement names a field of
+// no name. Only for a destination that names its own fields (a table).
+void CheckEveryColumnHasAField(const TSourceOptions& source, const TDestOptions& dest);
 
 } // namespace FieldPairing

@@ -88,6 +88,23 @@ TEST_F(FieldPairingDbTest, AColumnWithoutAFieldFailsTheItemNamingIt)
     EXPECT_EQ(TargetColumn(QStringLiteral("select count(*) from ") + Quoted(other)), QStringList{"0"});
 }
 
+// A stored field list that leaves a column without a field (the field map
+// run from the summary before it was completed, a file changed by hand)
+// fails before a statement names a field of no name.
+TEST_F(FieldPairingDbTest, AStoredFieldListLeavingAColumnWithoutAFieldFailsTheItemNamingIt)
+{
+    const QString target = CreateTargetTable(QStringLiteral("pair_e"),
+                                             QStringLiteral("\"ID\" integer, \"NAME\" varchar(9), \"CH\" varchar(9)"));
+    const QString lines = RunInto(target, QStringLiteral("ConvertType=TableToTable\r\nSourceType=Table\r\n"
+                                                         "DestType=Table\r\nDestFields=ID;;|;;|CH;;\r\nSourceTable=") +
+                                              source + QStringLiteral("\r\n"))
+                              .join(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("No field of ") + target + QStringLiteral(" for the column(s) NAME;")))
+        << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("zero-length"))) << lines.toStdString();
+    EXPECT_EQ(TargetColumn(QStringLiteral("select count(*) from ") + Quoted(target)), QStringList{"0"});
+}
+
 // Names from the catalog pair exactly: " A" and "A" are two columns, each
 // into the field of its own name, whatever the order of the fields.
 TEST_F(FieldPairingDbTest, ColumnsWhoseNamesDifferOnlyInBlanksAtTheirEndsGoIntoTheFieldsOfTheirOwnNames)
