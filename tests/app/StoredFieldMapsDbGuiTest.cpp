@@ -1,13 +1,11 @@
 #include "conversion/wizard/pages/UStringGrid.h"
 #include "core/settings/UIniFile.h"
 #include "core/ui/UFileNameEdit.h"
-#include "database/db2/UDB2DBLogonOption.h"
 
 #include "WizardDbKit.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -96,23 +94,7 @@ protected:
     // run log.
     std::pair<int, QString> RunProgram(const QString& sessionFile)
     {
-        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-        for (const auto& [section, dsn] :
-             {std::pair{"SourceDB", config.SourceDsn}, std::pair{"TargetDB", config.TargetDsn}}) {
-            TDB2DBLogonOption logon;
-            logon.Username = config.User;
-            logon.Password = config.Password;
-            logon.Database = dsn;
-            logon.Protocol = QStringLiteral("Standard");
-            logon.UseUnicode = QStringLiteral("True");
-            logon.SaveToIni(sessionFile, QString::fromLatin1(section));
-        }
-        const QString log = dir.File(QStringLiteral("run%1.log").arg(++runs));
-        QProcess program;
-        program.start(QStringLiteral(LVX_PROGRAM),
-                      {QStringLiteral("session=") + sessionFile, QStringLiteral("logfile=") + log});
-        EXPECT_TRUE(program.waitForFinished(120000));
-        return {program.exitCode(), QString::fromUtf8(ReadFileBytes(log))};
+        return RunFromCommandLine(sessionFile, dir.File(QStringLiteral("run%1.log").arg(++runs)));
     }
     // Opens the session file in its wizard and runs it; the run's output.
     QString RunInWizard(const QString& sessionFile)

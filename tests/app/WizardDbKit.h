@@ -16,6 +16,7 @@
 #include "conversion/wizard/pages/UWizardWindow.h"
 #include "conversion/wizard/wizards/UConvertWizard.h"
 #include "database/db2/UDB2Classes.h"
+#include "database/db2/UDB2DBLogonOption.h"
 #include "database/logon/UDBObjectFactory.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniQuery.h"
@@ -28,6 +29,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace app_test {
@@ -115,5 +117,28 @@ protected:
     QStringList targetTables;
     TestDir dir;
 };
+
+// Runs a session file as the command line does, with both sides' logons
+// of the test database written into it first, as the batch dialog writes
+// them; its exit code and its run log (written to logFile).
+inline std::pair<int, QString> RunFromCommandLine(const QString& sessionFile, const QString& logFile)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    for (const auto& [section, dsn] :
+         {std::pair{"SourceDB", config.SourceDsn}, std::pair{"TargetDB", config.TargetDsn}}) {
+        TDB2DBLogonOption logon;
+        logon.Username = config.User;
+        logon.Password = config.Password;
+        logon.Database = dsn;
+        logon.Protocol = QStringLiteral("Standard");
+        logon.UseUnicode = QStringLiteral("True");
+        logon.SaveToIni(sessionFile, QString::fromLatin1(section));
+    }
+    QProcess program;
+    program.start(QStringLiteral(LVX_PROGRAM),
+                  {QStringLiteral("session=") + sessionFile, QStringLiteral("logfile=") + logFile});
+    EXPECT_TRUE(program.waitForFinished(120000));
+    return {program.exitCode(), QString::fromUtf8(ReadFileBytes(logFile))};
+}
 
 } // namespace app_test

@@ -2,7 +2,6 @@
 #include "conversion/wizard/pages/USummaryDlg.h"
 #include "core/settings/UIniFile.h"
 #include "core/ui/UFileNameEdit.h"
-#include "database/db2/UDB2DBLogonOption.h"
 #include "database/ui/UCreateTableDlg.h"
 
 #include "GridCellPicker.h"
@@ -14,7 +13,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -402,22 +400,8 @@ TEST_F(WizardsDbGuiTest, AQueryRunsOncePerShowDataAndOnlyForTheCopyAfterItHereAn
     // The saved session from the command line: opening it reads the query's
     // columns and sample rows (one run), and the copy runs it twice as above.
     ExecTarget(QStringLiteral("delete from \"%1\"").arg(target));
-    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-    for (const auto& [section, dsn] :
-         {std::pair{"SourceDB", config.SourceDsn}, std::pair{"TargetDB", config.TargetDsn}}) {
-        TDB2DBLogonOption logon;
-        logon.Username = config.User;
-        logon.Password = config.Password;
-        logon.Database = dsn;
-        logon.Protocol = QStringLiteral("Standard");
-        logon.UseUnicode = QStringLiteral("True");
-        logon.SaveToIni(sessionFile, QString::fromLatin1(section));
-    }
-    QProcess program;
-    program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + sessionFile,
-                                                QStringLiteral("logfile=") + dir.File(QStringLiteral("once.log"))});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    EXPECT_EQ(program.exitCode(), 0) << ReadFileBytes(dir.File(QStringLiteral("once.log"))).toStdString();
+    const auto [exitCode, runLog] = RunFromCommandLine(sessionFile, dir.File(QStringLiteral("once.log")));
+    EXPECT_EQ(exitCode, 0) << runLog.toStdString();
     EXPECT_EQ(ran(), QStringLiteral("7"));
     EXPECT_EQ(copiedRuns(), QStringList{"6"});
     EXPECT_EQ(TargetRows(QStringLiteral("select count(*) from \"%1\"").arg(target)), QStringList{"12"});
@@ -794,22 +778,8 @@ TEST_F(WizardsDbGuiTest, ASavedSessionReopensOnItsSummaryAndRunsTheSameHereAndFr
 
     // The same file from the command line, with both sides' logons in it.
     spoilTarget();
-    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-    for (const auto& [section, dsn] :
-         {std::pair{"SourceDB", config.SourceDsn}, std::pair{"TargetDB", config.TargetDsn}}) {
-        TDB2DBLogonOption logon;
-        logon.Username = config.User;
-        logon.Password = config.Password;
-        logon.Database = dsn;
-        logon.Protocol = QStringLiteral("Standard");
-        logon.UseUnicode = QStringLiteral("True");
-        logon.SaveToIni(sessionFile, QString::fromLatin1(section));
-    }
-    QProcess program;
-    program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + sessionFile,
-                                                QStringLiteral("logfile=") + dir.File(QStringLiteral("cmd.log"))});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    EXPECT_EQ(program.exitCode(), 0) << ReadFileBytes(dir.File(QStringLiteral("cmd.log"))).toStdString();
+    const auto [exitCode, runLog] = RunFromCommandLine(sessionFile, dir.File(QStringLiteral("cmd.log")));
+    EXPECT_EQ(exitCode, 0) << runLog.toStdString();
     EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(target)), expected);
 }
 
@@ -996,22 +966,8 @@ TEST_F(WizardsDbGuiTest, ASourceWithABlankAtItsStartToBeCreatedMakesAndFillsATab
 
     // The saved session, from the command line, into the table now there.
     ExecTarget(QStringLiteral("insert into \"%1\" values (98, 'stale')").arg(padded));
-    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-    for (const auto& [section, dsn] :
-         {std::pair{"SourceDB", config.SourceDsn}, std::pair{"TargetDB", config.TargetDsn}}) {
-        TDB2DBLogonOption logon;
-        logon.Username = config.User;
-        logon.Password = config.Password;
-        logon.Database = dsn;
-        logon.Protocol = QStringLiteral("Standard");
-        logon.UseUnicode = QStringLiteral("True");
-        logon.SaveToIni(sessionFile, QString::fromLatin1(section));
-    }
-    QProcess program;
-    program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + sessionFile,
-                                                QStringLiteral("logfile=") + dir.File(QStringLiteral("padded.log"))});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    EXPECT_EQ(program.exitCode(), 0) << ReadFileBytes(dir.File(QStringLiteral("padded.log"))).toStdString();
+    const auto [exitCode, runLog] = RunFromCommandLine(sessionFile, dir.File(QStringLiteral("padded.log")));
+    EXPECT_EQ(exitCode, 0) << runLog.toStdString();
     expectCopied();
 }
 
