@@ -22,16 +22,6 @@
 
 namespace {
 
-// A shorter wait for data, restored afterwards.
-class IdleTimeoutScope {
-public:
-    explicit IdleTimeoutScope(int ms) : m_previous(TWebRequest::IdleTimeoutMs) { TWebRequest::IdleTimeoutMs = ms; }
-    ~IdleTimeoutScope() { TWebRequest::IdleTimeoutMs = m_previous; }
-
-private:
-    int m_previous;
-};
-
 struct FormPart {
     QByteArray Disposition;
     QByteArray ContentType;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/web/UWebUtil.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -91,4 +93,17 @@ public:
 
 private:
     QSslConfiguration m_previous;
+};
+
+// Requests wait a shorter time for data while it lives (a test of a server
+// that never answers); the wait before is restored afterwards.
+class IdleTimeoutScope {
+public:
+    explicit IdleTimeoutScope(int ms) : m_previous(TWebRequest::IdleTimeoutMs) { TWebRequest::IdleTimeoutMs = ms; }
+    ~IdleTimeoutScope() { TWebRequest::IdleTimeoutMs = m_previous; }
+    IdleTimeoutScope(const IdleTimeoutScope&) = delete;
+    IdleTimeoutScope& operator=(const IdleTimeoutScope&) = delete;
+
+private:
+    int m_previous;
 };
