@@ -5,7 +5,6 @@
 #include "WizardDbKit.h"
 
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -80,7 +79,6 @@ protected:
         for (const QString& table : {copyTarget, source})
             ExecTarget(QStringLiteral("delete from \"%1\"").arg(table));
     }
-    static QString Output(TWizardWindow& window) { return Control<QPlainTextEdit>(window, "memOutput")->toPlainText(); }
     // Saves the wizard's session from its convert page as the file.
     void SaveSession(TWizardWindow& window, const QString& file)
     {
@@ -359,11 +357,7 @@ TEST_F(StoredFieldMapsDbGuiTest, AHandWrittenSessionOpensInTheWizardPairedShownA
             const QAbstractItemModel* map = Control<QTableView>(window, "grdFields")->model();
             for (int row = 0; row < map->rowCount(); ++row)
                 fields << map->index(row, 2).data().toString();
-            Click(window, "btnNext");
-            if (PageName(window) == u"PreviewSummaryDlg")
-                Click(window, "btnNext");
-            if (PageName(window) == u"OutputDlg")
-                output = Output(window);
+            output = NextToTheRun(window);
             window.close();
         });
         EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();

@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,18 @@ protected:
     {
         dialogs.Modals.push_back(Driver(drive));
         return RunSessionWizard(fileName);
+    }
+
+    // The text of the run page's output.
+    static QString Output(TWizardWindow& window) { return Control<QPlainTextEdit>(window, "memOutput")->toPlainText(); }
+    // Next from the target page, through the summary when it shows, to the
+    // run; the run's output, or nothing when a page held the wizard back.
+    static QString NextToTheRun(TWizardWindow& window)
+    {
+        Click(window, "btnNext");
+        if (PageName(window) == u"PreviewSummaryDlg")
+            Click(window, "btnNext");
+        return PageName(window) == u"OutputDlg" ? Output(window) : QString();
     }
 
     TestDialogs dialogs;

@@ -132,7 +132,6 @@ protected:
     {
         return Control<QComboBox>(window, combo)->currentText();
     }
-    static QString Output(TWizardWindow& window) { return Control<QPlainTextEdit>(window, "memOutput")->toPlainText(); }
     // The Include box of a field-map row, as the user clicks it.
     static void SetIncluded(TWizardWindow& window, int row, bool included)
     {
@@ -839,11 +838,7 @@ TEST_F(WizardsDbGuiTest, AnOpenedSessionShowsAndCopiesTheTableAndKeyOfItsExactNa
             const QTableWidgetItem* name = Control<QTableWidget>(window, "grdData")->item(1, 3);
             sample = name ? name->text() : QString();
             Click(window, "btnNext");
-            Click(window, "btnNext");
-            if (PageName(window) == u"PreviewSummaryDlg")
-                Click(window, "btnNext");
-            if (PageName(window) == u"OutputDlg")
-                output = Output(window);
+            output = NextToTheRun(window);
             window.close();
         });
         QStringList expectedShown{named.schema, named.table};
