@@ -67,14 +67,7 @@ QStringList TDBConvertCmdLineProcessor::KnownParamNames() const
 
 QString TDBConvertCmdLineProcessor::SessionFileProblem(const QString& fileName) const
 {
-    // The section of the kind its extension names; none for a kind unknown.
-    QString section;
-    if (Factory) {
-        const QString convertType = Factory->GetConvertTypeByExt(u'.' + QFileInfo(fileName).suffix());
-        if (!convertType.isEmpty())
-            section = Factory->GetSessionFileSetting(convertType).Section;
-    }
-    return ::SessionFileProblem(fileName, section);
+    return ::SessionFileProblem(fileName, Factory ? Factory->GetSessionSectionByExt(fileName) : QString());
 }
 
 void TDBConvertCmdLineProcessor::Fail(const QString& message)

@@ -387,6 +387,11 @@ QString TConvertSessionObjectFactory::GetConvertTypeByExt(const QString& extensi
     return SessionTypes.Values(extension);
 }
 
+QString TConvertSessionObjectFactory::GetSessionSectionByExt(const QString& fileName)
+{
+    return GetSessionFileSetting(GetConvertTypeByExt(Extension(fileName))).Section;
+}
+
 std::unique_ptr<TWizardDlg> TConvertSessionObjectFactory::NewWizardDlg(const QString& itemType, const QString& dlgType)
 {
     if (dlgType == u"Summary") {

@@ -102,6 +102,9 @@ public:
     // The convert type of an extension (".uld", found without regard to
     // case); empty when none.
     QString GetConvertTypeByExt(const QString& extension) override;
+    // The session section of the kind the file's extension names ("Load"
+    // for ".uld"); empty for an extension of no kind.
+    QString GetSessionSectionByExt(const QString& fileName);
     // A wizard page of the kind for the item type; the caller owns it. The
     // framework answers "Summary" (a TPreviewSummaryDlg for the item type
     // "Table", else a TSimpleSummaryDlg) and "Convert" (a TOutputAllDlg for

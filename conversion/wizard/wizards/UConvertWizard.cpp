@@ -451,13 +451,12 @@ int RunConvertWizard(const QString& convertType)
 int RunSessionWizard(const QString& fileName)
 {
     TConvertSessionObjectFactory& factory = GetSessionObjectFactory();
-    const QString typeByExt = factory.GetConvertTypeByExt(u'.' + QFileInfo(fileName).suffix());
-    const QString problem = SessionFileProblem(
-        fileName, typeByExt.isEmpty() ? QString() : factory.GetSessionFileSetting(typeByExt).Section);
+    const QString problem = SessionFileProblem(fileName, factory.GetSessionSectionByExt(fileName));
     if (!problem.isEmpty())
         throw Exception(problem);
     std::unique_ptr<TConvertTypeOptions> options = TConvertTypeOptions::CreateFromSessionFile(fileName);
     if (!options)
-        options = TConvertTypeOptions::CreateFromConvertType(typeByExt);
+        options = TConvertTypeOptions::CreateFromConvertType(
+            factory.GetConvertTypeByExt(u'.' + QFileInfo(fileName).suffix()));
     return NewConvertWizard(std::move(options))->LoadSession(fileName);
 }
