@@ -44,13 +44,9 @@ protected:
 
     static std::unique_ptr<TDB2DBLogonOption> Logon(const QString& dsn, const QString& password = QString())
     {
-        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-        auto option = std::make_unique<TDB2DBLogonOption>();
-        option->Username = config.User;
-        option->Password = password.isNull() ? config.Password : password;
-        option->Database = dsn;
-        option->Protocol = QStringLiteral("Standard");
-        option->UseUnicode = QStringLiteral("True");
+        std::unique_ptr<TDB2DBLogonOption> option = TestLogonOption(dsn);
+        if (!password.isNull())
+            option->Password = password;
         return option;
     }
     // A session file holding both logons as the batch dialog writes them.

@@ -139,13 +139,7 @@ inline std::pair<int, QString> RunFromCommandLine(const QString& sessionFile, co
     const TestDatabaseConfig& config = TestDatabaseConfig::Get();
     for (const auto& [section, dsn] :
          {std::pair{"SourceDB", config.SourceDsn}, std::pair{"TargetDB", config.TargetDsn}}) {
-        TDB2DBLogonOption logon;
-        logon.Username = config.User;
-        logon.Password = config.Password;
-        logon.Database = dsn;
-        logon.Protocol = QStringLiteral("Standard");
-        logon.UseUnicode = QStringLiteral("True");
-        logon.SaveToIni(sessionFile, QString::fromLatin1(section));
+        TestLogonOption(dsn)->SaveToIni(sessionFile, QString::fromLatin1(section));
     }
     QProcess program;
     program.start(QStringLiteral(LVX_PROGRAM),

@@ -62,17 +62,11 @@ protected:
     // A [SourceDB] section of a session file as the program writes it.
     QString WriteSession(const QString& database, const std::function<void(TDB2DBLogonOption&)>& more = {})
     {
-        const TestDatabaseConfig& config = TestDatabaseConfig::Get();
-        TDB2DBLogonOption option;
-        option.Username = config.User;
-        option.Password = config.Password;
-        option.Database = database;
-        option.Protocol = QStringLiteral("Standard");
-        option.UseUnicode = QStringLiteral("True");
+        const std::unique_ptr<TDB2DBLogonOption> option = TestLogonOption(database);
         if (more)
-            more(option);
+            more(*option);
         const QString file = dir.File(QStringLiteral("copy.uld"));
-        option.SaveToIni(file, QStringLiteral("SourceDB"));
+        option->SaveToIni(file, QStringLiteral("SourceDB"));
         return file;
     }
 

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "database/db2/UDB2DBLogonOption.h"
 #include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
 #include "platform/cli/UniQuery.h"
@@ -128,4 +129,16 @@ QStringList DbTest::FirstColumn(const QString& sql)
 QString DbTest::UniqueName(const QString& name)
 {
     return QStringLiteral("T_") + name.toUpper() + u'_' + QString::number(QCoreApplication::applicationPid());
+}
+
+std::unique_ptr<TDB2DBLogonOption> TestLogonOption(const QString& dsn)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    auto option = std::make_unique<TDB2DBLogonOption>();
+    option->Username = config.User;
+    option->Password = config.Password;
+    option->Database = dsn;
+    option->Protocol = QStringLiteral("Standard");
+    option->UseUnicode = QStringLiteral("True");
+    return option;
 }

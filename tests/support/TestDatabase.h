@@ -42,6 +42,12 @@ std::unique_ptr<TDBObjectFactory> ConnectTestFactory(TestSide side = TestSide::S
 // Logs an existing DB2 side (the application's) on to the side's test database.
 void ConnectTestFactory(TDBObjectFactory& factory, TestSide side);
 
+class TDB2DBLogonOption;
+// The logon of the test database's data source as a session file or a
+// saved entry keeps it: the test user and password, Protocol "Standard",
+// Unicode on.
+std::unique_ptr<TDB2DBLogonOption> TestLogonOption(const QString& dsn);
+
 // Base of the database tests: fails the test in SetUp when the test
 // database is missing, and gives a connected source connection.
 class DbTest : public ::testing::Test {
