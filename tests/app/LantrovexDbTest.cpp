@@ -264,21 +264,20 @@ protected:
         TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
         LantrovexDbTest::TearDown();
     }
-    void TargetSql(const QString& sql)
+    void TargetSql(const QString& sql) { ExecOn(*target, sql); }
+    // The rows of the target table another session sees: those committed.
+    static int CommittedRows(const QString& table)
     {
-        TUniQuery query(target.get());
-        query.SetSQL(sql);
-        query.Execute();
+        return FirstColumnOf(*ConnectTestDatabase(TestSide::Target),
+                             QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table))
+            .value(0)
+            .toInt();
     }
     QStringList TargetRows()
     {
-        TUniQuery query(target.get());
-        query.SetSQL(QStringLiteral("SELECT \"ID\" || ':' || COALESCE(\"NAME\", '-') FROM \"%1\" ORDER BY \"ID\"")
+        return FirstColumnOf(
+            *target, QStringLiteral("SELECT \"ID\" || ':' || COALESCE(\"NAME\", '-') FROM \"%1\" ORDER BY \"ID\"")
                          .arg(destination));
-        QStringList rows;
-        for (query.Open(); !query.Eof(); query.Next())
-            rows << query.Fields(0).AsString();
-        return rows;
     }
     // A session of the type with its source keys, this test's target table
     // appended to, and both logons.
@@ -582,13 +581,7 @@ TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBac
     StartIn(program, QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + TableSession(), LogArgument()},
             dir.Path());
     ASSERT_TRUE(program.waitForStarted(10000));
-    auto committed = [&] {
-        auto other = ConnectTestDatabase(TestSide::Target);
-        TUniQuery count(other.get());
-        count.SetSQL(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(destination));
-        count.Open();
-        return count.Fields(0).AsInteger();
-    };
+    auto committed = [&] { return CommittedRows(destination); };
     for (int i = 0; i < 600 && committed() == 0 && program.state() == QProcess::Running; ++i)
         program.waitForFinished(100);
     ASSERT_EQ(program.state(), QProcess::Running) << LogLines().join(u'\n').toStdString();
@@ -640,13 +633,6 @@ TEST_F(LantrovexCopyDbTest, AWorkspaceOpensATargetWhoseConnectionWasLostAgainBef
                                         .toUtf8());
     WriteBytes(next, ReadFileBytes(next).replace("DestTable=" + destination.toUtf8(), "DestTable=" + second.toUtf8()));
     const QString workspace = WriteFile(QStringLiteral("nightly.txt"), (first + "\n" + next + "\n").toUtf8());
-    auto count = [&](const QString& table) {
-        auto other = ConnectTestDatabase(TestSide::Target);
-        TUniQuery query(other.get());
-        query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
-        query.Open();
-        return query.Fields(0).AsInteger();
-    };
     // The program's target session: the one running the slow insert.
     auto endProgramsTargetSession = [&] {
         auto other = ConnectTestDatabase(TestSide::Target);
@@ -679,7 +665,7 @@ TEST_F(LantrovexCopyDbTest, AWorkspaceOpensATargetWhoseConnectionWasLostAgainBef
                 {QStringLiteral("session=") + first, QStringLiteral("workspace=") + workspace, LogArgument()},
                 dir.Path());
         ASSERT_TRUE(program.waitForStarted(10000));
-        for (int i = 0; i < 600 && count(destination) == 0 && program.state() == QProcess::Running; ++i)
+        for (int i = 0; i < 600 && CommittedRows(destination) == 0 && program.state() == QProcess::Running; ++i)
             program.waitForFinished(100);
         ASSERT_EQ(program.state(), QProcess::Running) << LogLines().join(u'\n').toStdString();
         if (!serverBack)
@@ -697,11 +683,11 @@ TEST_F(LantrovexCopyDbTest, AWorkspaceOpensATargetWhoseConnectionWasLostAgainBef
         ASSERT_GE(at, 0) << log.toStdString();
         const QStringList nextLines = lines.mid(at + 1);
         if (serverBack) {
-            EXPECT_EQ(count(second), 3) << log.toStdString();
+            EXPECT_EQ(CommittedRows(second), 3) << log.toStdString();
             EXPECT_TRUE(nextLines.contains(QStringLiteral("Total Convert Records: 3"))) << log.toStdString();
             EXPECT_FALSE(nextLines.join(u'\n').contains(QStringLiteral("[error]"))) << log.toStdString();
         } else {
-            EXPECT_EQ(count(second), 0);
+            EXPECT_EQ(CommittedRows(second), 0);
             ASSERT_EQ(nextLines.size(), 3) << log.toStdString();
             EXPECT_TRUE(nextLines[0].startsWith(QStringLiteral("[error]\t"))) << log.toStdString();
             EXPECT_EQ(nextLines.mid(1),
@@ -741,21 +727,8 @@ protected:
             TargetSql(QStringLiteral("drop table if exists \"%1\"").arg(name));
         LantrovexDbTest::TearDown();
     }
-    void TargetSql(const QString& sql)
-    {
-        TUniQuery query(target.get());
-        query.SetSQL(sql);
-        query.Execute();
-    }
-    QStringList TargetFirstColumn(const QString& sql)
-    {
-        TUniQuery query(target.get());
-        query.SetSQL(sql);
-        QStringList values;
-        for (query.Open(); !query.Eof(); query.Next())
-            values << query.Fields(0).AsString();
-        return values;
-    }
+    void TargetSql(const QString& sql) { ExecOn(*target, sql); }
+    QStringList TargetFirstColumn(const QString& sql) { return FirstColumnOf(*target, sql); }
     // The rows as one text each, in order, on either side.
     static QString RowsSql(const QString& table, const QString& columns)
     {

@@ -2,7 +2,6 @@
 // against the test database whose names it uses, so the README's keys,
 // numbers and defaults are the program's.
 #include "core/app/UApp.h"
-#include "platform/cli/UniQuery.h"
 
 #include "ProgramTestKit.h"
 #include "TestDatabase.h"
@@ -56,20 +55,10 @@ protected:
         ExecSql(QStringLiteral("DROP TABLE IF EXISTS \"ORDERS\""));
         TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"ORDERS_COPY\""));
     }
-    void TargetSql(const QString& sql)
-    {
-        TUniQuery query(target.get());
-        query.SetSQL(sql);
-        query.Execute();
-    }
+    void TargetSql(const QString& sql) { ExecOn(*target, sql); }
     QStringList TargetIds()
     {
-        TUniQuery query(target.get());
-        query.SetSQL(QStringLiteral("SELECT \"ID\" FROM \"ORDERS_COPY\" ORDER BY \"ID\""));
-        QStringList ids;
-        for (query.Open(); !query.Eof(); query.Next())
-            ids << query.Fields(0).AsString();
-        return ids;
+        return FirstColumnOf(*target, QStringLiteral("SELECT \"ID\" FROM \"ORDERS_COPY\" ORDER BY \"ID\""));
     }
     // Runs the session text, the test database's password in place of the
     // README's, as cron runs a batch file.

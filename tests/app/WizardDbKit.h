@@ -68,12 +68,7 @@ protected:
         DbTest::TearDown();
     }
 
-    void ExecTarget(const QString& sql)
-    {
-        TUniQuery query(&app->TargetDBFactory->GetConnection());
-        query.SetSQL(sql);
-        query.Execute();
-    }
+    void ExecTarget(const QString& sql) { ExecOn(app->TargetDBFactory->GetConnection(), sql); }
     // A target table of the test, dropped after it.
     QString CreateTargetTable(const QString& name, const QString& columns)
     {

@@ -88,9 +88,7 @@ void DbTest::ExecSql(const QString& sql)
 {
     if (!m_connection->Connected())
         m_connection->Connect(); // a test may have disconnected
-    TUniQuery query(m_connection.get());
-    query.SetSQL(sql);
-    query.Execute();
+    ExecOn(*m_connection, sql);
 }
 
 void DbTest::TearDown()
@@ -118,12 +116,7 @@ QString DbTest::NewTableName(const QString& name)
 
 QStringList DbTest::FirstColumn(const QString& sql)
 {
-    TUniQuery query(m_connection.get());
-    query.SetSQL(sql);
-    QStringList values;
-    for (query.Open(); !query.Eof(); query.Next())
-        values.append(query.Fields(0).AsString());
-    return values;
+    return FirstColumnOf(*m_connection, sql);
 }
 
 QString DbTest::UniqueName(const QString& name)
@@ -141,4 +134,21 @@ std::unique_ptr<TDB2DBLogonOption> TestLogonOption(const QString& dsn)
     option->Protocol = QStringLiteral("Standard");
     option->UseUnicode = QStringLiteral("True");
     return option;
+}
+
+void ExecOn(TUniConnection& connection, const QString& sql)
+{
+    TUniQuery query(&connection);
+    query.SetSQL(sql);
+    query.Execute();
+}
+
+QStringList FirstColumnOf(TUniConnection& connection, const QString& sql)
+{
+    TUniQuery query(&connection);
+    query.SetSQL(sql);
+    QStringList values;
+    for (query.Open(); !query.Eof(); query.Next())
+        values.append(query.Fields(0).AsString());
+    return values;
 }

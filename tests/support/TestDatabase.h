@@ -42,6 +42,11 @@ std::unique_ptr<TDBObjectFactory> ConnectTestFactory(TestSide side = TestSide::S
 // Logs an existing DB2 side (the application's) on to the side's test database.
 void ConnectTestFactory(TDBObjectFactory& factory, TestSide side);
 
+// Runs one statement on the connection; raises on failure.
+void ExecOn(TUniConnection& connection, const QString& sql);
+// The first column of every row of a query on the connection, as texts.
+QStringList FirstColumnOf(TUniConnection& connection, const QString& sql);
+
 class TDB2DBLogonOption;
 // The logon of the test database's data source as a session file or a
 // saved entry keeps it: the test user and password, Protocol "Standard",
