@@ -257,7 +257,9 @@ QString TSqlCreator::GetSql()
 
 int TSqlCreator::UpdateKeyPosition() const
 {
-    const QString key = GetUpdateKey().trimmed();
+    // Exactly as chosen: " ID" and "ID" are two columns, so a key is never
+    // trimmed before it is looked up.
+    const QString key = GetUpdateKey();
     if (key.isEmpty())
         throw Exception(QStringLiteral("Please check Update Key: no update key is set for the load type ") +
                         GetLoadType() + u'.');

@@ -259,6 +259,39 @@ TEST_F(DBWriterDbTest, UpdateWithoutAUsableKeyUpdatesNothing)
               (QStringList{"a", "B"}));
 }
 
+// " ID" and "ID" are two columns: Update and Upsert keyed on " ID" change
+// the row of that " ID", both as the database writer runs them and as the
+// statements of an SQL file (the same statement with literal values).
+TEST_F(DBWriterDbTest, AnUpdateKeyWithABlankFindsRowsByItsOwnColumnNotItsTrimmedTwin)
+{
+    const struct {
+        const char* loadType;
+        bool sqlFile;
+    } cases[] = {{"Update", false}, {"Update", true}, {"Upsert", false}, {"Upsert", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.loadType) + (c.sqlFile ? " as SQL file" : " by the writer"));
+        table.TableName = CreateTable(QStringLiteral("TWIN_KEY"),
+                                      QStringLiteral("\" ID\" integer, \"ID\" integer, \"NAME\" varchar(10)"));
+        ExecSql(QStringLiteral("insert into \"%1\" values (1, 2, 'a'), (2, 1, 'b')").arg(table.TableName));
+        Columns({{" ID", ftInteger}, {"ID", ftInteger}, {"NAME", ftString}});
+        table.LoadType = QString::fromLatin1(c.loadType);
+        table.UpdateKey = QStringLiteral(" ID");
+        const QStringList row = {"1", "1", "X"};
+        if (c.sqlFile) {
+            TSqlCreator creator;
+            creator.SetTableStruct(&table);
+            ExecSql(creator.ReplaceParamsWithValues(creator.GetSql(), row));
+        } else {
+            WriteRows({row});
+        }
+        // Keyed on "ID" it would have changed the row " ID" = 2 instead.
+        EXPECT_EQ(FirstColumn(QStringLiteral("select \" ID\" || '|' || \"ID\" || '|' || \"NAME\" from \"%1\" "
+                                             "order by \" ID\"")
+                                  .arg(table.TableName)),
+                  (QStringList{"1|1|X", "2|1|b"}));
+    }
+}
+
 TEST_F(DBWriterDbTest, TwoThousandFiveHundredRowsCommitAtEveryThousandAndAtTheEnd)
 {
     table.TableName = CreateTable(QStringLiteral("COMMITS"), QStringLiteral("\"ID\" integer, \"AT\" timestamp"));
