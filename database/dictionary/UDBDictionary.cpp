@@ -151,7 +151,9 @@ QString TDBDictionary::TableInfoTypeText(const QString& dataType, const QString&
 TStringList TDBDictionary::GetDBFieldTypes(const QString& schema, const QString& table)
 {
     LogInfo(QStringLiteral("TDBDictionary.GetDBFieldTypes: ") + QuoteName(schema) + u'.' + QuoteName(table));
+    // Keyed exactly: the types of ID and id are those of two columns.
     TStringList types;
+    types.CaseSensitive = true;
     TUniMetaData meta(&CheckedConnection());
     OpenTableMetaData(meta, QStringLiteral("Columns"), QuoteName(schema), QuoteName(table));
     for (; !meta.Eof(); meta.Next()) {

@@ -270,6 +270,21 @@ TEST_F(DBDictionaryDbTest, NamesWithBlanksAtTheirEndsAreTakenExactly)
               QStringLiteral("\"%1\".\"IN_LEAD\"").arg(schema));
 }
 
+// Columns whose names differ only in case or in a blank are columns of
+// their own, each with its own type (a copy binds and casts each value by
+// the type of its column).
+TEST_F(DBDictionaryDbTest, ColumnsDifferingOnlyInCaseOrABlankKeepTheirOwnTypes)
+{
+    const QString table = CreateTable(QStringLiteral("twins"),
+                                      QStringLiteral("\"ID\" integer, \"id\" varchar(5), \" ID\" date, \"NAME\" smallint"));
+    const QStringList expected = {"ID=integer", "id=varchar(5)", " ID=date", "NAME=smallint"};
+    const TStringList types = dictionary->GetDBFieldTypes(QStringLiteral("LVX"), table);
+    EXPECT_EQ(types.Items(), expected);
+    EXPECT_EQ(types.Values(QStringLiteral("ID")), QStringLiteral("integer"));
+    EXPECT_EQ(types.Values(QStringLiteral("Id")), QString()) << "no column is named Id";
+    EXPECT_EQ(dictionary->GetTableInfo(QStringLiteral("LVX"), table)->FieldTypes.Items(), expected);
+}
+
 // No schema is named "": a default schema the list lacks (a DB2 user who
 // owns nothing yet) gives no tables, never the tables of every schema.
 TEST_F(DBDictionaryDbTest, TheEmptySchemaHoldsNoTableOrView)
