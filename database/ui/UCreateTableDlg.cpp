@@ -303,17 +303,33 @@ void TCreateTableDlg::InitSchemas(TDBDictionary& dictionary)
 
 void TCreateTableDlg::SelectSchema(const QString& name)
 {
-    cbbSchema->setCurrentIndex(cbbSchema->findText(name, Qt::MatchFixedString));
+    // "S" and "s" are two schemas: the one of exactly that name first.
+    QStringList schemas;
+    for (int i = 0; i < cbbSchema->count(); ++i)
+        schemas << cbbSchema->itemText(i);
+    cbbSchema->setCurrentIndex(IndexOfExactFirst(schemas, name));
 }
 
 void TCreateTableDlg::SetTableName(const QString& name)
 {
-    edtTableName->setText(m_creator ? m_creator->CleanTableName(name) : name);
+    // An existing table is shown by its own name; a new one's is a proposal
+    // made acceptable to the kind.
+    edtTableName->setText(m_creator && !m_viewOnly ? m_creator->CleanTableName(name) : name);
 }
 
 QString TCreateTableDlg::GetTableName() const
 {
-    return edtTableName->text();
+    return NameIn(edtTableName->text());
+}
+
+QString TCreateTableDlg::NameIn(const QString& text) const
+{
+    return m_viewOnly ? text : text.trimmed();
+}
+
+QString TCreateTableDlg::LoadedFieldName(const QString& name) const
+{
+    return m_viewOnly ? name : UniqueFieldName(name);
 }
 
 // ---- Filling and reading the grids ---------------------------------------------------
@@ -362,6 +378,25 @@ void TCreateTableDlg::ShowPages()
 
 void TCreateTableDlg::LoadColumns()
 {
+    FillColumns();
+    ShowLoadedSql();
+}
+
+void TCreateTableDlg::LoadTableInfo(const TTableInfo& info)
+{
+    FillTableInfo(info);
+    ShowLoadedSql();
+}
+
+void TCreateTableDlg::ShowLoadedSql()
+{
+    // The SQL in front is that of what was just loaded, never the last table's.
+    if (!pnlSql->isHidden())
+        ShowSql();
+}
+
+void TCreateTableDlg::FillColumns()
+{
     const QSignalBlocker blocker(grdColumns);
     grdColumns->setRowCount(0);
     grdIndexes->setRowCount(0);
@@ -369,13 +404,13 @@ void TCreateTableDlg::LoadColumns()
         return;
     for (int i = 0; i < m_columns->Count(); ++i) {
         const QString type = m_columns->ValueFromIndex(i);
-        AddColumnRow(grdColumns->rowCount(), UniqueFieldName(ColumnNameOfEntry(*m_columns, i)),
+        AddColumnRow(grdColumns->rowCount(), LoadedFieldName(ColumnNameOfEntry(*m_columns, i)),
                      type.isEmpty() ? m_creator->DefaultFieldType : type, QString(), false, false, false);
     }
     ShowPages();
 }
 
-void TCreateTableDlg::LoadTableInfo(const TTableInfo& info)
+void TCreateTableDlg::FillTableInfo(const TTableInfo& info)
 {
     const QSignalBlocker blocker(grdColumns);
     grdColumns->setRowCount(0);
@@ -387,7 +422,7 @@ void TCreateTableDlg::LoadTableInfo(const TTableInfo& info)
     // The grid's name of each catalog column, so the indexes follow their columns.
     QHash<QString, QString> renamed;
     for (const QString& column : info.Columns) {
-        const QString name = UniqueFieldName(column);
+        const QString name = LoadedFieldName(column);
         renamed.insert(column, name);
         const QString type = info.FieldTypes.Values(column);
         AddColumnRow(grdColumns->rowCount(), name, type.isEmpty() ? m_creator->DefaultFieldType : type,
@@ -397,7 +432,7 @@ void TCreateTableDlg::LoadTableInfo(const TTableInfo& info)
     for (int i = 0; i < info.IndexColumns.Count(); ++i) {
         QStringList columns = info.IndexColumns.ValueFromIndex(i).split(u',');
         for (QString& column : columns)
-            column = renamed.value(column, m_creator->NormalizeName(column));
+            column = renamed.value(column, m_viewOnly ? column : m_creator->NormalizeName(column));
         const QString name = info.IndexColumns.Names(i);
         AddIndexRow(grdIndexes->rowCount(), name, columns.join(u','), info.IndexTypes.Values(name));
     }
@@ -406,9 +441,9 @@ void TCreateTableDlg::LoadTableInfo(const TTableInfo& info)
 
 std::unique_ptr<TTableInfo> TCreateTableDlg::ReadTableInfo() const
 {
-    auto info = std::make_unique<TTableInfo>(cbbSchema->currentText(), edtTableName->text().trimmed());
+    auto info = std::make_unique<TTableInfo>(cbbSchema->currentText(), GetTableName());
     for (int row = 0; row < grdColumns->rowCount(); ++row) {
-        const QString name = CellText(grdColumns, row, colFieldName).trimmed();
+        const QString name = NameIn(CellText(grdColumns, row, colFieldName));
         info->Columns.Add(name);
         info->FieldTypes.SetValue(name, CellText(grdColumns, row, colDataType).trimmed());
         info->NotNulls.SetValue(name, Flag(IsTicked(grdColumns, row, colNotNull)));
@@ -417,8 +452,8 @@ std::unique_ptr<TTableInfo> TCreateTableDlg::ReadTableInfo() const
         info->DefaultValues.SetValue(name, CellText(grdColumns, row, colDefault).trimmed());
     }
     for (int row = 0; row < grdIndexes->rowCount(); ++row) {
-        const QString name = CellText(grdIndexes, row, colIndexName).trimmed();
-        info->IndexColumns.SetValue(name, CellText(grdIndexes, row, colColumns).trimmed());
+        const QString name = NameIn(CellText(grdIndexes, row, colIndexName));
+        info->IndexColumns.SetValue(name, NameIn(CellText(grdIndexes, row, colColumns)));
         info->IndexTypes.SetValue(name, CellText(grdIndexes, row, colIndexType) == Unique ? Unique : NonUnique);
     }
     return info;

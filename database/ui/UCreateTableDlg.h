@@ -48,19 +48,27 @@ public:
     // The schema choice of the dictionary's side (hidden for kinds without
     // schemas): the object tree's selected schema, else the default one.
     void InitSchemas(TDBDictionary& dictionary);
-    // Chooses the schema of that name (any case); none when it is not listed.
+    // Chooses the schema of exactly that name, else one equal to it without
+    // regard to case; none when it is not listed.
     void SelectSchema(const QString& name);
-    // The creator's cleaned form of the name.
+    // The creator's cleaned form of the name; in view-only mode the name as
+    // it is.
     void SetTableName(const QString& name);
+    // The name the table is created under (the box's text without blanks at
+    // its ends; as it stands in view-only mode).
     QString GetTableName() const;
     // Not owned: the name=type list LoadColumns reads.
     void SetColumns(const TStringList* columns) { m_columns = columns; }
     // One row per column of the list, names cleaned and made unique.
     void LoadColumns();
     // The grids from a description: its schema and name, columns with
-    // flags and defaults, and its indexes over the columns as renamed.
+    // flags and defaults, and its indexes over the columns as renamed. In
+    // view-only mode (an existing table shown) every name stays exactly as
+    // the description has it. The SQL view, when in front, shows the SQL of
+    // what was loaded.
     void LoadTableInfo(const TTableInfo& info);
-    // A new description of what the grids hold.
+    // A new description of what the grids hold: names without blanks at
+    // their ends, or exactly as they stand in view-only mode.
     std::unique_ptr<TTableInfo> ReadTableInfo() const;
     // Shows the first problem (focusing its control or cell); true when none.
     bool Validate();
@@ -113,6 +121,16 @@ private:
                       bool primaryKey, bool autoInc);
     void AddIndexRow(int row, const QString& name, const QString& columns, const QString& type);
     QString UniqueFieldName(const QString& name) const;
+    // The name a name box or cell stands for: a typed name without the
+    // blanks at its ends; in view-only mode the existing table's name as
+    // the catalog has it.
+    QString NameIn(const QString& text) const;
+    // A loaded column's grid name: the catalog's in view-only mode, else
+    // cleaned and made unique.
+    QString LoadedFieldName(const QString& name) const;
+    void FillColumns();
+    void FillTableInfo(const TTableInfo& info);
+    void ShowLoadedSql();
     void ShowPages();
     bool Refuse(const QString& message, QWidget* page, QTableWidget* grid, int row, int column);
     bool ValidateColumns();

@@ -18,11 +18,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
 using namespace app_test;
@@ -125,7 +127,34 @@ protected:
                     .isEmpty();
     }
     TDBDictionary& SourceDictionary() const { return *sides->Source->GetDictionary(); }
+    // Creates a table of a name CreateTable would not give (one with a blank
+    // or in lower case), dropped again after the test.
+    void CreateOwnTable(const QString& name, const QString& columns)
+    {
+        ownTables << name;
+        ExecSql(QStringLiteral("create table ") + Quoted(name) + QStringLiteral(" (") + columns + u')');
+    }
+    void TearDown() override
+    {
+        for (const QString& table : ownTables)
+            ExecSql(QStringLiteral("drop table if exists ") + Quoted(table));
+        SourcePartDbTest::TearDown();
+    }
+    // The split button's own part (not its arrow) switches between the
+    // form and the SQL.
+    static void ClickChangeView(TCreateTableDlg& dlg)
+    {
+        QTest::mouseClick(dlg.btnChangeView, Qt::LeftButton, {}, QPoint(6, dlg.btnChangeView->height() / 2));
+    }
+    static QStringList GridColumnNames(const TCreateTableDlg& dlg)
+    {
+        QStringList names;
+        for (int row = 0; row < dlg.grdColumns->rowCount(); ++row)
+            names << dlg.grdColumns->item(row, TCreateTableDlg::colFieldName)->text();
+        return names;
+    }
 
+    QStringList ownTables;
     TestDialogs dialogs;
     TTreePage page;
     TDBObjectView view;
@@ -285,6 +314,68 @@ TEST_F(DBObjectViewDbGuiTest, EveryActionOnAChosenTableTakesItsExactName)
     EXPECT_TRUE(TableExists(plain));
     EXPECT_FALSE(Names(QStringLiteral("Tables")).contains(padded));
     EXPECT_TRUE(Names(QStringLiteral("Tables")).contains(plain));
+}
+
+// Each chosen table has a twin: "T1 " beside "T1", "tc" (columns id and
+// name) beside "TC". View Table Struct shows the chosen table by its own
+// names, in the form and in its SQL, also when the dialog opens again in
+// the SQL view the user left it in.
+TEST_F(DBObjectViewDbGuiTest, ViewTableStructShowsEachChosenTableByItsExactNamesEveryTime)
+{
+    const QString t1 = CreateTable(QStringLiteral("T1"), QStringLiteral("\"CODE\" smallint"));
+    const QString t1Padded = t1 + u' ';
+    CreateOwnTable(t1Padded, QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    const QString tcUpper = CreateTable(QStringLiteral("TC"), QStringLiteral("\"CODE\" smallint"));
+    const QString tcLower = tcUpper.toLower();
+    CreateOwnTable(tcLower, QStringLiteral("\"id\" integer, \"name\" varchar(20)"));
+    view.SetDBObject(sides->Source.get());
+    for (const QString& table : {t1, t1Padded, tcUpper, tcLower})
+        ASSERT_TRUE(Names(QStringLiteral("Tables")).contains(table)) << table.toStdString();
+
+    struct TShown {
+        QString Sql;
+        QString Schema;
+        QString Table;
+        QStringList Columns;
+    };
+    TShown first;
+    dialogs.Modals.push_back([&](QDialog& dlg) {
+        auto& struct_ = static_cast<TCreateTableDlg&>(dlg);
+        dlg.show();
+        first.Schema = struct_.cbbSchema->currentText();
+        first.Table = struct_.edtTableName->text();
+        first.Columns = GridColumnNames(struct_);
+        ClickChangeView(struct_);
+        first.Sql = struct_.synSql->text();
+        QTest::mouseClick(struct_.OKBtn, Qt::LeftButton);
+        return dlg.result();
+    });
+    ChooseFromPopup(QStringLiteral("Tables"), t1Padded, view.mniViewTableStruct);
+    EXPECT_EQ(first.Schema, QStringLiteral("LVX"));
+    EXPECT_EQ(first.Table, t1Padded);
+    EXPECT_EQ(first.Columns, (QStringList{"ID", "NAME"}));
+    EXPECT_EQ(first.Sql, QStringLiteral("create table \"LVX\".\"%1\" (\r\n\"ID\" integer,\r\n\"NAME\" varchar(20)\r\n)\r\n")
+                             .arg(t1Padded));
+
+    // Opened again, in the SQL view it was left in: the second table's SQL.
+    TShown second;
+    dialogs.Modals.push_back([&](QDialog& dlg) {
+        auto& struct_ = static_cast<TCreateTableDlg&>(dlg);
+        dlg.show();
+        EXPECT_FALSE(struct_.synSql->isHidden());
+        second.Sql = struct_.synSql->text();
+        ClickChangeView(struct_);
+        second.Table = struct_.edtTableName->text();
+        second.Columns = GridColumnNames(struct_);
+        QTest::mouseClick(struct_.OKBtn, Qt::LeftButton);
+        return dlg.result();
+    });
+    ChooseFromPopup(QStringLiteral("Tables"), tcLower, view.mniViewTableStruct);
+    EXPECT_EQ(second.Sql, QStringLiteral("create table \"LVX\".\"%1\" (\r\n\"id\" integer,\r\n\"name\" varchar(20)\r\n)\r\n")
+                              .arg(tcLower));
+    EXPECT_EQ(second.Table, tcLower);
+    EXPECT_EQ(second.Columns, (QStringList{"id", "name"}));
+    EXPECT_EQ(dialogs.ModalTitles, (QStringList{"Create Table", "Create Table"}));
 }
 
 // A DB2 user who owns nothing yet: the default schema is not listed, the

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -279,6 +280,70 @@ TEST_F(CreateTableDlgGuiTest, ViewOnlyHidesTheRowButtonsAndOKOnlyCloses)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.Created());
     EXPECT_TRUE(dialogs.Messages.isEmpty());
+}
+
+// View-only, the dialog shows an existing table: the description's own
+// names exactly (" ID" and "id" beside each other, a table "T1 " in the
+// schema "lvx" beside "LVX"), read back and written into its SQL as they
+// are; the SQL view in front shows each table loaded, not the one before.
+TEST_F(CreateTableDlgGuiTest, ViewOnlyShowsEachDescriptionByItsExactNamesInFormAndSql)
+{
+    dlg.SetViewOnly(true);
+    dlg.cbbSchema->addItem(QStringLiteral("lvx"));
+    TTableInfo padded(QStringLiteral("lvx"), QStringLiteral("T1 "));
+    for (const char* column : {" ID", "id"})
+        padded.Columns.Add(QString::fromLatin1(column));
+    padded.FieldTypes.SetValue(QStringLiteral(" ID"), QStringLiteral("integer"));
+    padded.FieldTypes.SetValue(QStringLiteral("id"), QStringLiteral("varchar(5)"));
+    padded.IndexColumns.SetValue(QStringLiteral("ix two"), QStringLiteral(" ID,id"));
+    padded.IndexTypes.SetValue(QStringLiteral("ix two"), QStringLiteral("NON_UNIQUE"));
+    padded.IndexColumns.SetValue(QStringLiteral("ix gone"), QStringLiteral("gone col"));
+    dlg.LoadTableInfo(padded);
+    EXPECT_EQ(dlg.cbbSchema->currentIndex(), 2);
+    EXPECT_EQ(dlg.edtTableName->text(), QStringLiteral("T1 "));
+    EXPECT_EQ(ColumnNames(), (QStringList{QStringLiteral(" ID=integer"), QStringLiteral("id=varchar(5)")}));
+    EXPECT_EQ(Cell(dlg.grdIndexes, 0, TCreateTableDlg::colColumns), QStringLiteral(" ID,id"));
+    EXPECT_EQ(Cell(dlg.grdIndexes, 1, TCreateTableDlg::colColumns), QStringLiteral("gone col"));
+    const auto read = dlg.ReadTableInfo();
+    EXPECT_EQ(read->TableName, QStringLiteral("T1 "));
+    EXPECT_EQ(read->Columns.Items(), (QStringList{QStringLiteral(" ID"), QStringLiteral("id")}));
+    EXPECT_EQ(read->IndexColumns.Values(QStringLiteral("ix two")), QStringLiteral(" ID,id"));
+    EXPECT_EQ(dlg.GetTableName(), QStringLiteral("T1 "));
+
+    dlg.btnChangeView->click();
+    EXPECT_TRUE(dlg.synSql->text().startsWith(
+        QStringLiteral("create table \"lvx\".\"T1 \" (\r\n\" ID\" integer,\r\n\"id\" varchar(5)\r\n)\r\n")))
+        << dlg.synSql->text().toStdString();
+
+    // The next table, loaded while the SQL is in front.
+    TTableInfo lower(QStringLiteral("LVX"), QStringLiteral("tc"));
+    lower.Columns.Add(QStringLiteral("id"));
+    lower.FieldTypes.SetValue(QStringLiteral("id"), QStringLiteral("integer"));
+    dlg.LoadTableInfo(lower);
+    EXPECT_EQ(dlg.synSql->text(), QStringLiteral("create table \"LVX\".\"tc\" (\r\n\"id\" integer\r\n)\r\n"));
+    EXPECT_EQ(dlg.cbbSchema->currentIndex(), 0);
+}
+
+// A new table's name is typed: the blanks at its ends are no part of it,
+// in the statement and in the name the caller then chooses. The SQL in
+// front follows a second use's columns (the target page keeps its dialog).
+TEST_F(CreateTableDlgGuiTest, ANewTableIsNamedWithoutTheBlanksTypedAtItsEndsAndItsSqlFollowsEachLoad)
+{
+    dlg.cbbSchema->setCurrentIndex(0);
+    dlg.show();
+    QTest::keyClicks(dlg.edtTableName, QStringLiteral(" orders "));
+    EXPECT_EQ(dlg.GetTableName(), QStringLiteral("orders"));
+    EXPECT_EQ(dlg.ReadTableInfo()->TableName, QStringLiteral("orders"));
+
+    const TStringList first{QStringLiteral("ID=integer")};
+    dlg.SetColumns(&first);
+    dlg.LoadColumns();
+    dlg.btnChangeView->click();
+    EXPECT_EQ(dlg.synSql->text(), QStringLiteral("create table \"LVX\".\"orders\" (\r\n\"ID\" integer\r\n)\r\n"));
+    const TStringList second{QStringLiteral("CODE=smallint")};
+    dlg.SetColumns(&second);
+    dlg.LoadColumns();
+    EXPECT_EQ(dlg.synSql->text(), QStringLiteral("create table \"LVX\".\"orders\" (\r\n\"CODE\" smallint\r\n)\r\n"));
 }
 
 TEST_F(CreateTableDlgGuiTest, ViewSqlShowsTheStatementsWithoutValidating)
