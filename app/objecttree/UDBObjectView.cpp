@@ -267,11 +267,14 @@ void TDBObjectView::DropTableClick()
     const QString table = TableOrComplain();
     if (table.isEmpty())
         return;
-    if (Dialogs().MessageBox(QStringLiteral("Drop table ") + table + u'?', QStringLiteral("Confirm"),
+    // The question names the table as the statement does, quoted with its
+    // schema, so " T1" and "T1" (or two schemas' T1) are told apart.
+    const QString qualified = Dictionary().GetQualifiedName(GetSchema(), table);
+    if (Dialogs().MessageBox(QStringLiteral("Drop table ") + qualified + u'?', QStringLiteral("Confirm"),
                              TMsgButtons::OkCancel, TMsgDlgType::mtConfirmation) != mrOk)
         return;
     // One statement as it stands: the name is quoted, and nothing splits it at a ";" it may hold.
-    m_executor->ExecuteStatement(QStringLiteral("drop table ") + Dictionary().GetQualifiedName(GetSchema(), table));
+    m_executor->ExecuteStatement(QStringLiteral("drop table ") + qualified);
     Refresh();
 }
 

@@ -61,7 +61,8 @@ public:
 
     // ---- The popup's items and the controls' events --------------------------
     void CreateTableClick();
-    // Asks, then drops the selected table with one statement and refreshes.
+    // Asks ("Drop table " + the schema-qualified quoted name + "?"), then
+    // drops the selected table with one statement and refreshes.
     // A failing drop raises the database's message and leaves the tree.
     void DropTableClick();
     void ViewTableStructClick();

@@ -7,6 +7,7 @@
 #include "database/ui/UCreateTableDlg.h"
 
 #include "AppTestKit.h"
+#include "WizardDriver.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -270,7 +271,7 @@ TEST_F(DBObjectViewDbGuiTest, DropTableAsksAndDropsOnlyTheChosenTableWhateverIts
     ASSERT_TRUE(Select(QStringLiteral("Tables"), victim));
     dialogs.Answers = {mrCancel};
     view.DropTableClick();
-    EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("Drop table ") + victim + u'?'});
+    EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("Drop table \"LVX\".") + Quoted(victim) + u'?'});
     EXPECT_TRUE(TableExists(victim));
 
     dialogs.Answers = {mrOk};
@@ -309,7 +310,7 @@ TEST_F(DBObjectViewDbGuiTest, EveryActionOnAChosenTableTakesItsExactName)
 
     dialogs.Answers = {mrOk};
     ChooseFromPopup(QStringLiteral("Tables"), padded, view.mniDropTable);
-    EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("Drop table ") + padded + u'?'});
+    EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("Drop table \"LVX\".") + Quoted(padded) + u'?'});
     EXPECT_FALSE(TableExists(padded));
     EXPECT_TRUE(TableExists(plain));
     EXPECT_FALSE(Names(QStringLiteral("Tables")).contains(padded));
@@ -376,6 +377,33 @@ TEST_F(DBObjectViewDbGuiTest, ViewTableStructShowsEachChosenTableByItsExactNames
     EXPECT_EQ(second.Table, tcLower);
     EXPECT_EQ(second.Columns, (QStringList{"id", "name"}));
     EXPECT_EQ(dialogs.ModalTitles, (QStringList{"Create Table", "Create Table"}));
+}
+
+// The question names the table as the statement does: quoted, with its
+// schema, so " X", "X" and another schema's "X" are told apart.
+TEST_F(DBObjectViewDbGuiTest, DropTableAsksByTheQuotedNameWithItsSchema)
+{
+    const QString plain = CreateTable(QStringLiteral("TWIN"), QStringLiteral("\"ID\" integer"));
+    const QString padded = u' ' + plain;
+    CreateOwnTable(padded, QStringLiteral("\"ID\" integer"));
+    const QString schema = UniqueName(QStringLiteral("TWIN_SCHEMA"));
+    ExecSql(QStringLiteral("create schema ") + Quoted(schema));
+    const auto dropSchema = qScopeGuard([&] { ExecSql(QStringLiteral("drop schema ") + Quoted(schema) + " cascade"); });
+    ExecSql(QStringLiteral("create table ") + Quoted(schema) + u'.' + Quoted(plain) + QStringLiteral(" (ID integer)"));
+    view.SetDBObject(sides->Source.get());
+
+    dialogs.Answers = {mrCancel, mrCancel, mrCancel};
+    ChooseFromPopup(QStringLiteral("Tables"), padded, view.mniDropTable);
+    ChooseFromPopup(QStringLiteral("Tables"), plain, view.mniDropTable);
+    wizard_driver::ClickEntry(page.Schemas, schema);
+    ASSERT_EQ(view.GetSchema(), schema);
+    ChooseFromPopup(QStringLiteral("Tables"), plain, view.mniDropTable);
+    EXPECT_EQ(dialogs.Messages, (QStringList{QStringLiteral("Drop table \"LVX\".") + Quoted(padded) + u'?',
+                                             QStringLiteral("Drop table \"LVX\".") + Quoted(plain) + u'?',
+                                             QStringLiteral("Drop table ") + Quoted(schema) + u'.' + Quoted(plain) +
+                                                 u'?'}));
+    EXPECT_TRUE(TableExists(padded));
+    EXPECT_TRUE(TableExists(plain));
 }
 
 // A DB2 user who owns nothing yet: the default schema is not listed, the
