@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
@@ -324,6 +325,8 @@ TEST_F(DestPagesDbGuiTest, NewTableForAQueryProposesDataWithMappedTypes)
     EXPECT_EQ(page.Tables->currentIndex(), -1);
 }
 
+// The table is made, and then chosen, under the name typed without the
+// blanks at its ends.
 TEST_F(DestPagesDbGuiTest, NewTableForAQueryIsMadeInThePagesSchemaAndChosen)
 {
     // A schema of the target that is not the logon's default one.
@@ -346,8 +349,10 @@ TEST_F(DestPagesDbGuiTest, NewTableForAQueryIsMadeInThePagesSchemaAndChosen)
         if (!dlg)
             return int(QDialog::Rejected);
         proposedSchema = dlg->cbbSchema->currentText();
-        dlg->edtTableName->setText(created);
-        dlg->OKBtnClick();
+        // Typed with a stray blank at each end, which is no part of the name.
+        dlg->edtTableName->clear();
+        QTest::keyClicks(dlg->edtTableName, u' ' + created + u' ');
+        QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
         return dlg->result();
     });
     dialogs.Modals.push_back([](QDialog&) { return int(QDialog::Accepted); }); // the Sql Message window
