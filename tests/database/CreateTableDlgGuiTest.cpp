@@ -40,6 +40,15 @@ protected:
     {
         dlg.grdColumns->item(row, column)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
+    // Adds the columns "name=type" to the description, in order.
+    static void AddColumns(TTableInfo& info, const QStringList& columns)
+    {
+        for (const QString& column : columns) {
+            const QString name = column.section(u'=', 0, 0);
+            info.Columns.Add(name);
+            info.FieldTypes.SetValue(name, column.section(u'=', 1));
+        }
+    }
     QStringList ColumnNames()
     {
         QStringList names;
@@ -291,10 +300,7 @@ TEST_F(CreateTableDlgGuiTest, ViewOnlyShowsEachDescriptionByItsExactNamesInFormA
     dlg.SetViewOnly(true);
     dlg.cbbSchema->addItem(QStringLiteral("lvx"));
     TTableInfo padded(QStringLiteral("lvx"), QStringLiteral("T1 "));
-    for (const char* column : {" ID", "id"})
-        padded.Columns.Add(QString::fromLatin1(column));
-    padded.FieldTypes.SetValue(QStringLiteral(" ID"), QStringLiteral("integer"));
-    padded.FieldTypes.SetValue(QStringLiteral("id"), QStringLiteral("varchar(5)"));
+    AddColumns(padded, {" ID=integer", "id=varchar(5)"});
     padded.IndexColumns.SetValue(QStringLiteral("ix two"), QStringLiteral(" ID,id"));
     padded.IndexTypes.SetValue(QStringLiteral("ix two"), QStringLiteral("NON_UNIQUE"));
     padded.IndexColumns.SetValue(QStringLiteral("ix gone"), QStringLiteral("gone col"));
@@ -317,8 +323,7 @@ TEST_F(CreateTableDlgGuiTest, ViewOnlyShowsEachDescriptionByItsExactNamesInFormA
 
     // The next table, loaded while the SQL is in front.
     TTableInfo lower(QStringLiteral("LVX"), QStringLiteral("tc"));
-    lower.Columns.Add(QStringLiteral("id"));
-    lower.FieldTypes.SetValue(QStringLiteral("id"), QStringLiteral("integer"));
+    AddColumns(lower, {"id=integer"});
     dlg.LoadTableInfo(lower);
     EXPECT_EQ(dlg.synSql->text(), QStringLiteral("create table \"LVX\".\"tc\" (\r\n\"id\" integer\r\n)\r\n"));
     EXPECT_EQ(dlg.cbbSchema->currentIndex(), 0);
