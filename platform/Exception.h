@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <string>
 
@@ -80,6 +81,41 @@ inline bool IsCommitInDoubt(const std::exception& e)
 inline bool IsStatementUnrunnable(const std::exception& e)
 {
     return ExceptionSqlState(e).startsWith(u"42");
+}
+
+// The server is out of a resource that every statement writing rows needs:
+// no row can cure it either, and taking each later row as refused would
+// only fill the rejected-row file with good rows.
+// - PostgreSQL, class 53: 53000 insufficient resources, 53100 disk full
+//   (a full tablespace: "could not extend file"), 53200 out of memory,
+//   53300 too many connections, 53400 a configuration limit.
+// - DB2: 57011 storage or a database resource not available (SQL0289N a
+//   full table space, SQL0968C a full file system, SQL0964C a full
+//   transaction log, SQL0930N out of memory), 57009 the same for the time
+//   being, 57048 a table space container that cannot be reached, 57059
+//   not enough space in the table space, 54032 a table at its largest
+//   size, 54047 a table space at its largest size.
+// Not among them: 57014, a statement cancelled on request or by a time
+// limit, and the limits that concern the row or the statement itself (a
+// row or a value too long, too many parameters: DB2's other 54xxx and
+// PostgreSQL's class 54), which a smaller statement or another row passes.
+inline bool IsServerOutOfResource(const std::exception& e)
+{
+    const QString state = ExceptionSqlState(e);
+    if (state.size() != 5)
+        return false;
+    if (state.startsWith(u"53"))
+        return true;
+    static const QStringList db2States = {QStringLiteral("57009"), QStringLiteral("57011"), QStringLiteral("57048"),
+                                          QStringLiteral("57059"), QStringLiteral("54032"), QStringLiteral("54047")};
+    return db2States.contains(state);
+}
+
+// A failure that fails every later row the same way: the item ends at
+// once with the database's message, rather than rejecting rows.
+inline bool FailsEveryRow(const std::exception& e)
+{
+    return IsStatementUnrunnable(e) || IsServerOutOfResource(e);
 }
 
 inline Exception Exception::Rewrapped(const std::exception& cause, QString message)

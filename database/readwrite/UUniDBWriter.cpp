@@ -702,7 +702,7 @@ TUniDBWriter::TRowOutcome TUniDBWriter::WriteQueuedRow(TQueue& queue, int row, c
     } catch (const std::exception& e) {
         LogFailedDates(queue.FirstCount + row, queue.DateLogs[row]);
         RaiseIfTransactionLost(e);
-        if (IsStatementUnrunnable(e))
+        if (FailsEveryRow(e))
             RaiseStatementError(m_query->SQL(), e);
         return onFailure(row, StatementErrorText(m_query->SQL(), e)) ? TRowOutcome::Refused : TRowOutcome::Stopped;
     }

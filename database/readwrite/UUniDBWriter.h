@@ -71,9 +71,10 @@ class TUniQuery;
 // rows since the last commit are gone, the writer holds no transaction any
 // more, and GetCommittedCount tells how many rows are in the table (and
 // GetInDoubtCount how many more may be, after a commit whose connection
-// broke). A failure that no row can cure (IsStatementUnrunnable: the table
-// dropped, a privilege revoked) is never handed to a queue's failure
-// callback either: it raises, and the caller ends the rows.
+// broke). A failure that no row can cure (FailsEveryRow: the table
+// dropped, a privilege revoked, a full disk or table space) is never
+// handed to a queue's failure callback either: it raises, and the caller
+// ends the rows.
 class TUniDBWriter : public TDBWriter {
     LVX_CLASS(TUniDBWriter)
 public:

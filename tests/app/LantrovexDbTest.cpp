@@ -374,6 +374,84 @@ TEST_F(LantrovexCopyDbTest, TheLinesOfAFailedItemAreErrorLinesOfTheRunLog)
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"Total Convert Records: 0", "End Convert"}));
 }
 
+// A server out of a resource (a full disk or table space, its memory, its
+// connections) fails every row after the first as it failed that one: the
+// item ends "Failed" with the database's message and the rows committed,
+// not with good rows rejected up to the error limit. The server raises
+// the state from a trigger, through the driver as a full table space
+// would. A row's own failure stays a rejected row.
+TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRowsWhereARowsOwnFailureIsRejected)
+{
+    // 3000 rows committed a thousand at a time, row 10 refused by NOT NULL;
+    // from row 2500 on the server raises the state.
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
+    ExecSql(QStringLiteral("DELETE FROM \"%1\"").arg(source));
+    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, CASE WHEN g <> 10 THEN 'row' END FROM generate_series(1, 3000) g")
+                .arg(source));
+    const QString full = destination + QStringLiteral("_FULL");
+    const auto dropFull = qScopeGuard([&] {
+        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
+        TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(full));
+    });
+    const QString session = TableSession();
+    WriteBytes(session, ReadFileBytes(session).replace("[Load]\r\n", "[Load]\r\nErrorsToAllow=0\r\n"));
+    const QString badFile = GetTableBadFileName(source);
+    const QString message = QStringLiteral("could not extend file \"base/1/2\": No space left on device");
+
+    const struct {
+        const char* state;
+        bool failsEveryRow;
+    } cases[] = {
+        {"53100", true}, // disk full: a full tablespace
+        {"53200", true}, // out of memory
+        {"53000", true}, {"53300", true}, {"53400", true},
+        {"57011", true}, // DB2's SQL0289N: a full table space
+        {"54032", true}, // DB2: a table at its largest size
+        {"22001", false}, // a value too long: each row's own
+        {"23505", false}, // a duplicate key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        TargetSql(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON \"%2\"").arg(full, destination));
+        TargetSql(QStringLiteral("CREATE OR REPLACE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN"
+                                 " RAISE EXCEPTION '%2' USING ERRCODE = '%3'; END $$ LANGUAGE plpgsql")
+                      .arg(full, QString(message).replace(u'\'', QStringLiteral("''")), QString::fromLatin1(c.state)));
+        TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW WHEN (NEW.\"ID\" >= 2500)"
+                                 " EXECUTE FUNCTION \"%1\"()")
+                      .arg(full, destination));
+        TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
+        QFile::remove(RunLog());
+        QFile::remove(badFile);
+
+        const TRun ran = Run({QStringLiteral("session=") + session, LogArgument()});
+        EXPECT_EQ(ran.ExitCode, ExitFailure);
+        const QStringList lines = LogLines();
+        const QString log = lines.join(u'\n');
+        const QStringList rejected =
+            QString::fromUtf8(ReadFileBytes(badFile).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(rejected.isEmpty()) << log.toStdString();
+        EXPECT_TRUE(rejected[0].startsWith(QStringLiteral("\"10\","))) << rejected[0].toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Maxinum error count"))) << log.toStdString();
+        if (c.failsEveryRow) {
+            EXPECT_EQ(rejected.size(), 1) << rejected.mid(0, 3).join(u'\n').toStdString();
+            EXPECT_EQ(CommittedRows(destination), 1999);
+            const qsizetype failed = lines.indexOf(QStringLiteral("[error]\tConvert Failed"));
+            ASSERT_GE(failed, 0) << log.toStdString();
+            EXPECT_TRUE(log.contains(message)) << log.toStdString();
+            EXPECT_TRUE(lines.contains(QStringLiteral("[error]\t1999 records committed before the failure.")))
+                << log.toStdString();
+            EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"Total Convert Records: 1999", "End Convert"}));
+        } else {
+            EXPECT_EQ(rejected.size(), 1 + 501);
+            EXPECT_EQ(CommittedRows(destination), 2498);
+            EXPECT_FALSE(lines.contains(QStringLiteral("[error]\tConvert Failed"))) << log.toStdString();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+                return line.endsWith(QStringLiteral(".  502 rows can not convert."));
+            })) << log.toStdString();
+        }
+    }
+}
+
 TEST_F(LantrovexCopyDbTest, ARejectedRowFileThatCannotBeMadeIsReportedOnce)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));

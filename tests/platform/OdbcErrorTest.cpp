@@ -59,4 +59,38 @@ TEST(OdbcErrorTest, OnlyClass42MakesAStatementUnrunnableForEveryRow)
     EXPECT_FALSE(IsStatementUnrunnable(std::runtime_error("42P01")));
 }
 
+TEST(OdbcErrorTest, AServerOutOfAResourceFailsEveryRowButARowsOwnLimitDoesNot)
+{
+    const struct {
+        const char* state;
+        bool outOfResource;
+    } cases[] = {
+        {"53000", true},  // PostgreSQL: insufficient resources
+        {"53100", true},  // PostgreSQL: disk full (a full tablespace)
+        {"53200", true},  // PostgreSQL: out of memory
+        {"53300", true},  // PostgreSQL: too many connections
+        {"53400", true},  // PostgreSQL: a configuration limit
+        {"57011", true},  // DB2 SQL0289N, SQL0968C, SQL0964C: a full table space, file system or log
+        {"57009", true},  // DB2: the same, for the time being
+        {"57059", true},  // DB2: not enough space in the table space
+        {"54032", true},  // DB2: the table at its largest size
+        {"54047", true},  // DB2: the table space at its largest size
+        {"57014", false}, // a statement cancelled: not a resource
+        {"54000", false}, // PostgreSQL: a row too big, the row's own
+        {"54001", false}, // a statement too long: a smaller one passes
+        {"22001", false}, // a value too long
+        {"23505", false}, // a duplicate key
+        {"5", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const Exception error = odbc::Error({QStringLiteral("message"), QString::fromLatin1(c.state)}, "context");
+        EXPECT_EQ(IsServerOutOfResource(error), c.outOfResource) << c.state;
+        EXPECT_EQ(FailsEveryRow(Exception::Rewrapped(error, QStringLiteral("INSERT ..."))), c.outOfResource)
+            << c.state;
+        EXPECT_FALSE(IsTransactionLost(error)) << c.state;
+    }
+    EXPECT_TRUE(FailsEveryRow(odbc::Error({QStringLiteral("message"), QStringLiteral("42P01")}, "context")));
+}
+
 } // namespace
