@@ -44,7 +44,9 @@ void TConvertSessionExecutor::Stop()
 
 void TConvertSessionExecutor::Terminate()
 {
-    Converter->RollBackOnStop = true;
+    // The writer hears of it before "Stopped" is printed: no commit starts
+    // after that line.
+    Converter->StopRollingBack();
     Stop();
 }
 

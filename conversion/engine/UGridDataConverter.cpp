@@ -390,12 +390,24 @@ void TGridDataConverter::ReportWriteFailure(const QString& position, const std::
     ReportError(context, message);
 }
 
+void TGridDataConverter::StopRollingBack()
+{
+    RollBackOnStop = true;
+    Stop();
+    if (Writer && m_writing)
+        Writer->CommitNoMore();
+}
+
 void TGridDataConverter::EndConvert()
 {
     if (Stopped && RollBackOnStop && m_writing) {
         LogDebug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AbortWork"));
         if (ConvertItem->OpenSharedWriter == Writer)
             ConvertItem->OpenSharedWriter = nullptr;
+        // The block the writer was writing when the stop came is rolled
+        // back with the rest: none of its rows is in the target, so none
+        // of its failures is reported either (a run again meets them).
+        m_sentCount = 0;
         DropUncommittedRows(false);
     } else {
         FinishQueue();

@@ -56,6 +56,10 @@ public:
     // committing them, as a termination signal asks; the item then counts
     // only the committed rows. Cleared by nothing but the caller.
     bool RollBackOnStop = false;
+    // Stop with RollBackOnStop, from the moment of the call: a block the
+    // writer is writing meanwhile is rolled back with the rest, not
+    // committed after the stop.
+    void StopRollingBack();
     // Rows of the last item that failed that are in the destination (those
     // committed before the failure); 0 when its writer never started.
     qint32 CommittedRows() const { return m_committedRows; }

@@ -94,6 +94,11 @@ public:
     // of its rows that failed to the callback in row order. Raises what
     // writing it raised.
     virtual void AwaitQueue(const TQueueFailure& onFailure) {}
+    // The run is being given up and AbortWork follows: from now on nothing
+    // is committed, also not a queue sent and still being written (a commit
+    // already under way ends as it ends, and is counted). On the caller's
+    // thread, at any time between BeforeWork and AbortWork.
+    virtual void CommitNoMore() {}
 
     QString GetDescription();
     int GetWriteColumnCount();

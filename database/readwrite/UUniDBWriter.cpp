@@ -888,6 +888,12 @@ void TUniDBWriter::AwaitQueue(const TQueueFailure& onFailure)
     EndQueue(firstCount, rows, stoppedAt, lastFailed);
 }
 
+void TUniDBWriter::CommitNoMore()
+{
+    // Read by the sending thread just before it would commit its block.
+    m_dropSent = true;
+}
+
 void TUniDBWriter::DropSentQueue()
 {
     if (m_sending) {

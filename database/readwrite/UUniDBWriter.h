@@ -98,6 +98,7 @@ public:
     bool SendQueue(int failuresAllowed) override;
     bool SentQueueWritten() override;
     void AwaitQueue(const TQueueFailure& onFailure) override;
+    void CommitNoMore() override;
 
     // Rows may be queued when the engine asks; false keeps every row on its own.
     bool QueueRows = true;

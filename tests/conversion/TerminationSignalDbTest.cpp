@@ -85,17 +85,17 @@ protected:
         return lines;
     }
 
-    // Runs a session of 3000 rows (row 700 refused by the target) into the
-    // table through the executor; `afterRecord` is called after each record,
-    // before the events are processed.
-    bool Run(const std::function<void(int record)>& afterRecord)
+    // Runs a session of 3000 rows (those of `refused` refused by the target)
+    // into the table through the executor; `afterRecord` is called after
+    // each record, before the events are processed.
+    bool Run(const std::function<void(int record)>& afterRecord, const QList<int>& refused = {700})
     {
         factory.TargetTable = table;
         factory.BadFileFolder = dir.Path();
         session = factory.NewSession(QStringLiteral("TableToTable"));
         QList<QStringList> rows;
         for (int id = 1; id <= 3000; ++id)
-            rows << QStringList{QString::number(id), id == 700 ? QStringLiteral("500") : QStringLiteral("1")};
+            rows << QStringList{QString::number(id), refused.contains(id) ? QStringLiteral("500") : QStringLiteral("1")};
         TestSource(*session).AddTable(QStringLiteral("NUMBERS"), {"ID", "N"}, rows);
         outputer.SetLogFile(dir.File(QStringLiteral("run.log")));
         executor.SetSession(session.get());
@@ -130,29 +130,59 @@ protected:
 
 TEST_F(TerminationSignalDbTest, SigtermMidCopyStopsTheRunWithTheTransactionRolledBackAndTheCountsLogged)
 {
-    // At 1500 the second block is still being read: rows 1001 to 1500 are
-    // rolled back. At 2001 it is being written, and is committed like any
-    // block handed on before the stop. Row 700 was refused.
+    // Rows 700 and 1700 are refused. At 1500 the second block is still
+    // being read; at 2001 it is being written on the writer's thread, held
+    // at its first row by a lock this test lets go once the stop was
+    // handed on. Either way the rows after the first commit are rolled
+    // back, the second block's refused row with them, and "Stopped" is
+    // never followed by a commit.
+    const QString wait = table + QStringLiteral("_WAIT");
+    ExecTarget(QStringLiteral("create function \"%1\"() returns trigger as $$ begin"
+                              " perform pg_advisory_xact_lock_shared(731946); return new; end $$ language plpgsql")
+                   .arg(wait));
+    const auto dropWait = qScopeGuard([&] {
+        ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        ExecTarget(QStringLiteral("drop function if exists \"%1\"()").arg(wait));
+    });
+    ExecTarget(QStringLiteral("create trigger \"%1\" before insert on \"%2\" for each row when (new.\"ID\" = 1001)"
+                              " execute function \"%1\"()")
+                   .arg(wait, table));
+    auto locker = ConnectTestDatabase(TestSide::Target);
+    const auto lock = [&](const char* function) {
+        TUniQuery query(locker.get());
+        query.SetSQL(QStringLiteral("select %1(731946)").arg(QString::fromLatin1(function)));
+        query.Open();
+    };
     for (const int stopAt : {1500, 2001}) {
         SCOPED_TRACE(stopAt);
         ExecTarget(QStringLiteral("truncate table \"%1\"").arg(table));
         QFile::remove(dir.File(QStringLiteral("run.log")));
         QFile::remove(dir.File(QStringLiteral("numbers_bad.csv")));
         records = 0;
-        const QString committed = QString::number(stopAt / 1000 * 1000 - 1);
-        TTerminationWatcher watcher([&](int) { executor.Terminate(); });
-        EXPECT_TRUE(Run([stopAt](int record) {
-            if (record == stopAt)
-                std::raise(SIGTERM);
-        }));
+        lock("pg_advisory_lock");
+        bool locked = true;
+        const auto unlock = [&] {
+            if (std::exchange(locked, false))
+                lock("pg_advisory_unlock");
+        };
+        const auto unlocked = qScopeGuard(unlock);
+        TTerminationWatcher watcher([&](int) {
+            executor.Terminate();
+            unlock();
+        });
+        EXPECT_TRUE(Run(
+            [stopAt](int record) {
+                if (record == stopAt)
+                    std::raise(SIGTERM);
+            },
+            {700, 1700}));
         EXPECT_EQ(watcher.CaughtSignal(), SIGTERM);
         EXPECT_EQ(records, stopAt);
         const QStringList log = RunLog();
         EXPECT_TRUE(log.contains(QStringLiteral("Stopped"))) << log.join(u'\n').toStdString();
-        EXPECT_EQ(log.filter(committed + QStringLiteral(" records    Elapsed: ")).size(), 1)
-            << log.join(u'\n').toStdString();
-        EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: " + committed, "End Convert"}));
-        EXPECT_EQ(TargetRows(), (QStringList{committed, QString::number(stopAt / 1000 * 1000)}));
+        EXPECT_EQ(log.filter(QStringLiteral("999 records    Elapsed: ")).size(), 1) << log.join(u'\n').toStdString();
+        EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: 999", "End Convert"}));
+        EXPECT_EQ(TargetRows(), (QStringList{"999", "1000"}));
         EXPECT_EQ(ReadFileBytes(dir.File(QStringLiteral("numbers_bad.csv"))),
                   QByteArray("\xEF\xBB\xBF\"700\",\"500\"\r\n"));
         EXPECT_FALSE(target->InTransaction());
