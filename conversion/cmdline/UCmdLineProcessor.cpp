@@ -3,6 +3,7 @@
 #include "core/app/UApp.h"
 #include "core/log/UFileLogAppender.h"
 #include "core/log/ULog.h"
+#include "core/log/ULogUtil.h"
 #include "core/log/UStdErrLogAppender.h"
 #include "platform/Exception.h"
 
@@ -21,11 +22,23 @@ int TCmdLineProcessor::Execute()
     if (!ParseParams())
         return TApp::RunFailed;
     try {
-        return Process() ? TApp::RunSucceeded : TApp::RunFailed;
+        const bool succeeded = Process();
+        return succeeded && !LogFileFailed() ? TApp::RunSucceeded : TApp::RunFailed;
     } catch (const std::exception& e) {
-        Logger->LogError(ExceptionMessage(e));
+        try {
+            Logger->LogError(ExceptionMessage(e));
+        } catch (const std::exception&) {
+            // The line and the reason went to standard error.
+            if (!LogFileFailed())
+                throw;
+        }
         return TApp::RunFailed;
     }
+}
+
+bool TCmdLineProcessor::LogFileFailed() const
+{
+    return m_logFallback && m_logFallback->Failed();
 }
 
 QString TCmdLineProcessor::ParamValue(const QString& name) const
@@ -65,6 +78,7 @@ bool TCmdLineProcessor::ParseParams()
         LogAppender = std::make_unique<TStdErrLogAppender>();
         LogAppender->SetErrorLevel();
     } else {
+        m_logFallback = std::make_unique<TLogFileFallback>(LogFile);
         LogAppender = std::make_unique<TFileLogAppender>(LogFile);
         LogAppender->SetInfoLevel();
     }

@@ -7,6 +7,7 @@
 
 class TConvertSessionObjectFactory;
 class TLogAppender;
+class TLogFileFallback;
 class TLogger;
 
 // The command-line run: reads the process's arguments as name=value pairs
@@ -16,7 +17,9 @@ class TLogger;
 // does not know is reported on standard error with the names it knows, and
 // nothing runs. The run log is created readable by the user only; one that
 // cannot be opened ends the run before anything runs. Without a run log,
-// the lines it would get at error level go to standard error.
+// the lines it would get at error level go to standard error; so do the
+// reason and every later line of a run log that could not take a line
+// (a full disk, a file-size limit), and the run ends as failed.
 class TCmdLineProcessor : public TObject {
     LVX_CLASS(TCmdLineProcessor)
 public:
@@ -55,8 +58,13 @@ public:
 protected:
     // True when everything asked for succeeded.
     virtual bool Process() { return false; }
+    // The run log could not take a line: the rest goes to standard error,
+    // and nothing more should run.
+    bool LogFileFailed() const;
 
 private:
+    std::unique_ptr<TLogFileFallback> m_logFallback;
+
     // False when the process has no arguments or an unknown one.
     bool ParseParams();
     void OpenLogFile() const;

@@ -188,6 +188,10 @@ void TDBConvertCmdLineProcessor::RunWorkspace()
             ReportNotRun(sessions.mid(i + 1));
             return;
         }
+        if (LogFileFailed()) {
+            ReportNotRun(sessions.mid(i + 1));
+            return;
+        }
     }
 }
 

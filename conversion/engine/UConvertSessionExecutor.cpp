@@ -38,7 +38,9 @@ void TConvertSessionExecutor::Stop()
 {
     Stopped = true;
     Converter->Stop();
-    if (Outputer)
+    if (ConvertOutputer)
+        Output(QStringLiteral("Stopped"), false);
+    else if (Outputer)
         Outputer->Print(QStringLiteral("Stopped"));
 }
 
@@ -52,14 +54,30 @@ void TConvertSessionExecutor::Terminate()
 
 void TConvertSessionExecutor::PrintLine(const QString& text)
 {
-    ConvertOutputer->Print(text);
+    Output(text, false);
     LogDebug(text);
 }
 
 void TConvertSessionExecutor::PrintErrorLine(const QString& text)
 {
-    ConvertOutputer->PrintError(text);
+    Output(text, true);
     LogDebug(text);
+}
+
+void TConvertSessionExecutor::Output(const QString& text, bool error)
+{
+    try {
+        if (error)
+            ConvertOutputer->PrintError(text);
+        else
+            ConvertOutputer->Print(text);
+    } catch (const std::exception&) {
+        // The run log could not take the line and handed it to standard
+        // error with its reason: the report goes on there, and the run
+        // ends after this item.
+        if (!ConvertOutputer->LogFileFailed())
+            throw;
+    }
 }
 
 bool TConvertSessionExecutor::Execute()
@@ -92,7 +110,9 @@ bool TConvertSessionExecutor::Execute()
         Convert();
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
-        if (Outputer)
+        if (ConvertOutputer)
+            Output(message, true);
+        else if (Outputer)
             Outputer->PrintError(message);
         LogError(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
         result = false;
@@ -144,7 +164,7 @@ void TConvertSessionExecutor::Convert()
 
     PrintLine(QStringLiteral("Start Convert"));
     for (int i = 0; i < ItemCount; ++i) {
-        if (Stopped)
+        if (Stopped || ConvertOutputer->LogFileFailed())
             break;
         ++attempted;
         const QString result = ConvertOne(i);
@@ -241,7 +261,7 @@ QString TConvertSessionExecutor::ConvertOne(int index)
         ConvertSession->AfterConvertOne(index);
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
-        ConvertOutputer->PrintError(message);
+        Output(message, true);
         LogError(QStringLiteral("In ConvertSession.AfterConvertOne(") + QString::number(index) + QStringLiteral("), ") +
                  message);
         afterFailed = true;
@@ -269,12 +289,11 @@ void TConvertSessionExecutor::FinishSharedWriter(QString* result)
 
 void TConvertSessionExecutor::ReportFailure(const QString& message, const QString& step)
 {
-    ConvertOutputer->PrintError(QStringLiteral("Convert Failed"));
-    ConvertOutputer->PrintError(QStringLiteral("ConvertSessionExecutor.Convert ") + step +
-                                QStringLiteral(" Exception"));
-    ConvertOutputer->PrintError(message);
+    Output(QStringLiteral("Convert Failed"), true);
+    Output(QStringLiteral("ConvertSessionExecutor.Convert ") + step + QStringLiteral(" Exception"), true);
+    Output(message, true);
     if (message.trimmed() == u"I/O error 32")
-        ConvertOutputer->PrintError(QStringLiteral("Please close data file if it is opened in other application."));
+        Output(QStringLiteral("Please close data file if it is opened in other application."), true);
     LogError(QStringLiteral("In ") + step + QStringLiteral(", ") + message);
 }
 

@@ -78,6 +78,10 @@ protected:
     virtual void Convert();
 
 private:
+    // A line through the outputer. When the run log cannot take it and
+    // hands it to standard error (TLogFileFallback), the run's report goes
+    // on there and the run ends after the item: nothing is raised.
+    void Output(const QString& text, bool error);
     void DumpSession();
     // Runs item i; its result.
     QString ConvertOne(int index);

@@ -13,6 +13,11 @@ void TOutputer::Print(const QString& text)
         OnPrint(text);
 }
 
+bool TOutputer::LogFileFailed() const
+{
+    return !LogFile.isEmpty() && TLogFileFallback::HasFailed(LogFile);
+}
+
 void TOutputer::PrintError(const QString& text)
 {
     // Through Print, which an outputer may extend (the window's memo shows

@@ -29,6 +29,9 @@ public:
     void PrintError(const QString& text);
 
     void SetLogFile(const QString& fileName) { LogFile = fileName; }
+    // The log file could not take a line and its fallback took over (see
+    // TLogFileFallback): its lines go to standard error, and the run ends.
+    bool LogFileFailed() const;
 
 private:
     // Put before the text of the log file's line being printed.

@@ -585,6 +585,52 @@ TEST_F(LantrovexCopyDbTest, UnderAFileSizeLimitTheRunLogEndsWithAWholeLineAndThe
     EXPECT_EQ(LogLines(), QStringList{QStringLiteral("[info]\t") + session});
 }
 
+// Wherever the run log fills, what the run still has to say goes to
+// standard error: why the log ended, how the item ended, how many rows are
+// in the target, and each rejected row's entry that the log did not take.
+TEST_F(LantrovexCopyDbTest, WhereverTheRunLogFillsTheReasonTheItemsEndAndTheCommittedRowsGoToStandardError)
+{
+    // 3000 rows, every 20th refused: 150 rejected rows' entries, some
+    // 60 KB, well over the largest limit, spread over three commits.
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER CHECK (\"ID\" % 20 <> 0), \"NAME\" VARCHAR(20))")
+                  .arg(destination));
+    ExecSql(QStringLiteral("DELETE FROM \"%1\"").arg(source));
+    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(1, 3000) g").arg(source));
+    const QString session = TableSession();
+    WriteBytes(session, ReadFileBytes(session).replace("[Load]\r\n", "[Load]\r\nErrorsToAllow=0\r\n"));
+    const QString badFile = GetTableBadFileName(source);
+    const QByteArray reason = "Cannot write file \"" + RunLog().toUtf8() + "\". " + strerror(EFBIG);
+
+    for (const rlim_t limit : {300, 5000, 10000, 12000, 20000, 25000}) {
+        SCOPED_TRACE(limit);
+        TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
+        QFile::remove(RunLog());
+        QFile::remove(badFile);
+        const TRun ran = StartUnderFileSizeLimit(QStringLiteral(LVX_PROGRAM),
+                                                 {QStringLiteral("session=") + session, LogArgument()}, dir.Path(),
+                                                 limit);
+        EXPECT_EQ(ran.ExitCode, ExitFailure);
+        const QStringList errors = ErrorLines(ran);
+        const std::string shown = ran.Errors.toStdString();
+        // Said once, first.
+        EXPECT_EQ(errors.value(0).toUtf8(), reason) << shown;
+        EXPECT_EQ(errors.filter(QString::fromUtf8(reason)).size(), 1) << shown;
+        EXPECT_TRUE(errors.contains(QStringLiteral("Convert Failed"))) << shown;
+        const QString committed =
+            QString::number(CommittedRows(destination)) + QStringLiteral(" records committed before the failure.");
+        EXPECT_TRUE(errors.contains(committed)) << committed.toStdString() << "\n" << shown;
+        EXPECT_EQ(errors.mid(errors.size() - 1), QStringList{"End Convert"}) << shown;
+        // The log ends with a whole line; no line is both there and on standard error.
+        const QByteArray log = ReadFileBytes(RunLog());
+        EXPECT_TRUE(log.isEmpty() || log.endsWith("\r\n"));
+        EXPECT_LE(log.size(), qsizetype(limit));
+        // Each rejected row's entry is in the one or the other.
+        const qsizetype rejected = ReadFileBytes(badFile).count("\r\n");
+        EXPECT_EQ(log.count("Write Data Error, at:") + ran.Errors.count("Write Data Error, at:"), rejected)
+            << shown;
+    }
+}
+
 TEST_F(LantrovexCopyDbTest, AHomeWhoseFoldersCannotBeMadeStillCopies)
 {
     // A service user's home that does not exist, here a file in its place.
