@@ -450,6 +450,22 @@ TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRow
             })) << log.toStdString();
         }
     }
+
+    // Row by row (an upsert) a full disk ends the item the same way; the
+    // trigger of the last case calls the function.
+    TargetSql(QStringLiteral("CREATE OR REPLACE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN"
+                             " RAISE EXCEPTION 'disk full' USING ERRCODE = '53100'; END $$ LANGUAGE plpgsql")
+                  .arg(full));
+    TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
+    QFile::remove(RunLog());
+    WriteBytes(session, ReadFileBytes(session).replace("LoadType=0", "LoadType=3\r\nUpdateKey=ID"));
+    EXPECT_EQ(Run({QStringLiteral("session=") + session, LogArgument()}).ExitCode, ExitFailure);
+    const QStringList lines = LogLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("[error]\tConvert Failed"))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("[error]\t1999 records committed before the failure.")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(CommittedRows(destination), 1999);
+    EXPECT_EQ(ReadFileBytes(badFile).count("\r\n"), 1);
 }
 
 TEST_F(LantrovexCopyDbTest, ARejectedRowFileThatCannotBeMadeIsReportedOnce)
