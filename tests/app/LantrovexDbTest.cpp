@@ -645,6 +645,18 @@ TEST_F(LantrovexCopyDbTest, WhereverTheRunLogFillsTheReasonTheItemsEndAndTheComm
         EXPECT_EQ(log.count("Write Data Error, at:") + ran.Errors.count("Write Data Error, at:"), rejected)
             << shown;
     }
+
+    // A workspace runs no session after the one whose log filled, and says so there.
+    const QString workspace = WriteFile(QStringLiteral("nightly.txt"), (session + "\n" + session + "\n").toUtf8());
+    QFile::remove(RunLog());
+    const TRun ran = StartUnderFileSizeLimit(QStringLiteral(LVX_PROGRAM),
+                                             {QStringLiteral("session=") + session, QStringLiteral("workspace=") + workspace, LogArgument()},
+                                             dir.Path(), 5000);
+    EXPECT_EQ(ran.ExitCode, ExitFailure);
+    const QStringList errors = ErrorLines(ran);
+    EXPECT_EQ(errors.value(0).toUtf8(), reason) << ran.Errors.toStdString();
+    EXPECT_EQ(errors.mid(errors.size() - 2), (QStringList{"End Convert", "session file: " + session + " not run."}))
+        << ran.Errors.toStdString();
 }
 
 TEST_F(LantrovexCopyDbTest, AHomeWhoseFoldersCannotBeMadeStillCopies)
