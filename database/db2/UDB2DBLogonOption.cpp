@@ -1,5 +1,6 @@
 #include "database/db2/UDB2DBLogonOption.h"
 
+#include "core/log/ULog.h"
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
 #include "core/settings/URegistryUtil.h"
@@ -7,6 +8,7 @@
 #include "core/text/UStringUtil.h"
 #include "database/db2/UConfigCliDlg.h"
 #include "platform/Exception.h"
+#include "platform/cli/DB2UniProvider.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/settings/Registry.h"
 
@@ -146,6 +148,8 @@ void TDB2DBLogonOption::WriteToConnection(TUniConnection& connection)
     // chosen "Standard" leaves out the host and port the logon form keeps
     // hidden.
     const bool catalogued = UsesCataloguedAddress();
+    if (catalogued && !Hostname.trimmed().isEmpty())
+        LogAddressLeftOut();
     connection.SetServer(catalogued ? QString() : Hostname);
     connection.SetPort(catalogued ? 0 : port);
     connection.SetDatabase(Database);
@@ -174,6 +178,73 @@ bool TDB2DBLogonOption::UsesCataloguedAddress() const
     // of its own.
     return Protocol.compare(u"Standard", Qt::CaseInsensitive) == 0 && !m_protocolDefaulted && !UseSSH &&
            TUniConnection::IsDataSourceName(Database);
+}
+
+void TDB2DBLogonOption::LogAddressLeftOut() const
+{
+    QString address = QStringLiteral("the host ") + Hostname.trimmed();
+    if (!Port.trimmed().isEmpty())
+        address += QStringLiteral(" and port ") + Port.trimmed();
+    const QString text = QStringLiteral("Protocol \"Standard\": the data source ") + Database.trimmed() +
+                         QStringLiteral(" is reached at the address it catalogues; ") + address +
+                         QStringLiteral(" of the logon are left out (protocol \"TCPIP\" uses them).");
+    LogInfo(text);
+    TLog::GetLogger(QStringLiteral("cmdline"))->LogInfo(text);
+}
+
+namespace {
+
+QString SettingsFileOfDriverName()
+{
+    return Registry::StorageFileName(QString::fromLatin1(kCLIDriverListKey));
+}
+
+// Why the DB2 driver of a logon without a data source cannot be loaded;
+// empty when it is there (the failure is then another one).
+QString MissingDriverText(const QString& driver)
+{
+    const QString prefix = QStringLiteral("Without a data source the logon ");
+    if (driver.contains(u'/')) {
+        if (QFileInfo::exists(driver))
+            return {};
+        return prefix + QStringLiteral("loads the DB2 CLI driver library ") + driver +
+               QStringLiteral(" of the DB2 CLI driver folder chosen in the logon form, which does not exist.");
+    }
+    const QString asked = prefix + QStringLiteral("asks unixODBC for the DB2 driver \"") + driver + u'"';
+    const QString library = TUniConnection::DriverLibrary(driver);
+    if (!library.isEmpty()) {
+        if (!library.startsWith(u'/') || QFileInfo::exists(library))
+            return {};
+        return asked + QStringLiteral(", registered with the library ") + library +
+               QStringLiteral(", which does not exist.");
+    }
+    const bool named = driver != QLatin1String(TDB2UniProvider::kDefaultDriverName);
+    const QString setting = QStringLiteral("the value CLIDriverName of ") + SettingsFileOfDriverName();
+    return asked + (named ? QStringLiteral(" (named by ") + setting + u')' : QString()) +
+           QStringLiteral(", which is not registered: add a section [") + driver +
+           QStringLiteral("] with Driver = <instance>/lib/libdb2o.so to ") +
+           TUniConnection::DriverFiles().join(QStringLiteral(" or ")) +
+           (named ? QString() : QStringLiteral(" (") + setting + QStringLiteral(" names another section)")) +
+           QStringLiteral(", or choose the DB2 CLI driver folder in the logon form.");
+}
+
+} // namespace
+
+QString TDB2DBLogonOption::ExplainConnectFailure(const TUniConnection& connection) const
+{
+    // Through a data source the driver manager found both; the driver's
+    // own words tell the rest.
+    const QString database = connection.Database().trimmed();
+    if (database.isEmpty() || TUniConnection::IsDataSourceName(database))
+        return {};
+    const QString driver = connection.Driver().trimmed().isEmpty()
+                               ? QString::fromLatin1(TDB2UniProvider::kDefaultDriverName)
+                               : connection.Driver().trimmed();
+    const QString missing = MissingDriverText(driver);
+    if (missing.isEmpty())
+        return {};
+    return u'"' + database + QStringLiteral("\" is no data source known to unixODBC, which reads them from ") +
+           TUniConnection::DataSourceFiles().join(QStringLiteral(" and ")) + QStringLiteral(".\n") + missing;
 }
 
 QString TDB2DBLogonOption::GetConnectionDescription(const TUniConnection&) const

@@ -44,8 +44,16 @@ public:
     // with the option, but decides the address: a "Standard" that was chosen
     // (not filled in for a command line without protocol) reaches a Database
     // that is an ODBC data source at the address the data source catalogues,
-    // so server and port stay empty, unless an SSH tunnel carries the logon.
+    // so server and port stay empty, unless an SSH tunnel carries the logon;
+    // a host so left out is logged (run log and debug log, at info level)
+    // with its port, so a job that went to that host before can be seen.
     void WriteToConnection(TUniConnection& connection) override;
+    // For a database name that is no data source, when the driver of a
+    // logon without one cannot be found: that the name is no data source
+    // (and which odbc.ini files were read), and that the driver is not
+    // registered (its name, where the name comes from and where to register
+    // it) or that its library does not exist.
+    QString ExplainConnectFailure(const TUniConnection& connection) const override;
     // User, password and "UseUnicode" from the connection; database,
     // protocol, host and port from its server text read as
     // "Database=...;Protocol=...;Hostname=...;Port=...".
@@ -60,6 +68,7 @@ private:
     // Whether the connection goes to the data source's catalogued address
     // rather than to Hostname and Port.
     bool UsesCataloguedAddress() const;
+    void LogAddressLeftOut() const;
 
     // Set by LoadFromParams when the command line named no protocol (so
     // Protocol is "Standard"), cleared by every other load. Command lines,

@@ -90,7 +90,7 @@ TDBLogonForm* TDBLogon::GetLogonForm()
 void TDBLogon::ConnectOrRaise(const QString& prefix)
 {
     try {
-        m_connection->Connect();
+        m_logonOption->Connect(*m_connection);
     } catch (const std::exception& e) {
         // A tunnel opened for this logon must not outlive its failure.
         m_sshConnection->Disconnect();
@@ -174,7 +174,7 @@ bool TDBLogon::CheckConnection()
         // The goodbye of a dropped connection fails; it is closed all the same.
     }
     try {
-        m_connection->Connect();
+        m_logonOption->Connect(*m_connection);
     } catch (const std::exception& e) {
         ShowMessage(ExceptionMessage(e));
     }

@@ -119,7 +119,7 @@ void TDBLogonForm::OpenConnection()
         m_connection->SetServer(QStringLiteral("127.0.0.1"));
         m_connection->SetPort(m_sshConnection->LocalPort);
     }
-    m_connection->Connect();
+    m_dbLogonOption->Connect(*m_connection);
 }
 
 void TDBLogonForm::DoConnect()

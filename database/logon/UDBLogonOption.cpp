@@ -7,6 +7,7 @@
 #include "core/text/UStringUtil.h"
 #include "database/dialect/UDBUtil.h"
 #include "database/logon/USSHConnection.h"
+#include "platform/Exception.h"
 #include "platform/cli/UniConnection.h"
 #include "platform/settings/Registry.h"
 
@@ -112,6 +113,18 @@ void TDBLogonOption::ApplyTo(TUniConnection& connection, TSSHConnection& tunnel)
     SSHOption->ApplyTo(tunnel);
     WriteToConnection(connection);
     ApplyTimeouts(connection);
+}
+
+void TDBLogonOption::Connect(TUniConnection& connection) const
+{
+    try {
+        connection.Connect();
+    } catch (const std::exception& e) {
+        const QString explanation = ExplainConnectFailure(connection);
+        if (explanation.isEmpty())
+            throw;
+        throw Exception::Rewrapped(e, ExceptionMessage(e) + u'\n' + explanation);
+    }
 }
 
 void TDBLogonOption::ApplyTimeouts(TUniConnection& connection)

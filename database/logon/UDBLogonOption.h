@@ -55,6 +55,14 @@ public:
     // Steps around a logon that a kind may need; nothing by default.
     virtual void Init(TUniConnection& connection) {}
     virtual void AfterConnect(TUniConnection& connection) {}
+    // Connects the connection this option was applied to. A failure raises
+    // the driver's message and SQLSTATE, followed on lines of their own by
+    // what ExplainConnectFailure tells of it.
+    void Connect(TUniConnection& connection) const;
+    // What the kind can tell of a failed logon beyond the driver's words
+    // (a name the driver manager does not know, a driver it cannot find),
+    // one line each; empty when it has nothing to add.
+    virtual QString ExplainConnectFailure(const TUniConnection& connection) const { return {}; }
     // The name of the connection in the recent list and the log:
     // MakeConnectionText of the connection (user@server:port:database).
     virtual QString GetConnectionDescription(const TUniConnection& connection) const;

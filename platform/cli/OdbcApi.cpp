@@ -4,8 +4,23 @@
 
 #include <odbcinst.h>
 
+#include <QDir>
+
+#include <cstdio>
 #include <utility>
 #include <vector>
+
+// unixODBC exports how it finds its files but declares these only for its
+// own build; they are what "odbcinst -j" prints, and read the same
+// variables ($ODBCINI, $ODBCSYSINI, $ODBCINSTINI, $HOME) as every lookup.
+extern "C" {
+BOOL _odbcinst_UserINI(char* fileName, BOOL verify); // verify 0: only the name
+BOOL _odbcinst_SystemINI(char* fileName, BOOL verify);
+char* odbcinst_system_file_path(char* buffer);
+char* odbcinst_system_file_name(char* buffer);
+char* odbcinst_user_file_path(char* buffer);
+char* odbcinst_user_file_name(char* buffer);
+}
 
 namespace odbc {
 
@@ -156,6 +171,36 @@ QString DriverLibrary(const QString& driver)
     const int length =
         SQLGetPrivateProfileString(section.constData(), "Driver", "", value, sizeof(value), "odbcinst.ini");
     return length > 0 ? QString::fromUtf8(value, qMin<int>(length, sizeof(value) - 1)).trimmed() : QString();
+}
+
+namespace {
+
+// Room for any path the driver manager makes (its own limit is FILENAME_MAX).
+using TPathBuffer = char[FILENAME_MAX + 1];
+
+QString PathIn(const char* folder, const char* name)
+{
+    return QDir::cleanPath(QString::fromLocal8Bit(folder) + u'/' + QString::fromLocal8Bit(name));
+}
+
+} // namespace
+
+QStringList DataSourceFiles()
+{
+    TPathBuffer user = {};
+    TPathBuffer system = {};
+    _odbcinst_UserINI(user, 0);
+    _odbcinst_SystemINI(system, 0);
+    return {QString::fromLocal8Bit(user), QString::fromLocal8Bit(system)};
+}
+
+QStringList DriverFiles()
+{
+    TPathBuffer folder = {};
+    TPathBuffer name = {};
+    const QString system = PathIn(odbcinst_system_file_path(folder), odbcinst_system_file_name(name));
+    const QString user = PathIn(odbcinst_user_file_path(folder), odbcinst_user_file_name(name));
+    return {system, user};
 }
 
 } // namespace odbc

@@ -94,5 +94,14 @@ QString DataSourceValue(const QString& dataSource, const char* name);
 // else the "Driver" value of its section in odbcinst.ini; empty when the
 // driver manager knows no such driver.
 QString DriverLibrary(const QString& driver);
+// The odbc.ini files the driver manager reads data sources from, as it
+// names them: the user's ($ODBCINI, else .odbc.ini in the home folder of
+// the user's account), then the system's (odbc.ini in $ODBCSYSINI, else in
+// the folder it was built for).
+QStringList DataSourceFiles();
+// The odbcinst.ini files it reads drivers from: the system's ($ODBCINSTINI
+// in $ODBCSYSINI, each with its built-in default), then the user's
+// (.odbcinst.ini in $HOME).
+QStringList DriverFiles();
 
 } // namespace odbc

@@ -50,6 +50,21 @@ bool TUniConnection::IsDataSourceName(const QString& name)
                        [&](const QString& n) { return n.compare(name.trimmed(), Qt::CaseInsensitive) == 0; });
 }
 
+QStringList TUniConnection::DataSourceFiles()
+{
+    return odbc::DataSourceFiles();
+}
+
+QStringList TUniConnection::DriverFiles()
+{
+    return odbc::DriverFiles();
+}
+
+QString TUniConnection::DriverLibrary(const QString& driver)
+{
+    return odbc::DriverLibrary(driver);
+}
+
 void TUniConnection::Connect()
 {
     if (m_connected)

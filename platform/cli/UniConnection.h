@@ -138,6 +138,14 @@ public:
 
     // Whether `name` is an ODBC data source name, without regard to case.
     static bool IsDataSourceName(const QString& name);
+    // Where the driver manager looks, for telling a user what it did not
+    // find: the odbc.ini files of data sources and the odbcinst.ini files
+    // of drivers it reads, in its order.
+    static QStringList DataSourceFiles();
+    static QStringList DriverFiles();
+    // The library of an ODBC driver (a path stays itself, a name is looked
+    // up in odbcinst.ini); empty when no driver of that name is registered.
+    static QString DriverLibrary(const QString& driver);
 
     // ---- For the classes of this layer ------------------------------------
     // The ODBC connection handle (SQLHDBC); raises "Connection is not

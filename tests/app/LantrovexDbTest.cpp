@@ -213,6 +213,62 @@ TEST_F(LantrovexDbTest, TheLogonComesFromArgumentsOnlyWhenOneNamesAServerAndFail
     }
 }
 
+// What unixODBC itself says it reads in that environment ("odbcinst -j"):
+// the user's and the system's data source files, the system's driver file.
+QStringList OdbcinstFiles(const QProcessEnvironment& environment, const QString& folder)
+{
+    const TRun listed = StartInEnvironment(QStringLiteral("odbcinst"), {QStringLiteral("-j")}, folder, environment);
+    QStringList files;
+    for (const char* label : {"USER DATA SOURCES", "SYSTEM DATA SOURCES", "DRIVERS"}) {
+        for (const QString& line : QString::fromUtf8(listed.Output).split(u'\n')) {
+            if (line.startsWith(QLatin1String(label)))
+                files << line.mid(line.indexOf(QStringLiteral(": ")) + 2).trimmed();
+        }
+    }
+    return files;
+}
+
+// A database name that is no data source goes to the DB2 driver, which is
+// not registered here: the run log says both, with the files unixODBC read,
+// also in an environment without ODBCINI (cron's, "env -i").
+TEST_F(LantrovexDbTest, ALogonToANameThatIsNoDataSourceNamesTheFilesReadAndWhereToRegisterTheDriver)
+{
+    const QString home = dir.File(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    QProcessEnvironment cleared;
+    cleared.insert(QStringLiteral("HOME"), home);
+    QProcessEnvironment testOnes = cleared;
+    for (const char* name : {"ODBCINI", "ODBCSYSINI"})
+        testOnes.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    const struct {
+        const char* name;
+        QProcessEnvironment environment;
+    } cases[] = {{"the test database's files", testOnes}, {"an environment of HOME alone", cleared}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList files = OdbcinstFiles(c.environment, dir.Path());
+        ASSERT_EQ(files.size(), 3);
+        QFile::remove(RunLog());
+        const TRun ran = StartInEnvironment(QStringLiteral(LVX_PROGRAM),
+                                            {QStringLiteral("db2_server=NODATASOURCE"), QStringLiteral("db2_username=LVX"),
+                                             QStringLiteral("db2_password=not said"), LogArgument()},
+                                            dir.Path(), c.environment);
+        EXPECT_EQ(ran.ExitCode, ExitFailure);
+        const QString log = QString::fromUtf8(ReadFileBytes(RunLog()));
+        EXPECT_TRUE(log.contains(QStringLiteral("[error]\tCan not via cmd login database NODATASOURCE. "
+                                                "[unixODBC][Driver Manager]Can't open lib 'DB2' : file not found\n"
+                                                "\"NODATASOURCE\" is no data source known to unixODBC, which reads "
+                                                "them from ") +
+                                 files[0] + QStringLiteral(" and ") + files[1] + QStringLiteral(".\n")))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("the DB2 driver \"DB2\", which is not registered: add a section [DB2] "
+                                                "with Driver = <instance>/lib/libdb2o.so to ") +
+                                 files[2] + QStringLiteral(" or ") + home + QStringLiteral("/.odbcinst.ini (")))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("not said")));
+    }
+}
+
 TEST_F(LantrovexDbTest, TheBatchDialogsScriptRunsFromItsCrontabEntryInAFolderOfBlanksQuotesAndPercents)
 {
     const TestDatabaseConfig& config = TestDatabaseConfig::Get();
@@ -513,14 +569,17 @@ TEST_F(LantrovexCopyDbTest, WithoutARunLogOnlyAFailureSpeaksOnStandardError)
     })) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines.last(), QStringLiteral("End Convert"));
 
-    // A logon that fails: its message alone.
+    // A logon that fails: its message alone, which says that the name is no
+    // data source and that the driver it went to is not there.
     QString text = QString::fromUtf8(ReadFileBytes(session));
     text.replace(QRegularExpression(QStringLiteral("\\[SourceDB\\][^\\[]*")), QString());
     WriteBytes(session, text.toUtf8());
     const TRun refused = Run({QStringLiteral("session=") + session, QStringLiteral("db2_server=NO_SUCH_DSN")});
     EXPECT_EQ(refused.ExitCode, ExitFailure);
-    ASSERT_EQ(ErrorLines(refused).size(), 1) << refused.Errors.toStdString();
+    ASSERT_EQ(ErrorLines(refused).size(), 3) << refused.Errors.toStdString();
     EXPECT_TRUE(ErrorLines(refused)[0].startsWith(QStringLiteral("Can not via cmd login database NO_SUCH_DSN. ")))
+        << refused.Errors.toStdString();
+    EXPECT_TRUE(ErrorLines(refused)[1].startsWith(QStringLiteral("\"NO_SUCH_DSN\" is no data source known to ")))
         << refused.Errors.toStdString();
 }
 

@@ -55,6 +55,17 @@ inline TRun WaitFor(QProcess& program)
     return run;
 }
 
+// Runs it to its end in exactly this environment (none of ours added).
+inline TRun StartInEnvironment(const QString& programPath, const QStringList& arguments, const QString& folder,
+                               const QProcessEnvironment& environment)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder);
+    program.start(programPath, arguments);
+    return WaitFor(program);
+}
+
 // Runs it to its end.
 inline TRun Start(const QString& programPath, const QStringList& arguments, const QString& folder,
                   const QProcessEnvironment& extra = QProcessEnvironment())

@@ -14,6 +14,7 @@
 #include "SshTestServer.h"
 #include "TestDatabase.h"
 #include "TestDialogs.h"
+#include "TestUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,6 +180,71 @@ TEST_F(DB2LogonFormDbGuiTest, StandardTakesANameThatIsNoDataSourceToTheHostAndPo
     // The driver tried that port (psqlODBC has no word for the host).
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_TRUE(dialogs.Messages[0].contains(QString::number(config.Port))) << dialogs.Messages[0].toStdString();
+}
+
+// A name typed that unixODBC does not know goes to the DB2 driver, which is
+// not on this machine: the message says both, and where each is looked for.
+TEST_F(DB2LogonFormDbGuiTest, ANameThatIsNoDataSourceSaysSoAndWhereTheDB2DriverIsToBeRegistered)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    const TestDir dir;
+    const QString settings = Registry::StorageFileName(QString::fromLatin1(kCLIDriverListKey));
+    const QString registerIt = QStringLiteral(", which is not registered: add a section [%1] with Driver = "
+                                              "<instance>/lib/libdb2o.so to ") +
+                               TUniConnection::DriverFiles().join(QStringLiteral(" or "));
+    const struct {
+        const char* name;
+        QString driverName; // the setting CLIDriverName
+        QString folder;     // the DB2 CLI driver folder
+        QString driverMessage;
+        QString explanation;
+    } cases[] = {
+        {"the driver of the default name", {}, {}, QStringLiteral("Can't open lib 'DB2' : file not found"),
+         QStringLiteral("Without a data source the logon asks unixODBC for the DB2 driver \"DB2\"") +
+             registerIt.arg(QStringLiteral("DB2")) + QStringLiteral(" (the value CLIDriverName of ") + settings +
+             QStringLiteral(" names another section), or choose the DB2 CLI driver folder in the logon form.")},
+        {"a driver named by the setting", QStringLiteral("IBM DB2 ODBC"), {},
+         QStringLiteral("Can't open lib 'IBM DB2 ODBC' : file not found"),
+         QStringLiteral("Without a data source the logon asks unixODBC for the DB2 driver \"IBM DB2 ODBC\" (named by "
+                        "the value CLIDriverName of ") +
+             settings + u')' + registerIt.arg(QStringLiteral("IBM DB2 ODBC")) +
+             QStringLiteral(", or choose the DB2 CLI driver folder in the logon form.")},
+        {"a driver folder that holds no driver", {}, dir.File(QStringLiteral("clidriver")),
+         QStringLiteral(" : file not found"),
+         QStringLiteral("Without a data source the logon loads the DB2 CLI driver library ") +
+             dir.File(QStringLiteral("clidriver/lib/libdb2o.so")) +
+             QStringLiteral(" of the DB2 CLI driver folder chosen in the logon form, which does not exist.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Registry::DeleteKey(ListKey);
+        if (!c.driverName.isEmpty())
+            Registry::WriteString(ListKey, QStringLiteral("CLIDriverName"), c.driverName);
+        if (!c.folder.isEmpty())
+            SetCLIDriverFolder(c.folder);
+        dialogs.Messages.clear();
+        TDB2LogonForm& form = Form(*source);
+        form.show();
+        auto* standard = form.findChild<QRadioButton*>(QStringLiteral("rbStandard"));
+        QTest::mouseClick(standard, Qt::LeftButton, {}, QPoint(6, standard->height() / 2));
+        for (QLineEdit* edit : {form.edtServer->lineEdit(), form.edtUsername.data(), form.edtPassword.data()})
+            edit->clear();
+        QTest::keyClicks(form.edtServer->lineEdit(), QStringLiteral("NODATASOURCE"));
+        QTest::keyClicks(form.edtUsername, config.User);
+        QTest::keyClicks(form.edtPassword, config.Password);
+        QTest::mouseClick(form.btnConnect, Qt::LeftButton);
+
+        EXPECT_FALSE(source->GetConnection().Connected());
+        ASSERT_EQ(dialogs.Messages.size(), 1);
+        const QStringList lines = dialogs.Messages[0].split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << dialogs.Messages[0].toStdString();
+        EXPECT_TRUE(lines[0].endsWith(c.driverMessage)) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], QStringLiteral("\"NODATASOURCE\" is no data source known to unixODBC, which reads them "
+                                           "from ") +
+                                TUniConnection::DataSourceFiles().join(QStringLiteral(" and ")) + u'.');
+        EXPECT_EQ(lines[2], c.explanation);
+        EXPECT_FALSE(dialogs.Messages[0].contains(config.Password));
+    }
 }
 
 TEST_F(DB2LogonFormDbGuiTest, AWrongPasswordShowsCannotConnectInRedAndSavesNothing)

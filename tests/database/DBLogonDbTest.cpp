@@ -153,14 +153,31 @@ TEST_F(DBLogonDbTest, StandardReachesADataSourceAtItsCataloguedAddressAHostWitho
         {"a session section of protocol TCPIP",
          [&] { Logon().LogonByIni(session(QStringLiteral("TCPIP")), QStringLiteral("SourceDB")); }, false},
     };
+    // The run log says when a host is left out: a job that went to that
+    // host before goes elsewhere now.
+    TMemoryLogAppender runLog;
+    TLogger* cmdline = TLog::GetLogger(QStringLiteral("cmdline"));
+    cmdline->AddAppender(&runLog);
+    const auto detach = qScopeGuard([&] { cmdline->RemoveAppender(&runLog); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        runLog.Clear();
         const QString error = ErrorOf(c.logon);
         EXPECT_EQ(Logon().IsConnected(), c.connects) << error.toStdString();
-        if (c.connects)
+        const QStringList leftOut = runLog.Lines.filter(QStringLiteral("left out"));
+        if (c.connects) {
             EXPECT_EQ(Logon().GetConnectionDescription(), QStringLiteral("LVX@LVXSRC"));
-        else
+            ASSERT_EQ(leftOut.size(), 1) << runLog.GetText().toStdString();
+            EXPECT_TRUE(leftOut[0].contains(QStringLiteral("[info]"))) << leftOut[0].toStdString();
+            EXPECT_TRUE(leftOut[0].endsWith(QStringLiteral("Protocol \"Standard\": the data source LVXSRC is reached at "
+                                                           "the address it catalogues; the host 127.0.0.1 and port 1 of "
+                                                           "the logon are left out (protocol \"TCPIP\" uses them).")))
+                << leftOut[0].toStdString();
+        } else {
             EXPECT_TRUE(error.contains(QStringLiteral("127.0.0.1"))) << error.toStdString();
+            EXPECT_EQ(leftOut, QStringList());
+        }
+        EXPECT_FALSE(runLog.GetText().contains(config.Password));
         Logon().Disconnect();
     }
 }
@@ -178,6 +195,19 @@ TEST_F(DBLogonDbTest, LogonErrorsNameTheDatabase)
     EXPECT_TRUE(cmdError.startsWith(QStringLiteral("Can not via cmd login database NOSUCHDB. ")))
         << cmdError.toStdString();
     EXPECT_FALSE(Logon().IsConnected());
+    // No data source of that name, and no DB2 driver registered to reach it
+    // without one: both said, after the driver manager's own words.
+    for (const QString& error : {iniError, cmdError}) {
+        const QStringList lines = error.split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << error.toStdString();
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Can't open lib 'DB2' : file not found"))) << error.toStdString();
+        EXPECT_EQ(lines[1], QStringLiteral("\"NOSUCHDB\" is no data source known to unixODBC, which reads them from ") +
+                                TUniConnection::DataSourceFiles().join(QStringLiteral(" and ")) + u'.');
+        EXPECT_TRUE(lines[2].contains(QStringLiteral("the DB2 driver \"DB2\", which is not registered: add a section "
+                                                     "[DB2] with Driver = <instance>/lib/libdb2o.so to ") +
+                                      TUniConnection::DriverFiles().join(QStringLiteral(" or "))))
+            << error.toStdString();
+    }
 
     // A tunnel that cannot be opened says so.
     const QString sshFile = WriteSession(TestDatabaseConfig::Get().SourceDsn, [](TDB2DBLogonOption& o) {
