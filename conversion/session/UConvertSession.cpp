@@ -64,15 +64,38 @@ void TConvertSession::SaveModels(const QString& fileName)
 
 void TConvertSession::Open(const QString& fileName)
 {
+    Load(fileName, false);
+}
+
+void TConvertSession::OpenForRun(const QString& fileName)
+{
+    Load(fileName, true);
+}
+
+void TConvertSession::Load(const QString& fileName, bool forRun)
+{
     TTaskSession::Open(fileName);
     EnsureSection();
+    bool complete = true;
     for (TDataConvertModel* model : m_models) {
-        model->LoadFromFile(fileName, Section);
-        model->AfterLoad();
+        try {
+            model->LoadFromFile(fileName, Section);
+            model->AfterLoad();
+        } catch (const std::exception& e) {
+            // Only a statement the database refuses: the model's own keys
+            // are read by then, and anything else (a file that cannot be
+            // read, a lost connection) still ends the opening.
+            if (!forRun || !IsStatementUnrunnable(e))
+                throw;
+            LogDebug(QStringLiteral("TConvertSession.OpenForRun, left to the item's run: ") + ExceptionMessage(e));
+            complete = false;
+        }
     }
     // With every model read (the source's columns, the destination's
-    // fields): the columns the file names are chosen by their names.
-    if (SourceOptions() && DestOptions())
+    // fields): the columns the file names are chosen by their names. Not
+    // from a model that could not read its table: its names would all be
+    // taken for gone.
+    if (complete && SourceOptions() && DestOptions())
         FieldPairing::ApplyStoredColumnNames(*SourceOptions(), *DestOptions());
     if (m_convertTypeOptions->ConvertType.isEmpty()) {
         const QString suffix = QFileInfo(fileName).suffix();

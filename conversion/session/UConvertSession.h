@@ -98,6 +98,12 @@ public:
     // Every model read and, at once, its AfterLoad; an empty ConvertType
     // is then taken from the file's extension.
     void Open(const QString& fileName) override;
+    // Open for a run that reports each item's outcome: a table or query a
+    // model cannot read now (dropped, renamed or not granted since the
+    // session was saved: the statement cannot run) does not stop the
+    // opening. The run reads it again when it prepares the item, which then
+    // ends "Failed" with the reason, and the items after it still run.
+    void OpenForRun(const QString& fileName);
     bool IsSame(const TTaskSession& other) const override;
     bool IsEmpty() const override;
     std::unique_ptr<TTaskSession> NewEmptySession() const override;
@@ -117,6 +123,7 @@ public:
 
 private:
     void EnsureSection();
+    void Load(const QString& fileName, bool forRun);
 
     IConvertSessionFactory& m_factory;
     std::unique_ptr<TConvertTypeOptions> m_convertTypeOptions;

@@ -98,7 +98,11 @@ void TUniDBReader::OpenResult()
 
     m_query->SetUniDirectional(!Sql.toLower().contains(QStringLiteral("declare ")));
     m_script->SetSQL(Sql);
-    m_script->Execute();
+    try {
+        m_script->Execute();
+    } catch (const std::exception& e) {
+        throw OpenError(e);
+    }
     ReadFieldTypes();
     FillColumnNames();
     RowIndex = 1;
@@ -116,10 +120,26 @@ void TUniDBReader::OpenFirst(int rowCount)
     m_query->Close();
     m_query->SetUniDirectional(true);
     m_query->SetSQL(Sql);
-    m_query->Open();
+    try {
+        m_query->Open();
+    } catch (const std::exception& e) {
+        throw OpenError(e);
+    }
     ReadFieldTypes();
     FillColumnNames();
     CountRecords();
+}
+
+// A session reads on one database and writes on another, and the driver's
+// message names neither the side nor always the table.
+Exception TUniDBReader::OpenError(const std::exception& failure) const
+{
+    QString what = QStringLiteral("Source query can not be run: ");
+    if (SourceKind == u"Table") {
+        const QString table = m_dbHelper ? m_dbHelper->GetQualifiedName(SchemaName, TableName) : TableName;
+        what = QStringLiteral("Source table ") + table + QStringLiteral(" can not be read: ");
+    }
+    return Exception::Rewrapped(failure, what + ExceptionMessage(failure));
 }
 
 void TUniDBReader::Close()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/readwrite/UDBReader.h"
+#include "platform/Exception.h"
 #include "platform/cli/FieldType.h"
 
 #include <memory>
@@ -65,6 +66,8 @@ private:
     static std::unique_ptr<TUniQuery> NewQuery();
     // Runs Sql and stands on the first row of its last result.
     void OpenResult();
+    // A failure to open, naming the source table (or the query) it hit.
+    Exception OpenError(const std::exception& failure) const;
     void FillColumnNames();
     void ReadFieldTypes();
     QString ValueText(int columnIndex, bool lobsToFiles);

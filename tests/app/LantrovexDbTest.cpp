@@ -524,6 +524,85 @@ TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRow
     EXPECT_EQ(ReadFileBytes(badFile).count("\r\n"), 1);
 }
 
+// A table that is not there (dropped, renamed, never made) fails the item
+// that needs it, naming the side and the table before the driver's words;
+// the items and sessions after it still run.
+TEST_F(LantrovexCopyDbTest, AMissingSourceOrTargetTableFailsItsItemNamingTheSideAndTheTable)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString schema = TestDatabaseConfig::Get().User;
+    const QString gone = UniqueName(QStringLiteral("E2E_GONE"));
+    const QString goneSource = QStringLiteral("Source table \"%1\".\"%2\" can not be read: ").arg(schema, gone);
+    const QString goneTarget = QStringLiteral("Target table \"%1\".\"%2\" can not be written: ").arg(schema, gone);
+    const auto table = [&](const QString& from, const QString& into, int loadType) {
+        return QStringLiteral("ConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\nSourceSchema=%1\r\n"
+                              "SourceTable=%2\r\nDestSchema=%1\r\nDestTable=%3\r\nLoadType=%4\r\nUpdateKey=ID\r\n")
+            .arg(schema, from, into)
+            .arg(loadType);
+    };
+    const auto similar = [&](const QStringList& from, const QString& into) {
+        return QStringLiteral("ConvertType=TableSetToTable\r\nSourceType=TableSet\r\nDestType=Table\r\nSourceSchema=%1\r\n"
+                              "SelectedItems=%2\r\nDestSchema=%1\r\nDestTable=%3\r\nLoadType=0\r\n")
+            .arg(schema, TStringList(from).CommaText(), into);
+    };
+    const struct {
+        const char* name;
+        QString file;
+        QString load;
+        QString failure;
+        // Lines of the items that still ran.
+        QStringList after;
+    } cases[] = {
+        {"a table copy from a missing table", "source.uld", table(gone, destination, 0), goneSource, {}},
+        {"a query of a missing table", "query.ulq",
+         QStringLiteral("ConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\nSql=SELECT * FROM \"%1\"\r\n"
+                        "DestSchema=%2\r\nDestTable=%3\r\nLoadType=0\r\n")
+             .arg(gone, schema, destination),
+         QStringLiteral("Source query can not be run: "), {}},
+        {"appending to a missing table", "append.uld", table(source, gone, 0), goneTarget, {}},
+        {"replacing a missing table's rows", "replace.uld", table(source, gone, 1), goneTarget, {}},
+        {"updating a missing table", "update.uld", table(source, gone, 2), goneTarget, {}},
+        {"upserting into a missing table", "upsert.uld", table(source, gone, 3), goneTarget, {}},
+        {"many tables, one of them missing", "many.ula",
+         QStringLiteral("ConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType=TableSet\r\nSourceSchema=%1\r\n"
+                        "SelectedItems=%2\r\nTableMaps=-1;%3;%4|-1;%5;%4\r\nDestSchema=%1\r\nLoadType=Append\r\n")
+             .arg(schema, TStringList({gone, source}).CommaText(), gone, destination, source),
+         goneSource, {"Succeeded 1 tables"}},
+        // The first table opens the target the others share: they fail with it.
+        {"similar tables, the first of them missing", "first.uls", similar({gone, source}, destination), goneSource,
+         {"Failed (partly) 2 tables"}},
+        {"similar tables into a missing table", "into.uls", similar({source}, gone), goneTarget, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.file, ("[Load]\r\n" + c.load).toUtf8());
+        const QString session = WriteLogons(c.file);
+        QFile::remove(RunLog());
+        const TRun ran = Run({QStringLiteral("session=") + session, LogArgument()});
+        EXPECT_EQ(ran.ExitCode, ExitFailure);
+        const QStringList lines = LogLines();
+        const qsizetype failed = lines.indexOf(QStringLiteral("[error]\tConvert Failed"));
+        ASSERT_GE(failed, 0) << lines.join(u'\n').toStdString();
+        const QString reason = lines.value(failed + 2);
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("[error]\t") + c.failure)) << lines.join(u'\n').toStdString();
+        // The driver's own words follow, naming the table as the server knows it.
+        EXPECT_TRUE(reason.contains(QStringLiteral("does not exist"))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(gone)) << reason.toStdString();
+        for (const QString& line : c.after)
+            EXPECT_TRUE(lines.contains(line)) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("End Convert")));
+    }
+
+    // A session of a workspace that fails so leaves the next one to run.
+    const QString workspace = WriteFile(QStringLiteral("nightly.txt"),
+                                        (dir.File(QStringLiteral("source.uld")) + "\n" + TableSession() + "\n").toUtf8());
+    TargetSql(QStringLiteral("DELETE FROM \"%1\"").arg(destination));
+    const TRun ran = Run({QStringLiteral("session=") + TableSession(), QStringLiteral("workspace=") + workspace,
+                          LogArgument()});
+    EXPECT_EQ(ran.ExitCode, ExitFailure);
+    EXPECT_EQ(TargetRows(), (QStringList{"1:Zoë", "2:-", "3:東京"})) << LogLines().join(u'\n').toStdString();
+}
+
 TEST_F(LantrovexCopyDbTest, ARejectedRowFileThatCannotBeMadeIsReportedOnce)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));

@@ -338,7 +338,7 @@ std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::NewSession(const QSt
     else if (options->DestType == u"SelectFileSet")
         options->DestType = TConvertTypeOptions::GetUnloadDestType(fileName) + QStringLiteral("Set");
     std::unique_ptr<TConvertSession> session = NewConvertSession(std::move(options));
-    session->Open(fileName);
+    session->OpenForRun(fileName);
     return session;
 }
 

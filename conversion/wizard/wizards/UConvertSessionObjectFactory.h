@@ -89,7 +89,8 @@ public:
     // is not ".uld").
     bool IsSessionFile(const QString& fileName) const override;
     // The session of the file's convert type (from its family section, else
-    // from its extension), opened from it.
+    // from its extension), opened from it for a run (OpenForRun: a table it
+    // cannot read fails the item that reads it).
     std::unique_ptr<TTaskSession> NewSession(const QString& fileName) override;
     // A TConvertSessionExecutor; the name is not used.
     std::unique_ptr<TSessionExecutor> NewSessionExecutor(const QString& fileName) override;
