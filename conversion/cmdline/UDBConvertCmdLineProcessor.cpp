@@ -114,7 +114,7 @@ bool TDBConvertCmdLineProcessor::LogonSource(bool byArguments)
         return logon.LogonByIni(SessionFile, QStringLiteral("SourceDB"));
     if (TargetFactory == SourceFactory && IniHasSection(QStringLiteral("TargetDB")))
         return logon.LogonByIni(SessionFile, QStringLiteral("TargetDB"));
-    ReportNoLogon(QStringLiteral("Source"));
+    ReportNoLogon(QStringLiteral("Source"), *SourceFactory);
     return false;
 }
 
@@ -125,20 +125,36 @@ bool TDBConvertCmdLineProcessor::LogonTarget(bool byArguments)
         return logon.LogonByCmdLine(Params);
     if (IniHasSection(QStringLiteral("TargetDB")))
         return logon.LogonByIni(SessionFile, QStringLiteral("TargetDB"));
-    ReportNoLogon(QStringLiteral("Target"));
+    ReportNoLogon(QStringLiteral("Target"), *TargetFactory);
     return false;
 }
 
 // What is wrong with the session file comes first: a mistyped path or a
 // file of another kind, more often than a session saved without logons.
-void TDBConvertCmdLineProcessor::ReportNoLogon(const QString& side)
+void TDBConvertCmdLineProcessor::ReportNoLogon(const QString& side, TDBObjectFactory& factory)
 {
-    if (!SessionFile.isEmpty()) {
-        const QString problem = SessionFileProblem(SessionFile);
-        if (!problem.isEmpty())
-            Logger->LogError(problem);
-    }
+    const QString problem = SessionFile.isEmpty() ? QString() : SessionFileProblem(SessionFile);
+    if (!problem.isEmpty())
+        Logger->LogError(problem);
     Logger->LogError(QStringLiteral("Can not logon ") + side + QStringLiteral(" DB, no cmd params, no ini values."));
+    // A file that is a session but was saved without logons (or none named)
+    // needs them given; a file with a problem of its own needs mending first.
+    if (problem.isEmpty())
+        Logger->LogError(HowToGiveLogon(side, factory));
+}
+
+QString TDBConvertCmdLineProcessor::HowToGiveLogon(const QString& side, TDBObjectFactory& factory) const
+{
+    // The prefixed names, as the batch dialog writes them.
+    const QStringList names =
+        factory.GetDBLogon()->GetDBLogonOption().GetParamNames().filter(QStringLiteral("_"));
+    const QString arguments = QStringLiteral("give the logon as arguments: ") + names.join(QStringLiteral(", ")) + u'.';
+    const QString saved = QStringLiteral("\"Save & Make Batch File\" of the wizard saves both logons into it");
+    if (SessionFile.isEmpty())
+        return QStringLiteral("Name a session file that holds the logons (") + saved + QStringLiteral("), or ") +
+               arguments;
+    return QStringLiteral("The session file ") + SessionFile + QStringLiteral(" has no section [") + side +
+           QStringLiteral("DB]: save the session with its logons (") + saved + QStringLiteral("), or ") + arguments;
 }
 
 bool TDBConvertCmdLineProcessor::IniHasSection(const QString& section) const

@@ -62,8 +62,10 @@ private:
     bool LogonTarget(bool byArguments);
     bool LogonByArguments() const;
     // The session file's problem, when it has one, then "Can not logon " +
-    // side + " DB, no cmd params, no ini values.".
-    void ReportNoLogon(const QString& side);
+    // side + " DB, no cmd params, no ini values."; without a problem of the
+    // file, then how to give the side's logon.
+    void ReportNoLogon(const QString& side, TDBObjectFactory& factory);
+    QString HowToGiveLogon(const QString& side, TDBObjectFactory& factory) const;
     void RunWorkspace();
     // "session file: " + name + " not run." for each, failing the run.
     void ReportNotRun(const QStringList& sessions);

@@ -109,7 +109,18 @@ TEST_F(ProgramStartTest, ASessionFileThatCannotGiveTheLogonsIsNamedWithWhatIsWro
          notes,
          {"session file: " + notes + " is not a session file: it has no section [Load].", noLogon}},
         {"unreadable", unreadable, {"session file: " + unreadable + " can not be read: Permission denied.", noLogon}},
-        {"a session without logons", noLogons, {noLogon}},
+        // How to give them follows the line that says they are missing.
+        {"a session without logons",
+         noLogons,
+         {noLogon, "The session file " + noLogons +
+                       " has no section [SourceDB]: save the session with its logons (\"Save & Make Batch File\" of "
+                       "the wizard saves both logons into it), or give the logon as arguments: db2_username, "
+                       "db2_password, db2_server, db2_protocol, db2_hostname, db2_port, db2_unicode."}},
+        {"no session file",
+         {},
+         {noLogon, "Name a session file that holds the logons (\"Save & Make Batch File\" of the wizard saves both "
+                   "logons into it), or give the logon as arguments: db2_username, db2_password, db2_server, "
+                   "db2_protocol, db2_hostname, db2_port, db2_unicode."}},
     };
     // Root reads every file: the program runs without that right.
     auto run = [&](const QStringList& arguments) {
@@ -123,16 +134,18 @@ TEST_F(ProgramStartTest, ASessionFileThatCannotGiveTheLogonsIsNamedWithWhatIsWro
     const QString log = dir.File(QStringLiteral("run.log"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TRun ran = run({QStringLiteral("session=") + c.file});
+        const QStringList session = c.file.isEmpty() ? QStringList() : QStringList{QStringLiteral("session=") + c.file};
+        const TRun ran = run(session.isEmpty() ? QStringList{QStringLiteral("logfile=")} : session);
         EXPECT_EQ(ran.ExitCode, ExitFailure);
         EXPECT_EQ(ErrorLines(ran), c.errors);
 
         // The same lines, with their level, in a run log when one is given.
         QFile::remove(log);
-        const TRun logged = run({QStringLiteral("session=") + c.file, QStringLiteral("logfile=") + log});
+        const TRun logged = run(QStringList(session) << QStringLiteral("logfile=") + log);
         EXPECT_EQ(logged.Errors, QByteArray());
         const QString text = QString::fromUtf8(ReadFileBytes(log));
-        EXPECT_TRUE(text.contains(QStringLiteral("[error]\t") + c.errors.first())) << text.toStdString();
+        for (const QString& error : c.errors)
+            EXPECT_TRUE(text.contains(QStringLiteral("[error]\t") + error + QStringLiteral("\r\n"))) << text.toStdString();
     }
 }
 
