@@ -191,7 +191,10 @@ QStringList DataSourceFiles()
     TPathBuffer system = {};
     _odbcinst_UserINI(user, 0);
     _odbcinst_SystemINI(system, 0);
-    return {QString::fromLocal8Bit(user), QString::fromLocal8Bit(system)};
+    // One file when $ODBCINI names the system's.
+    QStringList files{QString::fromLocal8Bit(user), QString::fromLocal8Bit(system)};
+    files.removeDuplicates();
+    return files;
 }
 
 QStringList DriverFiles()
@@ -200,7 +203,9 @@ QStringList DriverFiles()
     TPathBuffer name = {};
     const QString system = PathIn(odbcinst_system_file_path(folder), odbcinst_system_file_name(name));
     const QString user = PathIn(odbcinst_user_file_path(folder), odbcinst_user_file_name(name));
-    return {system, user};
+    QStringList files{system, user};
+    files.removeDuplicates();
+    return files;
 }
 
 } // namespace odbc

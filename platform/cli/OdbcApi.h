@@ -97,7 +97,7 @@ QString DriverLibrary(const QString& driver);
 // The odbc.ini files the driver manager reads data sources from, as it
 // names them: the user's ($ODBCINI, else .odbc.ini in the home folder of
 // the user's account), then the system's (odbc.ini in $ODBCSYSINI, else in
-// the folder it was built for).
+// the folder it was built for); a file named twice is listed once.
 QStringList DataSourceFiles();
 // The odbcinst.ini files it reads drivers from: the system's ($ODBCINSTINI
 // in $ODBCSYSINI, each with its built-in default), then the user's

@@ -250,6 +250,8 @@ TEST_F(LantrovexDbTest, ALogonToANameThatIsNoDataSourceNamesTheFilesReadAndWhere
         SCOPED_TRACE(c.name);
         const QStringList files = OdbcinstFiles(c.environment, dir.Path());
         ASSERT_EQ(files.size(), 3);
+        // The test's ODBCINI is also its system file: named once.
+        const QString dataSources = files[0] == files[1] ? files[0] : files[0] + QStringLiteral(" and ") + files[1];
         QFile::remove(RunLog());
         const TRun ran = StartInEnvironment(QStringLiteral(LVX_PROGRAM),
                                             {QStringLiteral("db2_server=NODATASOURCE"), QStringLiteral("db2_username=LVX"),
@@ -261,7 +263,7 @@ TEST_F(LantrovexDbTest, ALogonToANameThatIsNoDataSourceNamesTheFilesReadAndWhere
                                                 "[unixODBC][Driver Manager]Can't open lib 'DB2' : file not found\n"
                                                 "\"NODATASOURCE\" is no data source known to unixODBC, which reads "
                                                 "them from ") +
-                                 files[0] + QStringLiteral(" and ") + files[1] + QStringLiteral(".\n")))
+                                 dataSources + QStringLiteral(".\n")))
             << log.toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("the DB2 driver \"DB2\", which is not registered: add a section [DB2] "
                                                 "with Driver = <instance>/lib/libdb2o.so to ") +
