@@ -195,6 +195,43 @@ TEST_F(WizardsDbGuiTest, TableToTableUpdatesAPrefilledTargetByKeyLeavingOneColum
     EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(target)), expected);
 }
 
+// A table dropped while the wizard was open fails the run's item in the
+// window's report, naming the side and the table before the driver's words.
+TEST_F(WizardsDbGuiTest, ATableDroppedBeforeTheRunFailsTheItemNamingItsSideAndTable)
+{
+    const QString schema = TestDatabaseConfig::Get().User;
+    const struct {
+        const char* name;
+        bool dropSource;
+        QString failure;
+    } cases[] = {
+        {"the source table", true, QStringLiteral("Source table \"%1\".\"%2\" can not be read: ")},
+        {"the target table", false, QStringLiteral("Target table \"%1\".\"%2\" can not be written: ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString suffix = c.dropSource ? QStringLiteral("s") : QStringLiteral("t");
+        const QString source = CreateTable(QStringLiteral("d_src") + suffix, QStringLiteral("\"ID\" integer"));
+        const QString target = CreateTargetTable(QStringLiteral("d_dst") + suffix, QStringLiteral("\"ID\" integer"));
+        QString output;
+        RunWizard("TableToTable", [&](TWizardWindow& window) {
+            Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+            Click(window, "btnNext");
+            Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+            Click(window, "btnNext");
+            if (c.dropSource)
+                ExecSql(QStringLiteral("drop table \"%1\"").arg(source));
+            else
+                ExecTarget(QStringLiteral("drop table \"%1\"").arg(target));
+            Click(window, "btnNext");
+            output = Output(window);
+            Click(window, "btnClose");
+        });
+        EXPECT_TRUE(output.contains(QStringLiteral("Convert Failed"))) << output.toStdString();
+        EXPECT_TRUE(output.contains(c.failure.arg(schema, c.dropSource ? source : target))) << output.toStdString();
+    }
+}
+
 TEST_F(WizardsDbGuiTest, QueryToTableCopiesAPartOfAQueryIntoANewTable)
 {
     const QString source = CreateTable(QStringLiteral("q_src"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
