@@ -950,6 +950,26 @@ TEST_F(WizardsDbGuiTest, AnUnreadableSessionFileIsRefusedBeforeAnyPageShows)
 // " T" and "T" are two tables: a source " T" whose target is to be created
 // makes " T" and fills it, leaves the target "T" as it was, and the map and
 // its session keep " T" for the next run, here and from the command line.
+// Opening a session whose table is gone is refused at once in the window,
+// with the side and the table named.
+TEST_F(WizardsDbGuiTest, ASessionWhoseSourceTableIsGoneIsRefusedNamingTheTable)
+{
+    const QString schema = TestDatabaseConfig::Get().User;
+    const QString gone = UniqueName(QStringLiteral("w_gone"));
+    const QString target = CreateTargetTable(QStringLiteral("w_kept"), QStringLiteral("\"ID\" integer"));
+    const QString file = dir.File(QStringLiteral("gone.uld"));
+    WriteBytes(file, QStringLiteral("[Load]\r\nConvertType=TableToTable\r\nSourceType=Table\r\nDestType=Table\r\n"
+                                    "SourceSchema=%1\r\nSourceTable=%2\r\nDestSchema=%1\r\nDestTable=%3\r\n")
+                         .arg(schema, gone, target)
+                         .toUtf8());
+    bool shown = false;
+    const QString error = ErrorOf([&] { RunSession(file, [&](TWizardWindow&) { shown = true; }); });
+    const QString said = error + dialogs.ExceptionReports.join(u'\n') + dialogs.Messages.join(u'\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("Source table \"%1\".\"%2\" can not be read: ").arg(schema, gone)))
+        << said.toStdString();
+    EXPECT_FALSE(shown);
+}
+
 TEST_F(WizardsDbGuiTest, ASourceWithABlankAtItsStartToBeCreatedMakesAndFillsATableOfItsExactName)
 {
     const QString plain = UniqueName(QStringLiteral("b_tab"));
