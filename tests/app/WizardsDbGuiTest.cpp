@@ -132,6 +132,14 @@ protected:
     {
         return Control<QComboBox>(window, combo)->currentText();
     }
+    // The tables picked on the source and target pages, on to the summary.
+    static void PickTablesToSummary(TWizardWindow& window, const QString& source, const QString& target)
+    {
+        Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        Click(window, "btnNext");
+    }
     // The Include box of a field-map row, as the user clicks it.
     static void SetIncluded(TWizardWindow& window, int row, bool included)
     {
@@ -215,10 +223,7 @@ TEST_F(WizardsDbGuiTest, ATableDroppedBeforeTheRunFailsTheItemNamingItsSideAndTa
         const QString target = CreateTargetTable(QStringLiteral("d_dst") + suffix, QStringLiteral("\"ID\" integer"));
         QString output;
         RunWizard("TableToTable", [&](TWizardWindow& window) {
-            Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
-            Click(window, "btnNext");
-            Pick(Control<QComboBox>(window, "cbbDestTable"), target);
-            Click(window, "btnNext");
+            PickTablesToSummary(window, source, target);
             if (c.dropSource)
                 ExecSql(QStringLiteral("drop table \"%1\"").arg(source));
             else
@@ -676,10 +681,7 @@ TEST_F(WizardsDbGuiTest, ACloseAskedForDuringARunIsNotedAndTheWizardGoesOnlyWhen
         bool shownAfter = true;
         QString output;
         RunWizard("TableToTable", [&](TWizardWindow& window) {
-            Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
-            Click(window, "btnNext");
-            Pick(Control<QComboBox>(window, "cbbDestTable"), target);
-            Click(window, "btnNext");
+            PickTablesToSummary(window, source, target);
             QTimer asker;
             QObject::connect(&asker, &QTimer::timeout, [&] {
                 if (Control<QProgressBar>(window, "pbConvert")->value() < 1000)
