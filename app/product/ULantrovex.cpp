@@ -12,6 +12,7 @@
 #include "database/dialect/UDBImportSettings.h"
 #include "database/dialect/UDBReadSettings.h"
 #include "platform/display/DisplayCheck.h"
+#include "platform/process/HomeFolder.h"
 
 #include <QCoreApplication>
 #include <clocale>
@@ -81,6 +82,15 @@ bool CanShowWindows()
     return false;
 }
 
+// Before anything asks for a path: every per-user file is found from HOME.
+bool HasHomeFolder()
+{
+    const QString problem = HomeFolder::Ensure();
+    if (!problem.isEmpty())
+        TStdErrLogAppender::WriteLine(problem);
+    return problem.isEmpty();
+}
+
 int ReportStartupFailure(const std::exception& e)
 {
     // The abort of a failed construction follows its report.
@@ -94,6 +104,8 @@ int ReportStartupFailure(const std::exception& e)
 int LantrovexMain(int argc, char** argv)
 {
     UseUtf8CharacterSet();
+    if (!HasHomeFolder())
+        return ExitFailure;
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -164,14 +164,14 @@ bool TDBConvertCmdLineProcessor::IniHasSection(const QString& section) const
 
 QStringList TDBConvertCmdLineProcessor::WorkspaceLines(const QString& text)
 {
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines) {
+    QStringList sessions;
+    for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
+        if (!line.trimmed().isEmpty())
+            sessions << line;
     }
-    return lines;
+    return sessions;
 }
 
 // A signal is handed on only while events are processed, which a session

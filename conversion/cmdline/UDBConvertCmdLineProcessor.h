@@ -43,8 +43,10 @@ public:
     // Whether the session file has the section (without regard to case); a
     // missing file has none.
     bool IniHasSection(const QString& section) const;
-    // The lines of a workspace file: each ends at LF or CR LF and is kept
-    // otherwise as it stands; a line break after the last line adds none.
+    // The session files of a workspace file: each line ends at LF or CR LF
+    // and is kept otherwise as it stands (a name may begin or end with a
+    // blank); a line that is empty or holds only blanks names no file and
+    // is left out, so a trailing or spacing line cannot fail a good run.
     static QStringList WorkspaceLines(const QString& text);
     // Why the file cannot run as a session (SessionFileProblem of
     // USessionFileCheck, with the section of the kind its extension names);

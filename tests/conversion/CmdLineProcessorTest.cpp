@@ -156,7 +156,7 @@ TEST_F(CmdLineProcessorTest, TheRunLogIsTheUsersOnlyAndOneThatCannotBeOpenedStop
     EXPECT_EQ(factory.Ran.size(), 1);
 }
 
-TEST_F(CmdLineProcessorTest, WorkspaceLinesEndAtLineFeedsAndAreOtherwiseKeptAsTheyStand)
+TEST_F(CmdLineProcessorTest, WorkspaceLinesEndAtLineFeedsAreKeptAsTheyStandAndBlankOnesAreLeftOut)
 {
     const struct {
         const char* text;
@@ -164,7 +164,9 @@ TEST_F(CmdLineProcessorTest, WorkspaceLinesEndAtLineFeedsAndAreOtherwiseKeptAsTh
     } cases[] = {
         {"a.uld\r\nb.uld\r\n", {"a.uld", "b.uld"}},
         {"a.uld\nb.uld", {"a.uld", "b.uld"}},
-        {" a.uld \r\n\r\n", {" a.uld ", ""}},
+        {" a.uld \r\n\r\n", {" a.uld "}},
+        {"\n \r\n\t\na.uld\n  \nb.uld\n\r\n", {"a.uld", "b.uld"}},
+        {"\r\n\r\n", {}},
         {"a\rb.uld\n", {"a\rb.uld"}},
         {"", {}},
     };
@@ -193,7 +195,7 @@ TEST_F(CmdLineProcessorTest, AWorkspaceRunsItsSessionsInOrderAndEveryMissingOrFo
     EXPECT_EQ(factory.Ran, QStringList{QStringLiteral("a.uld")});
     EXPECT_EQ(LogLines(), (QStringList{Info(workspace), Info(dir.File("c.ULD")),
                                        Error(QStringLiteral("invalid session file: ") + dir.File("c.ULD")),
-                                       Info(dir.File("a.uld")), Error(QStringLiteral("session file:  not exists."))}));
+                                       Info(dir.File("a.uld"))}));
 }
 
 TEST_F(CmdLineProcessorTest, OnlyTheFirstOfWorkspaceSessionAndSqlFileRunsAndEachFailureEndsInTheRunLog)
