@@ -23,6 +23,13 @@ bool EndsWriting(const std::exception& failure)
     return IsTransactionLost(failure) || FailsEveryRow(failure);
 }
 
+// A value as the run log shows it: "NULL" for NULL, with length 0, which
+// no text "NULL" has.
+QString LoggedValue(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("NULL") : value;
+}
+
 } // namespace
 
 void TGridDataConverter::Init()
@@ -354,7 +361,7 @@ void TGridDataConverter::ReportSetValueFailure(int column, const QString& value,
     ++Status->ErrorCount;
     const QString context = QStringLiteral("Set Value Error, at ") + Reader->GetPositionText() +
                             QStringLiteral(", Col: ") + QString::number(column) + QStringLiteral(" [") +
-                            Reader->GetColumnName(column) + u']' + QStringLiteral(", Value: ") + value;
+                            Reader->GetColumnName(column) + u']' + QStringLiteral(", Value: ") + LoggedValue(value);
     BadFileCreator->WriteRow();
     ReportError(context, message);
 }
@@ -379,11 +386,14 @@ void TGridDataConverter::ReportWriteFailure(const QString& position, const std::
     for (int i = 0; i < ColumnCount; ++i) {
         QString value;
         try {
-            value = valueOf(i).trimmed();
+            value = valueOf(i);
+            // A NULL stays null, whatever trimming an empty text gives.
+            if (!value.isNull())
+                value = value.trimmed();
         } catch (const std::exception& e) {
             value = ExceptionMessage(e);
         }
-        context += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") + value +
+        context += QStringLiteral("Col: ") + QString::number(i) + QStringLiteral("  Value: ") + LoggedValue(value) +
                    QStringLiteral("  Length: ") + QString::number(value.size()) + QStringLiteral("\r\n");
     }
     BadFileCreator->WriteRow(valueOf);

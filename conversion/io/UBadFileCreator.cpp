@@ -1,8 +1,8 @@
 #include "conversion/io/UBadFileCreator.h"
 
 #include "core/protocols/UDataReader.h"
+#include "core/system/UBadFileUtil.h"
 #include "core/system/USystemUtil.h"
-#include "core/text/UFileUtil.h"
 #include "platform/Exception.h"
 
 #include <QFile>
@@ -16,23 +16,15 @@ namespace {
     throw Exception(QStringLiteral("Cannot write the bad file: ") + ExceptionMessage(e));
 }
 
-// Whether the file can be written, tested without changing anything: an
-// existing file keeps its content (it becomes the ".bak" copy) and a probe
-// file is removed again, so no empty file is left to be kept as ".bak".
-bool CanWriteBadFile(const QString& path)
+// Something (a file, a link, a folder) already has that name.
+bool IsTaken(const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    ForceDirectoryPath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.exists())
-        return file.open(QIODevice::ReadWrite);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    file.close();
-    file.remove();
-    return true;
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
+
+// Kept files of one second beyond this many mean something else is wrong.
+constexpr int MaxNumber = 1000;
 
 } // namespace
 
@@ -43,6 +35,8 @@ TBadFileCreator::TBadFileCreator() : m_writer(std::make_unique<TTxtWriter>())
     // written whole is taken out again.
     m_writer->UserOnly = true;
     m_writer->WriteThrough = true;
+    // Each item's rows in a file of its own, never one of an earlier run.
+    m_writer->CreateNew = true;
 }
 
 TBadFileCreator::~TBadFileCreator()
@@ -58,7 +52,8 @@ void TBadFileCreator::Bind(TDataReader& reader)
     Close();
     m_created = false;
     m_reader = &reader;
-    m_fileName = reader.GetBadFileName();
+    m_badFileName = reader.GetBadFileName();
+    m_fileName = m_badFileName;
     m_writer->SetDelimiter(QStringLiteral(","));
     m_writer->SetQuoteChar(u'"');
     m_writer->SetWriteHeader(reader.HasFieldNames());
@@ -72,19 +67,44 @@ void TBadFileCreator::Bind(TDataReader& reader)
 void TBadFileCreator::Create()
 {
     m_hasRows = false;
+    const QString inDocuments = GetProductDocumentsDir() + QFileInfo(m_badFileName).fileName();
     try {
-        if (!CanWriteBadFile(m_fileName))
-            m_fileName = GetProductDocumentsDir() + QFileInfo(m_fileName).fileName();
-        m_writer->SetFileName(m_fileName);
-        m_fileName = m_writer->FileName;
-        m_writer->BeforeWork();
+        try {
+            CreateBeside(m_badFileName);
+        } catch (const std::exception&) {
+            if (m_writer->Stream || m_badFileName == inDocuments)
+                throw;
+            CreateBeside(inDocuments);
+        }
         m_created = true;
         m_opened = true;
     } catch (const std::exception& e) {
-        // Made, with the earlier file kept, before its byte-order mark failed.
+        // Made before its byte-order mark failed.
         m_created = m_writer->Stream != nullptr;
         RaiseFileFailure(e);
     }
+}
+
+void TBadFileCreator::CreateBeside(const QString& badFileName)
+{
+    const QDateTime madeAt = Clock();
+    for (int number = 1; number <= MaxNumber; ++number) {
+        m_writer->SetFileName(KeptBadFileName(badFileName, madeAt, number));
+        m_fileName = m_writer->FileName;
+        if (IsTaken(m_fileName))
+            continue;
+        try {
+            m_writer->BeforeWork();
+            return;
+        } catch (const std::exception&) {
+            // Another job took the name between the look and the making.
+            if (m_writer->Stream || !IsTaken(m_fileName))
+                throw;
+        }
+    }
+    throw Exception(QStringLiteral("Cannot create file \"%1\". %2 files of that second are there already.")
+                        .arg(m_fileName)
+                        .arg(MaxNumber));
 }
 
 void TBadFileCreator::WriteRow()
@@ -137,16 +157,10 @@ void TBadFileCreator::Close()
 
 void TBadFileCreator::DeleteIfEmpty()
 {
-    if (m_hasRows || m_fileName.isEmpty())
+    // Only a file made for this item: every other one holds rows a user
+    // may still need.
+    if (m_hasRows || !m_created || m_fileName.isEmpty())
         return;
-    if (m_created) {
-        QFile::remove(m_fileName);
-        return;
-    }
-    // Another job reading the same table may have left rows there that its
-    // user still needs: kept as a new file would keep them.
-    try {
-        TFlatFileWriter::KeepAsBackup(m_fileName);
-    } catch (const std::exception&) {
-    }
+    QFile::remove(m_fileName);
+    m_created = false;
 }

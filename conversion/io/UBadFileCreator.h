@@ -2,6 +2,8 @@
 
 #include "conversion/io/UTxtWriter.h"
 
+#include <QDateTime>
+
 #include <functional>
 #include <memory>
 
@@ -10,8 +12,9 @@ class TDataReader;
 // The rejected-row file of one item: the records that could not be set or
 // written, as CSV in UTF-8 with a byte-order mark and CR LF line ends,
 // every raw value in double quotes (inner quotes doubled, CR a blank, LF
-// removed), with a header of the column names only when the reader has
-// field names.
+// removed) but a NULL, which is an empty field without quotes (as CSV
+// readers tell NULL from an empty text, ""), with a header of the column
+// names only when the reader has field names.
 //
 // One creator serves every item of a run; per item the engine calls:
 //
@@ -23,18 +26,21 @@ class TDataReader;
 //                              // failure: closes, and deletes a file that
 //                              // got no row of this item
 //
-// The file is made at the first WriteRow: an older file of that name is
-// kept as name + ".bak", also by an item that rejects no row (two jobs
-// reading one table share the name, and a later run never deletes rows a
-// user may still need); when the reader's path cannot be written, the file
-// goes to the product's folder in the documents folder under the same name.
-// Every row reaches the system before WriteRow returns, so a process that
-// is killed loses none, and a row that cannot be written whole (a full
+// The file is made at the first WriteRow, under a name of its own: the
+// reader's rejected-row file name with the time put before its extension
+// ("orders_bad_2026-12-18_05-17-18.csv", "_2" and on added when another item
+// took that name in the same second), created exclusively; no file that is
+// already there is ever moved, overwritten or deleted, so rows rejected by
+// an earlier run, or by another job reading the same table at the same
+// time, stay where they are. When the reader's folder cannot take the file,
+// it goes to the product's folder in the documents folder, named the same
+// way. Every row reaches the system before WriteRow returns, so a process
+// that is killed loses none, and a row that cannot be written whole (a full
 // disk) is cut off again: the file ends with the last whole row. The file
-// is readable by the user only: it holds copied data. A file that cannot be made or written raises
-// "Cannot write the bad file: " + what failed (the file and the reason): a
-// rejected row that is in no file would be lost without a word, so the
-// item must fail.
+// is readable by the user only: it holds copied data. A file that cannot
+// be made or written raises "Cannot write the bad file: " + what failed
+// (the file and the reason): a rejected row that is in no file would be
+// lost without a word, so the item must fail.
 class TBadFileCreator : public TObject {
     LVX_CLASS(TBadFileCreator)
 public:
@@ -63,12 +69,15 @@ public:
     void Finish();
     // Raises when what was written could not be saved.
     void Close();
-    // When this item wrote no row: deletes a file it made, and keeps one
-    // left by an earlier run (maybe of another job reading the same table)
-    // as name + ".bak", as making a new file would. Never raises.
+    // When this item wrote no row: deletes the file made for it (its first
+    // row never reached it). Never raises.
     void DeleteIfEmpty();
 
-    // The path of the file of the current item.
+    // The time a file is made, for its name.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+    // The path of the file of the current item: the reader's rejected-row
+    // file name until the file is made, then the file's own.
     const QString& FileName() const { return m_fileName; }
     // A rejected row was written for the current item.
     bool HasRows() const { return m_hasRows; }
@@ -76,7 +85,11 @@ public:
 
 private:
     void Create();
+    // Makes the file under the first free name kept beside badFileName.
+    void CreateBeside(const QString& badFileName);
 
+    // The reader's rejected-row file name.
+    QString m_badFileName;
     QString m_fileName;
     bool m_hasRows = false;
     bool m_opened = false;

@@ -34,10 +34,11 @@ void TFlatFileWriter::OpenFile()
     if (FileName.isEmpty() || existing.isDir())
         throw Exception(QStringLiteral("Cannot create file \"%1\". It is a folder.").arg(FileName));
     // Never truncate a file that could not be kept.
-    KeepAsBackup(FileName);
+    if (!CreateNew)
+        KeepAsBackup(FileName);
     auto file = std::make_unique<QFile>(FileName);
-    const QIODevice::OpenMode mode =
-        QIODevice::ReadWrite | QIODevice::Truncate | (WriteThrough ? QIODevice::Unbuffered : QIODevice::NotOpen);
+    const QIODevice::OpenMode mode = QIODevice::ReadWrite | (CreateNew ? QIODevice::NewOnly : QIODevice::Truncate) |
+                                     (WriteThrough ? QIODevice::Unbuffered : QIODevice::NotOpen);
     const bool opened =
         UserOnly ? file->open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner) : file->open(mode);
     if (!opened)

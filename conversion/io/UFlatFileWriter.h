@@ -28,11 +28,16 @@ public:
     // between), so after a failed write CutBack can take the file back to
     // where it was.
     bool WriteThrough = false;
+    // The file must be new: OpenFile makes it only where nothing has that
+    // name (created exclusively, so two processes cannot both take it) and
+    // raises otherwise, leaving what is there untouched; no ".bak" is made.
+    bool CreateNew = false;
 
     // Creates the folders of FileName, moves an existing file to FileName +
-    // ".bak" (replacing an older one), creates the file empty and writes the
-    // byte-order mark. Raises when the file cannot be created, or when an
-    // existing one cannot be kept as ".bak" (it is then left untouched).
+    // ".bak" (replacing an older one; not with CreateNew), creates the file
+    // empty and writes the byte-order mark. Raises when the file cannot be
+    // created, or when an existing one cannot be kept as ".bak" (it is then
+    // left untouched).
     void OpenFile();
     // Closes the file; raises when what was written could not be saved.
     void AfterWork() override;

@@ -32,7 +32,8 @@ void TTxtWriter::SetValue(int columnIndex, const QString& value)
             throw Exception(QStringLiteral("No field type for field %1 [%2].").arg(columnIndex).arg(name));
         plain = IsNumericFieldType(*type);
     }
-    LineBuffer += plain ? value : QuoteValue(value);
+    // NULL is an empty field, an empty text "": as CSV readers tell them apart.
+    LineBuffer += plain || value.isNull() ? value : QuoteValue(value);
     AppendDelimiter(columnIndex);
 }
 

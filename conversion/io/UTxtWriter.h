@@ -6,7 +6,8 @@
 // of the field names. A value is quoted (inner quote characters doubled
 // when the quote is the double quote; with ReplaceLineBreaks a CR becomes
 // a blank and an LF is removed) unless QuoteAll is off and its field is
-// numeric.
+// numeric. A NULL (a null text) is an empty field without quotes, so it
+// reads back apart from an empty text ("").
 class TTxtWriter : public TFlatFileWriter {
     LVX_CLASS(TTxtWriter)
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // The rejected-row file of a database source: the product's folder in the
@@ -8,3 +9,12 @@
 // comes from the catalog or the user, so it is cleaned first: no folder
 // separator or ".." in it can move the file out of that folder.
 QString GetTableBadFileName(const QString& tableName);
+
+// The file one item's rejected rows are kept in: the reader's rejected-row
+// file name with the local time the file is made put before its extension
+// ("orders_bad.csv" → "orders_bad_2026-12-18_05-17-18.csv"). Every kept file
+// has a name of its own, so no later run, nor another job reading the same
+// table at the same time, overwrites or deletes one, and a table's files
+// sort by when they were made. A `number` above 1 adds "_" + number, for a
+// name another item took in the same second.
+QString KeptBadFileName(const QString& badFileName, const QDateTime& madeAt, int number = 1);

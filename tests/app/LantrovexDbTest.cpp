@@ -3,6 +3,7 @@
 #include "conversion/batch/ULogonBatchOptions.h"
 #include "core/app/UApp.h"
 #include "core/system/UBadFileUtil.h"
+#include "core/system/USystemUtil.h"
 #include "core/text/UStringList.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/Crontab.h"
@@ -16,13 +17,17 @@
 #include "TestUtil.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -163,8 +168,7 @@ TEST_F(LantrovexDbTest, AWorkspaceReportsEachMissingOrForeignSessionAfterOneLogo
         Run({QStringLiteral("session=") + session, QStringLiteral("workspace=") + workspace, LogArgument()});
     EXPECT_EQ(ran.ExitCode, ExitFailure);
     EXPECT_EQ(LogLines(), (QStringList{"[info]\t" + workspace, "[error]\tsession file: " + missing + " not exists.",
-                                       "[info]\t" + capitals, "[error]\tinvalid session file: " + capitals,
-                                       "[error]\tsession file:  not exists."}));
+                                       "[info]\t" + capitals, "[error]\tinvalid session file: " + capitals}));
 }
 
 TEST_F(LantrovexDbTest, TheLogonComesFromArgumentsOnlyWhenOneNamesAServerAndFailsAtTheFirstSideThatCannot)
@@ -322,6 +326,9 @@ protected:
     void TearDown() override
     {
         TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
+        // Every run keeps its rejected rows in a file of its own.
+        for (const QString& file : KeptBadFiles(GetTableBadFileName(source)))
+            QFile::remove(file);
         LantrovexDbTest::TearDown();
     }
     void TargetSql(const QString& sql) { ExecOn(*target, sql); }
@@ -387,6 +394,26 @@ TEST_F(LantrovexCopyDbTest, ATableAndAQueryCopyRunFromAWorkspaceOfCrLfLinesOnOne
     EXPECT_TRUE(lines.contains(QStringLiteral("[info]\t") + query));
 }
 
+// A blank line at the end or between the sessions names no session.
+TEST_F(LantrovexCopyDbTest, AWorkspaceWithBlankAndWhitespaceLinesRunsItsSessionsAndSucceeds)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QByteArray table = TableSession().toUtf8();
+    for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n")}) {
+        SCOPED_TRACE(end.size() == 1 ? "LF" : "CR LF");
+        TargetSql(QStringLiteral("DELETE FROM \"%1\"").arg(destination));
+        QFile::remove(RunLog());
+        const QString workspace =
+            WriteFile(QStringLiteral("nightly.txt"), end + "   " + end + table + end + " \t " + end + end);
+        const TRun ran = Run({QStringLiteral("session=") + QString::fromUtf8(table),
+                              QStringLiteral("workspace=") + workspace, LogArgument()});
+        EXPECT_EQ(ran.ExitCode, ExitSuccess) << LogLines().join(u'\n').toStdString();
+        EXPECT_EQ(ran.Output + ran.Errors, QByteArray());
+        EXPECT_EQ(LogLines().filter(QStringLiteral("[error]")), QStringList()) << LogLines().join(u'\n').toStdString();
+        EXPECT_EQ(TargetRows(), (QStringList{"1:Zoë", "2:-", "3:東京"}));
+    }
+}
+
 TEST_F(LantrovexCopyDbTest, ARowTheTargetRefusesGoesToTheRejectedRowFileAndTheRunExitsOne)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
@@ -397,10 +424,43 @@ TEST_F(LantrovexCopyDbTest, ARowTheTargetRefusesGoesToTheRejectedRowFileAndTheRu
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
         return line.endsWith(QStringLiteral(".  1 rows can not convert."));
     })) << lines.join(u'\n').toStdString();
-    QDirIterator found(QDir::homePath(), {source.toLower() + QStringLiteral("_bad.csv")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    ASSERT_TRUE(found.hasNext());
-    EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(found.next())).contains(QStringLiteral("\"2\"")));
+    // The NULL that the target refused is an empty field, no empty text,
+    // and the run log says NULL.
+    EXPECT_TRUE(ReadFileBytes(RunLog()).contains("\r\nCol: 1  Value: NULL  Length: 0\r\n"))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(TakeKeptBadFile(GetTableBadFileName(source)), QByteArray("\xEF\xBB\xBF\"2\",\r\n"));
+}
+
+// Run 1 refuses row 1, run 2 row 3, run 3 none: both refused rows are
+// still on disk, each in the file its run's log names.
+TEST_F(LantrovexCopyDbTest, NoLaterRunDeletesOrOverwritesTheRowsAnEarlierRunRejected)
+{
+    const QString session = TableSession();
+    const QString badFile = GetTableBadFileName(source);
+    const auto removeFiles = qScopeGuard([&] {
+        for (const QString& file : KeptBadFiles(badFile))
+            QFile::remove(file);
+    });
+    const struct {
+        const char* refusedId;
+        int exitCode;
+    } runs[] = {{"1", ExitFailure}, {"3", ExitFailure}, {"0", ExitSuccess}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.refusedId);
+        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
+        TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER CHECK (\"ID\" <> %2), \"NAME\" VARCHAR(20))")
+                      .arg(destination, QString::fromLatin1(run.refusedId)));
+        EXPECT_EQ(Run({QStringLiteral("session=") + session, LogArgument()}).ExitCode, run.exitCode)
+            << LogLines().join(u'\n').toStdString();
+    }
+    const QStringList kept = KeptBadFiles(badFile);
+    ASSERT_EQ(kept.size(), 2) << kept.join(u'\n').toStdString();
+    EXPECT_EQ(ReadFileBytes(kept[0]), QByteArray("\xEF\xBB\xBF\"1\",\"Zoë\"\r\n"));
+    EXPECT_EQ(ReadFileBytes(kept[1]), QByteArray("\xEF\xBB\xBF\"3\",\"東京\"\r\n"));
+    const QStringList notices = LogLines().filter(QStringLiteral("Please see the Bad File: "));
+    ASSERT_EQ(notices.size(), 2) << LogLines().join(u'\n').toStdString();
+    EXPECT_TRUE(notices[0].endsWith(kept[0] + u'.')) << notices[0].toStdString();
+    EXPECT_TRUE(notices[1].endsWith(kept[1] + u'.')) << notices[1].toStdString();
 }
 
 // What went wrong is found in the run log by its "[error]" tag.
@@ -411,7 +471,7 @@ TEST_F(LantrovexCopyDbTest, TheLinesOfAFailedItemAreErrorLinesOfTheRunLog)
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
     ASSERT_EQ(Run({QStringLiteral("session=") + session, LogArgument()}).ExitCode, ExitFailure);
     QStringList lines = LogLines();
-    const QString badFile = GetTableBadFileName(source);
+    const QString badFile = KeptBadFiles(GetTableBadFileName(source)).value(0);
     EXPECT_TRUE(lines.contains(QStringLiteral("[error]\tWrite Data Error, at:  Row 2")))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(
@@ -610,24 +670,27 @@ TEST_F(LantrovexCopyDbTest, AMissingSourceOrTargetTableFailsItsItemNamingTheSide
 TEST_F(LantrovexCopyDbTest, ARejectedRowFileThatCannotBeMadeIsReportedOnce)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
-    // A folder where the file should go, as full a place as a full disk.
+    // A file where the folder of the rejected-row files should be, as full
+    // a place as a full disk.
     const QString badFile = GetTableBadFileName(source);
-    ASSERT_TRUE(QDir().mkpath(badFile));
-    const auto removeFolder = qScopeGuard([&] { QDir(badFile).removeRecursively(); });
+    const FolderBlocked blocked(GetProductDocumentsDir());
     const QString session = TableSession();
-    const QString failure =
-        QStringLiteral("Cannot write the bad file: Cannot create file \"%1\". It is a folder.").arg(badFile);
+    const QRegularExpression failure(
+        QStringLiteral("^Cannot write the bad file: Cannot create file \"%1_[-_0-9]+\\.csv\"\\. Not a directory$")
+            .arg(QRegularExpression::escape(badFile.chopped(4))));
 
     const TRun unlogged = Run({QStringLiteral("session=") + session});
     EXPECT_EQ(unlogged.ExitCode, ExitFailure);
-    EXPECT_EQ(ErrorLines(unlogged).filter(QStringLiteral("Cannot write the bad file")), QStringList{failure})
-        << unlogged.Errors.toStdString();
+    const QStringList printed = ErrorLines(unlogged).filter(QStringLiteral("Cannot write the bad file"));
+    ASSERT_EQ(printed.size(), 1) << unlogged.Errors.toStdString();
+    EXPECT_TRUE(failure.match(printed[0]).hasMatch()) << printed[0].toStdString();
 
     const TRun logged = Run({QStringLiteral("session=") + session, LogArgument()});
     EXPECT_EQ(logged.ExitCode, ExitFailure);
-    EXPECT_EQ(LogLines().filter(QStringLiteral("Cannot write the bad file")),
-              QStringList{QStringLiteral("[error]\t") + failure})
-        << LogLines().join(u'\n').toStdString();
+    const QStringList lines = LogLines().filter(QStringLiteral("Cannot write the bad file"));
+    ASSERT_EQ(lines.size(), 1) << LogLines().join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("[error]\t")));
+    EXPECT_TRUE(failure.match(lines[0].mid(8)).hasMatch()) << lines[0].toStdString();
 }
 
 TEST_F(LantrovexCopyDbTest, WithoutARunLogOnlyAFailureSpeaksOnStandardError)
@@ -700,14 +763,15 @@ TEST_F(LantrovexCopyDbTest, UnderAFileSizeLimitTheRejectedRowFileEndsWithAWholeR
     ExecSql(QStringLiteral("DELETE FROM \"%1\"").arg(source));
     ExecSql(
         QStringLiteral("INSERT INTO \"%1\" SELECT g, repeat('x', 150) FROM generate_series(1, 3000) g").arg(source));
-    const QString badFile = GetTableBadFileName(source);
-    QFile::remove(badFile);
     const QString session = TableSession();
     WriteBytes(session, ReadFileBytes(session).replace("[Load]\r\n", "[Load]\r\nErrorsToAllow=0\r\n"));
     const TRun ran = StartUnderFileSizeLimit(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session},
                                              dir.Path(), 64 * 1024);
 
     EXPECT_EQ(ran.ExitCode, ExitFailure) << ran.Errors.toStdString();
+    ASSERT_EQ(KeptBadFiles(GetTableBadFileName(source)).size(), 1);
+    const QString badFile = KeptBadFiles(GetTableBadFileName(source))[0];
+    const auto removeFile = qScopeGuard([&] { QFile::remove(badFile); });
     const QStringList errors = ErrorLines(ran);
     EXPECT_TRUE(errors.contains(QStringLiteral("Cannot write the bad file: Cannot write file \"%1\". %2")
                                     .arg(badFile, QString::fromLocal8Bit(strerror(EFBIG)))))
@@ -812,6 +876,114 @@ TEST_F(LantrovexCopyDbTest, AHomeWhoseFoldersCannotBeMadeStillCopies)
                            dir.Path(), environment);
     EXPECT_EQ(ran.ExitCode, ExitSuccess) << ran.Errors.toStdString() << LogLines().join(u'\n').toStdString();
     EXPECT_EQ(TargetRows(), (QStringList{"1:Zoë", "2:-", "3:東京"}));
+}
+
+// The program's own folders and files in a home (settings, data, rejected
+// rows) as they were before the scope, whatever runs in it added or changed:
+// new files and folders removed, changed files written back.
+class ProgramFoldersRestored {
+public:
+    explicit ProgramFoldersRestored(const QString& home) : m_home(home)
+    {
+        for (const QString& folder : Folders())
+            m_existed[folder] = QFileInfo::exists(Path(folder));
+        for (const QString& folder : FilesFolders())
+            for (const QString& file : QDir(Path(folder)).entryList(QDir::Files | QDir::Hidden))
+                m_files[Path(folder) + u'/' + file] = ReadFileBytes(Path(folder) + u'/' + file);
+    }
+    ~ProgramFoldersRestored()
+    {
+        for (const QString& folder : FilesFolders()) {
+            for (const QString& name : QDir(Path(folder)).entryList(QDir::Files | QDir::Hidden)) {
+                const QString file = Path(folder) + u'/' + name;
+                if (!m_files.contains(file))
+                    QFile::remove(file);
+                else if (ReadFileBytes(file) != m_files[file])
+                    WriteBytes(file, m_files[file]);
+            }
+        }
+        // The deepest first: a folder goes only when it is new and empty.
+        for (const QString& folder : Folders())
+            if (!m_existed[folder])
+                QDir().rmdir(Path(folder));
+    }
+    ProgramFoldersRestored(const ProgramFoldersRestored&) = delete;
+    ProgramFoldersRestored& operator=(const ProgramFoldersRestored&) = delete;
+
+private:
+    static QStringList FilesFolders() { return {".config/Quillmar", ".local/share/Lantrovex", "Documents/Lantrovex"}; }
+    static QStringList Folders()
+    {
+        return FilesFolders() + QStringList{".config", ".local/share", ".local", "Documents"};
+    }
+    QString Path(const QString& folder) const { return m_home + u'/' + folder; }
+
+    QString m_home;
+    QHash<QString, bool> m_existed;
+    QHash<QString, QByteArray> m_files;
+};
+
+// A script run with `env -i`, or a service that sets no HOME: the files go
+// under the user's home of the password database, never at the root.
+TEST_F(LantrovexCopyDbTest, WithoutAHomeTheFilesGoUnderTheUsersHomeOfThePasswordDatabase)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
+    const passwd* user = getpwuid(geteuid());
+    ASSERT_NE(user, nullptr);
+    const QString home = QString::fromLocal8Bit(user->pw_dir);
+    ASSERT_NE(QDir::cleanPath(home), QStringLiteral("/"));
+    const ProgramFoldersRestored restored(home);
+    const QString session = TableSession();
+    for (const char* value : {static_cast<const char*>(nullptr), "", "/"}) {
+        SCOPED_TRACE(value ? value : "(no HOME)");
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        for (const char* name : {"ODBCINI", "ODBCSYSINI"})
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+        if (value)
+            environment.insert(QStringLiteral("HOME"), QString::fromLatin1(value));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(dir.Path());
+        program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session, LogArgument()});
+        const TRun ran = WaitFor(program);
+        EXPECT_EQ(ran.ExitCode, ExitFailure) << ran.Errors.toStdString();
+        const QStringList notices = LogLines().filter(QStringLiteral("Please see the Bad File: "));
+        QFile::remove(RunLog());
+        ASSERT_EQ(notices.size(), 1) << ran.Errors.toStdString();
+        const QString badFile = notices[0].section(QStringLiteral("Please see the Bad File: "), 1).chopped(1);
+        const auto removeFile = qScopeGuard([&] { QFile::remove(badFile); });
+        EXPECT_TRUE(badFile.startsWith(home + u'/')) << badFile.toStdString();
+        EXPECT_EQ(ReadFileBytes(badFile), QByteArray("\xEF\xBB\xBF\"2\",\r\n"));
+    }
+}
+
+// A user the password database does not know, without HOME: nothing runs,
+// and it says why.
+TEST_F(LantrovexCopyDbTest, WithoutAHomeAnywhereNothingRunsAndTheProgramSaysWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can start the program as a user without an entry";
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString session = TableSession();
+    constexpr uid_t Unknown = 64999;
+    ASSERT_EQ(getpwuid(Unknown), nullptr);
+    QProcess program;
+    program.setChildProcessModifier([] {
+        if (setgid(Unknown) != 0 || setuid(Unknown) != 0)
+            _exit(99);
+    });
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QStringLiteral("/"));
+    program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session});
+    const TRun ran = WaitFor(program);
+    EXPECT_EQ(ran.ExitCode, ExitFailure);
+    EXPECT_EQ(ErrorLines(ran), QStringList{QStringLiteral(
+                                   "Lantrovex has no home folder for its settings and files: HOME is not set and the "
+                                   "password database names none for user 64999. Set HOME to the user's folder.")});
+    EXPECT_EQ(TargetRows(), QStringList());
 }
 
 TEST_F(LantrovexCopyDbTest, ASessionWithoutItsSourceOrTargetTableFailsNamingTheEmptyKey)

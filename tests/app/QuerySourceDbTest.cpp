@@ -78,13 +78,13 @@ TEST_F(QuerySourceDbTest, AQuerysRejectedRowsGoToAFileNamedAfterTheItemReadableB
     auto source = NewSource(QStringLiteral("select 1 as \"N\" from sysibm.sysdummy1"));
     auto dest = db_copy::NewTableDest(QStringLiteral("LVX"), target);
     const QString badFile = GetProductDocumentsDir() + QStringLiteral("data_bad.csv");
-    QFile::remove(badFile);
+    TakeKeptBadFile(badFile);
     db_copy::TCopyRun run(*source, *dest);
     EXPECT_EQ(run.Run(), QString());
     EXPECT_EQ(run.Status().ErrorCount, 1);
-    EXPECT_EQ(ReadFileBytes(badFile), QByteArray("\xEF\xBB\xBF\"1\"\r\n"));
-    EXPECT_EQ(QFile::permissions(badFile) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
-    QFile::remove(badFile);
+    ASSERT_EQ(KeptBadFiles(badFile).size(), 1);
+    EXPECT_EQ(QFile::permissions(KeptBadFiles(badFile)[0]) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(TakeKeptBadFile(badFile), QByteArray("\xEF\xBB\xBF\"1\"\r\n"));
 }
 
 // The query draws once from a sequence each time it runs, and its rows

@@ -8,10 +8,13 @@
 #include "MemoryDataReader.h"
 #include "TestUtil.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,51 +50,126 @@ void RunItem(TBadFileCreator& creator, TMemoryDataReader& reader, const QList<in
 class BadFileCreatorTest : public ::testing::Test {
 protected:
     TestDir dir;
+    // The reader's name, and the file an item makes at that time for it.
     QString file = dir.File(QStringLiteral("orders_bad.csv"));
-    TMemoryDataReader reader{{"ID", "NOTE"},
-                             {{"1", "say \"hi\""}, {"2", "two\r\nlines"}, {"3", "lone\nfeed"}, {"4", QString()}}};
+    const QDateTime madeAt{QDate(2026, 12, 18), QTime(5, 17, 18)};
+    QString kept = dir.File(QStringLiteral("orders_bad_2026-12-18_05-17-18.csv"));
+    TMemoryDataReader reader{
+        {"ID", "NOTE"},
+        {{"1", "say \"hi\""}, {"2", "two\r\nlines"}, {"3", "lone\nfeed"}, {"4", QString()}, {"5", QStringLiteral("")}}};
     TBadFileCreator creator;
 
-    void SetUp() override { reader.BadFileName = file; }
+    void SetUp() override
+    {
+        reader.BadFileName = file;
+        creator.Clock = [this] { return madeAt; };
+    }
 };
 
-TEST_F(BadFileCreatorTest, RejectedRowsAreQuotedCsvInUtf8WithBom)
+TEST_F(BadFileCreatorTest, RejectedRowsAreQuotedCsvInUtf8WithBomAndANullIsAnEmptyFieldApartFromAnEmptyText)
 {
-    RunItem(creator, reader, {1, 2, 3, 4});
+    RunItem(creator, reader, {1, 2, 3, 4, 5});
     EXPECT_TRUE(creator.HasRows());
     EXPECT_FALSE(creator.IsOpened());
-    EXPECT_EQ(ReadFileBytes(file), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n"
+    EXPECT_EQ(creator.FileName(), kept);
+    EXPECT_EQ(ReadFileBytes(kept), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n"
                                          "\"2\",\"two lines\"\r\n"
                                          "\"3\",\"lonefeed\"\r\n"
-                                         "\"4\",\"\"\r\n");
+                                         "\"4\",\r\n"
+                                         "\"5\",\"\"\r\n");
 }
 
 TEST_F(BadFileCreatorTest, AHeaderOnlyWhenTheReaderHasFieldNames)
 {
     reader.SetHasFieldNames(true);
     RunItem(creator, reader, {2});
-    EXPECT_EQ(ReadFileBytes(file), Bom + "\"ID\",\"NOTE\"\r\n\"2\",\"two lines\"\r\n");
+    EXPECT_EQ(ReadFileBytes(kept), Bom + "\"ID\",\"NOTE\"\r\n\"2\",\"two lines\"\r\n");
 }
 
-TEST_F(BadFileCreatorTest, AnItemWithoutRejectedRowsLeavesNoFileAndKeepsAnEarlierOneAsBak)
+// Run 1 rejects row 1, run 2 row 2, run 3 and another job's run of the
+// same table none: every rejected row is still there, and so is what an
+// older version left under the plain name.
+TEST_F(BadFileCreatorTest, NoLaterRunOrOtherJobMovesOverwritesOrDeletesAFileOfRejectedRows)
 {
-    RunItem(creator, reader, {});
-    EXPECT_FALSE(QFile::exists(file));
-    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".bak")));
-
-    // Another job reading the same table rejected rows into the same name;
-    // a clean run after it must not delete them.
+    WriteBytes(file, "left by an older version\r\n");
+    WriteBytes(file + QStringLiteral(".bak"), "older still\r\n");
+    RunItem(creator, reader, {1});
+    RunItem(creator, reader, {2});
     TBadFileCreator otherJob;
-    RunItem(otherJob, reader, {2});
+    otherJob.Clock = creator.Clock;
+    RunItem(otherJob, reader, {});
     RunItem(creator, reader, {});
-    EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), Bom + "\"2\",\"two lines\"\r\n");
-    // Nothing is left to keep: the ".bak" stays as it is.
-    RunItem(creator, reader, {});
-    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), Bom + "\"2\",\"two lines\"\r\n");
+    // A second later, and another job's item at the same time as this one's.
+    const QDateTime later = madeAt.addSecs(1);
+    creator.Clock = [later] { return later; };
+    otherJob.Clock = creator.Clock;
+    reader.Open();
+    creator.Bind(reader);
+    creator.StartCreate();
+    TMemoryDataReader otherReader{{"ID"}, {{"9"}}};
+    otherReader.BadFileName = file;
+    otherReader.Open();
+    otherJob.Bind(otherReader);
+    otherJob.StartCreate();
+    reader.GotoIndex(3);
+    creator.WriteRow();
+    otherReader.GotoIndex(1);
+    otherJob.WriteRow();
+    reader.GotoIndex(4);
+    creator.WriteRow();
+    creator.Finish();
+    otherJob.Finish();
+
+    const QString second = dir.File(QStringLiteral("orders_bad_2026-12-18_05-17-19.csv"));
+    EXPECT_EQ(KeptBadFiles(file),
+              (QStringList{kept, dir.File(QStringLiteral("orders_bad_2026-12-18_05-17-18_2.csv")), second,
+                           dir.File(QStringLiteral("orders_bad_2026-12-18_05-17-19_2.csv"))}));
+    EXPECT_EQ(ReadFileBytes(kept), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n");
+    EXPECT_EQ(ReadFileBytes(KeptBadFiles(file)[1]), Bom + "\"2\",\"two lines\"\r\n");
+    EXPECT_EQ(ReadFileBytes(second), Bom + "\"3\",\"lonefeed\"\r\n\"4\",\r\n");
+    EXPECT_EQ(ReadFileBytes(KeptBadFiles(file)[3]), Bom + "\"9\"\r\n");
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("left by an older version\r\n"));
+    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), QByteArray("older still\r\n"));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files).size(), 6);
 }
 
-TEST_F(BadFileCreatorTest, AFileMadeForARowThatNeverReachedItIsRemovedAndTheEarlierOneStaysBak)
+// Whatever is found at the name (left by another job, a link someone put
+// there, a folder) is passed over, never opened or followed.
+TEST_F(BadFileCreatorTest, ANameThatIsTakenIsPassedOverAndWhatHasItStaysAsItIs)
+{
+    const QString elsewhere = dir.File(QStringLiteral("elsewhere.txt"));
+    const struct {
+        const char* what;
+        std::function<void()> take;
+        std::function<void()> check;
+    } cases[] = {
+        {"a file", [&] { WriteBytes(kept, "another job's rows\r\n"); },
+         [&] { EXPECT_EQ(ReadFileBytes(kept), QByteArray("another job's rows\r\n")); }},
+        {"a link",
+         [&] {
+             WriteBytes(elsewhere, "not to be written\r\n");
+             ASSERT_TRUE(QFile::link(elsewhere, kept));
+         },
+         [&] { EXPECT_EQ(ReadFileBytes(elsewhere), QByteArray("not to be written\r\n")); }},
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(dir.File(QStringLiteral("nothing")), kept)); },
+         [&] { EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("nothing")))); }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(kept)); }, [&] { EXPECT_TRUE(QFileInfo(kept).isDir()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.take();
+        RunItem(creator, reader, {1});
+        EXPECT_EQ(creator.FileName(), dir.File(QStringLiteral("orders_bad_2026-12-18_05-17-18_2.csv")));
+        EXPECT_EQ(ReadFileBytes(creator.FileName()), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n");
+        c.check();
+        QFile::remove(creator.FileName());
+        QFile::remove(kept);
+        QDir(kept).removeRecursively();
+        QFile::remove(elsewhere);
+    }
+}
+
+TEST_F(BadFileCreatorTest, AFileMadeForARowThatNeverReachedItIsRemovedAndNoOtherFileIsTouched)
 {
     WriteBytes(file, "left by an earlier run\r\n");
     reader.FailRead(1, 1, QStringLiteral("cannot read NOTE"));
@@ -101,21 +179,9 @@ TEST_F(BadFileCreatorTest, AFileMadeForARowThatNeverReachedItIsRemovedAndTheEarl
     reader.GotoIndex(1);
     EXPECT_EQ(ErrorOf([&] { creator.WriteRow(); }), QStringLiteral("Cannot write the bad file: cannot read NOTE"));
     creator.Finish();
-    EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), QByteArray("left by an earlier run\r\n"));
-}
-
-TEST_F(BadFileCreatorTest, AnOlderFileIsKeptAsBakAtTheFirstRejectedRow)
-{
-    WriteBytes(file, "older\r\n");
-    RunItem(creator, reader, {1, 4});
-    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), QByteArray("older\r\n"));
-    EXPECT_EQ(ReadFileBytes(file), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n\"4\",\"\"\r\n");
-
-    // The next item of the run starts afresh: the file of two rows becomes the ".bak".
-    RunItem(creator, reader, {3});
-    EXPECT_EQ(ReadFileBytes(file + QStringLiteral(".bak")), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n\"4\",\"\"\r\n");
-    EXPECT_EQ(ReadFileBytes(file), Bom + "\"3\",\"lonefeed\"\r\n");
+    EXPECT_EQ(KeptBadFiles(file), QStringList());
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("left by an earlier run\r\n"));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("orders_bad.csv")});
 }
 
 TEST_F(BadFileCreatorTest, ARowHoldsOnlyTheSelectedColumnsInSelectionOrder)
@@ -128,7 +194,7 @@ TEST_F(BadFileCreatorTest, ARowHoldsOnlyTheSelectedColumnsInSelectionOrder)
     creator.StartCreate();
     creator.WriteRow();
     creator.Finish();
-    EXPECT_EQ(ReadFileBytes(file), Bom + "\"two lines\",\"2\"\r\n");
+    EXPECT_EQ(ReadFileBytes(kept), Bom + "\"two lines\",\"2\"\r\n");
 }
 
 TEST_F(BadFileCreatorTest, APathThatCannotBeWrittenMovesToTheDocumentsFolder)
@@ -136,7 +202,7 @@ TEST_F(BadFileCreatorTest, APathThatCannotBeWrittenMovesToTheDocumentsFolder)
     WriteBytes(dir.File(QStringLiteral("plain")), "a file, not a folder");
     reader.BadFileName = dir.File(QStringLiteral("plain/orders_bad.csv"));
     RunItem(creator, reader, {1});
-    const QString moved = GetProductDocumentsDir() + QStringLiteral("orders_bad.csv");
+    const QString moved = GetProductDocumentsDir() + QStringLiteral("orders_bad_2026-12-18_05-17-18.csv");
     EXPECT_EQ(creator.FileName(), moved);
     EXPECT_EQ(ReadFileBytes(moved), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n");
     QFile::remove(moved);
@@ -151,7 +217,7 @@ TEST_F(BadFileCreatorTest, EveryRowIsOnDiskWhenWriteRowReturns)
     reader.GotoIndex(4);
     creator.WriteRow();
     EXPECT_TRUE(creator.IsOpened());
-    EXPECT_EQ(ReadFileBytes(file), Bom + "\"4\",\"\"\r\n");
+    EXPECT_EQ(ReadFileBytes(kept), Bom + "\"4\",\r\n");
     creator.Finish();
 }
 
@@ -165,17 +231,22 @@ TEST_F(BadFileCreatorTest, ARowThatReachesNoFileFailsNamingTheFileAndTheReason)
     EXPECT_EQ(ErrorOf([&] { creator.WriteRow(); }), QStringLiteral("Cannot write the bad file: cannot read NOTE"));
     creator.Finish();
     EXPECT_FALSE(creator.HasRows());
-    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList());
 
     // Neither the path nor the documents folder can be written.
-    reader.BadFileName = GetProductDocumentsDir();
-    creator.Bind(reader);
-    creator.StartCreate();
-    reader.GotoIndex(2);
-    const QString created = ErrorOf([&] { creator.WriteRow(); });
-    EXPECT_TRUE(created.startsWith(QStringLiteral("Cannot write the bad file: Cannot create file \"") +
-                                   GetProductDocumentsDir()))
-        << created.toStdString();
+    const QString documents = GetProductDocumentsDir();
+    {
+        const FolderBlocked blocked(documents);
+        reader.BadFileName = documents + QStringLiteral("orders_bad.csv");
+        creator.Bind(reader);
+        creator.StartCreate();
+        reader.GotoIndex(2);
+        const QString created = ErrorOf([&] { creator.WriteRow(); });
+        EXPECT_EQ(created,
+                  QStringLiteral("Cannot write the bad file: Cannot create file \"%1orders_bad_2026-12-18_05-17-"
+                                 "18.csv\". Not a directory")
+                      .arg(documents));
+    }
 
     // The disk fills up after the first row: the second fails, the first stays.
     TMemoryDataReader big{{"ID", "NOTE"}, {{"1", QStringLiteral("x")}, {"2", QString(20000, u'y')}}};
@@ -190,19 +261,19 @@ TEST_F(BadFileCreatorTest, ARowThatReachesNoFileFailsNamingTheFileAndTheReason)
         const FileSizeLimit full(4096);
         const QString written = ErrorOf([&] { creator.WriteRow(); });
         EXPECT_EQ(written, QStringLiteral("Cannot write the bad file: Cannot write file \"%1\". %2")
-                               .arg(file, QString::fromLocal8Bit(strerror(EFBIG))));
+                               .arg(kept, QString::fromLocal8Bit(strerror(EFBIG))));
         // The row is cut back out: what stayed behind is saved.
         EXPECT_EQ(ErrorOf([&] { creator.Finish(); }), QStringLiteral("(no error)"));
         EXPECT_FALSE(creator.IsOpened());
     }
-    EXPECT_EQ(ReadFileBytes(file), Bom + "\"1\",\"x\"\r\n");
+    EXPECT_EQ(ReadFileBytes(kept), Bom + "\"1\",\"x\"\r\n");
 }
 
 TEST_F(BadFileCreatorTest, TheFileIsReadableByTheUserOnly)
 {
     RunItem(creator, reader, {2});
     // Of the user, group and others bits, only the user's to read and write.
-    EXPECT_EQ(QFile::permissions(file) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(kept) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 TEST(BadFileNameTest, TheTableNameIsLowerCasedAndCannotLeaveTheFolder)
@@ -217,6 +288,31 @@ TEST(BadFileNameTest, TheTableNameIsLowerCasedAndCannotLeaveTheFolder)
         EXPECT_EQ(QFileInfo(path).absolutePath() + u'/', folder) << name;
         EXPECT_FALSE(path.mid(folder.size()).contains(u'/')) << name;
     }
+}
+
+TEST(BadFileNameTest, AKeptFileHasTheTimeItWasMadeBeforeItsExtensionAndANumberAfterTheFirst)
+{
+    const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5));
+    const struct {
+        const char* badFileName;
+        int number;
+        const char* kept;
+    } cases[] = {
+        {"/d/orders_bad.csv", 1, "/d/orders_bad_2026-01-02_03-04-05.csv"},
+        {"/d/orders_bad.csv", 2, "/d/orders_bad_2026-01-02_03-04-05_2.csv"},
+        {"/d/orders_bad.csv", 12, "/d/orders_bad_2026-01-02_03-04-05_12.csv"},
+        {"/d/_bad.csv", 1, "/d/_bad_2026-01-02_03-04-05.csv"},
+        {"/d.v1/rows", 1, "/d.v1/rows_2026-01-02_03-04-05"},
+        {"/d/a.b.csv", 1, "/d/a.b_2026-01-02_03-04-05.csv"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeptBadFileName(QString::fromUtf8(c.badFileName), at, c.number), QString::fromUtf8(c.kept))
+            << c.badFileName;
+    // The same digits whatever the user's locale.
+    const QLocale earlier;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    EXPECT_EQ(KeptBadFileName(QStringLiteral("/d/x.csv"), at), QStringLiteral("/d/x_2026-01-02_03-04-05.csv"));
+    QLocale::setDefault(earlier);
 }
 
 } // namespace

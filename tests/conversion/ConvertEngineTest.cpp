@@ -48,7 +48,13 @@ protected:
 
     TMemoryDataReader& Memory() { return source.MemoryReader(0); }
     TTestWriter& Writer() { return *dest.LastWriter; }
-    QString BadFile() const { return dir.File(QStringLiteral("orders_bad.csv")); }
+    // The newest rejected-row file of the table ORDERS; empty when there is none.
+    QString BadFile() const { return NewestBadFile(dir); }
+    static QString NewestBadFile(const TestDir& folder)
+    {
+        const QStringList files = KeptBadFiles(folder.File(QStringLiteral("orders_bad.csv")));
+        return files.isEmpty() ? QString() : files.last();
+    }
     // The rejected rows, without the byte-order mark.
     QByteArray BadRows() const { return ReadFileBytes(BadFile()).mid(3); }
     TConvertStatus& Status() { return *converter.Status; }
@@ -78,7 +84,7 @@ TEST_F(EngineTest, ACleanItemCopiesEveryRowWithItsEventsInOrder)
     EXPECT_EQ(Status().SourceName, QStringLiteral("From Table: ORDERS"));
     EXPECT_EQ(Status().DestName, QStringLiteral("To Table: TARGET"));
     EXPECT_EQ(Status().ErrorMessage, QString());
-    EXPECT_FALSE(QFile::exists(BadFile()));
+    EXPECT_EQ(BadFile(), QString());
     EXPECT_TRUE(log.Texts(QStringLiteral("error")).isEmpty());
     // The writer was given the source structure before the run.
     EXPECT_NE(Writer().SourceTableStruct, nullptr);
@@ -124,7 +130,7 @@ TEST_F(EngineTest, AnUnknownOrEmptyCountBecomesTheRealCountOfACleanRun)
         outputer.Events.clear();
         EXPECT_EQ(Run(), QString());
         EXPECT_EQ(outputer.Events, c.events) << c.rows << c.known;
-        EXPECT_FALSE(QFile::exists(BadFile()));
+        EXPECT_EQ(BadFile(), QString());
         item.SourceOptions = &source;
     }
 }
@@ -183,10 +189,10 @@ TEST_F(EngineTest, RecordFailuresEndTheRecordWithTheirTextsAndRejectedRows)
         EXPECT_EQ(Status().ConvertedRows, 2);
         EXPECT_EQ(Status().TotalRows, 3); // not fixed: a record failed
 
-        const QString badFile = caseDir.File(QStringLiteral("orders_bad.csv"));
+        const QString badFile = NewestBadFile(caseDir);
         QStringList expected{"Start 3", "Record 1", QStringLiteral("Error: ") + c.errorMessage, "Record 1", "Record 2"};
         if (c.badRows.isEmpty()) {
-            EXPECT_FALSE(QFile::exists(badFile)); // a read failure rejects no row
+            EXPECT_EQ(badFile, QString()); // a read failure rejects no row
             EXPECT_EQ(Status().ErrorMessage, c.errorMessage);
         } else {
             EXPECT_EQ(ReadFileBytes(badFile), QByteArray("\xEF\xBB\xBF") + c.badRows);
@@ -196,6 +202,50 @@ TEST_F(EngineTest, RecordFailuresEndTheRecordWithTheirTextsAndRejectedRows)
         EXPECT_EQ(outputer.Events, expected);
         item.SourceOptions = &source;
     }
+}
+
+// The run log and the rejected-row file tell a NULL from an empty text, as
+// a copy of the rejected rows back into a table must.
+TEST_F(EngineTest, ANullIsLoggedAsNullAndRejectedAsAnEmptyFieldApartFromAnEmptyText)
+{
+    const QList<QStringList> table{{"1", QString(), QStringLiteral(""), QStringLiteral(" NULL ")}};
+    const struct {
+        const char* kind;
+        QString errorMessage;
+    } cases[] = {
+        {"set", QStringLiteral("Set Value Error, at  Row 1, Col: 1 [B], Value: NULL\r\ncannot set B")},
+        {"write", QStringLiteral("Write Data Error, at:  Row 1\r\n"
+                                 "Col: 0  Value: 1  Length: 1\r\n"
+                                 "Col: 1  Value: NULL  Length: 0\r\n"
+                                 "Col: 2  Value:   Length: 0\r\n"
+                                 "Col: 3  Value: NULL  Length: 4\r\n"
+                                 "\r\nrefused")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TestDir caseDir;
+        TTestSourceOptions caseSource;
+        caseSource.BadFileFolder = caseDir.Path();
+        caseSource.AddTable(QStringLiteral("ORDERS"), {"A", "B", "C", "D"}, table);
+        dest.SetFields({"A", "B", "C", "D"});
+        const bool set = QByteArray(c.kind) == "set";
+        dest.SetupWriter = [set](TTestWriter& w) {
+            if (set)
+                w.FailSetValue(1, 1, QStringLiteral("cannot set B"));
+            else
+                w.FailWrite(1, QStringLiteral("refused"));
+        };
+        item.SourceOptions = &caseSource;
+        outputer.Events.clear();
+
+        EXPECT_EQ(Run(), QString());
+        EXPECT_EQ(Status().ErrorCount, 1);
+        EXPECT_TRUE(outputer.Events.contains(QStringLiteral("Error: ") + c.errorMessage))
+            << outputer.Events.join(u'\n').toStdString();
+        EXPECT_EQ(ReadFileBytes(NewestBadFile(caseDir)), QByteArray("\xEF\xBB\xBF\"1\",,\"\",\" NULL \"\r\n"));
+        item.SourceOptions = &source;
+    }
+    dest.SetupWriter = nullptr;
 }
 
 // 60 rows whose every write fails: how far the item gets by ErrorsToAllow.

@@ -7,6 +7,7 @@
 #include "core/log/ULog.h"
 #include "core/log/UMemoryLogAppender.h"
 #include "core/system/UBadFileUtil.h"
+#include "core/system/USystemUtil.h"
 #include "database/db2/UDB2Classes.h"
 #include "database/readwrite/UDBReader.h"
 #include "platform/cli/UniConnection.h"
@@ -130,7 +131,7 @@ protected:
     {
         ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
         const QString badFile = GetTableBadFileName(table);
-        QFile::remove(badFile);
+        TakeKeptBadFile(badFile);
         this->queueRows = queueRows;
         NewRun(table, table + QStringLiteral("_COPY"));
         run->misc.ErrorsToAllow = errorsToAllow;
@@ -142,17 +143,20 @@ protected:
         outcome.Error = run->Run();
         TLog::GetGlobalLogger()->RemoveAppender(&log);
         outcome.Target = TargetRows(table);
-        outcome.BadFile = ReadFileBytes(badFile);
-        QFile::remove(badFile);
+        // The file's name holds the time it was made; the reader's name
+        // stands in for it, so two copies compare.
+        const QString kept = KeptBadFiles(badFile).value(0);
+        const auto named = [&](QString text) { return kept.isEmpty() ? text : text.replace(kept, badFile); };
+        outcome.BadFile = TakeKeptBadFile(badFile);
         outcome.ErrorCount = run->Status().ErrorCount;
         outcome.ConvertedRows = run->Status().ConvertedRows;
         outcome.TotalRows = run->Status().TotalRows;
         outcome.Message = run->Status().Message;
         for (const QString& event : outputer.Events)
             if (!event.startsWith(QStringLiteral("Record ")))
-                outcome.Events << event;
+                outcome.Events << named(event);
         for (const QString& line : log.Lines)
-            outcome.Log << line.mid(line.indexOf(u'\t') + 1);
+            outcome.Log << named(line.mid(line.indexOf(u'\t') + 1));
         // The copy took the path asked for.
         EXPECT_EQ(dest->DBWriter()->RowsStatementsRun() > 0, queueRows);
         return outcome;
@@ -272,7 +276,7 @@ TEST_F(DbCopyDbTest, EveryCommonTypeArrivesAsItIsInTheSource)
     const QStringList rows = SourceRows(table);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(TargetRows(table), rows);
-    EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+    EXPECT_EQ(KeptBadFiles(GetTableBadFileName(table)), QStringList());
 }
 
 TEST_F(DbCopyDbTest, TextsCopiedIntoBinaryColumnsKeepTheirOwnBytes)
@@ -432,14 +436,33 @@ TEST_F(DbCopyDbTest, RowsTheTargetRefusesGoToTheRejectedRowFileAndTheOthersAreCo
     EXPECT_EQ(run->Status().ErrorCount, 2);
     EXPECT_EQ(run->Status().ConvertedRows, 8);
     EXPECT_TRUE(run->Status().ErrorMessage.contains(QStringLiteral("Please see the Bad File: ")));
-    const QString badFile = GetTableBadFileName(table);
-    EXPECT_EQ(ReadFileBytes(badFile), QByteArray("\xEF\xBB\xBF\"3\",\"500\"\r\n\"7\",\"500\"\r\n"));
-    QFile::remove(badFile);
+    EXPECT_EQ(TakeKeptBadFile(GetTableBadFileName(table)),
+              QByteArray("\xEF\xBB\xBF\"3\",\"500\"\r\n\"7\",\"500\"\r\n"));
 
     // Committed: another connection sees every other row.
     auto other = ConnectTestDatabase(TestSide::Target);
     EXPECT_EQ(Rows(*other, table + QStringLiteral("_COPY")).size(), 8);
     EXPECT_FALSE(target->InTransaction());
+}
+
+// Rows refused for their key: their NULL, empty and "NULL" texts reach the
+// rejected-row file and the log each as itself, in blocks as row by row.
+TEST_F(DbCopyDbTest, ARefusedNullAndARefusedEmptyTextStayApartInTheRejectedRowFileAndTheLog)
+{
+    const QString table = CreateTables(QStringLiteral("NULLTEXT"), QStringLiteral("\"ID\" integer, \"T\" varchar(20)"),
+                                       QStringLiteral("\"ID\" integer check (\"ID\" = 1), \"T\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'a'), (2, null), (3, ''), (4, 'NULL')").arg(table));
+    for (bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "in blocks" : "row by row");
+        const TOutcome outcome = CopyOutcome(table, blocks, 0);
+        EXPECT_EQ(outcome.ErrorCount, 3);
+        EXPECT_EQ(outcome.BadFile, QByteArray("\xEF\xBB\xBF\"2\",\r\n\"3\",\"\"\r\n\"4\",\"NULL\"\r\n"));
+        // What the status reports, and the run log writes.
+        const QString log = outcome.Events.join(u'\n');
+        for (const char* value : {"Col: 1  Value: NULL  Length: 0\r\n", "Col: 1  Value:   Length: 0\r\n",
+                                  "Col: 1  Value: NULL  Length: 4\r\n"})
+            EXPECT_TRUE(log.contains(QString::fromLatin1(value))) << value << "\n" << log.toStdString();
+    }
 }
 
 TEST_F(DbCopyDbTest, RowsWrittenInBlocksEndExactlyAsRowByRow)
@@ -584,11 +607,9 @@ TEST_F(DbCopyDbTest, TheUpsertUpdatesMatchedRowsInsertsNewOnesAndRefusesWhatAnIn
     EXPECT_EQ(texts, (QStringList{"1|one new|1.50|2024-02-29|note 1|6", "2|old two|2.00|2000-01-01|old|3",
                                   "3|three|3.25|2024-03-02|xxxxxxxx|40000", "4|four|4.00|2000-01-01|old|3", "5"}));
     // The text too long for its column is refused as a row, as Append refuses it.
-    const QString badFile = GetTableBadFileName(table);
-    EXPECT_TRUE(ReadFileBytes(badFile).startsWith(QByteArray("\xEF\xBB\xBF\"2\",\"eleven long\",")))
-        << ReadFileBytes(badFile).toStdString();
-    EXPECT_EQ(ReadFileBytes(badFile).count("\r\n"), 1);
-    QFile::remove(badFile);
+    const QByteArray badFile = TakeKeptBadFile(GetTableBadFileName(table));
+    EXPECT_TRUE(badFile.startsWith(QByteArray("\xEF\xBB\xBF\"2\",\"eleven long\","))) << badFile.toStdString();
+    EXPECT_EQ(badFile.count("\r\n"), 1);
 }
 
 TEST_F(DbCopyDbTest, WithoutAnUpdateKeyAnUpdateFailsBeforeItsFirstRow)
@@ -641,7 +662,7 @@ TEST_F(DbCopyDbTest, ATargetConnectionEndedMidCopyFailsTheItemAtOnceWithOnlyTheC
         EXPECT_EQ(run->Status().ConvertedRows, 2000);
         EXPECT_EQ(run->converter.CommittedRows(), 2000);
         EXPECT_EQ(CommittedTargetRows(table), 2000);
-        EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+        EXPECT_EQ(KeptBadFiles(GetTableBadFileName(table)), QStringList());
     }
 }
 
@@ -680,7 +701,7 @@ TEST_F(DbCopyDbTest, AConstraintThatFailsAtCommitLosesItsBlockAndFailsTheItemWit
             EXPECT_EQ(run->Status().ErrorCount, 0);
             EXPECT_TRUE(run->Status().ErrorMessage.contains(QStringLiteral("duplicate key")))
                 << run->Status().ErrorMessage.toStdString();
-            EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+            EXPECT_EQ(KeptBadFiles(GetTableBadFileName(table)), QStringList());
             // Released at once: no transaction, no lock, not left in autocommit for more rows.
             EXPECT_FALSE(target->InTransaction());
             EXPECT_TRUE(TargetTableIsFree(table));
@@ -695,18 +716,19 @@ TEST_F(DbCopyDbTest, ARejectedRowFileThatCannotBeWrittenFailsTheItemNamingTheFil
     ExecSql(QStringLiteral("insert into \"%1\" select g, case when g = 1500 then 500 else 1 end"
                            " from generate_series(1, 2500) g")
                 .arg(table));
-    // A folder where the file should go: neither it nor the documents folder takes the file.
+    // A file where the documents folder should be: it takes no file.
     const QString badFile = GetTableBadFileName(table);
-    ASSERT_TRUE(QDir().mkpath(badFile));
-    const auto removeFolder = qScopeGuard([&] { QDir(badFile).removeRecursively(); });
+    const FolderBlocked blocked(GetProductDocumentsDir());
+    const QRegularExpression failure(
+        QStringLiteral("^Cannot write the bad file: Cannot create file \"%1_[-_0-9]+\\.csv\"\\. Not a directory$")
+            .arg(QRegularExpression::escape(badFile.chopped(4))));
 
     for (bool blocks : {false, true}) {
         SCOPED_TRACE(blocks ? "in blocks" : "row by row");
         queueRows = blocks;
         ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
         const QString error = Copy(table, QStringLiteral("Append"));
-        EXPECT_EQ(error,
-                  QStringLiteral("Cannot write the bad file: Cannot create file \"%1\". It is a folder.").arg(badFile));
+        EXPECT_TRUE(failure.match(error).hasMatch()) << error.toStdString();
         EXPECT_EQ(run->converter.CommittedRows(), 1000);
         EXPECT_EQ(CommittedTargetRows(table), 1000);
         EXPECT_TRUE(TargetTableIsFree(table));
@@ -756,7 +778,7 @@ TEST_F(DbCopyDbTest, ACommitWhoseConnectionBreaksBeforeItsAnswerFailsTheItemWith
             // The status carries why the item ended, for the output.
             EXPECT_TRUE(run->Status().ErrorMessage.contains(error.mid(QString::fromLatin1(c.error).size())))
                 << run->Status().ErrorMessage.toStdString();
-            EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+            EXPECT_EQ(KeptBadFiles(GetTableBadFileName(table)), QStringList());
         }
     }
 }
@@ -807,7 +829,7 @@ TEST_F(DbCopyDbTest, ATargetTableDroppedMidCopyFailsTheItemAtOnceWithTheCommitte
         EXPECT_EQ(run->Status().ConvertedRows, committed);
         EXPECT_EQ(run->converter.CommittedRows(), committed);
         EXPECT_TRUE(run->Status().ErrorMessage.endsWith(error)) << run->Status().ErrorMessage.toStdString();
-        EXPECT_FALSE(QFile::exists(GetTableBadFileName(table)));
+        EXPECT_EQ(KeptBadFiles(GetTableBadFileName(table)), QStringList());
         EXPECT_FALSE(target->InTransaction());
     }
     afterRecord = nullptr;
@@ -824,16 +846,17 @@ TEST_F(DbCopyDbTest, AFullDiskUnderTheRejectedRowFileKeepsWholeRecordsAndEndsBot
     for (bool blocks : {false, true}) {
         SCOPED_TRACE(blocks ? "in blocks" : "row by row");
         queueRows = blocks;
-        QFile::remove(badFile);
+        TakeKeptBadFile(badFile);
         QString error;
         {
             const FileSizeLimit full(64 * 1024);
             error = Copy(table, QStringLiteral("Append"));
         }
+        ASSERT_EQ(KeptBadFiles(badFile).size(), 1);
         EXPECT_EQ(error, QStringLiteral("Cannot write the bad file: Cannot write file \"%1\". %2")
-                             .arg(badFile, QString::fromLocal8Bit(strerror(EFBIG))));
+                             .arg(KeptBadFiles(badFile)[0], QString::fromLocal8Bit(strerror(EFBIG))));
         // Whole records only: the one that did not fit is not in the file.
-        const QByteArray bytes = ReadFileBytes(badFile);
+        const QByteArray bytes = TakeKeptBadFile(badFile);
         EXPECT_TRUE(bytes.endsWith("\r\n"));
         QList<QByteArray> lines = bytes.mid(3).split('\n');
         lines.removeLast();
@@ -845,7 +868,6 @@ TEST_F(DbCopyDbTest, AFullDiskUnderTheRejectedRowFileKeepsWholeRecordsAndEndsBot
         EXPECT_TRUE(TargetTableIsFree(table));
         EXPECT_TRUE(run->Status().ErrorMessage.endsWith(error)) << run->Status().ErrorMessage.toStdString();
     }
-    QFile::remove(badFile);
 }
 
 } // namespace

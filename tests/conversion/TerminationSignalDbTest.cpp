@@ -157,7 +157,7 @@ TEST_F(TerminationSignalDbTest, SigtermMidCopyStopsTheRunWithTheTransactionRolle
         SCOPED_TRACE(stopAt);
         ExecTarget(QStringLiteral("truncate table \"%1\"").arg(table));
         QFile::remove(dir.File(QStringLiteral("run.log")));
-        QFile::remove(dir.File(QStringLiteral("numbers_bad.csv")));
+        TakeKeptBadFile(dir.File(QStringLiteral("numbers_bad.csv")));
         records = 0;
         lock("pg_advisory_lock");
         bool locked = true;
@@ -183,7 +183,7 @@ TEST_F(TerminationSignalDbTest, SigtermMidCopyStopsTheRunWithTheTransactionRolle
         EXPECT_EQ(log.filter(QStringLiteral("999 records    Elapsed: ")).size(), 1) << log.join(u'\n').toStdString();
         EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"Total Convert Records: 999", "End Convert"}));
         EXPECT_EQ(TargetRows(), (QStringList{"999", "1000"}));
-        EXPECT_EQ(ReadFileBytes(dir.File(QStringLiteral("numbers_bad.csv"))),
+        EXPECT_EQ(TakeKeptBadFile(dir.File(QStringLiteral("numbers_bad.csv"))),
                   QByteArray("\xEF\xBB\xBF\"700\",\"500\"\r\n"));
         EXPECT_FALSE(target->InTransaction());
     }

@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -94,4 +97,51 @@ int FileMode(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return -1;
     return static_cast<int>(status.st_mode & 07777);
+}
+
+QStringList KeptBadFiles(const QString& badFileName)
+{
+    const QFileInfo base(badFileName);
+    const QString suffix = base.suffix().isEmpty() ? QString() : u'.' + base.suffix();
+    const QString stem = base.fileName().chopped(suffix.size());
+    const QRegularExpression kept(QStringLiteral("^") + QRegularExpression::escape(stem) +
+                                  QStringLiteral("_(\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d)(?:_(\\d+))?") +
+                                  QRegularExpression::escape(suffix) + u'$');
+    QList<std::pair<std::pair<QString, int>, QString>> found;
+    for (const QString& name : QDir(base.absolutePath()).entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = kept.match(name);
+        if (match.hasMatch())
+            found.append({{match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()},
+                          base.absolutePath() + u'/' + name});
+    }
+    std::sort(found.begin(), found.end());
+    QStringList files;
+    for (const auto& file : found)
+        files << file.second;
+    return files;
+}
+
+QByteArray TakeKeptBadFile(const QString& badFileName)
+{
+    const QStringList files = KeptBadFiles(badFileName);
+    EXPECT_LE(files.size(), 1) << files.join(u'\n').toStdString();
+    if (files.isEmpty())
+        return {};
+    const QByteArray bytes = ReadFileBytes(files[0]);
+    QFile::remove(files[0]);
+    return bytes;
+}
+
+FolderBlocked::FolderBlocked(const QString& folder)
+    : m_folder(QDir::cleanPath(folder)), m_aside(m_folder + QStringLiteral(".blocked-aside"))
+{
+    EXPECT_TRUE(!QFileInfo::exists(m_folder) || QDir().rename(m_folder, m_aside)) << m_folder.toStdString();
+    WriteBytes(m_folder, "a file where the folder was");
+}
+
+FolderBlocked::~FolderBlocked()
+{
+    QFile::remove(m_folder);
+    if (QFileInfo::exists(m_aside))
+        QDir().rename(m_aside, m_folder);
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <ostream>
@@ -74,6 +75,29 @@ private:
 // The permission bits of the file as stat(2) gives them (0600); -1 when
 // there is no such file.
 int FileMode(const QString& path);
+
+// The rejected-row files kept for a reader's rejected-row file name: for
+// ".../orders_bad.csv" every ".../orders_bad_<date>_<time>[_<n>].csv", in
+// the order they were made.
+QStringList KeptBadFiles(const QString& badFileName);
+// The bytes of the one file kept for that name, which is removed then; no
+// bytes when there is none, and a test failure when there are more.
+QByteArray TakeKeptBadFile(const QString& badFileName);
+
+// The folder replaced by a file for the scope's life, so nothing can be
+// made in it (not even by root, whom permissions do not stop); what the
+// folder held is back after.
+class FolderBlocked {
+public:
+    explicit FolderBlocked(const QString& folder);
+    ~FolderBlocked();
+    FolderBlocked(const FolderBlocked&) = delete;
+    FolderBlocked& operator=(const FolderBlocked&) = delete;
+
+private:
+    QString m_folder;
+    QString m_aside;
+};
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& text, std::ostream* os)
