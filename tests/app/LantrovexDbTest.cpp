@@ -936,10 +936,7 @@ TEST_F(LantrovexCopyDbTest, WithoutAHomeTheFilesGoUnderTheUsersHomeOfThePassword
     const QString session = TableSession();
     for (const char* value : {static_cast<const char*>(nullptr), "", "/"}) {
         SCOPED_TRACE(value ? value : "(no HOME)");
-        QProcessEnvironment environment;
-        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-        for (const char* name : {"ODBCINI", "ODBCSYSINI"})
-            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+        QProcessEnvironment environment = BareEnvironment();
         if (value)
             environment.insert(QStringLiteral("HOME"), QString::fromLatin1(value));
         QProcess program;
@@ -973,9 +970,7 @@ TEST_F(LantrovexCopyDbTest, WithoutAHomeAnywhereNothingRunsAndTheProgramSaysWhy)
         if (setgid(Unknown) != 0 || setuid(Unknown) != 0)
             _exit(99);
     });
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(BareEnvironment());
     program.setWorkingDirectory(QStringLiteral("/"));
     program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session});
     const TRun ran = WaitFor(program);

@@ -20,15 +20,23 @@ struct TRun {
     QByteArray Errors;
 };
 
-// HOME, a short PATH and the data sources only, with the extra variables.
-inline QProcessEnvironment CronEnvironment(const QProcessEnvironment& extra = QProcessEnvironment())
+// A short PATH and the data sources only: no HOME, as `env -i` with
+// those set.
+inline QProcessEnvironment BareEnvironment()
 {
     QProcessEnvironment environment;
     const QProcessEnvironment ours = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), ours.value(QStringLiteral("HOME")));
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     for (const char* name : {"ODBCINI", "ODBCSYSINI"})
         environment.insert(QString::fromLatin1(name), ours.value(QString::fromLatin1(name)));
+    return environment;
+}
+
+// HOME, a short PATH and the data sources only, with the extra variables.
+inline QProcessEnvironment CronEnvironment(const QProcessEnvironment& extra = QProcessEnvironment())
+{
+    QProcessEnvironment environment = BareEnvironment();
+    environment.insert(QStringLiteral("HOME"), QProcessEnvironment::systemEnvironment().value(QStringLiteral("HOME")));
     environment.insert(extra);
     return environment;
 }
