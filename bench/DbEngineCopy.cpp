@@ -18,8 +18,8 @@
 // or "refused": only that block copy, for a profiler).
 #include "app/dest/UTableDestOptions.h"
 #include "app/source/UTableSourceOptions.h"
+#include "conversion/io/UBadFileCreator.h"
 #include "core/log/ULog.h"
-#include "core/system/UBadFileUtil.h"
 #include "database/db2/UDB2Classes.h"
 #include "database/logon/UDBObjectFactory.h"
 #include "database/readwrite/UDBConvertObjectFactory.h"
@@ -260,7 +260,9 @@ int main(int argc, char** argv)
             if (!error.isEmpty() || run.Status().ErrorCount != failed)
                 throw Exception(QStringLiteral("the engine copy failed: ") + error + run.Status().ErrorMessage);
             Report(what, run.Status().ConvertedRows, ms, PeakKb(RUSAGE_SELF));
-            QFile::remove(GetTableBadFileName(QStringLiteral("BENCH_SRC")));
+            // Each copy keeps its refused rows in a file of its own.
+            if (run.item.BadFileCreator->HasRows())
+                QFile::remove(run.item.BadFileCreator->FileName());
             return RowsPerSecond(run.Status().ConvertedRows, ms);
         };
         const qint64 refusedRows =
