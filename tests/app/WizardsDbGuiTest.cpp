@@ -1,6 +1,7 @@
 #include "conversion/wizard/pages/UConvertDlg.h"
 #include "conversion/wizard/pages/USummaryDlg.h"
 #include "core/settings/UIniFile.h"
+#include "core/system/UBadFileUtil.h"
 #include "core/ui/UFileNameEdit.h"
 #include "database/ui/UCreateTableDlg.h"
 
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -235,6 +237,42 @@ TEST_F(WizardsDbGuiTest, ATableDroppedBeforeTheRunFailsTheItemNamingItsSideAndTa
         EXPECT_TRUE(output.contains(QStringLiteral("Convert Failed"))) << output.toStdString();
         EXPECT_TRUE(output.contains(c.failure.arg(schema, c.dropSource ? source : target))) << output.toStdString();
     }
+}
+
+// The window mode keeps refused rows as the command line does: each run in
+// a file of its own, which its output names, with a NULL apart from an
+// empty text.
+TEST_F(WizardsDbGuiTest, EachRunKeepsItsRefusedRowsInAFileOfItsOwnWithANullApartFromAnEmptyText)
+{
+    const QString source = CreateTable(QStringLiteral("b_src"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'one'), (2, null), (3, '')").arg(source));
+    const QString target = CreateTargetTable(QStringLiteral("b_dst"),
+                                             QStringLiteral("\"ID\" integer check (\"ID\" = 1), \"NAME\" varchar(20)"));
+    const QString badFile = GetTableBadFileName(source);
+    const auto removeFiles = qScopeGuard([&] {
+        for (const QString& file : KeptBadFiles(badFile))
+            QFile::remove(file);
+    });
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        RunWizard("TableToTable", [&](TWizardWindow& window) {
+            Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+            Click(window, "btnNext");
+            Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+            const QString output = NextToTheRun(window);
+            const QStringList kept = KeptBadFiles(badFile);
+            EXPECT_EQ(kept.size(), run);
+            EXPECT_TRUE(output.contains(QStringLiteral("Please see the Bad File: ") + kept.value(run - 1) + u'.'))
+                << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("Col: 1  Value: NULL  Length: 0"))) << output.toStdString();
+            Click(window, "btnClose");
+        });
+    }
+    const QStringList kept = KeptBadFiles(badFile);
+    ASSERT_EQ(kept.size(), 2);
+    for (const QString& file : kept)
+        EXPECT_EQ(ReadFileBytes(file), QByteArray("\xEF\xBB\xBF\"2\",\r\n\"3\",\"\"\r\n")) << file.toStdString();
+    EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\"").arg(target)), (QStringList{"1|one", "1|one"}));
 }
 
 TEST_F(WizardsDbGuiTest, QueryToTableCopiesAPartOfAQueryIntoANewTable)
