@@ -126,6 +126,11 @@ bool TBatchFileCreateDlg::Execute()
 
 bool TBatchFileCreateDlg::CollectAndSave()
 {
+    return Collect() && Save();
+}
+
+bool TBatchFileCreateDlg::Collect()
+{
     const auto take = [](TFileNameEdit* edit) {
         edit->SetFileName(TBatchOptions::AbsolutePath(edit->FileName()));
         return edit->FileName();
@@ -134,15 +139,29 @@ bool TBatchFileCreateDlg::CollectAndSave()
     m_options->LogFile = take(edtLogFile);
     m_options->BatchFile = take(edtBatchFile);
     try {
-        if (m_options->Validate()) {
-            m_options->SaveBatchFile();
+        if (m_options->Validate())
             return true;
-        }
         ShowMessage(m_options->ErrorMessage);
     } catch (const std::exception& e) {
-        Dialogs().MessageBox(ExceptionMessage(e), windowTitle(), TMsgButtons::Ok, TMsgDlgType::mtError);
+        ShowError(e);
     }
     return false;
+}
+
+bool TBatchFileCreateDlg::Save()
+{
+    try {
+        m_options->SaveBatchFile();
+        return true;
+    } catch (const std::exception& e) {
+        ShowError(e);
+    }
+    return false;
+}
+
+void TBatchFileCreateDlg::ShowError(const std::exception& e)
+{
+    Dialogs().MessageBox(ExceptionMessage(e), windowTitle(), TMsgButtons::Ok, TMsgDlgType::mtError);
 }
 
 void TBatchFileCreateDlg::OkClicked()
@@ -155,9 +174,12 @@ void TBatchFileCreateDlg::OkClicked()
     accept();
 }
 
+// The crontab is read before the script is written: without cron (or with
+// a crontab that cannot be read) nothing could be scheduled, and the dialog
+// stays open having said why, rather than closing as if it had.
 void TBatchFileCreateDlg::ScheduleTaskClicked()
 {
-    if (!CollectAndSave())
+    if (!Collect() || !m_taskList->Refresh() || !Save())
         return;
     m_taskList->ScheduleScript(m_options->BatchFile);
     Created = true;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <exception>
 #include <memory>
 
 class QLabel;
@@ -38,6 +39,12 @@ public:
     // Validate, saves the script. Else, or when saving fails, a message
     // says why and the dialog stays open. True when the script was saved.
     bool CollectAndSave();
+    // The first half: the edits into the options and Validate; false (having
+    // said why) when they do not pass.
+    bool Collect();
+    // The second half: writes the script; false (having said why) when it
+    // cannot be written.
+    bool Save();
 
 protected:
     QPointer<QLabel> lblSourceDBType;
@@ -57,6 +64,7 @@ private:
     void OkClicked();
     void ScheduleTaskClicked();
     void CancelClicked();
+    void ShowError(const std::exception& e);
 
     std::unique_ptr<TBatchOptions> m_options;
     QPointer<TTaskListForm> m_taskList;

@@ -1,7 +1,6 @@
 #include "conversion/batch/UBatchOptions.h"
 
-#include "core/protocols/UConvertTypeOptions.h"
-#include "platform/Exception.h"
+#include "conversion/session/USessionFileCheck.h"
 #include "platform/scheduler/ShellScript.h"
 
 #include <QCoreApplication>
@@ -45,22 +44,27 @@ bool TBatchOptions::Validate()
 // no session) that nothing can run.
 bool TBatchOptions::CheckSessionFile()
 {
-    const QString path = AbsolutePath(SessionFile);
-    const QFileInfo file(path);
-    if (!file.exists())
-        return Fail(QStringLiteral("The session file \"%1\" does not exist.").arg(SessionFile));
-    try {
-        if (file.isFile() && !TConvertTypeOptions::SessionSection(path).isEmpty())
-            return true;
-    } catch (const std::exception& e) {
-        return Fail(ExceptionMessage(e));
-    }
-    return Fail(QStringLiteral("The file \"%1\" is not a session file.").arg(SessionFile));
+    const QString problem = SessionFileProblem(AbsolutePath(SessionFile), QString());
+    return problem.isEmpty() || Fail(problem);
 }
 
 void TBatchOptions::SaveBatchFile()
 {
-    ShellScript::Write(AbsolutePath(BatchFile), {GetBatchLine()});
+    ShellScript::Write(AbsolutePath(BatchFile), GetEnvironmentLines() << GetBatchLine());
+}
+
+// cron starts a script with HOME, PATH and little else: without the
+// variables that name this program's data sources and drivers, the
+// unattended run would find neither ("Can't open lib 'DB2'").
+QStringList TBatchOptions::GetEnvironmentLines()
+{
+    QStringList lines;
+    for (const char* name : {"ODBCINI", "ODBCSYSINI"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            lines << QStringLiteral("export %1=%2").arg(QLatin1String(name), ShellScript::Quote(AbsolutePath(value)));
+    }
+    return lines;
 }
 
 QString TBatchOptions::GetExeName()

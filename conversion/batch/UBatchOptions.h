@@ -3,14 +3,18 @@
 #include "core/rtti/UObject.h"
 
 #include <QString>
+#include <QStringList>
 
 // The settings of a batch file: a shell script that runs one saved session
 // unattended in command-line mode and appends to a run log:
 //
 //     #!/bin/sh
+//     export ODBCINI='/home/me/.odbc.ini'
 //     '/opt/lantrovex/lantrovex'  session='/home/me/jobs/daily.uld' logfile='/home/me/jobs/daily.log'
 //
-// Every path is written absolute (cron starts in the home folder).
+// Every path is written absolute (cron starts in the home folder). The
+// data-source variables ODBCINI and ODBCSYSINI are written as this program
+// has them, since cron passes neither.
 class TBatchOptions : public TObject {
     LVX_CLASS(TBatchOptions)
 public:
@@ -36,6 +40,9 @@ public:
     static QString GetExeName();
     // The script's command line (without "#!/bin/sh").
     QString GetBatchLine() const;
+    // "export NAME='value'" for each of ODBCINI and ODBCSYSINI that this
+    // program has, the value made absolute; none when neither is set.
+    static QStringList GetEnvironmentLines();
     // The path made absolute against the working folder.
     static QString AbsolutePath(const QString& path);
 

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -53,9 +55,16 @@ void TTaskListForm::BuildControls()
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TTaskListForm::UpdateButtons);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TTaskListForm::EditTask);
+    connect(&m_taskRun, &TaskRun::Finished, this, &TTaskListForm::RunFinished);
 
+    m_runStatus = new QLabel(this);
+    m_runStatus->setObjectName(QStringLiteral("lblRunStatus"));
+    m_runStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* listAndStatus = new QVBoxLayout;
+    listAndStatus->addWidget(m_list, 1);
+    listAndStatus->addWidget(m_runStatus);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_list, 1);
+    layout->addLayout(listAndStatus, 1);
     layout->addLayout(buttons);
     resize(760, 320);
     UpdateButtons();
@@ -110,8 +119,34 @@ void TTaskListForm::EditTask()
 
 void TTaskListForm::RunTask()
 {
-    if (const CronTask* task = SelectedTask())
-        Try([task] { Crontab::RunDetached(*task); });
+    const CronTask* task = SelectedTask();
+    if (!task || !Try([this, task] { m_taskRun.Start(*task); }))
+        return;
+    m_runStatus->setText(QStringLiteral("\"%1\" started at %2 and is running.")
+                             .arg(task->Name, QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    UpdateButtons();
+}
+
+void TTaskListForm::RunFinished(int exitCode)
+{
+    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString name = m_taskRun.Task().Name;
+    m_runStatus->setText(exitCode < 0
+                             ? QStringLiteral("\"%1\" was ended by a signal at %2.").arg(name, now)
+                             : QStringLiteral("\"%1\" ended at %2 with exit code %3.").arg(name, now).arg(exitCode));
+    UpdateButtons();
+}
+
+void TTaskListForm::done(int result)
+{
+    if (m_taskRun.IsRunning()) {
+        if (!AskYesNo(QStringLiteral("The task \"%1\" is still running. Stop it?").arg(m_taskRun.Task().Name),
+                      windowTitle()))
+            return;
+        const TBusyCursor wait;
+        m_taskRun.Stop();
+    }
+    QDialog::done(result);
 }
 
 void TTaskListForm::DeleteTask()
@@ -153,7 +188,8 @@ void TTaskListForm::UpdateButtons()
 {
     const bool selected = SelectedTask() != nullptr;
     m_edit->setEnabled(selected);
-    m_run->setEnabled(selected);
+    // One run at a time: its end is told on the one status line.
+    m_run->setEnabled(selected && !m_taskRun.IsRunning());
     m_delete->setEnabled(selected);
 }
 
@@ -167,4 +203,9 @@ const CronTask* TTaskListForm::SelectedTask() const
 QTreeWidget* TTaskListForm::TaskList() const
 {
     return m_list;
+}
+
+QLabel* TTaskListForm::RunStatus() const
+{
+    return m_runStatus;
 }

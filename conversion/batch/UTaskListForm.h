@@ -1,19 +1,24 @@
 #pragma once
 
 #include "platform/scheduler/Crontab.h"
+#include "platform/scheduler/TaskRun.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
 // "Task Scheduler": the scheduled tasks of this program (the tagged entries
 // of the user's crontab) with New, Edit, Run Now and Delete. Failures of
 // crontab show its own message; a crontab that cannot be read at all (no
-// cron package) opens neither the list nor a new task.
+// cron package) opens neither the list nor a new task. Run Now starts the
+// selected task's script while the window stays in use; the line under the
+// list says that it runs and then how it ended. Closing the window while
+// it runs asks whether to stop it (No keeps the window open).
 class TTaskListForm : public QDialog {
     Q_OBJECT
 public:
@@ -35,11 +40,16 @@ public:
     void DeleteTask();
 
     QTreeWidget* TaskList() const;
+    // The line that tells of the last Run Now.
+    QLabel* RunStatus() const;
+    // Closes only when no Run Now is going, or the user lets it be stopped.
+    void done(int result) override;
     const QList<CronTask>& Tasks() const { return m_tasks; }
 
 private:
     void BuildControls();
     void UpdateButtons();
+    void RunFinished(int exitCode);
     // The task of the selected row; null when none is selected.
     const CronTask* SelectedTask() const;
     // Opens the task form with the task; saves it under the old name when
@@ -49,9 +59,11 @@ private:
     bool Try(const std::function<void()>& action);
 
     Crontab m_crontab;
+    TaskRun m_taskRun;
     QList<CronTask> m_tasks;
     QPointer<QTreeWidget> m_list;
     QPointer<QPushButton> m_edit;
     QPointer<QPushButton> m_run;
     QPointer<QPushButton> m_delete;
+    QPointer<QLabel> m_runStatus;
 };

@@ -197,15 +197,6 @@ QString Crontab::ShellCommand(const QString& entryCommand)
     return QString(entryCommand).replace(QStringLiteral("\\%"), QStringLiteral("%"));
 }
 
-void Crontab::RunDetached(const CronTask& task)
-{
-    const QFileInfo script(task.Script);
-    if (!script.isFile() || !script.isExecutable())
-        throw Exception(QStringLiteral("Cannot run \"%1\": it is not a runnable file.").arg(task.Script));
-    if (!QProcess::startDetached(task.Script, {}, QDir::homePath()))
-        throw Exception(QStringLiteral("Cannot run \"%1\".").arg(task.Script));
-}
-
 QList<QByteArray> Crontab::ReadLines() const
 {
     const ProcessResult result = RunProgram(m_program, {QStringLiteral("-l")}, {});

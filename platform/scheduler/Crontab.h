@@ -53,9 +53,6 @@ public:
     static QString EntryCommand(const QString& script);
     // What cron hands to /bin/sh for an entry's command ("\%" back to "%").
     static QString ShellCommand(const QString& entryCommand);
-    // Starts the script on its own, with no shell and in the home folder as
-    // cron would; raises when it cannot be started.
-    static void RunDetached(const CronTask& task);
 
     static const QString TagPrefix;
 

@@ -277,7 +277,7 @@ TEST_F(LantrovexDbTest, ALogonToANameThatIsNoDataSourceNamesTheFilesReadAndWhere
     }
 }
 
-TEST_F(LantrovexDbTest, TheBatchDialogsScriptRunsFromItsCrontabEntryInAFolderOfBlanksQuotesAndPercents)
+TEST_F(LantrovexDbTest, TheBatchDialogsScriptRunsFromItsCrontabEntryInCronsBareEnvironmentAndAnOddFolder)
 {
     const TestDatabaseConfig& config = TestDatabaseConfig::Get();
     const QString folder = dir.File(QStringLiteral("jobs it's 100% done"));
@@ -299,9 +299,12 @@ TEST_F(LantrovexDbTest, TheBatchDialogsScriptRunsFromItsCrontabEntryInAFolderOfB
     script.replace(ShellScript::Quote(TBatchOptions::GetExeName()), ShellScript::Quote(QStringLiteral(LVX_PROGRAM)));
     WriteBytes(options.BatchFile, script.toUtf8());
 
-    const TRun ran = Start(QStringLiteral("/bin/sh"),
-                           {QStringLiteral("-c"), Crontab::ShellCommand(Crontab::EntryCommand(options.BatchFile))},
-                           QDir::homePath());
+    // cron passes no data sources: the script brings those of the program
+    // that wrote it (here the test's, which name the test database).
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("ODBCINI"));
+    const TRun ran = StartWithEnvironment(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), Crontab::ShellCommand(Crontab::EntryCommand(options.BatchFile))},
+        QDir::homePath(), BareCronEnvironment());
     // Both logons came from the session file, scrambled, and the paths
     // arrived whole: the session is the first thing in the run log.
     const QStringList lines = LogLines(options.LogFile);

@@ -41,6 +41,16 @@ inline QProcessEnvironment CronEnvironment(const QProcessEnvironment& extra = QP
     return environment;
 }
 
+// What cron itself passes: HOME and a short PATH, no data sources. A
+// script of the batch dialog brings its own.
+inline QProcessEnvironment BareCronEnvironment()
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), QProcessEnvironment::systemEnvironment().value(QStringLiteral("HOME")));
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    return environment;
+}
+
 // Starts the program in that environment and folder, without waiting for it.
 inline void StartIn(QProcess& program, const QString& programPath, const QStringList& arguments, const QString& folder,
                     const QProcessEnvironment& extra = QProcessEnvironment())
@@ -80,6 +90,17 @@ inline TRun Start(const QString& programPath, const QStringList& arguments, cons
 {
     QProcess program;
     StartIn(program, programPath, arguments, folder, extra);
+    return WaitFor(program);
+}
+
+// Runs it to its end in exactly that environment.
+inline TRun StartWithEnvironment(const QString& programPath, const QStringList& arguments, const QString& folder,
+                                 const QProcessEnvironment& environment)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder);
+    program.start(programPath, arguments);
     return WaitFor(program);
 }
 

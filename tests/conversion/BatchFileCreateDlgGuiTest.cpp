@@ -16,12 +16,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -175,7 +178,7 @@ TEST_F(BatchDialogGuiTest, ASessionFileThatDoesNotExistIsRefusedByNameAndNothing
         });
         EXPECT_FALSE(creator.Execute());
     }
-    const QString refusal = QStringLiteral("The session file \"%1\" does not exist.").arg(missing);
+    const QString refusal = QStringLiteral("session file: %1 not exists.").arg(missing);
     EXPECT_EQ(dialogs.Messages, (QStringList{refusal, refusal}));
     EXPECT_EQ(dialogs.ModalTitles,
               (QStringList{QStringLiteral("Create Batch File"), QStringLiteral("Create Batch File")}));
@@ -234,16 +237,86 @@ TEST_F(BatchDialogGuiTest, WithoutCrontabTheTaskListSaysTheCronPackageIsNeededIn
     EXPECT_EQ(dialogs.Messages, QStringList{needed});
     EXPECT_EQ(dialogs.ModalTitles, QStringList());
 
-    // Create && Schedule Task writes the script, then says so once; no task
-    // form that could not be saved, no empty list.
+    // Create && Schedule Task says so before it writes anything, and the
+    // dialog stays open with what was typed: nothing was scheduled.
     WriteSession();
     TLogonBatchFileCreator creator;
     creator.SourceLogon = &source;
-    dialogs.Modals.push_back(TestDialogs::Click(QStringLiteral("btnScheduleTask")));
-    EXPECT_TRUE(creator.ExecuteForSession(Session()));
-    EXPECT_TRUE(QFile::exists(dir.File(QStringLiteral("a.uld/daily.sh"))));
+    bool stayedOpen = false;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        dialog.show();
+        QTest::mouseClick(Child<QPushButton>(dialog, "btnScheduleTask"), Qt::LeftButton);
+        stayedOpen = dialog.isVisible() && dialog.result() != QDialog::Accepted;
+        QTest::mouseClick(Child<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
+        return dialog.result();
+    });
+    EXPECT_FALSE(creator.ExecuteForSession(Session()));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("a.uld/daily.sh"))));
+    EXPECT_FALSE(ReadFileBytes(Session()).contains("[SourceDB]"));
     EXPECT_EQ(dialogs.Messages, (QStringList{needed, needed}));
     EXPECT_EQ(dialogs.ModalTitles, QStringList{QStringLiteral("Create Batch File")});
+}
+
+// cron starts the script with HOME and PATH alone: the data sources of the
+// program that wrote it must travel in the script, or the run finds no
+// driver. The user types the files and presses OK.
+TEST_F(BatchDialogGuiTest, TheScriptCarriesTheDataSourceVariablesOfTheProgramThatWroteIt)
+{
+    WriteSession();
+    const QString odbcFolder = dir.File(QStringLiteral("odbc it's"));
+    QDir().mkpath(odbcFolder);
+    EnvironmentScope environment;
+    const QString startFolder = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(startFolder); });
+    QDir::setCurrent(odbcFolder);
+    const struct {
+        const char* name;
+        const char* odbcIni;
+        const char* odbcSysIni;
+        QStringList exports;
+    } cases[] = {
+        {"neither set", nullptr, nullptr, {}},
+        // A relative value names a file of the folder the program started in.
+        {"both set, one relative",
+         "odbc.ini",
+         "/etc/odbc dir",
+         {"export ODBCINI='" + QString(odbcFolder).replace(u'\'', QStringLiteral("'\\''")) + "/odbc.ini'",
+          QStringLiteral("export ODBCSYSINI='/etc/odbc dir'")}},
+        {"only ODBCINI", "/srv/odbc.ini", "", {QStringLiteral("export ODBCINI='/srv/odbc.ini'")}},
+    };
+    TLogonBatchFileCreator creator;
+    creator.SourceLogon = &source;
+    const QString script = dir.File(QStringLiteral("a.uld/daily.sh"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.odbcIni ? environment.Set("ODBCINI", c.odbcIni) : environment.Unset("ODBCINI");
+        c.odbcSysIni ? environment.Set("ODBCSYSINI", c.odbcSysIni) : environment.Unset("ODBCSYSINI");
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            dialog.show();
+            QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+            return dialog.result();
+        });
+        EXPECT_TRUE(creator.ExecuteForSession(Session()));
+        const QStringList lines = QString::fromUtf8(ReadFileBytes(script)).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), c.exports.size() + 2) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.mid(1, c.exports.size()), c.exports);
+        EXPECT_TRUE(lines.last().contains(QStringLiteral("session='") + Session() + u'\''));
+    }
+
+    // The shell hands the values on exactly, in cron's bare environment.
+    environment.Set("ODBCINI", "it's $HOME `x` 100%.ini");
+    environment.Unset("ODBCSYSINI");
+    dialogs.Modals.push_back(TestDialogs::Click(QStringLiteral("btnOK")));
+    EXPECT_TRUE(creator.ExecuteForSession(Session()));
+    QByteArray text = ReadFileBytes(script);
+    text.truncate(text.lastIndexOf('\n', text.size() - 2) + 1);
+    WriteBytes(script, text + "printf '%s' \"$ODBCINI\"\n");
+    QProcess shell;
+    shell.setProcessEnvironment(QProcessEnvironment());
+    shell.start(QStringLiteral("/bin/sh"), {script});
+    ASSERT_TRUE(shell.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), odbcFolder + QStringLiteral("/it's $HOME `x` 100%.ini"));
 }
 
 TEST_F(BatchDialogGuiTest, TheTaskListEditsRunsAndDeletesAfterAsking)
@@ -304,6 +377,81 @@ TEST_F(BatchDialogGuiTest, TheTaskListEditsRunsAndDeletesAfterAsking)
     });
     Click(form, "btnNew");
     EXPECT_EQ(dialogs.Messages.value(3), QStringLiteral("crontab: bad minute"));
+}
+
+// Run Now as a person uses it: select a task, press the button, keep using
+// the window, read how it ended; close while one runs.
+TEST_F(BatchDialogGuiTest, RunNowSaysTheRunStartedAndHowItEndedWhileTheWindowKeepsAnswering)
+{
+    const QString gate = dir.File(QStringLiteral("gate"));
+    const QString child = dir.File(QStringLiteral("child.pid"));
+    const auto script = [&](const char* name, const QByteArray& body) {
+        const QString path = dir.File(QString::fromUtf8(name));
+        WriteBytes(path, "#!/bin/sh\n" + body);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path.toUtf8();
+    };
+    // Waits until the test opens the gate, then ends as the copy would.
+    const QByteArray waits = "while [ ! -f '" + gate.toUtf8() + "' ]; do sleep 0.05; done\n";
+    WriteBytes(dir.File(QStringLiteral("table")),
+               "# Lantrovex task: partly\n@daily '" + script("partly.sh", waits + "exit 3\n") + "'\n" +
+                   "# Lantrovex task: killed\n@daily '" + script("killed.sh", "kill -KILL $$\n") + "'\n" +
+                   "# Lantrovex task: long\n@daily '" +
+                   script("long.sh", "sleep 60 &\necho $! > '" + child.toUtf8() + "'\nwait\n") + "'\n");
+
+    TTaskListForm form;
+    form.Refresh();
+    form.show();
+    QTreeWidget* tree = form.TaskList();
+    QPushButton* run = Child<QPushButton>(form, "btnRun");
+    const auto choose = [&](int row) {
+        const QRect cell = tree->visualItemRect(tree->topLevelItem(row));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const auto ended = [&] { return form.RunStatus()->text().contains(QStringLiteral(" ended ")); };
+
+    choose(0);
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_TRUE(form.RunStatus()->text().startsWith(QStringLiteral("\"partly\" started at ")))
+        << form.RunStatus()->text().toStdString();
+    EXPECT_FALSE(run->isEnabled());
+    // The window answers while the script runs: another row is chosen.
+    choose(1);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
+    EXPECT_FALSE(run->isEnabled());
+    WriteBytes(gate, "");
+    EXPECT_TRUE(QTest::qWaitFor(ended, 20000));
+    EXPECT_TRUE(form.RunStatus()->text().startsWith(QStringLiteral("\"partly\" ended at ")));
+    EXPECT_TRUE(form.RunStatus()->text().endsWith(QStringLiteral(" with exit code 3.")))
+        << form.RunStatus()->text().toStdString();
+    EXPECT_TRUE(run->isEnabled());
+
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(ended, 20000));
+    EXPECT_TRUE(form.RunStatus()->text().startsWith(QStringLiteral("\"killed\" was ended by a signal at ")))
+        << form.RunStatus()->text().toStdString();
+
+    // Closing while a run goes on asks; No keeps the window and the run,
+    // Yes stops the script and what it started, and closes.
+    choose(2);
+    QTest::mouseClick(run, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ReadFileBytes(child).trimmed().isEmpty(); }, 20000));
+    const pid_t sleeper = pid_t(ReadFileBytes(child).trimmed().toLongLong());
+    dialogs.Answers = {mrNo, mrYes};
+    QTest::mouseClick(Child<QPushButton>(form, "btnClose"), Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(::kill(sleeper, 0), 0);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(dialogs.Messages, (QStringList{QStringLiteral("The task \"long\" is still running. Stop it?"),
+                                             QStringLiteral("The task \"long\" is still running. Stop it?")}));
+    // Stopped: gone, or a zombie until its parent (init) reaps it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return ::kill(sleeper, 0) != 0 ||
+                   ReadFileBytes(QStringLiteral("/proc/%1/stat").arg(sleeper)).contains(") Z ");
+        },
+        10000));
 }
 
 } // namespace

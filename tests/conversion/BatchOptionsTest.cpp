@@ -41,10 +41,11 @@ TEST(BatchOptions, ValidateNamesTheFirstMissingOrCollidingFile)
         {"/j/a.uld", "/j/a.sh", "/j/a.sh", "The log file must not be the batch file."},
         // Never a script for a session that is not there, nor logons
         // written into a file that is no session.
-        {"/j/a.uld", "/j/a.log", "/j/a.sh", "The session file \"/j/a.uld\" does not exist."},
-        {"@/gone.uld", "/j/a.log", "/j/a.sh", "The session file \"@/gone.uld\" does not exist."},
-        {"@/notes.txt", "/j/a.log", "/j/a.sh", "The file \"@/notes.txt\" is not a session file."},
-        {"@", "/j/a.log", "/j/a.sh", "The file \"@\" is not a session file."},
+        // The command line's own check, with its words.
+        {"/j/a.uld", "/j/a.log", "/j/a.sh", "session file: /j/a.uld not exists."},
+        {"@/gone.uld", "/j/a.log", "/j/a.sh", "session file: @/gone.uld not exists."},
+        {"@/notes.txt", "/j/a.log", "/j/a.sh", "session file: @/notes.txt is not a session file."},
+        {"@", "/j/a.log", "/j/a.sh", "session file: @ is a folder, not a session file."},
         {"@/a.uld", "/j/a.log", "/j/a.sh", ""},
     };
     // "@" stands for this test's folder.
@@ -66,6 +67,10 @@ TEST(BatchOptions, TheScriptRunsTheProgramWithAbsoluteSingleQuotedPaths)
     QDir().mkpath(folder);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
+    // The data-source lines of the script have a test of their own.
+    EnvironmentScope environment;
+    environment.Unset("ODBCINI");
+    environment.Unset("ODBCSYSINI");
 
     TBatchOptions options;
     options.SessionFile = QStringLiteral("daily.uld");

@@ -65,6 +65,37 @@ TimeZoneScope::~TimeZoneScope()
     tzset();
 }
 
+EnvironmentScope::~EnvironmentScope()
+{
+    for (auto it = m_earlier.rbegin(); it != m_earlier.rend(); ++it) {
+        if (it->WasSet)
+            qputenv(it->Name.constData(), it->Value);
+        else
+            qunsetenv(it->Name.constData());
+    }
+}
+
+void EnvironmentScope::Set(const char* name, const QByteArray& value)
+{
+    Remember(name);
+    qputenv(name, value);
+}
+
+void EnvironmentScope::Unset(const char* name)
+{
+    Remember(name);
+    qunsetenv(name);
+}
+
+void EnvironmentScope::Remember(const char* name)
+{
+    for (const Earlier& earlier : m_earlier) {
+        if (earlier.Name == name)
+            return;
+    }
+    m_earlier.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+}
+
 FileSizeLimit::FileSizeLimit(unsigned long long bytes)
 {
     m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 // A fresh folder for one test, removed with it.
 class TestDir {
@@ -42,6 +43,29 @@ public:
 private:
     QByteArray m_earlier;
     bool m_hadZone;
+};
+
+// Environment variables set or unset for the scope's life; each is restored
+// to what it was before the scope first changed it.
+class EnvironmentScope {
+public:
+    EnvironmentScope() = default;
+    ~EnvironmentScope();
+    EnvironmentScope(const EnvironmentScope&) = delete;
+    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
+
+    void Set(const char* name, const QByteArray& value);
+    void Unset(const char* name);
+
+private:
+    void Remember(const char* name);
+
+    struct Earlier {
+        QByteArray Name;
+        QByteArray Value;
+        bool WasSet;
+    };
+    std::vector<Earlier> m_earlier;
 };
 
 // A file system that takes no more than `bytes` of any file, as a full
