@@ -3,6 +3,7 @@
 #include "core/dialogs/UDialogs.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -51,13 +52,16 @@ THyperLink::THyperLink(const QString& caption, QWidget* parent) : QLabel(caption
 int THyperLink::OpenUrl(const QString& address)
 {
     const QUrl url = AddressUrl(address);
+    // The message names what was to be opened: a user without a browser
+    // can still open the file by hand.
+    const QString named = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
-        ShowMessage(QStringLiteral("The specified file was not found."));
+        ShowMessage(QStringLiteral("The specified file was not found.\n") + named);
         return FileNotFound;
     }
     const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
     if (!opened) {
-        ShowMessage(QStringLiteral("There is no application associated with the given filename extension."));
+        ShowMessage(QStringLiteral("There is no application associated with the given filename extension.\n") + named);
         return NoAssociation;
     }
     return OpenSucceeded;

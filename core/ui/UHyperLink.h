@@ -27,7 +27,8 @@ public:
     // Opens the address with the user's program for it. A failure is shown
     // in a message box ("The specified file was not found." for a local
     // file that does not exist, "There is no application associated with
-    // the given filename extension." when nothing opens it) and returned.
+    // the given filename extension." when nothing opens it, each followed
+    // by a line with the file's path or the address) and returned.
     static int OpenUrl(const QString& address);
 
     // What hands an address to the desktop; tests put their own in, so

@@ -319,9 +319,10 @@ TEST_F(MainFormGuiTest, TheEditActionsWorkOnTheFocusedEditor)
 TEST_F(MainFormGuiTest, TheHelpItemsOpenTheirPagesAddressesAndDialogs)
 {
     QList<QUrl> opened;
+    bool noBrowser = false;
     const auto previous = THyperLink::SetUrlOpener([&](const QUrl& url) {
         opened << url;
-        return true;
+        return !noBrowser;
     });
     const auto restore = qScopeGuard([&] {
         THyperLink::SetUrlOpener(previous);
@@ -349,7 +350,7 @@ TEST_F(MainFormGuiTest, TheHelpItemsOpenTheirPagesAddressesAndDialogs)
     const QString log = GetExceptionLogPath(app.AppName);
     QFile::remove(log);
     form->OpenExceptionFile1->trigger();
-    EXPECT_EQ(dialogs.Messages.last(), QStringLiteral("The specified file was not found."));
+    EXPECT_EQ(dialogs.Messages.last(), "The specified file was not found.\n" + log);
     WriteBytes(log, "an error\n");
     form->OpenExceptionFile1->trigger();
     EXPECT_EQ(opened.last(), QUrl::fromLocalFile(log));
@@ -359,11 +360,22 @@ TEST_F(MainFormGuiTest, TheHelpItemsOpenTheirPagesAddressesAndDialogs)
     const QString previousHelp = HelpFolder();
     SetHelpFolder(help.Path());
     const auto restoreHelp = qScopeGuard([&] { SetHelpFolder(previousHelp); });
+    const QString index = help.File(QStringLiteral("index.html"));
     form->Content1->trigger();
-    EXPECT_EQ(dialogs.Messages.last(), QStringLiteral("The specified file was not found."));
-    WriteBytes(help.File(QStringLiteral("index.html")), "<html></html>");
+    EXPECT_EQ(dialogs.Messages.last(), "The specified file was not found.\n" + index);
+    WriteBytes(index, "<html></html>");
     form->Content1->trigger();
-    EXPECT_EQ(opened.last(), QUrl::fromLocalFile(help.File(QStringLiteral("index.html"))));
+    EXPECT_EQ(opened.last(), QUrl::fromLocalFile(index));
+
+    // Without a browser each says so and names its file, which the user can
+    // then open by hand.
+    noBrowser = true;
+    dialogs.Messages.clear();
+    form->Content1->trigger();
+    form->OpenExceptionFile1->trigger();
+    const QString noApplication = QStringLiteral("There is no application associated with the given filename extension.");
+    EXPECT_EQ(dialogs.Messages, (QStringList{noApplication + u'\n' + index, noApplication + u'\n' + log}));
+    noBrowser = false;
 
     form->About1->trigger();
     form->btnTaskList->click(); // disabled: nothing

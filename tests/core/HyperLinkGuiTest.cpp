@@ -44,13 +44,16 @@ TEST(HyperLink, OpenUrlAnswersAsTheDesktopOpenerDidAndShowsWhyItFailed)
                            QUrl(QStringLiteral("mailto:support@example.com")), QUrl::fromLocalFile(file)}));
     EXPECT_TRUE(dialogs.Messages.isEmpty());
 
+    // Each failure names what was to be opened, so it can be opened by hand.
     EXPECT_EQ(THyperLink::OpenUrl(dir.File(QStringLiteral("missing.csv"))), 2);
     opener.succeed = false;
     EXPECT_EQ(THyperLink::OpenUrl(file), 31);
+    EXPECT_EQ(THyperLink::OpenUrl(QStringLiteral("https://example.com/lantrovex/")), 31);
+    const QString noApplication = QStringLiteral("There is no application associated with the given filename extension.");
     EXPECT_EQ(dialogs.Messages,
-              (QStringList{QStringLiteral("The specified file was not found."),
-                           QStringLiteral("There is no application associated with the given filename extension.")}));
-    EXPECT_EQ(opener.opened.size(), 4);
+              (QStringList{"The specified file was not found.\n" + dir.File(QStringLiteral("missing.csv")),
+                           noApplication + u'\n' + file, noApplication + "\nhttps://example.com/lantrovex/"}));
+    EXPECT_EQ(opener.opened.size(), 5);
 }
 
 TEST(HyperLink, AClickOpensItsAddressAndTurnsPurpleAndWithoutAnAddressOnlyReports)

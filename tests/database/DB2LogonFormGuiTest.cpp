@@ -1,5 +1,6 @@
 #include "core/rtti/URttiUtil.h"
 #include "core/ui/UFileNameEdit.h"
+#include "core/ui/UHyperLink.h"
 #include "core/ui/UUIUtil.h"
 #include "database/db2/UConfigCliDlg.h"
 #include "database/db2/UDB2Classes.h"
@@ -234,6 +235,13 @@ TEST_F(DB2LogonFormGuiTest, HelpOpensTheKindsPageOrNamesTheMissingOne)
     WriteBytes(page, "<html></html>");
     form->btnHelp->click();
     EXPECT_EQ(catcher.Urls, QList<QUrl>{QUrl::fromLocalFile(page)});
+
+    // No browser: said, with the page to open by hand, as Help > Content does.
+    const auto previous = THyperLink::SetUrlOpener([](const QUrl&) { return false; });
+    QTest::mouseClick(form->btnHelp.data(), Qt::LeftButton);
+    THyperLink::SetUrlOpener(previous);
+    EXPECT_EQ(dialogs.Messages.value(1),
+              QStringLiteral("There is no application associated with the given filename extension.\n") + page);
     SetHelpFolder(QString());
 }
 
