@@ -17,7 +17,9 @@
 #include <QCoreApplication>
 #include <clocale>
 #include <langinfo.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 TApp* TLantrovex::Instance()
 {
@@ -91,6 +93,33 @@ bool HasHomeFolder()
     return problem.isEmpty();
 }
 
+// The window application's arguments: the program's, and "-platform xcb"
+// unless QT_QPA_PLATFORM chose the platform, so that the display the
+// check found is the one Qt opens (Qt picks Wayland by itself in some
+// sessions, and aborts where its plugin is missing). Lives as long as the
+// application, which keeps the count by reference.
+class TWindowArguments {
+public:
+    TWindowArguments(int argc, char** argv)
+    {
+        for (int i = 0; i < argc; ++i)
+            m_texts.emplace_back(argv[i]);
+        if (!DisplayCheck::PlatformChosen())
+            m_texts.insert(m_texts.begin() + std::min(argc, 1), {QByteArray("-platform"), QByteArray("xcb")});
+        for (QByteArray& text : m_texts)
+            m_pointers.push_back(text.data());
+        m_pointers.push_back(nullptr);
+        m_count = static_cast<int>(m_texts.size());
+    }
+    int& Count() { return m_count; }
+    char** Values() { return m_pointers.data(); }
+
+private:
+    std::vector<QByteArray> m_texts;
+    std::vector<char*> m_pointers;
+    int m_count = 0;
+};
+
 int ReportStartupFailure(const std::exception& e)
 {
     // The abort of a failed construction follows its report.
@@ -111,6 +140,7 @@ int LantrovexMain(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     SetProcessArguments(arguments);
 
+    std::unique_ptr<TWindowArguments> windowArguments;
     std::unique_ptr<QCoreApplication> application;
     if (TApp::IsCommandLine()) {
         application = std::make_unique<QCoreApplication>(argc, argv);
@@ -118,7 +148,9 @@ int LantrovexMain(int argc, char** argv)
     } else {
         if (!CanShowWindows())
             return ExitFailure;
-        application = std::make_unique<TExceptionHookApplication>(argc, argv);
+        windowArguments = std::make_unique<TWindowArguments>(argc, argv);
+        application =
+            std::make_unique<TExceptionHookApplication>(windowArguments->Count(), windowArguments->Values());
         SetDialogs(std::make_unique<TScreenDialogs>());
     }
 

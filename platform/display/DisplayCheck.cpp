@@ -33,9 +33,14 @@ QString XDisplayProblem(const QByteArray& display)
 
 } // namespace
 
+bool DisplayCheck::PlatformChosen()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 QString DisplayCheck::Problem()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (PlatformChosen())
         return QString();
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty())

@@ -67,6 +67,13 @@ TEST_F(ProgramStartTest, WithoutADisplayTheWindowModeSaysSoAndHowToRunWithoutOne
     QProcessEnvironment silentDisplay;
     // No X server answers on display 4711 of this machine.
     silentDisplay.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
+    // A Wayland session's variables: the windows open on X, through the
+    // session's X server (which sets DISPLAY), never aborting without one.
+    QProcessEnvironment waylandOnly;
+    waylandOnly.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    waylandOnly.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    QProcessEnvironment waylandAndSilentX = waylandOnly;
+    waylandAndSilentX.insert(silentDisplay);
     const struct {
         const char* name;
         QProcessEnvironment environment;
@@ -74,6 +81,9 @@ TEST_F(ProgramStartTest, WithoutADisplayTheWindowModeSaysSoAndHowToRunWithoutOne
     } cases[] = {
         {"no DISPLAY", {}, "Lantrovex cannot open its windows: DISPLAY is not set."},
         {"a display that does not answer", silentDisplay,
+         "Lantrovex cannot open its windows: the X display \":4711\" does not answer."},
+        {"a Wayland socket without DISPLAY", waylandOnly, "Lantrovex cannot open its windows: DISPLAY is not set."},
+        {"a Wayland session whose X display does not answer", waylandAndSilentX,
          "Lantrovex cannot open its windows: the X display \":4711\" does not answer."},
     };
     for (const auto& c : cases) {
