@@ -105,6 +105,27 @@ void TDBLogonForm::InitRecentDatabases()
     OptionToForm(*m_dbLogonOption);
 }
 
+void TDBLogonForm::RefreshRecentDatabases(const QString& chosen)
+{
+    if (!m_recent || !m_dbLogonOption)
+        return;
+    const QString current = chosen.isNull() ? m_recent->currentText() : chosen;
+    TStringList servers;
+    m_dbLogonOption->LoadServerList(servers);
+    // Refilling changes no entry of the form: only the list and its choice.
+    m_recent->clear();
+    m_recent->addItems(servers.Items());
+    m_recent->setCurrentIndex(m_recent->findText(current, Qt::MatchExactly));
+}
+
+void TDBLogonForm::showEvent(QShowEvent* event)
+{
+    // The form outlives the logon dialog: a connection made since it was
+    // filled, on this side or the other, belongs in the list now.
+    RefreshRecentDatabases();
+    QDialog::showEvent(event);
+}
+
 void TDBLogonForm::RecentEntryChosen(const QString& name)
 {
     m_dbLogonOption->LoadFromRegistry(name);
@@ -135,6 +156,7 @@ void TDBLogonForm::DoConnect()
         const QString name = m_dbLogonOption->GetConnectionDescription(*m_connection);
         m_dbLogonOption->SaveToRegistry(name);
         m_dbLogonOption->SetLastServer(name, SideName());
+        RefreshRecentDatabases(name);
         LogDebug(m_dbLogonOption->GetDescription());
     }
 }

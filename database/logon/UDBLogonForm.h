@@ -51,6 +51,10 @@ public:
     // there are any, loads the one last used on this form's side (else the
     // first) into the form.
     void InitRecentDatabases();
+    // Refills the recent box with the kind's saved connections, choosing
+    // `chosen` (the choice shown so far when null); the form's entries stay
+    // as they are.
+    void RefreshRecentDatabases(const QString& chosen = QString());
     // The click of the connect button: validates, connects (through the
     // tunnel when the option asks for it), remembers the connection and
     // shows the outcome; an error is reported, never raised.
@@ -83,6 +87,7 @@ protected:
     // Embedded in another window, Escape belongs to that window: a form
     // that closed itself would leave an empty page behind.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BindControls();

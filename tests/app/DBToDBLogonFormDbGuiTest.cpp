@@ -4,8 +4,10 @@
 #include "database/db2/UDB2LogonForm.h"
 #include "database/logon/UDBLogon.h"
 #include "database/logon/UDBLogonForm.h"
+#include "database/logon/UDBLogonOption.h"
 #include "database/logon/UDBObjectFactory.h"
 #include "platform/cli/UniConnection.h"
+#include "platform/settings/Registry.h"
 
 #include "TestDatabase.h"
 #include "TestDialogs.h"
@@ -19,6 +21,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -144,6 +148,64 @@ TEST_F(DBToDBLogonFormDbGuiTest, EnterInASideConnectsThatSideAlsoAfterOkTookTheD
     EXPECT_TRUE(source->GetConnection().Connected()) << dialogs.Messages.join(u'\n').toStdString();
     EXPECT_FALSE(target->GetConnection().Connected());
     EXPECT_TRUE(form.isVisible());
+}
+
+// The first logon of a process: the database logged on to is a recent
+// database at once, on both sides and at the next logon, not after a restart.
+TEST_F(DBToDBLogonFormDbGuiTest, ADatabaseLoggedOnToIsARecentDatabaseOfBothSidesInTheSameProcess)
+{
+    const TestDatabaseConfig& config = TestDatabaseConfig::Get();
+    Registry::DeleteKey(source->GetDBLogon()->GetDBLogonOption().GetListKey());
+    TDBToDBLogonForm form;
+    auto* side = qobject_cast<TDB2LogonForm*>(form.SourceLogonForm());
+    auto* other = qobject_cast<TDB2LogonForm*>(form.TargetLogonForm());
+    ASSERT_NE(side, nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto recent = [](TDB2LogonForm* logon) {
+        QStringList items;
+        for (int i = 0; i < logon->cbbRecentDatabases->count(); ++i)
+            items << logon->cbbRecentDatabases->itemText(i);
+        return items;
+    };
+    const QString name = config.User + u'@' + config.SourceDsn;
+    bool typedAndConnected = false;
+    dialogs.Modals.push_back([&](QDialog& shown) {
+        EXPECT_EQ(recent(side), QStringList());
+        QTest::mouseClick(side->findChild<QRadioButton*>(QStringLiteral("rbStandard")), Qt::LeftButton);
+        side->edtServer->lineEdit()->clear();
+        QTest::keyClicks(side->edtServer->lineEdit(), config.SourceDsn);
+        QTest::keyClicks(side->edtUsername.data(), config.User);
+        QTest::keyClicks(side->edtPassword.data(), config.Password);
+        QTest::mouseClick(side->btnConnect.data(), Qt::LeftButton);
+        typedAndConnected = source->GetConnection().Connected();
+        EXPECT_EQ(recent(side), QStringList{name});
+        EXPECT_EQ(side->cbbRecentDatabases->currentText(), name);
+        // The target's page, as the user turns to it.
+        QTabBar* tabs = form.pgcDB->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        EXPECT_EQ(form.pgcDB->currentIndex(), 1);
+        EXPECT_EQ(recent(other), QStringList{name});
+        // Choosing it fills the target's form.
+        EXPECT_EQ(other->cbbRecentDatabases->currentIndex(), -1);
+        QTest::keyClick(other->cbbRecentDatabases.data(), Qt::Key_Down);
+        EXPECT_EQ(other->edtServer->currentText(), config.SourceDsn);
+        EXPECT_EQ(other->edtUsername->text(), config.User);
+        QTest::mouseClick(form.btCancel.data(), Qt::LeftButton);
+        return shown.result();
+    });
+    form.show();
+    form.Execute();
+    EXPECT_TRUE(typedAndConnected) << dialogs.Messages.join(u'\n').toStdString();
+
+    // The next logon, after a logoff, lists it too.
+    source->GetConnection().Disconnect();
+    dialogs.Modals.push_back([&](QDialog& shown) {
+        shown.show();
+        EXPECT_EQ(recent(side), QStringList{name});
+        EXPECT_EQ(recent(other), QStringList{name});
+        return int(QDialog::Rejected);
+    });
+    form.Execute();
 }
 
 TEST_F(DBToDBLogonFormDbGuiTest, HelpOpensThePageOfTheActiveSide)
