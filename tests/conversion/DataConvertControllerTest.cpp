@@ -200,14 +200,16 @@ TEST_F(ControllerTreeTest, PackagesReachEveryChildAndAControllerThatCannotPassTh
               QStringLiteral("Should inherited InitUIForSubControllers for TForgetfulController"));
 }
 
+// A controller that makes its view when it gets its package.
+class TViewController : public TRecordingController {
+    LVX_CLASS(TViewController)
+public:
+    using TRecordingController::TRecordingController;
+    void InitUI(TPartUIPackage*) override { View = std::make_unique<TDataConvertView>(); }
+};
+
 TEST(ControllerTest, SetUIPackageMakesTheViewListenBeforeChildrenGetTheirPackages)
 {
-    class TViewController : public TRecordingController {
-        LVX_CLASS(TViewController)
-    public:
-        using TRecordingController::TRecordingController;
-        void InitUI(TPartUIPackage*) override { View = std::make_unique<TDataConvertView>(); }
-    };
     QStringList calls;
     TViewController controller(QStringLiteral("c"), calls);
     TPartUIPackage package;

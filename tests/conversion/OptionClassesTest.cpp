@@ -200,9 +200,10 @@ TEST(SourceOptionsTest, AfterLoadReadsColumnNamesAndAtMostTenSampleRows)
         options.AfterLoad();
         EXPECT_EQ(Entries(options.ColumnNames), (QStringList{"A", "B"}));
         ASSERT_EQ(options.SampleRows.size(), c.samples) << c.rows;
-        if (c.samples > 0)
+        if (c.samples > 0) {
             EXPECT_EQ(options.SampleRows.last(),
                       (QStringList{QStringLiteral("%1.0").arg(c.samples), QStringLiteral("%1.1").arg(c.samples)}));
+        }
         EXPECT_FALSE(options.Memory->IsOpen);
     }
 }

@@ -198,11 +198,6 @@ bool TConvertSessionObjectFactory::IsFileType(const QString& itemType)
     return IsFileItemType(itemType);
 }
 
-QString TConvertSessionObjectFactory::GetItemsWord(const QString& setType)
-{
-    return ::GetItemsWord(setType);
-}
-
 QString TConvertSessionObjectFactory::GetOriginType(const QString& itemType)
 {
     return itemType + QStringLiteral("_Origin");

@@ -165,8 +165,6 @@ public:
     static QString GetUnitClassName(const QString& className);
     // Items read from files (IsFileItemType).
     static bool IsFileType(const QString& itemType);
-    // The plural word of a set type for run messages ("tables").
-    static QString GetItemsWord(const QString& setType);
     // itemType + "_Origin".
     static QString GetOriginType(const QString& itemType);
 
