@@ -1,12 +1,12 @@
 #include "core/ui/UUIUtil.h"
 
 #include "core/dialogs/UDialogs.h"
+#include "core/ui/UHyperLink.h"
 #include "platform/Exception.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -44,10 +44,20 @@ QString& HelpFolderSetting()
 }
 } // namespace
 
+QString HelpFolderOf(const QString& programFolder)
+{
+    const QDir folder(programFolder);
+    const QString beside = folder.filePath(QStringLiteral("help"));
+    if (QFileInfo(beside).isDir())
+        return beside;
+    const QString installed = QDir::cleanPath(folder.filePath(QStringLiteral(LVX_INSTALLED_HELP)));
+    return QFileInfo(installed).isDir() ? installed : beside;
+}
+
 QString HelpFolder()
 {
     if (HelpFolderSetting().isEmpty())
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+        return HelpFolderOf(QCoreApplication::applicationDirPath());
     return HelpFolderSetting();
 }
 
@@ -63,7 +73,7 @@ void ShowHelpTopic(const QString& topic)
         ShowMessage(QStringLiteral("The help page \"%1\" is missing.").arg(QDir::toNativeSeparators(page)));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    THyperLink::OpenUrl(page);
 }
 
 TBusyCursor::TBusyCursor()

@@ -17,12 +17,18 @@ QObject* FindComponentByName(const QObject* owner, const QString& name);
 // A push button of the owner with its object name, added to the layout.
 QPushButton* AddPushButton(QWidget* owner, QBoxLayout* layout, const QString& name, const QString& text);
 
-// The help pages are HTML files in the folder "help" beside the program
-// ("help/logon/db2_logon.html"); tests point it elsewhere.
+// The help pages are HTML files ("logon/db2_logon.html") in the folder
+// "help" beside the program in a build, or where an installation puts
+// them: "../share/lantrovex/help" from the program's folder. Tests point it
+// elsewhere.
 QString HelpFolder();
 void SetHelpFolder(const QString& folder);
+// The help folder of a program in that folder: "help" beside it when that
+// is a folder, else the installed one when that is, else "help" beside it.
+QString HelpFolderOf(const QString& programFolder);
 // Opens the page of a topic ("logon/db2_logon.html") in the user's browser;
-// a page that is not there is named in a message instead.
+// a page that is not there, or nothing to open it with, is named in a
+// message instead.
 void ShowHelpTopic(const QString& topic);
 
 // The font of fixed-pitch editors: "Courier New" where it is installed,
