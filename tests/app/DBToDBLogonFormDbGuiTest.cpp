@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -171,7 +173,12 @@ TEST_F(DBToDBLogonFormDbGuiTest, ADatabaseLoggedOnToIsARecentDatabaseOfBothSides
     bool typedAndConnected = false;
     dialogs.Modals.push_back([&](QDialog& shown) {
         EXPECT_EQ(recent(side), QStringList());
-        QTest::mouseClick(side->findChild<QRadioButton*>(QStringLiteral("rbStandard")), Qt::LeftButton);
+        // On the button's circle: the rest of its row takes no click.
+        auto* standard = side->findChild<QRadioButton*>(QStringLiteral("rbStandard"));
+        QStyleOptionButton option;
+        option.initFrom(standard);
+        const QRect circle = standard->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, standard);
+        QTest::mouseClick(standard, Qt::LeftButton, {}, circle.center());
         side->edtServer->lineEdit()->clear();
         QTest::keyClicks(side->edtServer->lineEdit(), config.SourceDsn);
         QTest::keyClicks(side->edtUsername.data(), config.User);
