@@ -51,12 +51,16 @@ void TQuerySourceOptions::SaveToFile(const QString& fileName, const QString& sec
 {
     TSourceOptions::SaveToFile(fileName, section);
     QueryOptions->SaveToFile(fileName, section);
+    WriteStoredNames(fileName, section, GetSelectedColumnNames());
 }
 
 void TQuerySourceOptions::LoadFromFile(const QString& fileName, const QString& section)
 {
     TSourceOptions::LoadFromFile(fileName, section);
     QueryOptions->LoadFromFile(fileName, section);
+    // A query's columns follow its tables ("select *"): the stored names
+    // choose them, as a table's do, wherever the result has them now.
+    ReadStoredNames(fileName, section);
 }
 
 bool TQuerySourceOptions::IsSame(const TDataConvertModel& other) const

@@ -82,7 +82,7 @@ void TTableSourceOptions::SaveToFile(const QString& fileName, const QString& sec
     TSourceOptions::SaveToFile(fileName, section);
     SchemaOptions->SaveToFile(fileName, section);
     TableOptions->SaveToFile(fileName, section);
-    TIniFile(fileName).WriteString(section, QStringLiteral("SelectedFields"), GetSelectedFields().CommaText());
+    WriteStoredNames(fileName, section, GetSelectedFields());
 }
 
 void TTableSourceOptions::LoadFromFile(const QString& fileName, const QString& section)
@@ -102,10 +102,7 @@ void TTableSourceOptions::LoadFromFile(const QString& fileName, const QString& s
         // the table has them now. Similar tables into one keep the first
         // table's choice here, which every table of the set reads by name;
         // the tables of a many-tables copy keep theirs in FieldsMaps.
-        TStringList names;
-        names.SetCommaText(TMyIniFile(ExpandFileName(fileName))
-                               .ReadStringAsWritten(section, QStringLiteral("SelectedFields"), QString()));
-        StoredNames.Names = names.Items();
+        ReadStoredNames(fileName, section);
     }
 }
 

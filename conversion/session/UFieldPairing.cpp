@@ -36,6 +36,20 @@ QString MapOf(const TSourceOptions& source, const TDestOptions& dest)
            dest.FieldNames.Items().join(u'\t');
 }
 
+// The first column of the name not taken yet, now taken; -1 when none.
+// Names from the catalog, compared exactly: NOTE and note are two columns.
+// A query may give two columns one name (a join's two IDs): the second
+// stored ID is the second column of that name.
+int TakeColumn(const QStringList& columns, const QString& name, std::vector<bool>& taken)
+{
+    int column = int(columns.indexOf(name));
+    while (column >= 0 && taken[column])
+        column = int(columns.indexOf(name, column + 1));
+    if (column >= 0)
+        taken[column] = true;
+    return column;
+}
+
 QString NoFieldMessage(const TDestOptions& dest, const QStringList& columns)
 {
     return QStringLiteral("No field of ") + dest.GetItemName() + QStringLiteral(" for the column(s) ") +
@@ -153,9 +167,9 @@ void ApplyStoredColumnNames(TSourceOptions& source, TDestOptions& dest)
     };
     std::vector<TPair> pairs;
     const QStringList columns = source.ColumnNames.Items();
+    std::vector<bool> taken(columns.size(), false);
     for (int k = 0; k < names.size(); ++k) {
-        // Names from the catalog, compared exactly: NOTE and note are two columns.
-        const int column = int(columns.indexOf(names[k]));
+        const int column = TakeColumn(columns, names[k], taken);
         if (column < 0) {
             source.StoredNames.Missing << names[k];
             continue;

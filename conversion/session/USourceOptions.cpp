@@ -11,6 +11,7 @@
 namespace {
 
 const QString ColumnsKey = QStringLiteral("Columns");
+const QString SelectedFieldsKey = QStringLiteral("SelectedFields");
 
 // The column number of a selection entry, or -1 when it is not a number.
 int ColumnNumber(const QString& entry)
@@ -123,6 +124,18 @@ void TSourceOptions::LoadFromFile(const QString& fileName, const QString& sectio
     // CheckSelectedColumns drops before a run.
     for (const QString& entry : columns.split(u'|'))
         SelectedColumns.Add(QString::number(entry.trimmed().toInt() - 1));
+}
+
+void TSourceOptions::WriteStoredNames(const QString& fileName, const QString& section, const TStringList& names)
+{
+    TIniFile(fileName).WriteString(section, SelectedFieldsKey, names.CommaText());
+}
+
+void TSourceOptions::ReadStoredNames(const QString& fileName, const QString& section)
+{
+    TStringList names;
+    names.SetCommaText(TMyIniFile(ExpandFileName(fileName)).ReadStringAsWritten(section, SelectedFieldsKey, QString()));
+    StoredNames.Names = names.Items();
 }
 
 bool TSourceOptions::IsSame(const TDataConvertModel& other) const

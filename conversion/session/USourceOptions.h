@@ -57,7 +57,7 @@ public:
     TSampleRows SampleRows;
     // Base name of the source item; file destinations name their file after it.
     QString BaseName;
-    // Set by a subclass that stores its columns' names (a one-table source);
+    // Set by a subclass that stores its columns' names (ReadStoredNames);
     // emptied by each LoadFromFile.
     TStoredColumnNames StoredNames;
 
@@ -131,6 +131,13 @@ public:
     void ClearSamples();
 
 protected:
+    // SelectedFields: the names of the selected columns (one comma-delimited
+    // text) beside Columns, their numbers. Once the session is open the
+    // names choose the columns, wherever the source has them then
+    // (FieldPairing::ApplyStoredColumnNames).
+    static void WriteStoredNames(const QString& fileName, const QString& section, const TStringList& names);
+    // The names SelectedFields stores, into StoredNames.
+    void ReadStoredNames(const QString& fileName, const QString& section);
     // The column names and up to SampleRowCount rows of the open reader
     // into ColumnNames and SampleRows: fewer when it ends first and, with
     // withinRowCount, no more than its row count. The reader stays open; it

@@ -105,6 +105,24 @@ TEST_F(FieldPairingDbTest, AStoredFieldListLeavingAColumnWithoutAFieldFailsTheIt
     EXPECT_EQ(TargetColumn(QStringLiteral("select count(*) from ") + Quoted(target)), QStringList{"0"});
 }
 
+// A query may give two columns one name (a join's two IDs): its stored
+// field list keeps each with its own field, the second ID the second.
+TEST_F(FieldPairingDbTest, AQuerysStoredFieldListKeepsTwoColumnsOfOneNameEachWithItsField)
+{
+    const QString target = CreateTargetTable(QStringLiteral("pair_twice"),
+                                             QStringLiteral("\"A\" integer, \"B\" varchar(9), \"C\" integer"));
+    const QString lines =
+        RunInto(target, QStringLiteral("ConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\n"
+                                       "Sql=select \"ID\", \"NAME\", \"ID\" + 10 as \"ID\" from %1\r\n"
+                                       "Columns=1|2|3\r\nSelectedFields=ID,NAME,ID\r\nDestFields=A;;|B;;|C;;\r\n")
+                            .arg(Quoted(source)))
+            .join(u'\n');
+    EXPECT_EQ(TargetColumn(QStringLiteral("select \"A\" || ':' || \"B\" || ':' || \"C\" from ") + Quoted(target) +
+                           QStringLiteral(" order by 1")),
+              (QStringList{"1:n1:11", "2:n2:12"}))
+        << lines.toStdString();
+}
+
 // Names from the catalog pair exactly: " A" and "A" are two columns, each
 // into the field of its own name, whatever the order of the fields.
 TEST_F(FieldPairingDbTest, ColumnsWhoseNamesDifferOnlyInBlanksAtTheirEndsGoIntoTheFieldsOfTheirOwnNames)
