@@ -1,5 +1,7 @@
 #include "app/source/UQueryReads.h"
 
+#include "conversion/session/USourceReadScope.h"
+
 TQueryReads& TQueryReads::Shared()
 {
     static TQueryReads reads;
@@ -8,8 +10,11 @@ TQueryReads& TQueryReads::Shared()
 
 std::shared_ptr<const TQueryRead> TQueryReads::Find(const QString& runSql, quint64 connectSerial) const
 {
+    const quint64 scope = TSourceReadScope::Current();
+    if (scope == 0)
+        return nullptr;
     for (const auto& read : m_reads) {
-        if (read->RunSql == runSql && read->ConnectSerial == connectSerial)
+        if (read->RunSql == runSql && read->ConnectSerial == connectSerial && read->Scope == scope)
             return read;
     }
     return nullptr;
@@ -17,11 +22,16 @@ std::shared_ptr<const TQueryRead> TQueryReads::Find(const QString& runSql, quint
 
 std::shared_ptr<const TQueryRead> TQueryReads::Keep(TQueryRead read)
 {
-    m_reads.removeIf(
-        [&](const auto& kept) { return kept->RunSql == read.RunSql && kept->ConnectSerial == read.ConnectSerial; });
+    read.Scope = TSourceReadScope::Current();
+    auto kept = std::make_shared<const TQueryRead>(std::move(read));
+    if (kept->Scope == 0)
+        return kept;
+    m_reads.removeIf([&](const auto& other) {
+        return other->RunSql == kept->RunSql && other->ConnectSerial == kept->ConnectSerial &&
+               other->Scope == kept->Scope;
+    });
     if (m_reads.size() >= KeptReads)
         m_reads.removeFirst();
-    auto kept = std::make_shared<const TQueryRead>(std::move(read));
     m_reads << kept;
     return kept;
 }

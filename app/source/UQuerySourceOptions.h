@@ -34,10 +34,12 @@ public:
 // until the user asks for the rows anew (RowsAsked, Show Data): the
 // wizard's pages, their Back and Next, the preview, a new target table and
 // the run's preparation use that one read, and so does a session opened from
-// a file of the same query (TQueryReads: the one a Close compares with). A
-// query may change what it reads (a sequence, a function that writes), and
-// may be slow; only a copy (its rows and its row count), Show Data and a
-// changed text run it again.
+// a file of the same query in the same wizard (TQueryReads: the one its
+// Close compares with). A query may change what it reads (a sequence, a
+// function that writes), and may be slow; only a copy (its rows and its row
+// count), Show Data, a changed text and a session opened anew run it again.
+// The copy checks that the columns it reads are those the read gave
+// (TSourceOptions::CheckReadColumns).
 class TQuerySourceOptions : public TSourceOptions {
     LVX_CLASS(TQuerySourceOptions)
 public:
@@ -82,7 +84,7 @@ private:
     quint64 ReaderConnectSerial();
     // The read of the query as it stands, or none: this source's own, or,
     // before it read its query at all (a session just opened from its
-    // file), the one another source of the process made of that text on
+    // file), the one another source of the same wizard made of that text on
     // that connect. None after the user asked for the rows anew.
     const TQueryRead* CurrentRead();
     // Runs the query once for its columns, samples and field types, and

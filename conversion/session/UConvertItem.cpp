@@ -108,6 +108,7 @@ void TConvertItem::DoAfterDataReaderOpen()
         CheckSkipRows(*m_rowRange->Inner, m_rowRange->StartRow - 1);
     BadFileCreator->Bind(*Reader);
     CheckColumnCount();
+    SourceOptions->CheckReadColumns(*Reader);
 }
 
 void TConvertItem::CheckColumnCount()

@@ -52,7 +52,8 @@ public:
     void ConfigDataReaderWithConvertRowsSelectOptions();
     // Checks that the rows selection skips no further than the open
     // reader's rows, binds the rejected-row file to the reader, then
-    // checks the columns.
+    // checks the columns: their count, and that they are the ones the
+    // field map was made for (TSourceOptions::CheckReadColumns).
     void DoAfterDataReaderOpen();
     // Raises when the writer has fewer fields than the reader has columns.
     void CheckColumnCount();

@@ -219,6 +219,26 @@ TStringList TSourceOptions::GetSelectedColumnNames() const
     return names;
 }
 
+void TSourceOptions::CheckReadColumns(TDataReader& reader) const
+{
+    const QStringList paired = GetSelectedColumnNames().Items();
+    const int readCount = reader.GetColumnCount();
+    QStringList differing;
+    for (int i = 0; i < paired.size(); ++i) {
+        const QString read = i < readCount ? reader.GetColumnName(i) : QString();
+        if (read != paired[i])
+            differing << QStringLiteral("column %1 is %2, not %3")
+                             .arg(i + 1)
+                             .arg(read.isNull() ? QStringLiteral("missing") : read, paired[i]);
+    }
+    if (!differing.isEmpty())
+        throw Exception(QStringLiteral("The columns of the source ") + GetItemName() +
+                        QStringLiteral(" changed since its fields were mapped: ") +
+                        differing.join(QStringLiteral("; ")) +
+                        QStringLiteral(". Open the session again, or read its columns again, and check its field "
+                                       "map."));
+}
+
 TStringList TSourceOptions::GetFieldTypeList()
 {
     return TableStruct().GetFieldTypeList();

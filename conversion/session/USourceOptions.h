@@ -125,6 +125,12 @@ public:
     // Names of the selected columns in selection order; entries that are
     // not columns of the source are passed over.
     TStringList GetSelectedColumnNames() const;
+    // Once the copy's reader is open, before a row is written: the columns
+    // it gives are, in order, the selected columns of the read the field
+    // map was made from. A source whose columns changed since (a query's
+    // table made again with its columns in another order) raises, naming
+    // each column that differs, rather than fill fields from other columns.
+    void CheckReadColumns(TDataReader& reader) const;
     // name=field type name of every column of the structure.
     TStringList GetFieldTypeList();
     // Empties ColumnNames, SampleRows and the structure.

@@ -1,4 +1,5 @@
 #include "app/sides/UDBTableStruct.h"
+#include "conversion/session/USourceReadScope.h"
 #include "core/system/USystemUtil.h"
 #include "database/readwrite/UUniDBReader.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,9 +92,13 @@ TEST_F(QuerySourceDbTest, AQuerysRejectedRowsGoToAFileNamedAfterTheItemReadableB
 // The query draws once from a sequence each time it runs, and its rows
 // carry the draw. Everything the source gives of a query (columns, samples,
 // field types, the run's preparation) comes from one run until the text,
-// the connect or the user's asking for the rows (Show Data) changes.
-TEST_F(QuerySourceDbTest, AQueryRunsOnceUntilItsTextItsConnectOrShowDataAsksAgain)
+// the connect or the user's asking for the rows (Show Data) changes; a
+// session opened from its file in the same wizard (the one its Close
+// compares with) shares that run, one opened once the wizard closed runs
+// the query itself.
+TEST_F(QuerySourceDbTest, AQueryRunsOnceUntilItsTextItsConnectShowDataOrAnotherWizardAsksAgain)
 {
+    std::optional<TSourceReadScope> wizard(std::in_place);
     const QString runs = UniqueName(QStringLiteral("qruns"));
     ExecSql(QStringLiteral("create sequence ") + Quoted(runs));
     const auto dropSequence = qScopeGuard([&] { ExecSql(QStringLiteral("drop sequence ") + Quoted(runs)); });
@@ -128,6 +134,11 @@ TEST_F(QuerySourceDbTest, AQueryRunsOnceUntilItsTextItsConnectOrShowDataAsksAgai
         {"another text", [&] { source->QueryOptions->Sql = other; }},
         {"the text before, changed to again", [&] { source->QueryOptions->Sql = query; }},
         {"the query's session opened from its file", [&] { source = NewSource(query); }},
+        {"the session opened again once the wizard closed",
+         [&] {
+             wizard.reset();
+             source = NewSource(query);
+         }},
         {"a new connect",
          [&] {
              TUniConnection& connection = sides->Source->GetConnection();
@@ -148,7 +159,8 @@ TEST_F(QuerySourceDbTest, AQueryRunsOnceUntilItsTextItsConnectOrShowDataAsksAgai
                         "another text: RUN,T=3,x, ran 3",
                         "the text before, changed to again: RUN,T=4,x, ran 4",
                         "the query's session opened from its file: RUN,T=4,x, ran 4",
-                        "a new connect: RUN,T=5,x, ran 5",
+                        "the session opened again once the wizard closed: RUN,T=5,x, ran 5",
+                        "a new connect: RUN,T=6,x, ran 6",
                     }));
 }
 

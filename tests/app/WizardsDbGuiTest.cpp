@@ -486,6 +486,95 @@ TEST_F(WizardsDbGuiTest, AQueryRunsOncePerShowDataAndOnlyForTheCopyAfterItHereAn
     EXPECT_EQ(TargetRows(QStringLiteral("select count(*) from \"%1\"").arg(target)), QStringList{"12"});
 }
 
+// A query's columns follow its table ("select *"). Once the table is made
+// again with its columns in another order, a session of the query opened
+// afterwards reads them anew: after a Show Data of the same query in an
+// earlier wizard, and after the session itself was opened before. Each
+// value goes into the field of its column's name. A table made again while
+// a wizard shows the session fails the run, naming the columns that moved,
+// before a row is written.
+TEST_F(WizardsDbGuiTest, AQuerySessionPairsTheColumnsItsQueryGivesWhenItOpensNotThoseOfAnEarlierRead)
+{
+    const QString before = QStringLiteral("\"ID\" varchar(20), \"NAME\" varchar(20), \"NOTE\" varchar(20)");
+    const QString after = QStringLiteral("\"NOTE\" varchar(20), \"ID\" varchar(20), \"NAME\" varchar(20)");
+    const auto makeSource = [&](const QString& columns) {
+        const QString table = CreateTable(QStringLiteral("qr_src"), columns);
+        ExecSql(QStringLiteral("insert into \"%1\" (\"ID\", \"NAME\", \"NOTE\") select 'id ' || i, 'name ' || i, "
+                               "'note ' || i from generate_series(1, 5) i")
+                    .arg(table));
+        return table;
+    };
+    const QString source = makeSource(before);
+    const QString target = CreateTargetTable(QStringLiteral("qr_dst"), before);
+    const QString query = QStringLiteral("select * from \"%1\"").arg(source);
+    const QString rows = QStringLiteral("select \"ID\", \"NAME\", \"NOTE\" from \"%1\" order by 1").arg(target);
+    const QStringList expected = SourceRows(QStringLiteral("select \"ID\", \"NAME\", \"NOTE\" from \"%1\" order by 1")
+                                                .arg(source));
+    // Written by hand, without a field list: each column pairs with the
+    // field of its name when the session opens.
+    const QString file = dir.File(QStringLiteral("query.ulq"));
+    TIniFile ini(file);
+    for (const auto& [key, value] :
+         {std::pair{"ConvertType", QStringLiteral("QueryToTable")}, std::pair{"SourceType", QStringLiteral("Query")},
+          std::pair{"DestType", QStringLiteral("Table")}, std::pair{"Sql", query},
+          std::pair{"DestSchema", QStringLiteral("LVX")}, std::pair{"DestTable", target},
+          std::pair{"LoadType", QStringLiteral("1")}, std::pair{"ErrorsToAllow", QStringLiteral("0")}})
+        ini.WriteString(QStringLiteral("Load"), QString::fromLatin1(key), value);
+    const auto runSession = [&] {
+        QString output;
+        RunSession(file, [&](TWizardWindow& window) {
+            output = NextToTheRun(window);
+            Click(window, "btnClose");
+        });
+        return output;
+    };
+
+    const struct {
+        const char* label;
+        std::function<void()> readFirst; // reads the query in the table's order of before
+    } cases[] = {
+        {"after a Show Data of the query",
+         [&] {
+             RunWizard("QueryToTable", [&](TWizardWindow& window) {
+                 auto* editor = Control<QsciScintilla>(window, "edtSql");
+                 editor->setFocus();
+                 QTest::keyClicks(editor, query);
+                 Click(window, "btnGetFields");
+                 EXPECT_EQ(Control<QTableWidget>(window, "grdData")->item(0, 1)->text(), QStringLiteral("ID"));
+                 Click(window, "btnCancel");
+             });
+         }},
+        {"after the session was opened", [&] { runSession(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        makeSource(before);
+        c.readFirst();
+        makeSource(after);
+        ExecTarget(QStringLiteral("delete from \"%1\"").arg(target));
+        const QString output = runSession();
+        EXPECT_TRUE(output.contains(QStringLiteral("End Convert"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("Failed"))) << output.toStdString();
+        EXPECT_EQ(TargetRows(rows), expected);
+    }
+
+    // Made again while the session's wizard shows its summary: the run
+    // reads columns other than those it paired, and fails before a row.
+    makeSource(before);
+    ExecTarget(QStringLiteral("delete from \"%1\"").arg(target));
+    QString output;
+    RunSession(file, [&](TWizardWindow& window) {
+        makeSource(after);
+        output = NextToTheRun(window);
+        Click(window, "btnClose");
+    });
+    EXPECT_TRUE(output.contains(QStringLiteral("The columns of the source Data changed since its fields were mapped: "
+                                               "column 1 is NOTE, not ID; column 2 is ID, not NAME; column 3 is NAME, "
+                                               "not NOTE.")))
+        << output.toStdString();
+    EXPECT_EQ(TargetRows(rows), QStringList());
+}
+
 TEST_F(WizardsDbGuiTest, TableSetToTableAppendsTwoSimilarTablesIntoOne)
 {
     const QString first = CreateTable(QStringLiteral("s_one"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));

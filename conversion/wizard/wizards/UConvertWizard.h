@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/session/USourceReadScope.h"
 #include "conversion/wizard/pages/UWizardDlg.h"
 #include "core/rtti/UObject.h"
 #include "core/text/UStringList.h"
@@ -118,6 +119,10 @@ private:
     void WireConvertPage();
     int IndexOfPage(const TWizardDlg* page) const;
 
+    // Open from before the session is made or opened to the wizard's end:
+    // its pages, its run and the session its Close compares with may share
+    // a source's read; no session opened later takes one made here.
+    TSourceReadScope m_readScope;
     std::unique_ptr<TConvertTypeOptions> m_convertTypeOptions;
     std::map<const TWizardDlg*, std::function<bool()>> m_checks;
 };
