@@ -171,6 +171,11 @@ void TConvertSession::AfterConvertOne(int index)
     m_itemMap->AfterConvertItem(index);
 }
 
+void TConvertSession::AfterRun()
+{
+    m_itemMap->AfterRun();
+}
+
 void TConvertSession::LogModelDescriptions() const
 {
     TLogger* log = TLog::GetGlobalLogger();

@@ -115,6 +115,8 @@ public:
     void ConfigOne(int index);
     bool NeedConvert() const;
     void AfterConvertOne(int index);
+    // Once a run in the wizard ended: the item map's AfterRun.
+    void AfterRun();
     void LogModelDescriptions() const;
     QString GetSourceItemName() const;
     QString GetDestItemName() const;

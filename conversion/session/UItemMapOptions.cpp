@@ -73,10 +73,13 @@ void SelectColumnsByName(TSourceOptions& source, const QStringList& names)
 
 void TNTo1ItemMapOptions::SelectItem(int index)
 {
-    if (index == 0)
+    if (index == 0) {
         m_firstItemColumns.clear();
-    else if (m_firstItemColumns.isEmpty())
+        m_firstItemSelection = SourceSet->SourceOptions->SelectedColumns;
+    } else if (m_firstItemColumns.isEmpty()) {
         m_firstItemColumns = ReadColumnNames(*SourceSet->SourceOptions);
+    }
+    m_pastFirstItem = index > 0;
     SourceSet->SelectItem(index);
     if (index > 0 && !m_firstItemColumns.isEmpty())
         SelectColumnsByName(*SourceSet->SourceOptions, m_firstItemColumns);
@@ -84,6 +87,15 @@ void TNTo1ItemMapOptions::SelectItem(int index)
     dest.SharedWriter = true;
     dest.IsFirstItem = index == 0;
     dest.IsLastItem = index + 1 == GetItemCount();
+}
+
+void TNTo1ItemMapOptions::AfterRun()
+{
+    if (!m_pastFirstItem)
+        return;
+    SourceSet->SelectItem(0);
+    SourceSet->SourceOptions->SelectedColumns = m_firstItemSelection;
+    m_pastFirstItem = false;
 }
 
 TNToNItemMapOptions::TNToNItemMapOptions(const TConvertTypeOptions& convertTypeOptions)

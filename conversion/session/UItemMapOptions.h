@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/protocols/UDataConvertModel.h"
+#include "core/text/UStringList.h"
 
 #include <QStringList>
 
@@ -29,6 +30,10 @@ public:
     // Prepares item i on both sides.
     virtual void SelectItem(int index) = 0;
     virtual void AfterConvertItem(int index) {}
+    // Once a run in the wizard ended, however it ended: the sets describe
+    // the item the wizard's pages show again, so that what they save, show
+    // and run next is what they showed before the run.
+    virtual void AfterRun() {}
 };
 
 // One row of a many-to-many item map.
@@ -79,11 +84,20 @@ public:
     // item 0 and last for the last item. Items after the first read the
     // first item's columns, found by name (FieldPairing::Pair).
     void SelectItem(int index) override;
+    // After a run that went past the first item: the source describes the
+    // first item again, with the column choice it had before the run (the
+    // field map's rows are the first item's columns; the numbers of another
+    // item's columns would name other columns there).
+    void AfterRun() override;
 
 private:
     // The columns the first item reads, in that order; taken when the
     // second item is selected.
     QStringList m_firstItemColumns;
+    // The first item's column choice as the run found it.
+    TStringList m_firstItemSelection;
+    // The source describes an item after the first.
+    bool m_pastFirstItem = false;
 };
 
 // A set into a set: one entry per source item pairs it with a destination

@@ -4,19 +4,22 @@
 
 #include "WizardDbKit.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
 
 using namespace app_test;
 
 namespace {
 
-// Sessions saved by the wizards with their field maps (a table copy's
-// DestFields, a many-tables copy's FieldsMaps), run after their source
-// table was made again with its columns in another order, or without one
-// of them; and sessions written by hand without a field map: from the
-// command line and in the wizard.
+// Sessions saved by the wizards with their field maps (a table or query
+// copy's DestFields, a many-tables copy's FieldsMaps), run after their
+// source table was made again with its columns in another order, or
+// without one of them; and sessions written by hand without a field map:
+// from the command line and in the wizard.
 class StoredFieldMapsDbGuiTest : public WizardDbTest {
 protected:
     void SetUp() override
@@ -31,6 +34,7 @@ protected:
         // store that pairing.
         const QString fields = QStringLiteral("\"K\" varchar(20), \"A\" varchar(20), \"B\" varchar(20)");
         copyTarget = CreateTargetTable(QStringLiteral("sf_copy"), fields);
+        queryTarget = CreateTargetTable(QStringLiteral("sf_query"), fields);
         // A many-tables copy pairs the table with the target of its name.
         ExecTarget(QStringLiteral("drop table if exists \"%1\" cascade").arg(source));
         ExecTarget(QStringLiteral("create table \"%1\" (%2)").arg(source, fields));
@@ -76,7 +80,7 @@ protected:
     }
     void EmptyTargets()
     {
-        for (const QString& table : {copyTarget, source})
+        for (const QString& table : {copyTarget, queryTarget, source})
             ExecTarget(QStringLiteral("delete from \"%1\"").arg(table));
     }
     // Saves the wizard's session from its convert page as the file.
@@ -87,6 +91,41 @@ protected:
             return TestDialogs::Click(QStringLiteral("btnSave"))(save);
         });
         Click(window, "btnSaveConfig");
+    }
+    // From the source page of a copy into one table: Next, the target with
+    // Replace, the run, the session saved as the file, Close.
+    void RunAndSave(TWizardWindow& window, const QString& target, const QString& file)
+    {
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        Pick(Control<QComboBox>(window, "cbbLoadType"), QStringLiteral("Replace"));
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        EXPECT_TRUE(Output(window).contains(QStringLiteral("End Convert"))) << Output(window).toStdString();
+        SaveSession(window, file);
+        Click(window, "btnClose");
+    }
+    // A new Similar Tables To 1 Table wizard that replaces the target's
+    // rows by those of the tables; afterRun works its window once the run
+    // succeeded.
+    void RunSimilarTables(const QStringList& tables, const QString& target,
+                          const std::function<void(TWizardWindow&)>& afterRun)
+    {
+        RunWizard("TableSetToTable", [&](TWizardWindow& window) {
+            Click(window, "btnSelectNone");
+            auto* grid = Control<QTableWidget>(window, "grdTableList");
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                if (tables.contains(grid->item(row, 1)->text()))
+                    grid->item(row, 0)->setCheckState(Qt::Checked);
+            }
+            Click(window, "btnNext");
+            Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+            Pick(Control<QComboBox>(window, "cbbLoadType"), QStringLiteral("Replace"));
+            Click(window, "btnNext");
+            Click(window, "btnNext");
+            EXPECT_TRUE(Output(window).contains(QStringLiteral("Succeeded 2 tables"))) << Output(window).toStdString();
+            afterRun(window);
+        });
     }
     // Runs the session file as the command line does; its exit code and
     // run log.
@@ -108,7 +147,9 @@ protected:
 
     QString source;
     QString copyTarget;
+    QString queryTarget;
     QString copySession = dir.File(QStringLiteral("copy.uld"));
+    QString querySession = dir.File(QStringLiteral("query.ulq"));
     QString tablesSession = dir.File(QStringLiteral("tables.ula"));
     int runs = 0;
 };
@@ -117,14 +158,14 @@ TEST_F(StoredFieldMapsDbGuiTest, EachStoredFieldKeepsItsColumnByNameAndAColumnGo
 {
     RunWizard("TableToTable", [&](TWizardWindow& window) {
         Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
-        Click(window, "btnNext");
-        Pick(Control<QComboBox>(window, "cbbDestTable"), copyTarget);
-        Pick(Control<QComboBox>(window, "cbbLoadType"), QStringLiteral("Replace"));
-        Click(window, "btnNext");
-        Click(window, "btnNext");
-        EXPECT_TRUE(Output(window).contains(QStringLiteral("End Convert"))) << Output(window).toStdString();
-        SaveSession(window, copySession);
-        Click(window, "btnClose");
+        RunAndSave(window, copyTarget, copySession);
+    });
+    // "select *": the query's columns are the table's, in its order.
+    RunWizard("QueryToTable", [&](TWizardWindow& window) {
+        auto* editor = Control<QsciScintilla>(window, "edtSql");
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("select * from \"%1\"").arg(source));
+        RunAndSave(window, queryTarget, querySession);
     });
     RunWizard("TableSetToTableSet", [&](TWizardWindow& window) {
         Click(window, "btnSelectNone");
@@ -142,14 +183,17 @@ TEST_F(StoredFieldMapsDbGuiTest, EachStoredFieldKeepsItsColumnByNameAndAColumnGo
         Click(window, "btnClose");
     });
     ASSERT_TRUE(QFileInfo::exists(copySession));
+    ASSERT_TRUE(QFileInfo::exists(querySession));
     ASSERT_TRUE(QFileInfo::exists(tablesSession));
     ASSERT_EQ(Targets(copyTarget), Expected());
+    ASSERT_EQ(Targets(queryTarget), Expected());
     ASSERT_EQ(Targets(source), Expected());
 
     // The same table with its columns in another order: from the command
     // line, and in the wizard.
     MakeSource(QStringLiteral("\"NOTE\" varchar(20), \"ID\" varchar(20), \"NAME\" varchar(20)"));
-    for (const auto& [session, target] : {std::pair{copySession, copyTarget}, std::pair{tablesSession, source}}) {
+    for (const auto& [session, target] : {std::pair{copySession, copyTarget}, std::pair{querySession, queryTarget},
+                                          std::pair{tablesSession, source}}) {
         EmptyTargets();
         const auto [code, log] = RunProgram(session);
         EXPECT_EQ(code, 0) << log.toStdString();
@@ -167,12 +211,14 @@ TEST_F(StoredFieldMapsDbGuiTest, EachStoredFieldKeepsItsColumnByNameAndAColumnGo
         QStringLiteral("The source %1 has no column NOTE any more, which the session's field list names; map the "
                        "fields in the wizard and save the session.")
             .arg(source);
+    const QString queryFailure = QStringLiteral("The source Data has no column NOTE any more, which the session's "
+                                                "field list names; map the fields in the wizard and save the session.");
     const QString tablesFailure =
         QStringLiteral("FieldsMaps[%1]: the source %1 has no column NOTE any more; map its fields again and save the "
                        "session.")
             .arg(source);
-    for (const auto& [session, failure] :
-         {std::pair{copySession, copyFailure}, std::pair{tablesSession, tablesFailure}}) {
+    for (const auto& [session, failure] : {std::pair{copySession, copyFailure}, std::pair{querySession, queryFailure},
+                                           std::pair{tablesSession, tablesFailure}}) {
         const auto [code, log] = RunProgram(session);
         EXPECT_EQ(code, 1) << log.toStdString();
         EXPECT_TRUE(log.contains(failure)) << log.toStdString();
@@ -180,6 +226,7 @@ TEST_F(StoredFieldMapsDbGuiTest, EachStoredFieldKeepsItsColumnByNameAndAColumnGo
         EXPECT_TRUE(output.contains(failure)) << output.toStdString();
     }
     EXPECT_EQ(Targets(copyTarget), QStringList());
+    EXPECT_EQ(Targets(queryTarget), QStringList());
     EXPECT_EQ(Targets(source), QStringList());
 
     // Mapped again on the target page, the copy runs as now mapped.
@@ -213,19 +260,7 @@ TEST_F(StoredFieldMapsDbGuiTest, ASimilarTablesSessionKeepsEachFieldWithItsColum
     const QString all = QStringLiteral("\"ID\" varchar(20), \"NAME\" varchar(20), \"NOTE\" varchar(20)");
     const QString second = MakeTable(QStringLiteral("sf_two"), all, 13, 15);
     const QString setSession = dir.File(QStringLiteral("set.uls"));
-    RunWizard("TableSetToTable", [&](TWizardWindow& window) {
-        Click(window, "btnSelectNone");
-        auto* tables = Control<QTableWidget>(window, "grdTableList");
-        for (int row = 0; row < tables->rowCount(); ++row) {
-            if (tables->item(row, 1)->text() == source || tables->item(row, 1)->text() == second)
-                tables->item(row, 0)->setCheckState(Qt::Checked);
-        }
-        Click(window, "btnNext");
-        Pick(Control<QComboBox>(window, "cbbDestTable"), copyTarget);
-        Pick(Control<QComboBox>(window, "cbbLoadType"), QStringLiteral("Replace"));
-        Click(window, "btnNext");
-        Click(window, "btnNext");
-        EXPECT_TRUE(Output(window).contains(QStringLiteral("Succeeded 2 tables"))) << Output(window).toStdString();
+    RunSimilarTables({source, second}, copyTarget, [&](TWizardWindow& window) {
         SaveSession(window, setSession);
         Click(window, "btnClose");
     });
@@ -258,6 +293,86 @@ TEST_F(StoredFieldMapsDbGuiTest, ASimilarTablesSessionKeepsEachFieldWithItsColum
     output = RunInWizard(setSession);
     EXPECT_EQ(output.count(failure), 2) << output.toStdString();
     EXPECT_EQ(Targets(copyTarget), QStringList());
+}
+
+// Similar tables into one whose second table has its columns in another
+// order ("B", "A" beside the first's "A", "B"), saved as the wizard closes
+// after its first run (Escape, Yes): the file names each field's column as
+// the first table pairs them, and the session opened again shows that
+// pairing and copies every row as the first run did, in the wizard and from
+// the command line. Texts would land in the wrong fields silently; an
+// integer beside a text would be rejected row by row.
+TEST_F(StoredFieldMapsDbGuiTest, ASimilarTablesSessionSavedAsTheWizardClosesCopiesAsItsFirstRunDid)
+{
+    const struct {
+        const char* label;
+        QString typeA;
+        QString valueA; // of the row number i
+    } cases[] = {
+        {"two texts", QStringLiteral("varchar(20)"), QStringLiteral("'a ' || i")},
+        {"an integer beside a text", QStringLiteral("integer"), QStringLiteral("i")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString a = QStringLiteral("\"A\" ") + c.typeA;
+        const QString b = QStringLiteral("\"B\" varchar(20)");
+        const QString first = CreateTable(QStringLiteral("sv_one"), a + u',' + b);
+        const QString second = CreateTable(QStringLiteral("sv_two"), b + u',' + a);
+        const QString target = CreateTargetTable(QStringLiteral("sv_all"), a + u',' + b);
+        for (const auto& [table, from] : {std::pair{first, 1}, std::pair{second, 6}}) {
+            ExecSql(QStringLiteral("insert into \"%1\" (\"A\", \"B\") select %2, 'b ' || i from generate_series(%3, %4) i")
+                        .arg(table, c.valueA)
+                        .arg(from)
+                        .arg(from + 4));
+        }
+        const QString rows = QStringLiteral("select \"A\", \"B\" from \"%1\" order by 2").arg(target);
+        const QStringList expected = SourceRows(QStringLiteral("select \"A\", \"B\" from \"%1\" union all select \"A\", "
+                                                               "\"B\" from \"%2\" order by 2")
+                                                    .arg(first, second));
+        ASSERT_EQ(expected.size(), 10);
+        const QString file = dir.File(QStringLiteral("sv.uls"));
+        QFile::remove(file);
+
+        dialogs.Messages.clear();
+        RunSimilarTables({first, second}, target, [&](TWizardWindow& window) {
+            dialogs.Answers.push_back(mrYes);
+            dialogs.Modals.push_back([file](QDialog& save) {
+                save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->SetFileName(file);
+                return TestDialogs::Click(QStringLiteral("btnSave"))(save);
+            });
+            QTest::keyClick(&window, Qt::Key_Escape);
+        });
+        ASSERT_EQ(TargetRows(rows), expected);
+        ASSERT_TRUE(QFileInfo::exists(file)) << dialogs.Messages.join(u'\n').toStdString();
+        // Each stored column name stands beside the field the first run filled from it.
+        const TIniFile ini(file);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Load"), QStringLiteral("SelectedFields"), QString()),
+                  QStringLiteral("A,B"));
+        EXPECT_TRUE(ini.ReadString(QStringLiteral("Load"), QStringLiteral("DestFields"), QString())
+                        .startsWith(QStringLiteral("A;")));
+
+        ExecTarget(QStringLiteral("delete from \"%1\"").arg(target));
+        QStringList preview;
+        QString output;
+        RunSession(file, [&](TWizardWindow& window) {
+            const auto* grid = Control<QTableWidget>(window, "grdPreview");
+            for (int column = 1; column < grid->columnCount(); ++column) {
+                if (grid->columnWidth(column) > 0 && !grid->isColumnHidden(column))
+                    preview << StringGrid::Cell(*grid, column, 0) + u'=' + StringGrid::Cell(*grid, column, 1);
+            }
+            Click(window, "btnNext");
+            output = Output(window);
+            Click(window, "btnClose");
+        });
+        EXPECT_EQ(preview, (QStringList{QStringLiteral("A=") + expected[0].section(u'|', 0, 0), "B=b 1"}));
+        EXPECT_TRUE(output.contains(QStringLiteral("Succeeded 2 tables"))) << output.toStdString();
+        EXPECT_EQ(TargetRows(rows), expected);
+
+        ExecTarget(QStringLiteral("delete from \"%1\"").arg(target));
+        const auto [code, log] = RunProgram(file);
+        EXPECT_EQ(code, 0) << log.toStdString();
+        EXPECT_EQ(TargetRows(rows), expected);
+    }
 }
 
 // A session written by hand as the README shows it, without a field list

@@ -225,6 +225,7 @@ void TConvertWizard::RunConversion()
         failure = std::current_exception();
     }
     ConvertPage->LeaveRunningState();
+    TWizardDlg::RunGuarded(ConvertPage, [this] { Session->AfterRun(); });
     TWizardDlg::RunGuarded(ConvertPage, [this] { ViewConfiguration->ItemMapController->AfterConvert(ConvertPage); });
     if (failure)
         TWizardDlg::RunGuarded(ConvertPage, [failure] { std::rethrow_exception(failure); });
