@@ -160,6 +160,11 @@ bool TTableDateFormatMatcher::IsDateField(const QString& fieldName)
     return m_struct.IsDateTimeField(fieldName);
 }
 
+bool TTableDateFormatMatcher::KnowsField(const QString& fieldName)
+{
+    return m_struct.FieldTypes.contains(fieldName);
+}
+
 TTableDestOptions::TTableDestOptions()
     : DBObjectFactory(&TargetDBSide()), SchemaOptions(std::make_unique<TDestSchemaOptions>()),
       TableOptions(std::make_unique<TDestTableOptions>()), DestTableStruct(TDBTableStruct::ForSide(DBObjectFactory)),

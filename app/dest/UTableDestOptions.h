@@ -71,6 +71,8 @@ public:
     TDateFormatParser* GetDateFormatParser() override;
     bool CanMatch() override { return true; }
     bool IsDateField(const QString& fieldName) override;
+    // The structure as last read lists the field.
+    bool KnowsField(const QString& fieldName) override;
 
 private:
     TDBTableStruct& m_struct;

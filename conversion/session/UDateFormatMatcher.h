@@ -20,7 +20,11 @@ public:
     // The format the parser detects for the column in the sample rows.
     virtual QString DetectDateFormat(int columnIndex, const TSampleRows& rows);
     virtual bool CanMatch() { return false; }
+    // Only for a field the destination has (KnowsField).
     virtual bool IsDateField(const QString& fieldName) { return false; }
+    // The destination has the field, so IsDateField can tell; not so for
+    // a field of a table dropped or changed since its fields were read.
+    virtual bool KnowsField(const QString& fieldName) { return true; }
 
     // Empty unless the matcher can match, the field takes dates and there
     // is a parser; then DetectDateFormat.

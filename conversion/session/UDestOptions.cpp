@@ -57,7 +57,8 @@ void TDestOptions::AddField(const TDestItemInfo& info)
 {
     Initialize();
     FieldNames.Add(info.FieldName);
-    if (!info.FieldName.isEmpty() && DateFormatMatcher && DateFormatMatcher->IsDateField(info.FieldName))
+    if (!info.FieldName.isEmpty() && DateFormatMatcher &&
+        (!DateFormatMatcher->KnowsField(info.FieldName) || DateFormatMatcher->IsDateField(info.FieldName)))
         DateFormats.SetValue(info.FieldName, info.DateFormat);
     AddFieldCommon(info);
 }

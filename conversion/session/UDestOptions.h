@@ -68,8 +68,9 @@ public:
 
     void ClearFields();
     // Appends the field; its date format is kept when the matcher takes the
-    // field as a date field (an empty one removes it), its NULL text when
-    // not empty, and the name is marked when Marked.
+    // field as a date field (an empty one removes it), or cannot tell (a
+    // target table dropped since: the format stays as the session had it),
+    // its NULL text when not empty, and the name is marked when Marked.
     void AddField(const TDestItemInfo& info);
     // As AddField, but a non-empty date format is kept without asking the
     // matcher (the fields come from a session file).

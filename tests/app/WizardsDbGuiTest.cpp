@@ -575,6 +575,77 @@ TEST_F(WizardsDbGuiTest, AQuerySessionPairsTheColumnsItsQueryGivesWhenItOpensNot
     EXPECT_EQ(TargetRows(rows), QStringList());
 }
 
+// A run that fails because a table it names was dropped after the session
+// opened (the target; a many-tables run makes a missing target, so there
+// the source) leaves the wizard as any run does: the run's error is shown,
+// and Close closes it without asking to save the session, which did not
+// change, and without an error.
+TEST_F(WizardsDbGuiTest, CloseAfterARunWhoseTableWasDroppedClosesWithoutAnError)
+{
+    const QString columns = QStringLiteral("\"ID\" integer, \"BORN\" date, \"NAME\" varchar(20)");
+    const QString source = CreateTable(QStringLiteral("cd_src"), columns);
+    ExecSql(QStringLiteral("insert into \"%1\" select i, date '2020-01-01' + i, 'name ' || i from "
+                           "generate_series(1, 3) i")
+                .arg(source));
+    const QString target = UniqueName(QStringLiteral("cd_dst"));
+    const QString fields = QStringLiteral("ID;integer;;|BORN;date;YYYY-MM-DD;|NAME;varchar(20);;");
+    const QStringList table{"SourceSchema=LVX", "DestSchema=LVX", "DestType=Table", "DestTable=" + target,
+                            "LoadType=0", "DestFields=" + fields};
+    const QString dropTarget = QStringLiteral("drop table \"%1\"").arg(target);
+    const struct {
+        const char* file;
+        QStringList keys;
+        QString drop; // run on the target side, else on the source side
+        bool onTarget;
+    } cases[] = {
+        {"table.uld", QStringList{"ConvertType=TableToTable", "SourceType=Table", "SourceTable=" + source} + table,
+         dropTarget, true},
+        {"query.ulq",
+         QStringList{"ConvertType=QueryToTable", "SourceType=Query",
+                     QStringLiteral("Sql=select * from \"%1\"").arg(source)} +
+             table,
+         dropTarget, true},
+        {"similar.uls",
+         QStringList{"ConvertType=TableSetToTable", "SourceType=TableSet", "SelectedItems=" + source} + table,
+         dropTarget, true},
+        {"tables.ula",
+         QStringList{"ConvertType=TableSetToTableSet", "SourceType=TableSet", "DestType=TableSet", "SourceSchema=LVX",
+                     "DestSchema=LVX", "SelectedItems=" + source,
+                     QStringLiteral("TableMaps=-1;%1;%2").arg(source, target), "LoadType=Append"},
+         QStringLiteral("drop table \"%1\"").arg(source), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CreateTargetTable(QStringLiteral("cd_dst"), columns);
+        const QString file = dir.File(QString::fromLatin1(c.file));
+        TIniFile ini(file);
+        for (const QString& key : c.keys)
+            ini.WriteString(QStringLiteral("Load"), key.section(u'=', 0, 0), key.section(u'=', 1));
+        const QByteArray saved = ReadFileBytes(file);
+        dialogs.Messages.clear();
+        QString output;
+        bool shownAfter = true;
+        RunSession(file, [&](TWizardWindow& window) {
+            if (c.onTarget)
+                ExecTarget(c.drop);
+            else
+                ExecSql(c.drop);
+            Click(window, "btnNext");
+            output = Output(window);
+            Click(window, "btnClose");
+            shownAfter = window.isVisible();
+        });
+        EXPECT_TRUE(output.contains(QStringLiteral("Convert Failed"))) << output.toStdString();
+        EXPECT_FALSE(shownAfter);
+        // The run's error only.
+        EXPECT_EQ(dialogs.Messages.size(), 1) << dialogs.Messages.join(u'\n').toStdString();
+        EXPECT_FALSE(dialogs.Messages.join(u'\n').contains(QStringLiteral("session")))
+            << dialogs.Messages.join(u'\n').toStdString();
+        EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+        EXPECT_EQ(ReadFileBytes(file), saved);
+    }
+}
+
 TEST_F(WizardsDbGuiTest, TableSetToTableAppendsTwoSimilarTablesIntoOne)
 {
     const QString first = CreateTable(QStringLiteral("s_one"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
