@@ -92,16 +92,22 @@ protected:
         });
         Click(window, "btnSaveConfig");
     }
-    // From the source page of a copy into one table: Next, the target with
-    // Replace, the run, the session saved as the file, Close.
-    void RunAndSave(TWizardWindow& window, const QString& target, const QString& file)
+    // From a source page: Next, the target table with Replace, the summary
+    // and the run, whose output must hold done.
+    void RunInto(TWizardWindow& window, const QString& target, const QString& done)
     {
         Click(window, "btnNext");
         Pick(Control<QComboBox>(window, "cbbDestTable"), target);
         Pick(Control<QComboBox>(window, "cbbLoadType"), QStringLiteral("Replace"));
         Click(window, "btnNext");
         Click(window, "btnNext");
-        EXPECT_TRUE(Output(window).contains(QStringLiteral("End Convert"))) << Output(window).toStdString();
+        EXPECT_TRUE(Output(window).contains(done)) << Output(window).toStdString();
+    }
+    // From the source page of a copy into one table: the run, the session
+    // saved as the file, Close.
+    void RunAndSave(TWizardWindow& window, const QString& target, const QString& file)
+    {
+        RunInto(window, target, QStringLiteral("End Convert"));
         SaveSession(window, file);
         Click(window, "btnClose");
     }
@@ -118,12 +124,7 @@ protected:
                 if (tables.contains(grid->item(row, 1)->text()))
                     grid->item(row, 0)->setCheckState(Qt::Checked);
             }
-            Click(window, "btnNext");
-            Pick(Control<QComboBox>(window, "cbbDestTable"), target);
-            Pick(Control<QComboBox>(window, "cbbLoadType"), QStringLiteral("Replace"));
-            Click(window, "btnNext");
-            Click(window, "btnNext");
-            EXPECT_TRUE(Output(window).contains(QStringLiteral("Succeeded 2 tables"))) << Output(window).toStdString();
+            RunInto(window, target, QStringLiteral("Succeeded 2 tables"));
             afterRun(window);
         });
     }

@@ -591,28 +591,26 @@ TEST_F(WizardsDbGuiTest, CloseAfterARunWhoseTableWasDroppedClosesWithoutAnError)
     const QString fields = QStringLiteral("ID;integer;;|BORN;date;YYYY-MM-DD;|NAME;varchar(20);;");
     const QStringList table{"SourceSchema=LVX", "DestSchema=LVX", "DestType=Table", "DestTable=" + target,
                             "LoadType=0", "DestFields=" + fields};
-    const QString dropTarget = QStringLiteral("drop table \"%1\"").arg(target);
     const struct {
         const char* file;
         QStringList keys;
-        QString drop; // run on the target side, else on the source side
-        bool onTarget;
+        bool dropsSource; // else the target
     } cases[] = {
         {"table.uld", QStringList{"ConvertType=TableToTable", "SourceType=Table", "SourceTable=" + source} + table,
-         dropTarget, true},
+         false},
         {"query.ulq",
          QStringList{"ConvertType=QueryToTable", "SourceType=Query",
                      QStringLiteral("Sql=select * from \"%1\"").arg(source)} +
              table,
-         dropTarget, true},
+         false},
         {"similar.uls",
          QStringList{"ConvertType=TableSetToTable", "SourceType=TableSet", "SelectedItems=" + source} + table,
-         dropTarget, true},
+         false},
         {"tables.ula",
          QStringList{"ConvertType=TableSetToTableSet", "SourceType=TableSet", "DestType=TableSet", "SourceSchema=LVX",
                      "DestSchema=LVX", "SelectedItems=" + source,
                      QStringLiteral("TableMaps=-1;%1;%2").arg(source, target), "LoadType=Append"},
-         QStringLiteral("drop table \"%1\"").arg(source), false},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -626,10 +624,10 @@ TEST_F(WizardsDbGuiTest, CloseAfterARunWhoseTableWasDroppedClosesWithoutAnError)
         QString output;
         bool shownAfter = true;
         RunSession(file, [&](TWizardWindow& window) {
-            if (c.onTarget)
-                ExecTarget(c.drop);
+            if (c.dropsSource)
+                ExecSql(QStringLiteral("drop table \"%1\"").arg(source));
             else
-                ExecSql(c.drop);
+                ExecTarget(QStringLiteral("drop table \"%1\"").arg(target));
             Click(window, "btnNext");
             output = Output(window);
             Click(window, "btnClose");
