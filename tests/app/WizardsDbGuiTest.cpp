@@ -576,28 +576,27 @@ TEST_F(WizardsDbGuiTest, AQuerySessionPairsTheColumnsItsQueryGivesWhenItOpensNot
 }
 
 // A run that fails because a table it names was dropped after the session
-// opened (the target; a many-tables run makes a missing target, so there
-// the source) leaves the wizard as any run does: the run's error is shown,
+// opened (the target, or the source; a many-tables run makes a missing
+// target) leaves the wizard as any run does: the run's error is shown,
 // and Close closes it without asking to save the session, which did not
 // change, and without an error.
 TEST_F(WizardsDbGuiTest, CloseAfterARunWhoseTableWasDroppedClosesWithoutAnError)
 {
     const QString columns = QStringLiteral("\"ID\" integer, \"BORN\" date, \"NAME\" varchar(20)");
-    const QString source = CreateTable(QStringLiteral("cd_src"), columns);
-    ExecSql(QStringLiteral("insert into \"%1\" select i, date '2020-01-01' + i, 'name ' || i from "
-                           "generate_series(1, 3) i")
-                .arg(source));
+    const QString source = UniqueName(QStringLiteral("cd_src"));
     const QString target = UniqueName(QStringLiteral("cd_dst"));
     const QString fields = QStringLiteral("ID;integer;;|BORN;date;YYYY-MM-DD;|NAME;varchar(20);;");
     const QStringList table{"SourceSchema=LVX", "DestSchema=LVX", "DestType=Table", "DestTable=" + target,
                             "LoadType=0", "DestFields=" + fields};
+    const QStringList tableCopy =
+        QStringList{"ConvertType=TableToTable", "SourceType=Table", "SourceTable=" + source} + table;
     const struct {
         const char* file;
         QStringList keys;
         bool dropsSource; // else the target
     } cases[] = {
-        {"table.uld", QStringList{"ConvertType=TableToTable", "SourceType=Table", "SourceTable=" + source} + table,
-         false},
+        {"table.uld", tableCopy, false},
+        {"source.uld", tableCopy, true},
         {"query.ulq",
          QStringList{"ConvertType=QueryToTable", "SourceType=Query",
                      QStringLiteral("Sql=select * from \"%1\"").arg(source)} +
@@ -614,6 +613,10 @@ TEST_F(WizardsDbGuiTest, CloseAfterARunWhoseTableWasDroppedClosesWithoutAnError)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        CreateTable(QStringLiteral("cd_src"), columns);
+        ExecSql(QStringLiteral("insert into \"%1\" select i, date '2020-01-01' + i, 'name ' || i from "
+                               "generate_series(1, 3) i")
+                    .arg(source));
         CreateTargetTable(QStringLiteral("cd_dst"), columns);
         const QString file = dir.File(QString::fromLatin1(c.file));
         TIniFile ini(file);
