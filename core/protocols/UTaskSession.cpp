@@ -1,6 +1,8 @@
 #include "core/protocols/UTaskSession.h"
 
+#include "core/log/ULog.h"
 #include "core/settings/URegistryUtil.h"
+#include "platform/Exception.h"
 
 #include <QFile>
 
@@ -40,7 +42,14 @@ bool TTaskSession::IsChanged() const
     if (FileName.isEmpty())
         return true;
     std::unique_ptr<TTaskSession> saved = NewEmptySession();
-    saved->Open(FileName);
+    try {
+        saved->Open(FileName);
+    } catch (const std::exception& e) {
+        LogInfo(QStringLiteral("The session file ") + FileName +
+                QStringLiteral(" can not be read back to compare, so the session counts as changed: ") +
+                ExceptionMessage(e));
+        return true;
+    }
     return !IsSame(*saved);
 }
 

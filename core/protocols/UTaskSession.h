@@ -42,7 +42,10 @@ public:
     virtual QString GetDescription() const = 0;
 
     // True for a session never saved, or one that differs from what its
-    // file holds (read into a new empty session).
+    // file holds (read into a new empty session), or whose file can no
+    // longer be read so (a table it names dropped since): the user is then
+    // asked whether to save it, never shown the failure of a comparison
+    // nobody asked for.
     bool IsChanged() const;
     // The file name when set, else the description.
     QString GetTitle() const;

@@ -577,9 +577,10 @@ TEST_F(WizardsDbGuiTest, AQuerySessionPairsTheColumnsItsQueryGivesWhenItOpensNot
 
 // A run that fails because a table it names was dropped after the session
 // opened (the target, or the source; a many-tables run makes a missing
-// target) leaves the wizard as any run does: the run's error is shown,
-// and Close closes it without asking to save the session, which did not
-// change, and without an error.
+// target) leaves the wizard as any run does: the run's error is reported,
+// and Close, which can no longer read the file back to compare, asks
+// whether to save the session (answered No: nothing is written) and
+// closes, with no error box.
 TEST_F(WizardsDbGuiTest, CloseAfterARunWhoseTableWasDroppedClosesWithoutAnError)
 {
     const QString columns = QStringLiteral("\"ID\" integer, \"BORN\" date, \"NAME\" varchar(20)");
@@ -638,10 +639,7 @@ TEST_F(WizardsDbGuiTest, CloseAfterARunWhoseTableWasDroppedClosesWithoutAnError)
         });
         EXPECT_TRUE(output.contains(QStringLiteral("Convert Failed"))) << output.toStdString();
         EXPECT_FALSE(shownAfter);
-        // The run's error only.
-        EXPECT_EQ(dialogs.Messages.size(), 1) << dialogs.Messages.join(u'\n').toStdString();
-        EXPECT_FALSE(dialogs.Messages.join(u'\n').contains(QStringLiteral("session")))
-            << dialogs.Messages.join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("Save changed session now?\r\n") + file});
         EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
         EXPECT_EQ(ReadFileBytes(file), saved);
     }
