@@ -5,7 +5,7 @@
 // Receives one result per item of a multi-item run. The executor calls, for
 // each item: AddItem, SetItemStatus ("Success", "Partly" or "Failed"),
 // SetItemRows (not for "Failed"), SetItemDest; around the run Start,
-// SetItemCount and SetTotalRows.
+// SetItemCount and SetTotalRows; EndRun last, also after a run that raised.
 class TBatchOutputer : public TObject {
     LVX_CLASS(TBatchOutputer)
 public:
@@ -19,4 +19,5 @@ public:
     virtual void SetItemCount(int count) = 0;
     virtual void SetTotalRows(int rows) = 0;
     virtual void ShowNotice(const QString& text) = 0;
+    virtual void EndRun() {}
 };

@@ -22,4 +22,7 @@ public:
     virtual void OnStart(TConvertStatus& sender) = 0;
     virtual void OnEnd(TConvertStatus& sender) = 0;
     virtual void OnRecord(TConvertStatus& sender) = 0;
+    // After each item, with its result ("Success", "Partly" or "Failed"),
+    // also when it raised and its status ended no more.
+    virtual void OnItemResult(const QString& /*result*/) {}
 };

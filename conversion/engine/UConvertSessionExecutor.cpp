@@ -124,6 +124,8 @@ bool TConvertSessionExecutor::Execute()
         }
         Stopped = false;
     }
+    if (m_batchOutputer)
+        m_batchOutputer->EndRun();
     // The handlers belong to an outputer the caller may free after the run.
     Converter->Status->ClearEvents();
     TExceptionStat::ReportIfErrors(QStringLiteral("Convert Has Exception."));
@@ -168,6 +170,7 @@ void TConvertSessionExecutor::Convert()
             break;
         ++attempted;
         const QString result = ConvertOne(i);
+        ConvertOutputer->OnItemResult(result);
         OutputItemResult(result);
     }
     // Nothing should be left open here; if something is, it still ends.

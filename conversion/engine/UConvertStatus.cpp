@@ -7,6 +7,7 @@ void TConvertStatus::Start()
     ConvertedRows = 0;
     ErrorCount = 0;
     UnmatchedRows = 0;
+    ReachedEnd = false;
     Message.clear();
     ErrorMessage.clear();
     StartTick = GetTickCountMs();
@@ -36,6 +37,7 @@ void TConvertStatus::Clear()
     ConvertedRows = 0;
     ErrorCount = 0;
     UnmatchedRows = 0;
+    ReachedEnd = false;
     StartTick = EndTick = GetTickCountMs();
     Message.clear();
     ErrorMessage.clear();

@@ -39,6 +39,14 @@ public:
     // The reader's and the writer's GetDesc.
     QString SourceName;
     QString DestName;
+    // The item went through its rows to their end (or to its row limit):
+    // neither stopped nor cut short by the error limit nor failed. False
+    // from Start until the item ends so.
+    bool ReachedEnd = false;
+
+    // The rows the item went through so far, whatever became of them:
+    // converted, rejected or matching no target row.
+    qint32 RowsGoneThrough() const { return ConvertedRows + ErrorCount + UnmatchedRows; }
 
     // Counters and texts emptied, the start time taken, OnStart fired.
     // TotalRows and the names stay as they are.

@@ -95,8 +95,28 @@ void TGUIProgressMonitor::SetPosition(int position)
         SetPercent(PercentText(position, Total));
 }
 
+void TGUIProgressMonitor::ShowWentThrough()
+{
+    // An unknown total has its bar filled by SetPosition already.
+    if (UnknownTotal)
+        return;
+    SetBarPosition(m_barMaximum);
+    if (Total > 0)
+        SetPercent(PercentText(Total, Total));
+}
+
+void TGUIProgressMonitor::SetCutShort(bool cutShort)
+{
+    m_cutShort = cutShort;
+    if (m_progressBar) {
+        m_progressBar->setEnabled(!cutShort);
+        m_progressBar->repaint();
+    }
+}
+
 void TGUIProgressMonitor::Reset()
 {
+    SetCutShort(false);
     m_barPosition = 0;
     if (m_progressBar) {
         m_progressBar->setValue(0);

@@ -29,7 +29,14 @@ public:
     void Progress(int position) override;
     // The final position; an unknown total fills the bar.
     void SetPosition(int position) override;
+    // Also takes the grey of a run cut short off the bar.
     void Reset() override;
+    // The end of a run that went through: a full bar.
+    void ShowWentThrough();
+    // A run that ended short of its end (stopped, failed) keeps the bar
+    // where it got, greyed, so it no longer looks like it is going on.
+    void SetCutShort(bool cutShort);
+    bool CutShort() const { return m_cutShort; }
     void SetNotify(const QString& text) override;
     void SetMessage(const QString& text) override;
     void AppendMessage(const QString& text);
@@ -53,6 +60,7 @@ private:
     // A new progress bar's range is 0 to 100.
     int m_barMaximum = 100;
     int m_barPosition = 0;
+    bool m_cutShort = false;
     QString m_messageText;
     QString m_notifyText;
     QString m_percentText;

@@ -54,6 +54,7 @@ void TIterativeConverter::CleanUpFailure(const std::exception* failure)
 void TIterativeConverter::StartConvert()
 {
     Stopped = false;
+    m_errorLimitReached = false;
     LoggedErrorCount = 0;
     CalcTotalRows();
     Status->Start();
@@ -63,6 +64,7 @@ void TIterativeConverter::EndConvert()
 {
     if (!Stopped)
         Status->FixTotalRows();
+    Status->ReachedEnd = !Stopped && !m_errorLimitReached;
     Status->Finish();
 }
 
@@ -115,6 +117,7 @@ bool TIterativeConverter::CheckErrorLimit()
         return false;
     Status->Message =
         QStringLiteral("Maxinum error count (") + QString::number(MaxErrors) + QStringLiteral(") exceeded. ");
+    m_errorLimitReached = true;
     LogInfo(Status->Message);
     Status->DoMessage();
     return true;

@@ -78,4 +78,7 @@ protected:
 
 private:
     void CleanUpFailure(const std::exception* failure);
+
+    // The error limit ended the item's loop.
+    bool m_errorLimitReached = false;
 };

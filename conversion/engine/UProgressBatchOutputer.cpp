@@ -39,10 +39,12 @@ void TProgressBatchOutputer::AddItem(const QString& sourceItemName)
     CurrentRows = 0;
 }
 
-void TProgressBatchOutputer::SetItemStatus(const QString& result)
+void TProgressBatchOutputer::SetItemStatus(const QString&)
 {
-    if (result != QStringLiteral("Failed"))
-        ++DoneCount;
+    // Every item that ended counts, failed ones too: a run that went
+    // through all its items ends on a full bar (the grid and the output
+    // say which failed).
+    ++DoneCount;
     UpdateProgress();
 }
 
@@ -67,6 +69,11 @@ void TProgressBatchOutputer::UpdateProgress()
 void TProgressBatchOutputer::SetTotalRows(int rows)
 {
     Monitor->AppendMessage(QStringLiteral("Total Records: ") + QString::number(rows));
+}
+
+void TProgressBatchOutputer::EndRun()
+{
+    Monitor->SetCutShort(DoneCount < ItemTotal);
 }
 
 void TProgressBatchOutputer::ShowNotice(const QString& text)

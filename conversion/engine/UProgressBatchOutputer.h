@@ -9,8 +9,8 @@ class QProgressBar;
 class TGUIProgressMonitor;
 
 // Shows the items of a set run on a second set of progress controls: the
-// bar moves once per item that did not fail, and the run's total rows end
-// the message.
+// bar moves once per item that ended, and the run's total rows end the
+// message. A run that ended before its last item leaves the bar greyed.
 class TProgressBatchOutputer : public TBatchOutputer {
     LVX_CLASS(TProgressBatchOutputer)
 public:
@@ -36,6 +36,7 @@ public:
     void SetItemCount(int count) override;
     void SetTotalRows(int rows) override;
     void ShowNotice(const QString& text) override;
+    void EndRun() override;
 
 private:
     void UpdateProgress();

@@ -39,27 +39,43 @@ void TProgressConvertOutputer::OnError(TConvertStatus& sender)
 void TProgressConvertOutputer::OnStart(TConvertStatus& sender)
 {
     Monitor->StartTick = GetTickCountMs();
+    Monitor->SetCutShort(false);
     Monitor->SetTotal(sender.TotalRows);
     SetRefreshStep(sender.TotalRows);
     Monitor->Progress(0);
 }
 
+// The bar follows the rows gone through, rejected ones too: it measures how
+// far the run got, and the time left is reckoned from it.
 void TProgressConvertOutputer::OnRecord(TConvertStatus& sender)
 {
-    Monitor->Progress(sender.ConvertedRows);
+    Monitor->Progress(sender.RowsGoneThrough());
 }
 
 void TProgressConvertOutputer::OnEnd(TConvertStatus& sender)
 {
     // The engine may have fixed the total at the end.
     Monitor->SetTotal(sender.TotalRows);
-    Monitor->SetPosition(sender.ConvertedRows);
+    Monitor->SetPosition(sender.RowsGoneThrough());
+    // Also where the rows read differ from the count made before.
+    if (sender.ReachedEnd)
+        Monitor->ShowWentThrough();
     const QString line = EndOfItemLine(sender);
     Monitor->SetMessage(line);
     Print(line);
     const QString notice = NoticeText(sender);
     if (!notice.isEmpty())
         Monitor->SetNotify(notice);
+}
+
+void TProgressConvertOutputer::OnItemResult(const QString& result)
+{
+    const bool failed = result == QStringLiteral("Failed");
+    if (failed || !Status || !Status->ReachedEnd)
+        Monitor->SetCutShort(true);
+    // The last progress line (its time remaining) would stay otherwise.
+    if (failed && Status && !Status->ReachedEnd)
+        Monitor->SetMessage(QStringLiteral("Convert Failed"));
 }
 
 void TProgressConvertOutputer::SetRefreshStep(int totalRows)

@@ -34,6 +34,9 @@ public:
     void OnStart(TConvertStatus& sender) override;
     void OnEnd(TConvertStatus& sender) override;
     void OnRecord(TConvertStatus& sender) override;
+    // An item cut short (stopped, beyond the error limit, failed) greys the
+    // bar where it got; one that went through has filled it at its end.
+    void OnItemResult(const QString& result) override;
 
     void SetRefreshStep(int totalRows);
     // About 100 screen updates an item: every record below 100 rows (and

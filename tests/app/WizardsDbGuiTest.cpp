@@ -914,6 +914,118 @@ TEST_F(WizardsDbGuiTest, ACloseAskedForDuringARunIsNotedAndTheWizardGoesOnlyWhen
     }
 }
 
+// Once a run has ended its bar no longer looks like a run going on: a
+// copy that went through all its rows ends on a full bar, rows refused or
+// matching no target row among them; one cut short (stopped, failed) keeps
+// the bar where it got, greyed. The bar of a set's tables ends full too
+// when a table failed.
+TEST_F(WizardsDbGuiTest, TheProgressBarShowsTheRunEndedWhateverItsOutcome)
+{
+    // A quarter of the rows have names too long for the targets' NAME.
+    const QString source = CreateTable(QStringLiteral("p_src"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, case when i % 4 = 0 then 'far too long' else 'ok' end "
+                           "from generate_series(1, 1000) i")
+                .arg(source));
+    const QString big = CreateTable(QStringLiteral("p_big"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'ok' from generate_series(1, 20000) i").arg(big));
+    const QString columns = QStringLiteral("\"ID\" integer, \"NAME\" varchar(5)");
+    const QString refusing = CreateTargetTable(QStringLiteral("p_refuse"), columns);
+    const QString partial = CreateTargetTable(QStringLiteral("p_update"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecTarget(QStringLiteral("insert into \"%1\" select i, 'old' from generate_series(1, 750) i").arg(partial));
+    const QString plain = CreateTargetTable(QStringLiteral("p_plain"), columns);
+    // A statement that can no longer run (SQLSTATE class 42) fails the item.
+    const QString failing = CreateTargetTable(QStringLiteral("p_fail"), columns);
+    ExecTarget(QStringLiteral("create or replace function \"%1_refuse\"() returns trigger language plpgsql as $$ begin "
+                              "if new.\"ID\" = 501 then raise exception 'revoked' using errcode = '42501'; end if; "
+                              "return new; end $$")
+                   .arg(failing));
+    ExecTarget(QStringLiteral("create trigger \"%1_refuse\" before insert on \"%1\" for each row execute function "
+                              "\"%1_refuse\"()")
+                   .arg(failing));
+
+    const struct {
+        const char* outcome;
+        QString source;
+        QString target;
+        const char* loadType;
+        bool stop;
+        const char* inOutput;
+        bool full;
+        bool greyed;
+    } cases[] = {
+        {"rows refused", source, refusing, "Append", false, "250 rows can not convert.", true, false},
+        {"rows matching no target row", source, partial, "Update", false, "250 rows matched no target row.", true,
+         false},
+        {"stopped", big, plain, "Append", true, "Stopped", false, true},
+        {"failed", source, failing, "Append", false, "Convert Failed", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        dialogs.Messages.clear();
+        QString output;
+        int value = -1;
+        int maximum = -2;
+        bool enabled = true;
+        RunWizard("TableToTable", [&](TWizardWindow& window) {
+            Pick(Control<QComboBox>(window, "cbbSourceTable"), c.source);
+            Click(window, "btnNext");
+            Pick(Control<QComboBox>(window, "cbbDestTable"), c.target);
+            Pick(Control<QComboBox>(window, "cbbLoadType"), QString::fromLatin1(c.loadType));
+            if (QString::fromLatin1(c.loadType) == u"Update")
+                Pick(Control<QComboBox>(window, "cbbUpdateKey"), QStringLiteral("ID"));
+            Click(window, "btnNext");
+            Control<TFileNameEdit>(window, "edtLogFile")->SetFileName(dir.File(QStringLiteral("run.log")));
+            QTimer stopper;
+            QObject::connect(&stopper, &QTimer::timeout, [&] {
+                if (Control<QProgressBar>(window, "pbConvert")->value() < 1000)
+                    return;
+                stopper.stop();
+                QTest::mouseClick(Control<QPushButton>(window, "btnStop"), Qt::LeftButton);
+            });
+            if (c.stop)
+                stopper.start(0);
+            QTest::mouseClick(Control<QPushButton>(window, "btnNext"), Qt::LeftButton);
+            output = Output(window);
+            auto* bar = Control<QProgressBar>(window, "pbConvert");
+            value = bar->value();
+            maximum = bar->maximum();
+            enabled = bar->isEnabled();
+            window.close();
+        });
+        EXPECT_TRUE(output.contains(QString::fromLatin1(c.inOutput))) << output.toStdString();
+        EXPECT_EQ(value == maximum, c.full) << value << " of " << maximum;
+        EXPECT_GT(value, 0);
+        EXPECT_EQ(enabled, !c.greyed);
+    }
+
+    // Similar tables into one: the failing table is the first of two.
+    const QString second = CreateTable(QStringLiteral("p_two"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'ok')").arg(second));
+    int setValue = -1;
+    int setMaximum = -2;
+    bool setEnabled = false;
+    QString output;
+    RunWizard("TableSetToTable", [&](TWizardWindow& window) {
+        ChooseTables(window, {source, second});
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), failing);
+        Click(window, "btnNext");
+        QTest::mouseClick(Control<QPushButton>(window, "btnNext"), Qt::LeftButton);
+        output = Output(window);
+        auto* bar = Control<QProgressBar>(window, "pbBatch");
+        setValue = bar->value();
+        setMaximum = bar->maximum();
+        setEnabled = bar->isEnabled();
+        window.close();
+    });
+    EXPECT_TRUE(output.contains(QStringLiteral("Converted 2 tables"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Convert Failed"))) << output.toStdString();
+    EXPECT_EQ(setMaximum, 2);
+    EXPECT_EQ(setValue, 2);
+    EXPECT_TRUE(setEnabled);
+    ExecTarget(QStringLiteral("drop function if exists \"%1_refuse\"() cascade").arg(failing));
+}
+
 // Escape on the idle convert page is the Close button: it asks to save the
 // changed session, and the window closes once answered.
 TEST_F(WizardsDbGuiTest, EscapeOnTheConvertPageAsksWhatCloseAsks)

@@ -173,7 +173,8 @@ TEST(ProgressConvertOutputerTest, FollowsAnItemAndEndsItWithItsLineAndNotice)
     status.SourceName = QStringLiteral("From Table: A");
     status.DestName = QStringLiteral("To Table: B");
     status.Finish();
-    EXPECT_EQ(outputer.Monitor->BarPosition(), 200);
+    // The rejected row has been gone through too.
+    EXPECT_EQ(outputer.Monitor->BarPosition(), 201);
     EXPECT_TRUE(outputer.Monitor->MessageText().endsWith(u"1 rows can not convert."));
     EXPECT_EQ(outputer.Monitor->NotifyText(),
               QStringLiteral("Error, please see log.    Maxinum error count (0) exceeded. "));
@@ -197,31 +198,39 @@ TEST(ProgressConvertOutputerTest, TheRunLogItMakesIsReadableByItsUserOnly)
     EXPECT_TRUE(ReadFileBytes(log).contains("Value: secret"));
 }
 
-TEST(ProgressBatchOutputerTest, MovesOncePerItemThatDidNotFailAndEndsWithTheTotal)
+// A failed item has ended too: a run through all its items ends on a full
+// bar, one that ended before its last item greys the bar where it got.
+TEST(ProgressBatchOutputerTest, MovesOncePerItemThatEndedAndEndsWithTheTotal)
 {
-    TProgressBatchOutputer batch;
-    batch.SetControls(nullptr, nullptr, nullptr, nullptr, QStringLiteral("tables"));
-    batch.Start();
-    batch.SetItemCount(3);
-    EXPECT_EQ(batch.ItemTotal, 3);
-
     const QStringList results{"Success", "Failed", "Partly"};
-    QList<int> positions;
-    for (int i = 0; i < 3; ++i) {
-        batch.AddItem(QStringLiteral("T%1").arg(i));
-        batch.SetItemStatus(results[i]);
-        if (results[i] != u"Failed")
-            batch.SetItemRows(10);
-        batch.SetItemDest(QStringLiteral("D%1").arg(i));
-        positions << batch.Monitor->BarPosition();
+    for (const int ended : {3, 2}) {
+        SCOPED_TRACE(ended);
+        TProgressBatchOutputer batch;
+        batch.SetControls(nullptr, nullptr, nullptr, nullptr, QStringLiteral("tables"));
+        batch.Start();
+        batch.SetItemCount(3);
+        EXPECT_EQ(batch.ItemTotal, 3);
+        QList<int> positions;
+        for (int i = 0; i < ended; ++i) {
+            batch.AddItem(QStringLiteral("T%1").arg(i));
+            batch.SetItemStatus(results[i]);
+            if (results[i] != u"Failed")
+                batch.SetItemRows(10);
+            batch.SetItemDest(QStringLiteral("D%1").arg(i));
+            positions << batch.Monitor->BarPosition();
+        }
+        EXPECT_EQ(positions, (QList<int>{1, 2, 3}.mid(0, ended)));
+        EXPECT_EQ(batch.DoneCount, ended);
+        EXPECT_TRUE(batch.Monitor->MessageText().startsWith(QStringLiteral("%1 tables / 3 tables    Elapsed: ").arg(ended)));
+        batch.SetTotalRows(20);
+        EXPECT_TRUE(batch.Monitor->MessageText().endsWith(u"    Total Records: 20"));
+        batch.ShowNotice(QStringLiteral("done"));
+        EXPECT_EQ(batch.Monitor->NotifyText(), QStringLiteral("done"));
+        batch.EndRun();
+        EXPECT_EQ(batch.Monitor->CutShort(), ended < 3);
+        batch.Start();
+        EXPECT_FALSE(batch.Monitor->CutShort());
     }
-    EXPECT_EQ(positions, (QList<int>{1, 1, 2}));
-    EXPECT_EQ(batch.DoneCount, 2);
-    EXPECT_TRUE(batch.Monitor->MessageText().startsWith(u"2 tables / 3 tables    Elapsed: "));
-    batch.SetTotalRows(20);
-    EXPECT_TRUE(batch.Monitor->MessageText().endsWith(u"    Total Records: 20"));
-    batch.ShowNotice(QStringLiteral("done"));
-    EXPECT_EQ(batch.Monitor->NotifyText(), QStringLiteral("done"));
 }
 
 } // namespace
