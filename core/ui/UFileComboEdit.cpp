@@ -57,7 +57,7 @@ bool TMruComboEdit::DirectInput() const
 
 void TMruComboEdit::SetDirectInput(bool value)
 {
-    m_combo->lineEdit()->setReadOnly(!value);
+    ShowTypedInput(*m_combo->lineEdit(), value);
 }
 
 void TMruComboEdit::SetRegKey(const QString& key)

@@ -2,6 +2,7 @@
 
 #include "core/dialogs/UDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -29,6 +30,29 @@ QString TFileNameEdit::FileName() const
 void TFileNameEdit::SetFileName(const QString& fileName)
 {
     m_edit->setText(fileName);
+}
+
+bool TFileNameEdit::DirectInput() const
+{
+    return !m_edit->isReadOnly();
+}
+
+void TFileNameEdit::SetDirectInput(bool value)
+{
+    ShowTypedInput(*m_edit, value);
+    m_edit->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
+    setFocusProxy(value ? static_cast<QWidget*>(m_edit) : m_browse);
+}
+
+void ShowTypedInput(QLineEdit& edit, bool typed)
+{
+    edit.setReadOnly(!typed);
+    QPalette palette = edit.palette();
+    const QPalette defaults = QApplication::palette(&edit);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base,
+                         typed ? defaults.color(group, QPalette::Base) : defaults.color(group, QPalette::Window));
+    edit.setPalette(palette);
 }
 
 void TFileNameEdit::Browse()

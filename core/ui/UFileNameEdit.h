@@ -23,6 +23,11 @@ public:
 
     QString FileName() const;
     void SetFileName(const QString& fileName);
+    // Whether the user may type the name. Without, the box shows it as
+    // read-only (in the window's colour), never takes the focus, and the
+    // browse button is the way to choose a name.
+    bool DirectInput() const;
+    void SetDirectInput(bool value);
     QLineEdit* Edit() const;
     QToolButton* BrowseButton() const;
 
@@ -32,6 +37,10 @@ private:
     QPointer<QLineEdit> m_edit;
     QPointer<QToolButton> m_browse;
 };
+
+// Makes a text box take typing or show its text read-only: a read-only one
+// wears the window's colour, so it does not look like a box to type into.
+void ShowTypedInput(QLineEdit& edit, bool typed);
 
 // The save-file dialog (or folder dialog) of a file-name control, through
 // the dialog interface, starting at the current name; the chosen name, or

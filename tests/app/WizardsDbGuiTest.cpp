@@ -8,9 +8,11 @@
 #include "GridCellPicker.h"
 #include "WizardDbKit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -1024,6 +1026,58 @@ TEST_F(WizardsDbGuiTest, TheProgressBarShowsTheRunEndedWhateverItsOutcome)
     EXPECT_EQ(setValue, 2);
     EXPECT_TRUE(setEnabled);
     ExecTarget(QStringLiteral("drop function if exists \"%1_refuse\"() cascade").arg(failing));
+}
+
+// The summary's Log File box takes no typing: it looks read-only, a click
+// leaves it unfocused and keys change nothing; "..." chooses the log, which
+// the run writes and the saved session keeps.
+TEST_F(WizardsDbGuiTest, TheLogFileBoxLooksReadOnlyAndTheLogChosenWithItsButtonIsRunAndSaved)
+{
+    const QString source = CreateTable(QStringLiteral("l_src"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'one')").arg(source));
+    const QString target =
+        CreateTargetTable(QStringLiteral("l_dst"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    const QString chosen = dir.File(QStringLiteral("chosen.log"));
+    const QString sessionFile = dir.File(QStringLiteral("logged.uld"));
+    QString before;
+    QString afterTyping;
+    bool focused = true;
+    bool looksReadOnly = false;
+    RunWizard("TableToTable", [&](TWizardWindow& window) {
+        Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        Click(window, "btnNext");
+        auto* logFile = Control<TFileNameEdit>(window, "edtLogFile");
+        QLineEdit* box = logFile->Edit();
+        before = box->text();
+        QApplication::setActiveWindow(&window);
+        QTest::mouseClick(box, Qt::LeftButton);
+        focused = box->hasFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("x.log"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        afterTyping = box->text();
+        const QPalette look = box->palette();
+        looksReadOnly = look.color(QPalette::Base) == look.color(QPalette::Window);
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(chosen);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(logFile->BrowseButton(), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(window, "btnNext"), Qt::LeftButton);
+        dialogs.Modals.push_back([&](QDialog& save) {
+            save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->SetFileName(sessionFile);
+            return TestDialogs::Click(QStringLiteral("btnSave"))(save);
+        });
+        QTest::mouseClick(Control<QPushButton>(window, "btnSaveConfig"), Qt::LeftButton);
+        window.close();
+    });
+    EXPECT_FALSE(focused);
+    EXPECT_EQ(afterTyping, before);
+    EXPECT_TRUE(looksReadOnly);
+    EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(chosen)).contains(QStringLiteral("End Convert")));
+    EXPECT_EQ(TIniFile(sessionFile).ReadString(QStringLiteral("Load"), QStringLiteral("LogFile"), QString()), chosen);
 }
 
 // Escape on the idle convert page is the Close button: it asks to save the

@@ -23,7 +23,8 @@ void TConvertMiscController::InitUI(TPartUIPackage* package)
     auto* misc = TRttiUtil::CheckedCast<TConvertMiscUIPackage>(package);
     edtErrorsToAllow = misc->edtErrorsToAllow;
     edtLogFile = misc->edtLogFile;
-    edtLogFile->Edit()->setReadOnly(true);
+    // A log file is chosen with the browse button only.
+    edtLogFile->SetDirectInput(false);
     if (edtLogFile->DefaultExt.isEmpty())
         edtLogFile->DefaultExt = QStringLiteral("log");
     if (edtLogFile->Filter.isEmpty())
