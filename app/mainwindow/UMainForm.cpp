@@ -34,7 +34,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,16 +87,6 @@ void EditFocused(const char* method)
     }
     if (focused->metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0)
         QMetaObject::invokeMethod(focused, method);
-}
-
-// The folder, or the nearest one above it that exists: a dialog given a
-// folder that is not there shows the computer's drives instead.
-QString NearestExistingFolder(const QString& folder)
-{
-    QString path = QDir::cleanPath(QDir(folder.isEmpty() ? QDir::homePath() : folder).absolutePath());
-    while (!QFileInfo(path).isDir() && !QDir(path).isRoot())
-        path = QFileInfo(path).absolutePath();
-    return path;
 }
 
 void BringToFront(QWidget& window)
@@ -667,21 +656,9 @@ void TMainForm::ViewTableData(const TDBObjectView& view, TDBDictionary* dictiona
     (this->*show)(dictionary->GetSelectAllSql(view.GetSchema(), name));
 }
 
-// A dialog of its own each time: one kept between uses kept the place and
-// the name the user left in it (the computer's drives, a file of another
-// kind) for the next kind of file.
 QString TMainForm::ChooseFile(const QString& defaultExt, const QString& filter, const QString& folder)
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("dlgOpen"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(NearestExistingFolder(folder));
-    dialog.setDefaultSuffix(defaultExt);
-    dialog.setNameFilter(QtFileFilter(filter));
-    if (Dialogs().ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return ChooseOpenFile(this, folder, QtFileFilter(filter), defaultExt);
 }
 
 QString TMainForm::ChooseSqlFile()

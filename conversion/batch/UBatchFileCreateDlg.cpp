@@ -3,6 +3,7 @@
 #include "conversion/batch/UBatchOptions.h"
 #include "conversion/batch/UTaskListForm.h"
 #include "core/dialogs/UDialogs.h"
+#include "core/system/USystemUtil.h"
 #include "core/text/UFileUtil.h"
 #include "core/ui/UFileNameEdit.h"
 #include "core/ui/UTextViewDlg.h"
@@ -71,6 +72,9 @@ void TBatchFileCreateDlg::BuildControls()
     lblDestDBOptionString = NewLabel(this, QStringLiteral("lblDestDBOptionString"), true);
 
     edtSessionFile = NewFileEdit(this, QStringLiteral("edtSessionFile"), QString(), QString());
+    // A session that exists, looked for where sessions are saved.
+    edtSessionFile->OpenExisting = true;
+    edtSessionFile->InitialDir = GetProductDocumentsDir();
     edtLogFile =
         NewFileEdit(this, QStringLiteral("edtLogFile"), QStringLiteral("Log files (*.log)"), QStringLiteral("log"));
     edtBatchFile =
@@ -108,6 +112,11 @@ void TBatchFileCreateDlg::SetBatchType(const QString& batchType)
         return;
     lblSessionFile->setText(QStringLiteral("Task File"));
     m_options->BatchType = QStringLiteral("task");
+}
+
+void TBatchFileCreateDlg::SetSessionFilter(const QString& storedFilter)
+{
+    edtSessionFile->Filter = QtFileFilter(storedFilter);
 }
 
 void TBatchFileCreateDlg::SetSessionFile(const QString& path)

@@ -26,6 +26,8 @@ public:
 
     // "task" (any case) makes the session file a task file.
     void SetBatchType(const QString& batchType);
+    // The session box's file filters, in their stored form ("text|pattern" pairs).
+    void SetSessionFilter(const QString& storedFilter);
     // The session edit gets the path; the log and script edits the path with
     // its file name's extension replaced (or added): ".log", ".sh".
     void SetSessionFile(const QString& path);

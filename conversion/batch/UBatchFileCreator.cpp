@@ -2,14 +2,21 @@
 
 #include "conversion/batch/UBatchFileCreateDlg.h"
 
+std::unique_ptr<TBatchFileCreateDlg> TBatchFileCreator::NewDialog()
+{
+    std::unique_ptr<TBatchFileCreateDlg> dialog = CreateDialog();
+    dialog->SetSessionFilter(SessionFilter);
+    return dialog;
+}
+
 bool TBatchFileCreator::Execute()
 {
-    return CreateDialog()->Execute();
+    return NewDialog()->Execute();
 }
 
 bool TBatchFileCreator::ExecuteForSession(const QString& sessionFile)
 {
-    std::unique_ptr<TBatchFileCreateDlg> dialog = CreateDialog();
+    std::unique_ptr<TBatchFileCreateDlg> dialog = NewDialog();
     dialog->SetSessionFile(sessionFile);
     return dialog->Execute();
 }

@@ -13,10 +13,17 @@ class TBatchFileCreator : public TObject {
 public:
     ~TBatchFileCreator() override = default;
 
+    // The file filters of the dialog's session box (stored form: "text|pattern"
+    // pairs joined by "|"), the sessions' own.
+    QString SessionFilter;
+
     // True when a script was written.
     bool Execute();
     bool ExecuteForSession(const QString& sessionFile);
 
 protected:
     virtual std::unique_ptr<TBatchFileCreateDlg> CreateDialog() = 0;
+
+private:
+    std::unique_ptr<TBatchFileCreateDlg> NewDialog();
 };

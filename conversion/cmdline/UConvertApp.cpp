@@ -44,6 +44,7 @@ void TConvertApp::Initialize()
         BatchFileCreator = std::make_unique<TLogonBatchFileCreator>();
         BatchFileCreator->SourceLogon = SourceLogonOption();
         BatchFileCreator->TargetLogon = TargetLogonOption();
+        BatchFileCreator->SessionFilter = SessionFactory->SessionFilters();
         SessionManager = std::make_unique<TSessionManager>();
         SessionManager->BatchFileCreator = BatchFileCreator.get();
         AppSessionManager = SessionManager.get();

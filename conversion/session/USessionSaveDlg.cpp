@@ -26,6 +26,8 @@ void TSessionSaveDlg::BuildControls()
     lblSessionDesc->setWordWrap(true);
     edtSessionFile = new TFileNameEdit(this);
     edtSessionFile->setObjectName(QStringLiteral("edtSessionFile"));
+    // Where a session saved under a bare name goes, and where Open Session looks.
+    edtSessionFile->InitialDir = GetProductDocumentsDir();
     auto* files = new QFormLayout;
     files->addRow(QStringLiteral("Session File"), edtSessionFile);
 

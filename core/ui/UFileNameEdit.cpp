@@ -3,6 +3,7 @@
 #include "core/dialogs/UDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -57,16 +58,18 @@ void ShowTypedInput(QLineEdit& edit, bool typed)
 
 void TFileNameEdit::Browse()
 {
-    const QString chosen = BrowseFileName(this, FileName(), Filter, DefaultExt, SelectFolder);
+    const QString chosen =
+        OpenExisting ? ChooseOpenFile(this, StartFolder(FileName(), InitialDir), Filter, DefaultExt, FileName())
+                     : BrowseFileName(this, FileName(), Filter, DefaultExt, SelectFolder, InitialDir);
     if (!chosen.isEmpty())
         SetFileName(chosen);
 }
 
 QString BrowseFileName(QWidget* parent, const QString& current, const QString& filter, const QString& defaultExt,
-                       bool selectFolder)
+                       bool selectFolder, const QString& initialDir)
 {
     QFileDialog dialog(parent ? parent->window() : nullptr, QString(),
-                       selectFolder ? current : QFileInfo(current).path(), filter);
+                       selectFolder ? current : NearestExistingFolder(StartFolder(current, initialDir)), filter);
     if (selectFolder) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -80,6 +83,39 @@ QString BrowseFileName(QWidget* parent, const QString& current, const QString& f
     if (Dialogs().ShowModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         return dialog.selectedFiles().constFirst();
     return QString();
+}
+
+QString ChooseOpenFile(QWidget* parent, const QString& folder, const QString& filter, const QString& defaultExt,
+                       const QString& current)
+{
+    QFileDialog dialog(parent ? parent->window() : nullptr);
+    dialog.setObjectName(QStringLiteral("dlgOpen"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(NearestExistingFolder(folder));
+    dialog.setDefaultSuffix(defaultExt);
+    dialog.setNameFilter(filter);
+    if (!current.isEmpty() && QFileInfo(current).isFile())
+        dialog.selectFile(current);
+    if (Dialogs().ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString NearestExistingFolder(const QString& folder)
+{
+    QString path = QDir::cleanPath(QDir(folder.isEmpty() ? QDir::homePath() : folder).absolutePath());
+    while (!QFileInfo(path).isDir() && !QDir(path).isRoot())
+        path = QFileInfo(path).absolutePath();
+    return path;
+}
+
+QString StartFolder(const QString& current, const QString& initialDir)
+{
+    const QFileInfo name(current);
+    if (!initialDir.isEmpty() && name.fileName() == current)
+        return initialDir;
+    return name.path();
 }
 
 QString QtFileFilter(const QString& storedFilter)

@@ -20,6 +20,11 @@ public:
     // Without the dot ("sh").
     QString DefaultExt;
     bool SelectFolder = false;
+    // An open dialog for a file that exists, in place of a save dialog.
+    bool OpenExisting = false;
+    // Where the dialog opens while the name has no folder of its own (none
+    // yet, or a bare name); empty: the working folder.
+    QString InitialDir;
 
     QString FileName() const;
     void SetFileName(const QString& fileName);
@@ -43,10 +48,28 @@ private:
 void ShowTypedInput(QLineEdit& edit, bool typed);
 
 // The save-file dialog (or folder dialog) of a file-name control, through
-// the dialog interface, starting at the current name; the chosen name, or
-// an empty text when the user cancels.
+// the dialog interface, starting at the current name (see StartFolder); the
+// chosen name, or an empty text when the user cancels.
 QString BrowseFileName(QWidget* parent, const QString& current, const QString& filter, const QString& defaultExt,
-                       bool selectFolder);
+                       bool selectFolder, const QString& initialDir = QString());
+
+// An open dialog ("dlgOpen") for one existing file, through the dialog
+// interface, in the folder (or the nearest one that exists) with the
+// filter (Qt's form) and the current name, if any, chosen; a dialog of its
+// own each time, so no place or name is left over from another use. The
+// chosen file, or an empty text when the user cancels.
+QString ChooseOpenFile(QWidget* parent, const QString& folder, const QString& filter, const QString& defaultExt,
+                       const QString& current = QString());
+
+// The folder, or the nearest one above it that exists (the home folder for
+// none): a dialog given a folder that is not there shows the computer's
+// drives instead.
+QString NearestExistingFolder(const QString& folder);
+
+// Where a file dialog for the name opens: the name's own folder, or, for a
+// name without one (none yet, or a bare name), the initial folder when
+// there is one.
+QString StartFolder(const QString& current, const QString& initialDir);
 
 // Qt's filter text of a stored filter: "text|pattern" pairs joined by "|"
 // ("Import From Table Session(*.uld)|*.uld") become "text (pattern)" joined

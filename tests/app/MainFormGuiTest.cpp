@@ -13,6 +13,7 @@
 #include "core/app/UApp.h"
 #include "core/settings/URegistryUtil.h"
 #include "core/system/USystemUtil.h"
+#include "core/ui/UFileNameEdit.h"
 #include "core/ui/UHyperLink.h"
 #include "core/ui/UUIUtil.h"
 #include "core/web/UWebUtil.h"
@@ -39,6 +40,8 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -397,6 +400,33 @@ TEST_F(MainFormGuiTest, TheToolsItemsOpenTheBatchFileDialogAndTheScheduledTasks)
     form->ScheduledTasks1->trigger();
     EXPECT_EQ(dialogs.ModalTitles, (QStringList{"Create Batch File", "Task Scheduler"}));
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+}
+
+// Tools > Create Batch File: the session box's "..." looks where Open
+// Session looks, for a session that exists, under the sessions' filters.
+TEST_F(MainFormGuiTest, TheBatchDialogsSessionButtonLooksForASessionInTheSessionsFolder)
+{
+    QString folder;
+    QStringList filters;
+    bool open = false;
+    dialogs.Modals.push_back([&](QDialog& batch) {
+        dialogs.Modals.push_front([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            folder = files.directory().absolutePath();
+            filters = files.nameFilters();
+            open = files.acceptMode() == QFileDialog::AcceptOpen && files.fileMode() == QFileDialog::ExistingFile;
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(batch.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->BrowseButton(),
+                          Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    form->actCreateBatchFileExecute();
+    EXPECT_EQ(folder, QDir(GetProductDocumentsDir()).absolutePath());
+    EXPECT_EQ(filters.size(), 5);
+    EXPECT_EQ(filters.value(0), QStringLiteral("All Session Files (*.uld *.ulq *.uls *.ula)"));
+    EXPECT_EQ(filters.value(2), QStringLiteral("Import From Query Session(*.ulq)"));
+    EXPECT_TRUE(open);
 }
 
 TEST(ProgramWindowGuiTest, WithoutArgumentsTheProgramRunsTheMainWindowUntilItIsClosed)

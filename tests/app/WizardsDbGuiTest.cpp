@@ -2,6 +2,7 @@
 #include "conversion/wizard/pages/USummaryDlg.h"
 #include "core/settings/UIniFile.h"
 #include "core/system/UBadFileUtil.h"
+#include "core/system/USystemUtil.h"
 #include "core/ui/UFileNameEdit.h"
 #include "database/ui/UCreateTableDlg.h"
 
@@ -27,6 +28,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <Qsci/qsciscintilla.h>
 
 using namespace app_test;
@@ -1078,6 +1080,71 @@ TEST_F(WizardsDbGuiTest, TheLogFileBoxLooksReadOnlyAndTheLogChosenWithItsButtonI
     EXPECT_TRUE(looksReadOnly);
     EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(chosen)).contains(QStringLiteral("End Convert")));
     EXPECT_EQ(TIniFile(sessionFile).ReadString(QStringLiteral("Load"), QStringLiteral("LogFile"), QString()), chosen);
+}
+
+// The session boxes' "..." of Save Session and of the batch dialog that
+// "Save && Make Batch File" opens look where Open Session looks: in the
+// sessions folder, under the sessions' filters; the batch dialog's is an
+// open dialog for a session that exists.
+TEST_F(WizardsDbGuiTest, TheSessionFileDialogsOfSaveSessionAndTheBatchDialogOpenInTheSessionsFolder)
+{
+    const QString source = CreateTable(QStringLiteral("f_src"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'one')").arg(source));
+    const QString target =
+        CreateTargetTable(QStringLiteral("f_dst"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    const QString sessions = QDir(GetProductDocumentsDir()).absolutePath();
+    const QString saved = UniqueName(QStringLiteral("job"));
+    const auto removeSaved = qScopeGuard([&] {
+        for (const char* ext : {"uld", "uld.bak", "log", "sh"})
+            QFile::remove(sessions + u'/' + saved + u'.' + QString::fromLatin1(ext));
+    });
+    struct TSeen {
+        QString folder;
+        QStringList filters;
+        bool open = false;
+    };
+    QList<TSeen> seen;
+    // Notes what a file dialog shows and cancels it.
+    const auto look = [&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        seen.append({files.directory().absolutePath(), files.nameFilters(),
+                     files.acceptMode() == QFileDialog::AcceptOpen});
+        return int(QDialog::Rejected);
+    };
+    RunWizard("TableToTable", [&](TWizardWindow& window) {
+        Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        dialogs.Modals.push_back([&](QDialog& save) {
+            auto* edit = save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"));
+            dialogs.Modals.push_front(look);
+            QTest::mouseClick(edit->BrowseButton(), Qt::LeftButton);
+            edit->Edit()->clear();
+            QTest::keyClicks(edit->Edit(), saved);
+            dialogs.Modals.push_front([&](QDialog& batch) {
+                dialogs.Modals.push_front(look);
+                QTest::mouseClick(batch.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->BrowseButton(),
+                                  Qt::LeftButton);
+                return TestDialogs::Click(QStringLiteral("btnCancel"))(batch);
+            });
+            return TestDialogs::Click(QStringLiteral("btnBatch"))(save);
+        });
+        QTest::mouseClick(Control<QPushButton>(window, "btnSaveConfig"), Qt::LeftButton);
+        window.close();
+    });
+    EXPECT_TRUE(QFileInfo::exists(sessions + u'/' + saved + QStringLiteral(".uld")));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].folder, sessions);
+    EXPECT_EQ(seen[0].filters, QStringList{QStringLiteral("Import From Table Session(*.uld)")});
+    EXPECT_FALSE(seen[0].open);
+    EXPECT_EQ(seen[1].folder, sessions);
+    EXPECT_EQ(seen[1].filters,
+              (QStringList{"All Session Files (*.uld *.ulq *.uls *.ula)", "Import From Table Session(*.uld)",
+                           "Import From Query Session(*.ulq)", "Similar Tables To 1 Table Import Session(*.uls)",
+                           "Batch Tables Import Session(*.ula)"}));
+    EXPECT_TRUE(seen[1].open);
 }
 
 // Escape on the idle convert page is the Close button: it asks to save the

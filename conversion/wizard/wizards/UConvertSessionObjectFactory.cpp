@@ -376,6 +376,23 @@ TSessionFileSetting TConvertSessionObjectFactory::GetSessionFileSetting(const QS
     return SessionFileSettings.value(convertType);
 }
 
+QString TConvertSessionObjectFactory::SessionFilters() const
+{
+    QStringList filters;
+    QStringList patterns;
+    for (int i = 0; i < SessionTypes.Count(); ++i) {
+        const QString filter = GetSessionFileSetting(SessionTypes.ValueFromIndex(i)).Filter;
+        if (filter.isEmpty())
+            continue;
+        filters << filter;
+        patterns << u'*' + SessionTypes.Names(i);
+    }
+    if (patterns.size() > 1)
+        filters.prepend(QStringLiteral("All Session Files (") + patterns.join(u' ') + QStringLiteral(")|") +
+                        patterns.join(u';'));
+    return filters.join(u'|');
+}
+
 QString TConvertSessionObjectFactory::GetConvertTypeByExt(const QString& extension)
 {
     EnsureInitialized();

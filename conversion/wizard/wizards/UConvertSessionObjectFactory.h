@@ -100,6 +100,9 @@ public:
     std::unique_ptr<TConvertSession> NewConvertSession(std::unique_ptr<TConvertTypeOptions> options) override;
     // The registered record; four empty texts when none.
     TSessionFileSetting GetSessionFileSetting(const QString& convertType) const;
+    // The file filters of every session kind (stored form), in the order of
+    // SessionTypes, after one that shows them all.
+    QString SessionFilters() const;
     // The convert type of an extension (".uld", found without regard to
     // case); empty when none.
     QString GetConvertTypeByExt(const QString& extension) override;
