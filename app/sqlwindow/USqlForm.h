@@ -3,7 +3,7 @@
 #include "app/datagrid/UDBNavigator.h"
 #include "app/datagrid/UPanDBGrid.h"
 #include "app/forms/USqlChildForm.h"
-#include "app/sqlwindow/UBackgroundRun.h"
+#include "core/ui/UBackgroundRun.h"
 #include "app/sqlwindow/UDefinedValuesParser.h"
 #include "app/sqlwindow/USqlMruList.h"
 #include "app/sqlwindow/UTextViewerForm.h"

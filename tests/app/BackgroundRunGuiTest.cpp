@@ -2,7 +2,7 @@
 // while the event loop turns, what it posts arrives in order before the
 // run returns, an escaping exception comes back as a text, and the user's
 // input is dropped meanwhile (save to a modal window opened meanwhile).
-#include "app/sqlwindow/UBackgroundRun.h"
+#include "core/ui/UBackgroundRun.h"
 #include "platform/Exception.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/sqlwindow/UBackgroundRun.h"
+#include "core/ui/UBackgroundRun.h"
 
 #include "platform/Exception.h"
 
