@@ -7,6 +7,7 @@
 #include "app/sides/UTargetSide.h"
 #include "app/sides/UTargetSqlWindow.h"
 #include "core/dialogs/UDialogs.h"
+#include "core/ui/UBackgroundReads.h"
 #include "core/ui/UUIUtil.h"
 #include "database/dictionary/UDBDictionary.h"
 #include "database/logon/UDBObjectFactory.h"
@@ -223,8 +224,12 @@ void TDestTableView::RefreshUpdateKeys()
     const QString table = GetTable();
     if (table.isEmpty())
         return;
-    QStringList keys = m_dictionary.GetUniqueColumns(m_schema, table).Items();
-    const TStringList columns = m_dictionary.GetFieldNames(m_schema, table);
+    QStringList keys;
+    TStringList columns;
+    TBackgroundReads::Run([&] {
+        keys = m_dictionary.GetUniqueColumns(m_schema, table).Items();
+        columns = m_dictionary.GetFieldNames(m_schema, table);
+    });
     // Exactly: ID and id are two columns, each a key of its own.
     for (const QString& name : columns.Items()) {
         if (!keys.contains(name))

@@ -1,6 +1,7 @@
 #include "app/sides/UDBTableStruct.h"
 
 #include "core/log/ULog.h"
+#include "core/ui/UBackgroundReads.h"
 #include "database/dictionary/UDBDictionary.h"
 #include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
@@ -33,7 +34,7 @@ void TDBTableStruct::FillStruct()
     TLogger* log = TLog::GetGlobalLogger();
     TDBDictionary& dictionary = *CheckedDBObject().GetDictionary();
     log->LogInfo(QStringLiteral("TDBTableStruct.FillStruct, DBType: ") + DBType());
-    FieldDBTypes = dictionary.GetDBFieldTypes(SchemaName, TableName);
+    TBackgroundReads::Run([&] { FieldDBTypes = dictionary.GetDBFieldTypes(SchemaName, TableName); });
     log->LogInfo(QStringLiteral("TDBTableStruct.FillStruct, GetFieldDBTypes: ") + SchemaName + u'.' + TableName);
     const QString sql = dictionary.GetSelectAllSql(SchemaName, TableName) + QStringLiteral(" where 1=0");
     FetchFieldNamesAndTypes(sql);
@@ -47,7 +48,7 @@ void TDBTableStruct::FetchFieldNamesAndTypes(const QString& sql)
     query.SetQueryRecCount(false);
     query.SetFetchRows(1);
     query.SetSQL(sql);
-    query.Open();
+    TBackgroundReads::Run([&] { query.Open(); });
     SetFields(FieldsOf(query));
 }
 

@@ -6,6 +6,7 @@
 #include "core/rtti/URttiUtil.h"
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
+#include "core/ui/UBackgroundReads.h"
 #include "database/logon/UDBObjectFactory.h"
 #include "database/readwrite/UDBConvertObjectFactory.h"
 #include "database/readwrite/UUniDBReader.h"
@@ -163,12 +164,17 @@ const TQueryRead& TQuerySourceOptions::ReadQuery()
     TQueryRead read;
     read.RunSql = reader.Sql.trimmed();
     read.ConnectSerial = ReaderConnectSerial();
-    // The samples need no row count, and counting would run the query again.
-    reader.OpenForSample();
-    TakeSample(reader, false);
-    // The field types of the result the copy reads (the last of a script).
-    read.Fields = TDBTableStruct::FieldsOf(reader.Query());
-    reader.Close();
+    // On a worker when a wizard page's action reads (Show Data, Next): the
+    // wizard stays painted. The reads kept for the process are the UI
+    // thread's, so the read is kept after the worker is done.
+    TBackgroundReads::Run([&] {
+        // The samples need no row count, and counting would run the query again.
+        reader.OpenForSample();
+        TakeSample(reader, false);
+        // The field types of the result the copy reads (the last of a script).
+        read.Fields = TDBTableStruct::FieldsOf(reader.Query());
+        reader.Close();
+    });
     read.ColumnNames = ColumnNames;
     read.Rows = SampleRows;
     m_read = TQueryReads::Shared().Keep(std::move(read));

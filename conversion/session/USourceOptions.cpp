@@ -5,6 +5,7 @@
 #include "core/rtti/URttiUtil.h"
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
+#include "core/ui/UBackgroundReads.h"
 #include "database/dictionary/UTableStruct.h"
 #include "platform/Exception.h"
 
@@ -149,9 +150,12 @@ void TSourceOptions::AfterLoad()
     ClearSamples();
     ConfigDataReaderForSample();
     TDataReader& reader = Reader();
-    reader.OpenFirst(SampleRowCount);
-    TakeSample(reader, true);
-    reader.Close();
+    // On a worker when a wizard page's action reads: its window stays painted.
+    TBackgroundReads::Run([&] {
+        reader.OpenFirst(SampleRowCount);
+        TakeSample(reader, true);
+        reader.Close();
+    });
 }
 
 void TSourceOptions::TakeSample(TDataReader& reader, bool withinRowCount)

@@ -1147,6 +1147,77 @@ TEST_F(WizardsDbGuiTest, TheSessionFileDialogsOfSaveSessionAndTheBatchDialogOpen
     EXPECT_TRUE(seen[1].open);
 }
 
+// A slow read of a page (a query's columns and first rows, a view's) leaves
+// the wizard painted: its timers fire meanwhile; and input made meanwhile
+// is refused, not carried out after it: a Cancel clicked during the read
+// leaves the wizard open.
+TEST_F(WizardsDbGuiTest, ASlowReadOfAPageLeavesTheWizardPaintedAndRefusesACancelMeanwhile)
+{
+    // Each its own text: a query read before is not run again.
+    const auto slowSql = [](int id) {
+        return QStringLiteral("select %1 as \"ID\", pg_sleep(1.5)::text as \"X\"").arg(id);
+    };
+    const QString slowView = UniqueName(QStringLiteral("slow_view"));
+    ExecSql(QStringLiteral("create view \"%1\" as ").arg(slowView) + slowSql(0));
+    const auto dropView = qScopeGuard([&] { ExecSql(QStringLiteral("drop view if exists \"%1\"").arg(slowView)); });
+    const struct {
+        const char* action;
+        const char* wizard;
+        int id;
+        const char* pageAfter;
+    } cases[] = {
+        {"Show Data of a query", "QueryToTable", 1, "OpenQueryDlg"},
+        {"Next from a query typed", "QueryToTable", 2, "SetTableDlg"},
+        {"a view picked", "TableToTable", 0, "OpenTableDlg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const std::string action = c.action;
+        int ticks = -1;
+        bool shownAfter = false;
+        QString pageAfter;
+        int dataRows = -1;
+        RunWizard(c.wizard, [&](TWizardWindow& window) {
+            QApplication::setActiveWindow(&window);
+            QTimer ticker;
+            int counted = 0;
+            QObject::connect(&ticker, &QTimer::timeout, [&] { ++counted; });
+            // A person's Cancel, half a second into the read.
+            QTimer::singleShot(500, &window, [&] {
+                QTest::mouseClick(Control<QPushButton>(window, "btnCancel"), Qt::LeftButton);
+            });
+            if (action == "a view picked") {
+                Control<QCheckBox>(window, "chkShowViews")->click();
+                ticker.start(50);
+                ClickEntry(Control<QComboBox>(window, "cbbSourceTable"), slowView);
+            } else {
+                auto* editor = Control<QsciScintilla>(window, "edtSql");
+                editor->setFocus();
+                QTest::keyClicks(editor, slowSql(c.id));
+                ticker.start(50);
+                QTest::mouseClick(
+                    Control<QPushButton>(window, action == "Next from a query typed" ? "btnNext" : "btnGetFields"),
+                    Qt::LeftButton);
+            }
+            ticks = counted;
+            // Whatever was pending has had its turn.
+            QTest::qWait(700);
+            shownAfter = window.isVisible();
+            pageAfter = PageName(window);
+            if (pageAfter != u"SetTableDlg")
+                dataRows = Control<QTableWidget>(window, "grdData")->rowCount();
+            window.close();
+        });
+        EXPECT_GE(ticks, 10);
+        EXPECT_TRUE(shownAfter);
+        EXPECT_EQ(pageAfter, QString::fromLatin1(c.pageAfter));
+        if (pageAfter != u"SetTableDlg") {
+            EXPECT_EQ(dataRows, 2); // the titles and the one row
+        }
+    }
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+}
+
 // Escape on the idle convert page is the Close button: it asks to save the
 // changed session, and the window closes once answered.
 TEST_F(WizardsDbGuiTest, EscapeOnTheConvertPageAsksWhatCloseAsks)

@@ -2,6 +2,7 @@
 
 #include "conversion/wizard/mvc/UControlEventRelay.h"
 #include "core/log/ULog.h"
+#include "core/ui/UBackgroundReads.h"
 #include "platform/Exception.h"
 
 #include <QAbstractButton>
@@ -135,6 +136,9 @@ void TDataConvertView::Fire(QObject* control, const QString& eventName)
 {
     // A copy: the handler may set the control's events itself.
     const TNotifyEvent handler = GetControlEvent(control, eventName);
+    // What the user's change makes the pages read is read on a worker: the
+    // wizard stays painted and refuses input meanwhile.
+    const TBackgroundReads::Scope reads;
     if (handler)
         handler(control);
 }

@@ -27,6 +27,7 @@
 #include "core/log/ULog.h"
 #include "core/protocols/UConvertTypeOptions.h"
 #include "core/protocols/UConvertTypes.h"
+#include "core/ui/UBackgroundReads.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>
@@ -157,6 +158,9 @@ void TConvertWizard::ReadSession(const QString& fileName)
     if (!problem.isEmpty())
         throw Exception(problem);
     try {
+        // The session's reads (a query's columns, a table's) run on a worker: the
+        // main window stays painted meanwhile.
+        const TBackgroundReads::Scope reads;
         ViewConfiguration->LoadSession(fileName);
     } catch (const std::exception& e) {
         const QString cause = FailureCause(e);
@@ -179,6 +183,9 @@ void TConvertWizard::PageNext(TWizardDlg* sender)
     const int index = IndexOfPage(sender);
     if (index < 0 || index + 1 >= int(Pages.size()))
         return;
+    // What the next page needs of the database is read on a worker: the
+    // wizard stays painted and refuses input meanwhile.
+    const TBackgroundReads::Scope reads;
     const auto check = m_checks.find(sender);
     if (check != m_checks.end() && check->second && !check->second())
         return;
