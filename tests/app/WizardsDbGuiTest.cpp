@@ -963,13 +963,25 @@ TEST_F(WizardsDbGuiTest, TheProgressBarShowsTheRunEndedWhateverItsOutcome)
         {"stopped", big, plain, "Append", true, "Stopped", false, true},
         {"failed", source, failing, "Append", false, "Convert Failed", false, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.outcome);
-        dialogs.Messages.clear();
+    // What a run's page shows once it has ended: its output and the named bar.
+    struct TEnded {
         QString output;
         int value = -1;
         int maximum = -2;
-        bool enabled = true;
+        bool enabled = false;
+    };
+    // Next on the summary page, as a person clicks it.
+    const auto runToTheEnd = [](TWizardWindow& window, const char* barName) {
+        QTest::mouseClick(Control<QPushButton>(window, "btnNext"), Qt::LeftButton);
+        const auto* bar = Control<QProgressBar>(window, barName);
+        const TEnded ended{Output(window), bar->value(), bar->maximum(), bar->isEnabled()};
+        window.close();
+        return ended;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        dialogs.Messages.clear();
+        TEnded ended;
         RunWizard("TableToTable", [&](TWizardWindow& window) {
             Pick(Control<QComboBox>(window, "cbbSourceTable"), c.source);
             Click(window, "btnNext");
@@ -988,45 +1000,30 @@ TEST_F(WizardsDbGuiTest, TheProgressBarShowsTheRunEndedWhateverItsOutcome)
             });
             if (c.stop)
                 stopper.start(0);
-            QTest::mouseClick(Control<QPushButton>(window, "btnNext"), Qt::LeftButton);
-            output = Output(window);
-            auto* bar = Control<QProgressBar>(window, "pbConvert");
-            value = bar->value();
-            maximum = bar->maximum();
-            enabled = bar->isEnabled();
-            window.close();
+            ended = runToTheEnd(window, "pbConvert");
         });
-        EXPECT_TRUE(output.contains(QString::fromLatin1(c.inOutput))) << output.toStdString();
-        EXPECT_EQ(value == maximum, c.full) << value << " of " << maximum;
-        EXPECT_GT(value, 0);
-        EXPECT_EQ(enabled, !c.greyed);
+        EXPECT_TRUE(ended.output.contains(QString::fromLatin1(c.inOutput))) << ended.output.toStdString();
+        EXPECT_EQ(ended.value == ended.maximum, c.full) << ended.value << " of " << ended.maximum;
+        EXPECT_GT(ended.value, 0);
+        EXPECT_EQ(ended.enabled, !c.greyed);
     }
 
     // Similar tables into one: the failing table is the first of two.
     const QString second = CreateTable(QStringLiteral("p_two"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
     ExecSql(QStringLiteral("insert into \"%1\" values (1, 'ok')").arg(second));
-    int setValue = -1;
-    int setMaximum = -2;
-    bool setEnabled = false;
-    QString output;
+    TEnded set;
     RunWizard("TableSetToTable", [&](TWizardWindow& window) {
         ChooseTables(window, {source, second});
         Click(window, "btnNext");
         Pick(Control<QComboBox>(window, "cbbDestTable"), failing);
         Click(window, "btnNext");
-        QTest::mouseClick(Control<QPushButton>(window, "btnNext"), Qt::LeftButton);
-        output = Output(window);
-        auto* bar = Control<QProgressBar>(window, "pbBatch");
-        setValue = bar->value();
-        setMaximum = bar->maximum();
-        setEnabled = bar->isEnabled();
-        window.close();
+        set = runToTheEnd(window, "pbBatch");
     });
-    EXPECT_TRUE(output.contains(QStringLiteral("Converted 2 tables"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("Convert Failed"))) << output.toStdString();
-    EXPECT_EQ(setMaximum, 2);
-    EXPECT_EQ(setValue, 2);
-    EXPECT_TRUE(setEnabled);
+    EXPECT_TRUE(set.output.contains(QStringLiteral("Converted 2 tables"))) << set.output.toStdString();
+    EXPECT_TRUE(set.output.contains(QStringLiteral("Convert Failed"))) << set.output.toStdString();
+    EXPECT_EQ(set.maximum, 2);
+    EXPECT_EQ(set.value, 2);
+    EXPECT_TRUE(set.enabled);
     ExecTarget(QStringLiteral("drop function if exists \"%1_refuse\"() cascade").arg(failing));
 }
 
