@@ -68,7 +68,9 @@ void TDestSchemaView::RefreshTableGrid()
 {
     if (!m_grid)
         return;
-    const QStringList tables = m_dictionary.GetTables(GetSchema()).Items();
+    const QString schema = GetSchema();
+    QStringList tables;
+    TBackgroundReads::Run([&] { tables = m_dictionary.GetTables(schema).Items(); });
     m_grid->clearContents();
     m_grid->setRowCount(static_cast<int>(tables.size()));
     if (m_grid->columnCount() < 1)
@@ -182,8 +184,10 @@ bool TDestTableView::Validate()
 
 void TDestTableView::RefreshTables()
 {
+    QStringList tables;
+    TBackgroundReads::Run([&] { tables = m_dictionary.GetTables(m_schema).Items(); });
     m_tables->clear();
-    m_tables->addItems(m_dictionary.GetTables(m_schema).Items());
+    m_tables->addItems(tables);
     m_tables->setCurrentIndex(-1);
 }
 

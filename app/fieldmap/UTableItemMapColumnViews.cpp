@@ -8,6 +8,7 @@
 #include "conversion/wizard/maps/UItemMapUIPackage.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/text/UStringUtil.h"
+#include "core/ui/UBackgroundReads.h"
 #include "core/ui/UGridDelegates.h"
 #include "database/dictionary/UDBDictionary.h"
 #include "database/logon/UDBObjectFactory.h"
@@ -72,7 +73,11 @@ void TTableItemMapDestColumnView::SetUpColumns()
 {
     Grid->setItemDelegateForColumn(DestItemColumn, new TComboDelegate(false, Grid, GridPickListRole));
     SetButtonColumn(*Grid, RowsColumn, [this](int row) { ViewDestData(row); });
-    SetDestChoices(TargetDBSide().GetDictionary()->GetTables(m_destSchema()).Items());
+    const QString schema = m_destSchema();
+    TDBDictionary& dictionary = *TargetDBSide().GetDictionary();
+    QStringList tables;
+    TBackgroundReads::Run([&] { tables = dictionary.GetTables(schema).Items(); });
+    SetDestChoices(tables);
     AutoMapDestTables();
 }
 

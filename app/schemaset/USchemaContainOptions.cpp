@@ -6,6 +6,7 @@
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
 #include "core/text/UStringUtil.h"
+#include "core/ui/UBackgroundReads.h"
 #include "database/dictionary/UDBDictionary.h"
 #include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
@@ -80,7 +81,8 @@ void TSchemaContainOptions::AfterLoad()
 {
     // Refused before any table of the run is made for it.
     ItemLoadType(BatchOptions->LoadType);
-    Tables = DBObjectFactory->GetDictionary()->GetTables(SchemaOptions->DestSchema);
+    TDBDictionary& dictionary = *DBObjectFactory->GetDictionary();
+    TBackgroundReads::Run([&] { Tables = dictionary.GetTables(SchemaOptions->DestSchema); });
 }
 
 void TSchemaContainOptions::ConfigItem(TDestOptions& destOptions, const QString& itemName)

@@ -5,6 +5,7 @@
 #include "app/sides/USourceSqlWindow.h"
 #include "app/source/UTableSourceUIPackage.h"
 #include "core/dialogs/UDialogs.h"
+#include "core/ui/UBackgroundReads.h"
 #include "database/dictionary/UDBDictionary.h"
 #include "database/logon/UDBObjectFactory.h"
 
@@ -116,9 +117,12 @@ void TSourceTableView::RefreshTables()
     const QString chosen = m_tables->currentText();
     if (m_schema.isEmpty())
         m_schema = m_dictionary.GetDefaultSchema();
-    TStringList tables = m_dictionary.GetTables(m_schema);
-    if (m_showViewsFlag)
-        tables.AddStrings(m_dictionary.GetViews(m_schema));
+    TStringList tables;
+    TBackgroundReads::Run([&] {
+        tables = m_dictionary.GetTables(m_schema);
+        if (m_showViewsFlag)
+            tables.AddStrings(m_dictionary.GetViews(m_schema));
+    });
     m_tables->clear();
     m_tables->addItems(tables.Items());
     ChooseComboEntry(*m_tables, chosen);

@@ -7,6 +7,7 @@
 #include "core/rtti/URttiUtil.h"
 #include "core/settings/UIniFile.h"
 #include "core/settings/UMyIniFile.h"
+#include "core/ui/UBackgroundReads.h"
 #include "database/dialect/UDBHelper.h"
 #include "database/dictionary/UDBDictionary.h"
 #include "database/logon/UDBLogon.h"
@@ -45,9 +46,11 @@ bool TSourceSchemaOptions::IsSame(const TDataConvertModel& other) const
 void TSourceSchemaOptions::RefreshTables()
 {
     TDBDictionary& dictionary = *DBObjectFactory->GetDictionary();
-    Tables = dictionary.GetTables(SourceSchema);
-    if (ShowViews)
-        Tables.AddStrings(dictionary.GetViews(SourceSchema));
+    TBackgroundReads::Run([&] {
+        Tables = dictionary.GetTables(SourceSchema);
+        if (ShowViews)
+            Tables.AddStrings(dictionary.GetViews(SourceSchema));
+    });
 }
 
 void TSourceTableOptions::SaveToFile(const QString& fileName, const QString& section)
