@@ -124,41 +124,90 @@ TParsedParams ParseParamMarkers(const QString& sql)
     return parsed;
 }
 
-QStringList SplitSqlStatements(const QString& script)
+QList<TSqlStatementSpan> SplitSqlStatementSpans(const QString& script)
 {
-    QStringList statements;
-    QString current;
-    bool hasCode = false; // the current statement holds more than blanks and comments
+    QList<TSqlStatementSpan> statements;
+    // The statement's first and one past its last character that is neither
+    // a blank nor a comment before it; -1 while it holds none.
+    qsizetype first = -1;
+    qsizetype last = -1;
     auto finish = [&] {
-        if (hasCode)
-            statements.append(current.trimmed());
-        current.clear();
-        hasCode = false;
+        if (first >= 0)
+            statements.append({script.mid(first, last - first), first, last});
+        first = last = -1;
+    };
+    auto take = [&](qsizetype start, qsizetype end) {
+        if (first < 0)
+            first = start;
+        last = end;
     };
     ScanSql(
         script,
         [&](qsizetype start, qsizetype length) {
             for (qsizetype i = start; i < start + length; ++i) {
                 const QChar c = script[i];
-                if (c == u';') {
+                if (c == u';')
                     finish();
-                    continue;
-                }
-                if (!c.isSpace())
-                    hasCode = true;
-                current += c;
+                else if (!c.isSpace())
+                    take(i, i + 1);
             }
         },
         [&](qsizetype start, qsizetype length) {
             const QChar c = script[start];
             const bool comment = c != u'\'' && c != u'"';
-            if (comment && !hasCode)
+            if (comment && first < 0)
                 return; // comments before a statement are not part of it
-            hasCode = true;
-            current += QStringView(script).mid(start, length);
+            take(start, start + length);
         });
     finish();
     return statements;
+}
+
+QStringList SplitSqlStatements(const QString& script)
+{
+    QStringList statements;
+    for (const TSqlStatementSpan& statement : SplitSqlStatementSpans(script))
+        statements.append(statement.Sql);
+    return statements;
+}
+
+qsizetype MapToOriginalPosition(const QString& original, const QString& changed, qsizetype position)
+{
+    position = qBound<qsizetype>(0, position, changed.size());
+    // The line of the position in `changed`, and where it starts in both.
+    qsizetype changedStart = 0;
+    qsizetype originalStart = 0;
+    for (;;) {
+        const qsizetype changedEnd = changed.indexOf(u'\n', changedStart);
+        if (changedEnd < 0 || position <= changedEnd)
+            break;
+        const qsizetype originalEnd = original.indexOf(u'\n', originalStart);
+        if (originalEnd < 0)
+            return original.size();
+        changedStart = changedEnd + 1;
+        originalStart = originalEnd + 1;
+    }
+    auto lineEnd = [](const QString& text, qsizetype start) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        return end < 0 ? text.size() : end;
+    };
+    const QStringView changedLine = QStringView(changed).mid(changedStart, lineEnd(changed, changedStart) - changedStart);
+    const QStringView originalLine =
+        QStringView(original).mid(originalStart, lineEnd(original, originalStart) - originalStart);
+    const qsizetype column = position - changedStart;
+    qsizetype prefix = 0;
+    const qsizetype shorter = qMin(changedLine.size(), originalLine.size());
+    while (prefix < shorter && changedLine[prefix] == originalLine[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           changedLine[changedLine.size() - 1 - suffix] == originalLine[originalLine.size() - 1 - suffix])
+        ++suffix;
+    if (column <= prefix)
+        return originalStart + column;
+    if (column >= changedLine.size() - suffix)
+        return originalStart + originalLine.size() - (changedLine.size() - column);
+    return originalStart + prefix;
 }
 
 QStringList FindSqlMacros(const QString& sql)

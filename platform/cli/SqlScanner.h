@@ -30,10 +30,26 @@ struct TParsedParams {
 // (a cast) and a colon followed by anything else stay as they are.
 TParsedParams ParseParamMarkers(const QString& sql);
 
+// One statement of a script: its text and where it stands in the script,
+// [Start, End).
+struct TSqlStatementSpan {
+    QString Sql;
+    qsizetype Start = 0;
+    qsizetype End = 0;
+};
+
 // Splits a script into its statements at each ";" in plain SQL. Statements
 // are trimmed and lose the comments before them; those holding nothing but
 // blanks and comments are dropped.
+QList<TSqlStatementSpan> SplitSqlStatementSpans(const QString& script);
 QStringList SplitSqlStatements(const QString& script);
+
+// Where a position of `changed` stands in `original`, when `changed` is
+// `original` with text replaced inside its lines (macros, defined values)
+// and as many lines. Within a line the text before and after the replaced
+// part maps exactly; a position inside a replacement maps to its start.
+// A position past the lines of `original` maps to its end.
+qsizetype MapToOriginalPosition(const QString& original, const QString& changed, qsizetype position);
 
 // The names of the macros "&name" in plain SQL, each once, in the order
 // they first appear.

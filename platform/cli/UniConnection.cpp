@@ -26,6 +26,27 @@ TUniConnection::~TUniConnection()
         dataSet->ConnectionDestroyed();
 }
 
+bool TUniConnection::CancelRunning()
+{
+    const std::lock_guard<std::mutex> lock(m_executingMutex);
+    if (!m_executing)
+        return false;
+    SQLCancel(static_cast<SQLHSTMT>(m_executing));
+    return true;
+}
+
+TUniConnection::TExecuting::TExecuting(TUniConnection& connection, void* statement) : m_connection(connection)
+{
+    const std::lock_guard<std::mutex> lock(m_connection.m_executingMutex);
+    m_connection.m_executing = statement;
+}
+
+TUniConnection::TExecuting::~TExecuting()
+{
+    const std::lock_guard<std::mutex> lock(m_connection.m_executingMutex);
+    m_connection.m_executing = nullptr;
+}
+
 bool TUniConnection::UseUnicode() const
 {
     const QString value = SpecificOption(QStringLiteral("UseUnicode")).trimmed();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TUniDataSet;
@@ -113,6 +114,28 @@ public:
     // the session, the network broke). False when not connected.
     bool IsDead() const;
 
+    // ---- Stopping a statement ------------------------------------------------
+    // Asks the driver to end the statement that is executing on this
+    // connection now (SQLCancel on its handle), from any thread: it fails
+    // with the driver's message (SQLSTATE HY008 or the server's own). True
+    // when a statement was executing; nothing happens otherwise, since a
+    // cancel of an idle statement would close its open result instead.
+    bool CancelRunning();
+
+    // Marks a statement handle (SQLHSTMT) as executing on this connection
+    // for the scope's life, so CancelRunning reaches it. For the classes of
+    // this layer, around each call that waits for the server.
+    class TExecuting {
+    public:
+        TExecuting(TUniConnection& connection, void* statement);
+        ~TExecuting();
+        TExecuting(const TExecuting&) = delete;
+        TExecuting& operator=(const TExecuting&) = delete;
+
+    private:
+        TUniConnection& m_connection;
+    };
+
     // ---- Transactions ----------------------------------------------------
     // A failure that took the whole transaction with it raises with
     // Exception::TransactionLost (see platform/Exception.h); so does every
@@ -183,4 +206,8 @@ private:
     QString m_dbmsName;
     QString m_serverVersion;
     std::vector<TUniDataSet*> m_dataSets; // not owned; they detach themselves
+    // The statement executing now (not owned), guarded so that a cancel
+    // never reaches a handle that has stopped executing or is freed.
+    std::mutex m_executingMutex;
+    void* m_executing = nullptr;
 };

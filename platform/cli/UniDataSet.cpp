@@ -5,6 +5,7 @@
 #include "platform/cli/UniResultSet.h"
 
 #include <algorithm>
+#include <optional>
 
 TUniDataSet::TUniDataSet(TUniConnection* connection)
 {
@@ -94,7 +95,15 @@ bool TUniDataSet::FetchNext()
         return false;
     TUniRow row;
     TUniRow& target = m_uniDirectional ? m_current : row;
-    if (!m_result->Fetch(target)) {
+    bool fetched = false;
+    {
+        // A fetch may wait for the server too (the next block of rows).
+        std::optional<TUniConnection::TExecuting> executing;
+        if (m_connection)
+            executing.emplace(*m_connection, m_result->Statement());
+        fetched = m_result->Fetch(target);
+    }
+    if (!fetched) {
         m_result.reset(); // the whole result is read; the cursor can go
         CloseCursor();
         return false;

@@ -202,6 +202,24 @@ bool CursorsKept(const TUniConnection& connection, SQLUSMALLINT endOfTransaction
 
 } // namespace
 
+void TUniQuery::WriteRecord(int recNo, const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const std::exception& e) {
+        QStringList columns;
+        const QBitArray changed = ChangedFields(recNo);
+        for (int i = 0; i < FieldCount() && i < changed.size(); ++i)
+            if (changed.testBit(i) && CanModifyField(i))
+                columns << u'"' + Fields(i).FieldName() + u'"';
+        QString where = QStringLiteral("Record %1").arg(recNo);
+        if (!columns.isEmpty())
+            where += (columns.size() == 1 ? QStringLiteral(", column ") : QStringLiteral(", columns ")) +
+                     columns.join(QStringLiteral(", "));
+        throw Exception::Rewrapped(e, where + QStringLiteral(": ") + ExceptionMessage(e));
+    }
+}
+
 bool TUniQuery::ApplyUpdates()
 {
     if (!UpdatesPending())
@@ -219,11 +237,13 @@ bool TUniQuery::ApplyUpdates()
         kind = ukModify;
         for (int recNo = 1; recNo <= KeptRecordCount(); ++recNo)
             if (UpdateStatus(recNo) == usModified)
-                m_updater->Modify(connection, OriginalRow(recNo), KeptRow(recNo), ChangedFields(recNo));
+                WriteRecord(recNo, [&] {
+                    m_updater->Modify(connection, OriginalRow(recNo), KeptRow(recNo), ChangedFields(recNo));
+                });
         kind = ukInsert;
         for (int recNo = 1; recNo <= KeptRecordCount(); ++recNo)
             if (UpdateStatus(recNo) == usInserted)
-                m_updater->Insert(connection, KeptRow(recNo), ChangedFields(recNo));
+                WriteRecord(recNo, [&] { m_updater->Insert(connection, KeptRow(recNo), ChangedFields(recNo)); });
         transaction.Commit();
     } catch (const std::exception& e) {
         QString message = ExceptionMessage(e);

@@ -103,7 +103,9 @@ public:
     // then inserts, each one statement that must change exactly one row.
     // On success the edits count as read; on any failure all is rolled
     // back, the edits stay cached, OnUpdateError is told, and its action
-    // decides: false (uaAbort) or the failure raised (uaFail).
+    // decides: false (uaAbort) or the failure raised (uaFail). The failure
+    // of a changed or inserted record names it by its number and the
+    // fields it writes ("Record 3, column "AMOUNT": ...").
     // It never reads further: every edit is of a record read already, and a
     // later row may be slow to read or fail. The open cursor goes on where
     // the driver keeps it at the end of the transaction (DB2's CLI and
@@ -123,6 +125,9 @@ private:
     // result open) and opens the query on its result.
     void Run(const std::function<bool(TUniStatement&)>& execute);
     QString CountSql() const;
+    // Runs `write` for kept record `recNo`; its failure is raised again
+    // naming the record and the columns it writes, as the grid shows them.
+    void WriteRecord(int recNo, const std::function<void()>& write);
 
     QString m_sql;
     QString m_odbcSql;

@@ -29,6 +29,8 @@ public:
     const std::vector<TUniColumnInfo>& Columns() const { return m_columns; }
     // The next row into `row`; false at the end of the result.
     bool Fetch(TUniRow& row);
+    // The statement handle (SQLHSTMT) it reads; not owned.
+    void* Statement() const { return m_statement; }
 
 private:
     struct TColumn;

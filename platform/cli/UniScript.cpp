@@ -39,7 +39,7 @@ void TUniScript::SetMacroValue(const QString& name, const QString& value)
     m_macros.append({name, value});
 }
 
-QStringList TUniScript::Statements() const
+QList<TUniScript::TStatement> TUniScript::StatementSpans() const
 {
     const QString text = ExpandSqlMacros(m_sql, [&](const QString& name, QString& value) {
         for (const auto& [key, v] : m_macros)
@@ -49,7 +49,19 @@ QStringList TUniScript::Statements() const
             }
         return false;
     });
-    return SplitSqlStatements(text);
+    QList<TStatement> statements;
+    for (const TSqlStatementSpan& span : SplitSqlStatementSpans(text))
+        statements.append({static_cast<int>(statements.size()) + 1, span.Sql,
+                           MapToOriginalPosition(m_sql, text, span.Start), MapToOriginalPosition(m_sql, text, span.End)});
+    return statements;
+}
+
+QStringList TUniScript::Statements() const
+{
+    QStringList statements;
+    for (const TStatement& statement : StatementSpans())
+        statements.append(statement.Sql);
+    return statements;
 }
 
 TUniQuery& TUniScript::Runner()
@@ -69,10 +81,12 @@ void TUniScript::Execute()
     if (!m_connection)
         throw Exception(QStringLiteral("TUniScript: Connection is not defined"));
     m_break = false;
-    const QStringList statements = Statements();
-    for (const QString& sql : statements) {
+    const QList<TStatement> statements = StatementSpans();
+    for (const TStatement& statement : statements) {
         if (m_break)
             break;
+        m_current = statement;
+        const QString& sql = statement.Sql;
         bool omit = false;
         if (BeforeExecute)
             BeforeExecute(sql, omit);
@@ -80,6 +94,7 @@ void TUniScript::Execute()
             continue;
         TUniQuery& query = Runner();
         TStatementResult result;
+        result.Number = statement.Number;
         result.Sql = sql;
         try {
             query.SetSQL(sql);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -28,10 +29,22 @@ enum TErrorAction { eaAbort, eaFail, eaException, eaContinue };
 // script's own), so the last statement that returns rows leaves its rows
 // open there. Callbacks: BeforeExecute before each statement (it may set
 // `omit` to skip it), AfterExecute after each, and OnError when one fails.
+// In each, Current() tells which statement it is: its number and where it
+// stands in SQL() (the text as set, before its macros were replaced), so a
+// caller can point at it in the text the user wrote.
 // No transaction is opened: statements before a failing one stay done.
 class TUniScript {
 public:
+    // A statement of the script: its number (1 for the first), its text as
+    // it runs and its [Start, End) in SQL().
+    struct TStatement {
+        int Number = 0;
+        QString Sql;
+        qsizetype Start = 0;
+        qsizetype End = 0;
+    };
     struct TStatementResult {
+        int Number = 0; // of the statement
         QString Sql;
         qint64 RowsAffected = -1; // -1 when the driver cannot tell
         bool ReturnsRows = false; // it opened a result set
@@ -65,9 +78,14 @@ public:
 
     // The statements Execute would run: macros applied, then split.
     QStringList Statements() const;
+    // The same with their numbers and places in SQL().
+    QList<TStatement> StatementSpans() const;
+    // In a callback: the statement it is called for.
+    const TStatement& Current() const { return m_current; }
     // Runs them in order; see OnError for what a failure does.
     void Execute();
-    // Asked from a callback: no further statement starts.
+    // Asked from a callback, or from another thread while Execute runs: no
+    // further statement starts.
     void BreakExec() { m_break = true; }
 
 private:
@@ -78,5 +96,6 @@ private:
     std::unique_ptr<TUniQuery> m_ownQuery;
     QString m_sql;
     QList<QPair<QString, QString>> m_macros;
-    bool m_break = false;
+    std::atomic<bool> m_break{false};
+    TStatement m_current;
 };

@@ -560,7 +560,7 @@ struct TRun {
 // parameter its name names, or the value given for it.
 using TMarkerRows = std::function<TParamRows(qsizetype marker)>;
 
-TRun RunRows(SQLHSTMT stmt, const QString* sql, qsizetype markers, const TMarkerRows& markerRows, int first, int count,
+TRun RunRows(TUniConnection& connection, SQLHSTMT stmt, const QString* sql, qsizetype markers, const TMarkerRows& markerRows, int first, int count,
              bool db2, std::vector<TBinding>& bindings, bool& bindingsKept, TArrayStatuses& array)
 {
     // A prepared statement run again with as many markers keeps the driver's
@@ -591,8 +591,11 @@ TRun RunRows(SQLHSTMT stmt, const QString* sql, qsizetype markers, const TMarker
     bindingsKept = !sql;
 
     TRun run;
-    run.ret = SendStreams(stmt, sql ? SQLExecDirectW(stmt, odbc::W(*sql), static_cast<SQLINTEGER>(sql->size()))
-                                    : SQLExecute(stmt));
+    {
+        const TUniConnection::TExecuting executing(connection, stmt);
+        run.ret = SendStreams(stmt, sql ? SQLExecDirectW(stmt, odbc::W(*sql), static_cast<SQLINTEGER>(sql->size()))
+                                        : SQLExecute(stmt));
+    }
     if (run.ret != SQL_SUCCESS && run.ret != SQL_NO_DATA)
         run.diagnostics = odbc::Diagnostics(SQL_HANDLE_STMT, stmt);
     if (paramArray)
@@ -637,7 +640,12 @@ void TUniStatement::Prepare(const QString& sql)
     // result columns has the server check it now, so a statement that
     // cannot run fails here, before anything else is done for it.
     SQLSMALLINT columns = 0;
-    odbc::Check(SQLNumResultCols(stmt, &columns), SQL_HANDLE_STMT, stmt, "Cannot prepare the statement");
+    SQLRETURN described = SQL_SUCCESS;
+    {
+        const TUniConnection::TExecuting executing(m_connection, stmt);
+        described = SQLNumResultCols(stmt, &columns);
+    }
+    odbc::Check(described, SQL_HANDLE_STMT, stmt, "Cannot prepare the statement");
     m_prepared = true;
 }
 
@@ -672,7 +680,7 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     };
     TArrayStatuses array;
     if (rows <= 1) {
-        const TRun run = RunRows(stmt, direct, markerNames.size(), markerRows, 0, rows, db2, m_state->bindings,
+        const TRun run = RunRows(m_connection, stmt, direct, markerNames.size(), markerRows, 0, rows, db2, m_state->bindings,
                                  m_state->bindingsKept, array);
         CheckExecuted(run.ret, run.diagnostics);
         return ReadOutcome(run.ret);
@@ -682,7 +690,7 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     TRun outcome;
     for (; first < rows && array.failed.isEmpty() && odbc::Succeeded(outcome.ret); first += kMaxParamSetSize) {
         count = qMin(kMaxParamSetSize, rows - first);
-        outcome = RunRows(stmt, direct, markerNames.size(), markerRows, first, count, db2, m_state->bindings,
+        outcome = RunRows(m_connection, stmt, direct, markerNames.size(), markerRows, first, count, db2, m_state->bindings,
                           m_state->bindingsKept, array);
     }
     m_rowsAffected = array.succeeded;
@@ -702,7 +710,7 @@ bool TUniStatement::ExecuteValues(const QString& sql, qsizetype markers, const T
     m_rowsAffected = -1;
     const TMarkerRows markerRows = [values](qsizetype i) { return TParamRows{nullptr, values + i, 0, 1}; };
     TArrayStatuses array;
-    const TRun run = RunRows(stmt, m_prepared ? nullptr : &sql, markers, markerRows, 0, 1, m_connection.IsDB2Server(),
+    const TRun run = RunRows(m_connection, stmt, m_prepared ? nullptr : &sql, markers, markerRows, 0, 1, m_connection.IsDB2Server(),
                              m_state->bindings, m_state->bindingsKept, array);
     CheckExecuted(run.ret, run.diagnostics);
     return ReadOutcome(run.ret);

@@ -66,4 +66,42 @@ TEST(SqlScannerTest, MacrosAreFoundAndReplacedOutsideLiterals)
     EXPECT_EQ(expanded, QStringLiteral("select COL, '&lit' from TAB where a = COL -- &c\n and b = &&x"));
 }
 
+TEST(SqlScannerTest, EachStatementKnowsWhereItStandsInTheScript)
+{
+    const QString script = QStringLiteral("-- first\n  select 1 ;\n/* c */ insert into \"a;b\" values ('x;y');;\n  \n"
+                                          "update t set c = 1 -- trailing\n");
+    const QList<TSqlStatementSpan> spans = SplitSqlStatementSpans(script);
+    ASSERT_EQ(spans.size(), 3);
+    for (const TSqlStatementSpan& span : spans)
+        EXPECT_EQ(script.mid(span.Start, span.End - span.Start), span.Sql) << span.Sql.toStdString();
+    EXPECT_EQ(spans[0].Sql, QStringLiteral("select 1"));
+    EXPECT_EQ(spans[1].Sql, QStringLiteral("insert into \"a;b\" values ('x;y')"));
+    EXPECT_EQ(spans[2].Sql, QStringLiteral("update t set c = 1 -- trailing"));
+    EXPECT_EQ(SplitSqlStatements(script), (QStringList{spans[0].Sql, spans[1].Sql, spans[2].Sql}));
+}
+
+TEST(SqlScannerTest, PositionsOfATextWithReplacementsInItsLinesMapBackToTheOriginal)
+{
+    const QString original = QStringLiteral("select &a from t;\ninsert into &&tab values (&v);\nend");
+    const QString changed = QStringLiteral("select 12345 from t;\ninsert into \"LONG_NAME\" values (x);\nend");
+    const struct {
+        qsizetype In;  // in `changed`
+        qsizetype Out; // in `original`
+    } cases[] = {
+        {0, 0},                                      // before any replacement
+        {changed.indexOf(u"12345"), 7},              // the start of a replacement
+        {changed.indexOf(u"12345") + 2, 7},          // inside it: its start
+        {changed.indexOf(u" from"), original.indexOf(u" from")},
+        {changed.indexOf(u";"), original.indexOf(u";")},
+        {changed.indexOf(u"insert"), original.indexOf(u"insert")},
+        // Between two replacements of one line: the start of the part changed.
+        {changed.indexOf(u" values"), original.indexOf(u"&&tab")},
+        {changed.indexOf(u");"), original.indexOf(u");")}, // the end of the last replacement of a line
+        {changed.indexOf(u"end"), original.indexOf(u"end")},
+        {changed.size(), original.size()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MapToOriginalPosition(original, changed, c.In), c.Out) << c.In;
+}
+
 } // namespace

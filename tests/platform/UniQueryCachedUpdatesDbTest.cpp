@@ -182,7 +182,9 @@ TEST_F(UniQueryCachedUpdatesDbTest, EditsAreWrittenWithoutReadingTheRestAndARowF
     ExecSql(QStringLiteral("delete from \"%1\" where \"ID\" = 2").arg(table)); // someone else
     EXPECT_FALSE(query->ApplyUpdates());
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("The update of a row found no row of"))) << errors[0].toStdString();
+    // The failing record named by its number and the field it writes.
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Record 2, column \"NAME\": The update of a row found no row of")))
+        << errors[0].toStdString();
     EXPECT_TRUE(errors[0].endsWith(QStringLiteral("The rows after record 10 can no longer be read: run the query "
                                                   "again to see them.")))
         << errors[0].toStdString();

@@ -97,4 +97,28 @@ TEST_F(UniScriptDbTest, MacrosAreReplacedBeforeTheStatementsRun)
     EXPECT_EQ(Ids(), (QStringList{"7", "8"}));
 }
 
+TEST_F(UniScriptDbTest, EachCallbackKnowsItsStatementsNumberAndPlaceInTheTextBeforeMacros)
+{
+    TUniScript script(&Db());
+    const QString text = Insert(1) + QStringLiteral(";\n  insert into &t values (&id, 'x');\n") + Insert(3) + u';';
+    script.SetSQL(text);
+    script.SetMacroValue(QStringLiteral("t"), u'"' + table + u'"');
+    script.SetMacroValue(QStringLiteral("id"), QStringLiteral("2"));
+    QStringList seen;
+    auto place = [&](const char* callback) {
+        const TUniScript::TStatement& s = script.Current();
+        seen << QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(callback)).arg(s.Number).arg(text.mid(s.Start, s.End - s.Start));
+    };
+    script.BeforeExecute = [&](const QString&, bool&) { place("before"); };
+    script.AfterExecute = [&](const TUniScript::TStatementResult& r) {
+        place("after");
+        EXPECT_EQ(r.Number, script.Current().Number);
+    };
+    script.Execute();
+    const QString second = QStringLiteral("insert into &t values (&id, 'x')");
+    EXPECT_EQ(seen, (QStringList{"before 1: " + Insert(1), "after 1: " + Insert(1), "before 2: " + second,
+                                 "after 2: " + second, "before 3: " + Insert(3), "after 3: " + Insert(3)}));
+    EXPECT_EQ(Ids(), (QStringList{"1", "2", "3"}));
+}
+
 } // namespace
