@@ -1,6 +1,7 @@
 #include "app/datagrid/UDBNavigator.h"
 
 #include "app/datagrid/UDataSetModel.h"
+#include "app/datagrid/UStatementRun.h"
 #include "core/app/UApp.h"
 #include "core/dialogs/UDialogs.h"
 #include "platform/cli/UniDataSet.h"
@@ -62,6 +63,7 @@ void TDBNavigator::SetGrid(QTableView* grid)
     connect(model, &QAbstractItemModel::rowsInserted, this, &TDBNavigator::UpdateButtons);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &TDBNavigator::UpdateButtons);
     connect(model, &TDataSetModel::Edited, this, &TDBNavigator::UpdateButtons);
+    connect(&model->Runner(), &TStatementRun::RunningChanged, this, &TDBNavigator::UpdateButtons);
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDBNavigator::UpdateButtons);
     // A cell editor takes the focus when it opens and gives it back when it
     // closes: Post and Cancel follow it (the view signals neither).
@@ -196,9 +198,7 @@ bool TDBNavigator::DoAction(TNavigateBtn button)
     case nbCancel: EndEdit(false); break;
     case nbRefresh:
         EndEdit(false);
-        model->DataSet()->Close();
-        model->DataSet()->Open();
-        model->Reload();
+        model->Refresh();
         break;
     }
     return true;

@@ -16,7 +16,9 @@ enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit
 // insert, delete and edit a record, post and cancel an edit, and refresh,
 // on a grid whose model is a TDataSetModel. Post and Cancel end the edit of
 // the open cell (its value into the data set's cached edits, or dropped);
-// Refresh opens the data set again, which drops its cached edits. A button
+// Refresh opens the data set again, which drops its cached edits. Next,
+// Last and Refresh read through the model's statement run (on a worker
+// thread, the program painted, input refused but for Stop). A button
 // works only while it makes sense (enabled) and reports its click after its
 // work; errors are reported, never raised.
 class TDBNavigator : public QWidget {

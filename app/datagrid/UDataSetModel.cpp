@@ -1,9 +1,14 @@
 #include "app/datagrid/UDataSetModel.h"
 
+#include "app/datagrid/UStatementRun.h"
 #include "core/app/UApp.h"
 #include "core/text/UStringUtil.h"
 #include "platform/cli/FieldTypeMap.h"
 #include "platform/cli/UniDataSet.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QScopeGuard>
 
 namespace {
 
@@ -27,7 +32,7 @@ QString LargeObjectMarker(TFieldType type, bool null)
 
 } // namespace
 
-TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent), m_run(new TStatementRun(this)) {}
 
 void TDataSetModel::SetDataSet(TUniDataSet* dataSet)
 {
@@ -37,7 +42,7 @@ void TDataSetModel::SetDataSet(TUniDataSet* dataSet)
 
 bool TDataSetModel::Active() const
 {
-    return m_dataSet && m_dataSet->Active();
+    return m_dataSet && !m_run->Running() && m_dataSet->Active();
 }
 
 void TDataSetModel::Reload()
@@ -96,13 +101,24 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !Active())
         return QVariant();
-    if (role == Qt::DisplayRole) {
-        const QString marker = LargeObjectMarker(FieldType(index.column()), IsNull(index.row(), index.column()));
-        return marker.isEmpty() ? CellText(index.row(), index.column()) : marker;
+    const bool null = IsNull(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QString marker = LargeObjectMarker(FieldType(index.column()), null);
+        return !marker.isEmpty() ? marker : null ? NullText() : CellText(index.row(), index.column());
     }
-    if (role == Qt::EditRole)
-        return CellText(index.row(), index.column());
-    return QVariant();
+    case Qt::EditRole: return CellText(index.row(), index.column());
+    case NullRole: return null;
+    case Qt::FontRole: {
+        if (!null)
+            return QVariant();
+        QFont font;
+        font.setItalic(true);
+        return font;
+    }
+    case Qt::ForegroundRole: return null ? QVariant(QBrush(Qt::gray)) : QVariant();
+    default: return QVariant();
+    }
 }
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -124,11 +140,12 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const
 
 bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+    if ((role != Qt::EditRole && role != TypedRole) || !(flags(index) & Qt::ItemIsEditable))
         return false;
     QString text = value.toString();
     if (text.isEmpty())
-        text = IsCharacterFieldType(FieldType(index.column())) && !IsNull(index.row(), index.column())
+        text = IsCharacterFieldType(FieldType(index.column())) &&
+                       (role == TypedRole || !IsNull(index.row(), index.column()))
                    ? QStringLiteral("")
                    : QString();
     if (!m_dataSet->SetFieldValue(index.row() + 1, index.column(), text))
@@ -166,7 +183,8 @@ bool TDataSetModel::removeRows(int row, int count, const QModelIndex& parent)
 
 bool TDataSetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && Active() && !m_fetchFailed && !m_dataSet->UniDirectional() &&
+    return !parent.isValid() && !TStatementRun::AnyRunning() && Active() && !m_fetchFailed &&
+           !m_dataSet->UniDirectional() &&
            (!m_dataSet->AllFetched() || m_dataSet->KeptRecordCount() > m_rows);
 }
 
@@ -175,7 +193,7 @@ void TDataSetModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     try {
-        m_dataSet->FetchMore(FetchBlock);
+        m_run->Run([this, rows = FetchBlock] { m_dataSet->FetchMore(rows); });
     } catch (const std::exception& e) {
         // The grid asks again while it scrolls: one report is enough.
         m_fetchFailed = true;
@@ -188,8 +206,26 @@ void TDataSetModel::FetchAll()
 {
     if (!Active() || m_dataSet->UniDirectional())
         return;
-    m_dataSet->FetchAll();
-    ShowFetched();
+    const auto show = qScopeGuard([this] { ShowFetched(); });
+    m_run->Run([this] {
+        while (!m_run->StopRequested() && m_dataSet->FetchMore(FetchBlock)) {
+        }
+    });
+}
+
+void TDataSetModel::Refresh()
+{
+    if (!m_dataSet)
+        return;
+    // Whatever the run leaves (the rows read, or a data set that failed to
+    // open), the model shows it.
+    const auto reload = qScopeGuard([this] { Reload(); });
+    m_run->Run([this, rows = FetchBlock] {
+        m_dataSet->Close();
+        m_dataSet->Open();
+        if (!m_dataSet->UniDirectional())
+            m_dataSet->FetchMore(rows);
+    });
 }
 
 void TDataSetModel::ShowFetched()

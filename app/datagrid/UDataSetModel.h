@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 
+class TStatementRun;
 class TUniDataSet;
 
 // The records of an open data set as a table for a grid: one column a
@@ -12,15 +13,33 @@ class TUniDataSet;
 // records inserted and removed, through the data set's cached updates
 // where it allows them and the model is not ReadOnly.
 //
-// Texts: a field's text as the data set gives it, NULL as an empty cell;
-// large objects show as "(MEMO)", "(WIDEMEMO)" or "(BLOB)" ("(memo)"...
-// when NULL), binary values as hexadecimal digits. CellText is the whole
-// value as text (the text of a large text, the digits of bytes).
+// Every read of the data set that may wait for the server (the next rows,
+// the rest of them, opening it again) runs through Runner(), the one way a
+// data window runs its statements; meanwhile the model shows nothing of the
+// data set (its cells are blank, nothing can be edited), since the worker
+// is changing it.
+//
+// Texts: a field's text as the data set gives it; large objects show as
+// "(MEMO)", "(WIDEMEMO)" or "(BLOB)" ("(memo)"... when NULL), binary values
+// as hexadecimal digits. A NULL shows as "(NULL)" in grey italics (NullRole
+// tells it apart from a text "(NULL)"), and its editor opens empty.
+// CellText is the whole value as text (the text of a large text, the digits
+// of bytes; empty for NULL, which is also how a copy of the cells gives it).
 class TDataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TDataSetModel(QObject* parent = nullptr);
 
+    // True in a cell that holds NULL.
+    static constexpr int NullRole = Qt::UserRole + 1;
+    // setData with this role: a text the user typed into the cell's editor
+    // (an empty one is an empty text in a character field).
+    static constexpr int TypedRole = Qt::UserRole + 2;
+    // What a NULL cell shows.
+    static QString NullText() { return QStringLiteral("(NULL)"); }
+
+    // The runs of the statements that read the data set; owned.
+    TStatementRun& Runner() const { return *m_run; }
     // The data set shown (not owned; it must outlive the model or be
     // replaced first); none shows nothing. The model starts anew.
     void SetDataSet(TUniDataSet* dataSet);
@@ -40,8 +59,12 @@ public:
     // The whole value of a cell as text; empty for NULL.
     QString CellText(int row, int column) const;
     bool IsNull(int row, int column) const;
-    // Reads the rest of the result.
+    // Reads the rest of the result; Stop ends it after the rows of the block
+    // being read.
     void FetchAll();
+    // Opens the data set again (its cached edits dropped) and reads its
+    // first FetchBlock rows.
+    void Refresh();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -49,9 +72,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // An edit is a changed value: a text equal to the cell's changes
-    // nothing, and an empty text leaves a NULL cell NULL (an editor opened
-    // and left is no edit). Otherwise an empty text is NULL in a field that
-    // is not a character one, an empty text in a character one.
+    // nothing, and an empty text leaves a NULL cell NULL (a paste of an
+    // empty clipboard, an editor opened and left). Otherwise an empty text
+    // is NULL in a field that is not a character one, an empty text in a
+    // character one; with TypedRole (the user typed into the editor and
+    // erased it) also in a NULL cell of a character field.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
@@ -63,11 +88,13 @@ signals:
     void Edited();
 
 private:
+    // Whether the data set is open and no run is changing it.
     bool Active() const;
     // Takes in the records the data set read beyond those shown.
     void ShowFetched();
 
     TUniDataSet* m_dataSet = nullptr; // not owned
+    TStatementRun* m_run;             // owned as a child
     int m_rows = 0;                   // the records shown
     int m_columns = 0;
     bool m_readOnly = false;

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -42,10 +43,23 @@ private:
     TPanDBGrid* m_grid;
 };
 
-// Paints a column in its colour.
+// Paints a column in its colour, and writes what the user typed.
 class TColumnColourDelegate : public QStyledItemDelegate {
 public:
     explicit TColumnColourDelegate(TPanDBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    // An editor left as it opened is no edit (a NULL stays NULL); a text
+    // the user typed is the value, also when it was erased again.
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        if (line->isModified())
+            model->setData(index, line->text(), TDataSetModel::TypedRole);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override

@@ -1,5 +1,7 @@
 #include "app/mainwindow/UMainForm.h"
 
+#include "core/ui/UBackgroundRun.h"
+#include "app/datagrid/UStatementRun.h"
 #include "app/forms/UDBConvertFormManager.h"
 #include "app/forms/UMDIPager.h"
 #include "app/forms/USupportAddress.h"
@@ -116,6 +118,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     CreateToolBar();
     FormCreate();
     InstallOpeners();
+    // While a statement runs the menus and the tool bar still take clicks:
+    // what would start other work is off then, and Logoff and Exit say why
+    // they wait.
+    TInputRefusal::AdmitDuringRuns(menuBar());
+    TInputRefusal::AdmitDuringRuns(tlbMain);
     UpdateActions();
 }
 
@@ -464,6 +471,8 @@ void TMainForm::InstallOpeners()
 
 bool TMainForm::AnyChildRunning() const
 {
+    if (TStatementRun::AnyRunning())
+        return true;
     for (QMdiSubWindow* child : mdiArea->subWindowList())
         if (auto* form = qobject_cast<TSqlForm*>(child->widget()); form && form->Running())
             return true;
@@ -478,18 +487,21 @@ void TMainForm::UpdateActions()
     const bool children = !mdiArea->subWindowList().isEmpty();
     const bool ready = m_loggedOn && !running;
     actLogon->setEnabled(!m_loggedOn && !running);
-    actLogoff->setEnabled(ready);
-    actExit->setEnabled(!running);
+    // During a run these two answer that a statement is running.
+    actLogoff->setEnabled(m_loggedOn);
+    actExit->setEnabled(true);
+    // Another statement on a connection a run is using waits for the run.
     for (QAction* action : {actQuerySource, actQueryTarget, actOpenSourceSql, actOpenTargetSql, actSourceViewTableData,
                             actTargetViewTableData})
-        action->setEnabled(m_loggedOn);
+        action->setEnabled(ready);
+    DatabaseInformation1->setEnabled(!running);
     // A copy or a batch file needs the connections an SQL window's run is using.
     for (QAction* action :
          {actOpenTableSession, actOpenQuerySession, actOpenAllTableSession, actOpenSimilarTableSession, actWizardTable,
           actWizardQuery, actWizardAllTables, actWizardSimilarTables, actCreateBatchFile})
         action->setEnabled(ready);
     if (btnWizard) {
-        btnQuery->setEnabled(m_loggedOn);
+        btnQuery->setEnabled(ready);
         for (QToolButton* button : {btnWizard.data(), btnSession.data(), btnTaskList.data()})
             button->setEnabled(ready);
     }
@@ -554,7 +566,11 @@ void TMainForm::FormShow()
 
 bool TMainForm::CloseQuery()
 {
-    return !AnyChildRunning() && FormManager->CloseAll();
+    if (AnyChildRunning()) {
+        Dialogs().MessageBox(TStatementRun::RunningNotice(), windowTitle(), TMsgButtons::Ok, TMsgDlgType::mtWarning);
+        return false;
+    }
+    return FormManager->CloseAll();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

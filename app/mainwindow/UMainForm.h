@@ -38,6 +38,11 @@ class TDialogFactory;
 //
 // While it lives the SQL windows the wizards' pages ask for open as its
 // children, and table data from the item map in its "View Data" window.
+//
+// While a statement of a data window runs, the menus and the tool bar still
+// take clicks (the rest of the program refuses input): what would start
+// other work is off, and Logoff, Exit and the close box say that a
+// statement is running and that Stop ends it.
 class TMainForm : public QMainWindow, public TObject, public IStartTaskActions {
     Q_OBJECT
     LVX_CLASS(TMainForm)
@@ -192,7 +197,8 @@ public:
     void SupportEmail1Click();
     void btnTaskListClick();
 
-    // Whether the window may close: every child window agreed to close.
+    // Whether the window may close: no statement is running (else the user
+    // is told so) and every child window agreed to close.
     bool CloseQuery();
     // The enabled state of every action and button, from whether both sides
     // are logged on, which child window is active and whether an SQL window

@@ -2,6 +2,7 @@
 
 #include "app/datagrid/UDBNavigator.h"
 #include "app/datagrid/UPanDBGrid.h"
+#include "app/datagrid/UStatementRun.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/log/ULog.h"
 #include "database/dictionary/UDBDictionary.h"
@@ -72,7 +73,9 @@ void TViewDataForm::BuildControls()
 void TViewDataForm::SetDBObject(TDBObjectFactory* factory)
 {
     m_factory = factory;
-    m_query.SetConnection(factory ? &factory->GetConnection() : nullptr);
+    TUniConnection* connection = factory ? &factory->GetConnection() : nullptr;
+    grdData->DataModel()->Runner().SetConnection(connection);
+    m_query.SetConnection(connection);
     m_query.SetSpecificOption(QStringLiteral("FetchAll"), QStringLiteral("False"));
 }
 
@@ -82,14 +85,21 @@ bool TViewDataForm::ShowData(const QString& sql)
     m_query.Close();
     m_query.SetSQL(sql);
     m_query.SetQueryRecCount(m_factory && m_factory->GetDictionary()->SupportsQueryRecCount(sql));
-    m_query.Open();
     const auto closeQuery = qScopeGuard([this] {
         grdData->SetDataSet(nullptr);
         m_query.Close();
     });
-    ShowCount();
+    // The statement, its count and the first rows are read as every data
+    // window reads: on the worker, the program painted.
+    const int firstRows = grdData->DataModel()->FetchBlock;
+    QString countFailure;
+    grdData->DataModel()->Runner().Run([&] {
+        m_query.Open();
+        countFailure = CountRecords();
+        m_query.FetchMore(firstRows);
+    });
+    ShowCount(countFailure);
     grdData->SetDataSet(&m_query);
-    grdData->DataModel()->fetchMore(QModelIndex());
     grdData->resizeColumnsToContents();
     grdData->LimitColumnWidths(200);
     if (grdData->DataModel()->rowCount() > 0)
@@ -99,18 +109,27 @@ bool TViewDataForm::ShowData(const QString& sql)
     return true;
 }
 
-void TViewDataForm::ShowCount()
+QString TViewDataForm::CountRecords()
 {
-    txtCount->clear();
     if (!m_query.QueryRecCount())
-        return;
+        return QString();
     try {
-        txtCount->setText(QString::number(m_query.RecordCount()) + QStringLiteral(" Records"));
+        m_query.RecordCount();
     } catch (const std::exception& e) {
         // The count is a help beside the rows: without it the rows alone.
-        LogDebug(QStringLiteral("Record count failed: ") + ExceptionMessage(e));
         m_query.SetQueryRecCount(false);
+        return ExceptionMessage(e);
     }
+    return QString();
+}
+
+void TViewDataForm::ShowCount(const QString& countFailure)
+{
+    txtCount->clear();
+    if (!countFailure.isEmpty())
+        LogDebug(QStringLiteral("Record count failed: ") + countFailure);
+    if (m_query.QueryRecCount())
+        txtCount->setText(QString::number(m_query.RecordCount()) + QStringLiteral(" Records"));
 }
 
 void TViewDataForm::btnCloseClick()

@@ -13,7 +13,8 @@ class TPanDBGrid;
 
 // "View Data": the rows of one select on one side in a read-only grid, with
 // a navigator that only moves and the number of rows when the side can
-// count them. The caller makes it, binds a side, shows one text and frees it.
+// count them. The select, the count and every further read run on a worker
+// thread (the grid's statement run), the program painted. The caller makes it, binds a side, shows one text and frees it.
 class TViewDataForm : public QDialog {
     Q_OBJECT
 public:
@@ -36,7 +37,10 @@ public:
 
 private:
     void BuildControls();
-    void ShowCount();
+    // On the worker: counts the rows when the side can; the failure's
+    // message (the count then left out), else an empty text.
+    QString CountRecords();
+    void ShowCount(const QString& countFailure);
 
     TDBObjectFactory* m_factory = nullptr; // not owned
     TUniQuery m_query;

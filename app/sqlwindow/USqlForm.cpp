@@ -79,23 +79,41 @@ QToolButton* ToolButton(QToolBar* bar, const char* name, QStyle::StandardPixmap 
 TSqlForm::TSqlForm(QWidget* parent) : QDialog(parent)
 {
     m_query.SetTrimFixedChar(false);
+    // The edits are written on the worker thread: what a failure says is
+    // shown on the window's.
     m_query.OnUpdateError = [this](const QString& message, TUpdateKind kind, TUpdateAction& action) {
-        qrySqlOnUpdateError(message, kind, action);
+        action = uaAbort;
+        OnWindow([this, message, kind] {
+            TUpdateAction shown = uaAbort;
+            qrySqlOnUpdateError(message, kind, shown);
+        });
     };
     m_script.SetDataSet(&m_query);
     // A script runs on the worker thread: what its statements report is
-    // shown on the window's.
+    // shown on the window's. After Stop no further statement starts.
+    m_script.BeforeExecute = [this](const QString&, bool& omit) {
+        if (!Runner().StopRequested())
+            return;
+        omit = true;
+        m_script.BreakExec();
+        OnWindow([this] { m_outcome.Stopped = true; });
+    };
     m_script.AfterExecute = [this](const TUniScript::TStatementResult& result) {
         OnWindow([this, result] { scrSqlAfterExecute(result); });
     };
-    m_script.OnError = [this](const QString& sql, const QString& message, TErrorAction& action) {
+    m_script.OnError = [this](const QString&, const QString& message, TErrorAction& action) {
         action = eaAbort;
-        OnWindow([this, sql, message] { scrSqlError(sql, message); });
+        OnWindow([this, statement = m_script.Current(), message] { scrSqlError(statement, message); });
     };
     m_parser.DialogParent = this;
     CreateActions();
     BuildControls();
     m_textViewer = new TTextViewerForm(this);
+    Runner().SetStopButton(tbBreak);
+    connect(&Runner(), &TStatementRun::RunningChanged, this, &TSqlForm::RunnerChanged);
+    connect(&Runner(), &TStatementRun::InputRefused, this, [this] {
+        StatusReason->setText(QStringLiteral("Input is refused while the statement runs: Stop ends it."));
+    });
     UpdateActions();
 }
 
@@ -123,6 +141,7 @@ void TSqlForm::CreateActions()
     actPause = action("actPause", QStringLiteral("Stop Execute"), QStringLiteral("Stop Fetch"));
     actPause->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     actPause->setEnabled(false);
+    connect(actPause, &QAction::triggered, this, &TSqlForm::actPauseExecute);
     actCopyGrid = action("actCopyGrid", QStringLiteral("Copy"), QStringLiteral("Copy From Grid"));
     connect(actCopyGrid, &QAction::triggered, this, &TSqlForm::actCopyGridExecute);
     actPasteGrid = action("actPasteGrid", QStringLiteral("Paste"), QStringLiteral("Paste To Grid"));
@@ -162,6 +181,8 @@ void TSqlForm::BuildControls()
     edtSql->setObjectName(QStringLiteral("edtSql"));
     edtSql->setMarginWidth(0, QStringLiteral("00000"));
     edtSql->setMarginLineNumbers(0, true);
+    m_failIndicator = edtSql->indicatorDefine(QsciScintilla::SquiggleIndicator);
+    edtSql->setIndicatorForegroundColor(Qt::red, m_failIndicator);
     pmEdit = new QMenu(this);
     pmEdit->setObjectName(QStringLiteral("pmEdit"));
     const std::pair<QString, std::function<void()>> editActions[] = {
@@ -257,20 +278,44 @@ void TSqlForm::BuildControls()
 void TSqlForm::UpdateActions()
 {
     const bool running = Running();
-    ToolBar2->setEnabled(!running);
     actRunSql->setEnabled(!running);
     actClear->setEnabled(!running);
     actPasteGrid->setEnabled(!running);
+    actPause->setEnabled(Runner().Running());
     tbLoad->setEnabled(!running);
+    tbSave->setEnabled(!running);
     SqlGrid->DataModel()->SetReadOnly(running);
     dbnvgr1->setEnabled(!running);
     dbnvgr1->UpdateButtons();
+}
+
+void TSqlForm::RunnerChanged()
+{
+    if (Runner().Running()) {
+        m_statusBefore = StatusPanel->text();
+        m_reasonBefore = StatusReason->text();
+        StatusPanel->setText(QStringLiteral("Executing... Stop ends the statement."));
+        StatusReason->clear();
+    } else {
+        StatusPanel->setText(m_statusBefore);
+        StatusReason->setText(m_reasonBefore);
+    }
+    UpdateActions();
+    emit RunningChanged();
+}
+
+void TSqlForm::actPauseExecute()
+{
+    StatusPanel->setText(QStringLiteral("Stopping..."));
+    Runner().Stop();
+    m_script.BreakExec();
 }
 
 void TSqlForm::SetDBObject(TDBObjectFactory* factory)
 {
     m_factory = factory;
     TUniConnection* connection = factory ? &factory->GetConnection() : nullptr;
+    Runner().SetConnection(connection);
     m_query.SetConnection(connection);
     m_script.SetConnection(connection);
     m_query.SetSpecificOption(QStringLiteral("FetchAll"), QStringLiteral("False"));
@@ -327,16 +372,32 @@ void TSqlForm::RunOnce()
 {
     ElapsedMs = 0;
     AffectedTotal = 0;
+    m_outcome = TScriptOutcome();
     QElapsedTimer start;
     start.start();
     StatusPanel->clear();
     StatusReason->clear();
+    ClearFailedStatementMark();
     memInfo->setPlainText(QStringLiteral("Executing..."));
     SetMessagesColour(Qt::black);
     // The grid lets go of the query while the run changes it.
     SqlGrid->SetDataSet(nullptr);
-    ExecuteSql();
+    try {
+        ExecuteSql();
+    } catch (...) {
+        // Raised on (a failure the statement's own reporting did not take):
+        // the window shows what is left as after any run.
+        DeleteFirstMessageLine();
+        if (m_query.Active())
+            ShowGridPane();
+        throw;
+    }
     DeleteFirstMessageLine();
+    const QString report = ScriptReport(m_outcome);
+    if (!report.isEmpty()) {
+        AppendMessage(report);
+        AppendMessage(QString());
+    }
     if (m_query.Active()) {
         ShowGridPane();
         LimitColumnWidths();
@@ -351,7 +412,13 @@ void TSqlForm::RunOnce()
 
 void TSqlForm::ExecuteSql()
 {
-    m_scriptLines.SetText(GetRunText());
+    m_runText = GetRunText();
+    int lineTo = 0;
+    int indexTo = 0;
+    m_runLine = m_runIndex = 0;
+    if (!edtSql->selectedText().isEmpty())
+        edtSql->getSelection(&m_runLine, &m_runIndex, &lineTo, &indexTo);
+    m_scriptLines.SetText(m_runText);
     LogDebug(m_scriptLines.Text());
     edtSql->viewport()->setCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([this] { edtSql->viewport()->setCursor(Qt::IBeamCursor); });
@@ -367,6 +434,7 @@ void TSqlForm::ExecuteSql()
 
 void TSqlForm::RunScript()
 {
+    m_outcome.Statements = static_cast<int>(m_script.StatementSpans().size());
     const int firstRows = SqlGrid->DataModel()->FetchBlock;
     QString fetchFailure;
     RunInBackground([&] {
@@ -421,20 +489,73 @@ void TSqlForm::ReportFetchFailure(const QString& message)
 
 void TSqlForm::RunInBackground(const std::function<void()>& work)
 {
-    TBackgroundRun run;
-    m_background = &run;
-    const auto over = qScopeGuard([this] { m_background = nullptr; });
-    const QString escaped = run.Run(work);
-    if (!escaped.isNull())
-        throw Exception(escaped);
+    Runner().Run(work);
 }
 
 void TSqlForm::OnWindow(std::function<void()> show)
 {
-    if (m_background)
-        m_background->Post(std::move(show));
-    else
-        show();
+    Runner().Post(std::move(show));
+}
+
+QString TSqlForm::ScriptReport(const TScriptOutcome& outcome)
+{
+    if (outcome.Failed == 0 && !outcome.Stopped)
+        return QString();
+    auto range = [](int first, int last) {
+        return first == last ? QStringLiteral("statement %1").arg(first)
+                             : QStringLiteral("statements %1 to %2").arg(first).arg(last);
+    };
+    QStringList parts;
+    if (outcome.Ran > 0)
+        parts << range(1, outcome.Ran) +
+                     (outcome.Ran == 1 ? QStringLiteral(" ran and was committed")
+                                       : QStringLiteral(" ran and were committed"));
+    int next = outcome.Ran + 1;
+    if (outcome.Failed > 0) {
+        parts << QStringLiteral("statement %1 (line %2) failed: %3")
+                     .arg(outcome.Failed)
+                     .arg(outcome.FailedLine)
+                     .arg(outcome.Failure);
+        next = outcome.Failed + 1;
+    }
+    if (next <= outcome.Statements)
+        parts << range(next, outcome.Statements) +
+                     (next == outcome.Statements ? QStringLiteral(" was not run") : QStringLiteral(" were not run")) +
+                     (outcome.Stopped && outcome.Failed == 0 ? QStringLiteral(": stopped") : QString());
+    QString report = parts.join(QStringLiteral("; ")) + u'.';
+    report[0] = report[0].toUpper();
+    return report;
+}
+
+void TSqlForm::EditorPlace(qsizetype scriptPosition, int& line, int& index) const
+{
+    const qsizetype at = MapToOriginalPosition(m_runText, m_script.SQL(), scriptPosition);
+    const QStringView before = QStringView(m_runText).left(at);
+    const int lines = static_cast<int>(before.count(u'\n'));
+    const int column = static_cast<int>(at - (before.lastIndexOf(u'\n') + 1));
+    line = m_runLine + lines;
+    index = lines == 0 ? m_runIndex + column : column;
+}
+
+void TSqlForm::MarkFailedStatement(const TUniScript::TStatement& statement)
+{
+    int lineFrom = 0;
+    int indexFrom = 0;
+    int lineTo = 0;
+    int indexTo = 0;
+    EditorPlace(statement.Start, lineFrom, indexFrom);
+    EditorPlace(statement.End, lineTo, indexTo);
+    m_outcome.FailedLine = lineFrom + 1;
+    edtSql->fillIndicatorRange(lineFrom, indexFrom, lineTo, indexTo, m_failIndicator);
+    edtSql->setCursorPosition(lineFrom, indexFrom);
+    edtSql->ensureLineVisible(lineFrom);
+}
+
+void TSqlForm::ClearFailedStatementMark()
+{
+    edtSql->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, m_failIndicator);
+    edtSql->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
+                          edtSql->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 
 void TSqlForm::ApplyDefinedValues()
@@ -521,6 +642,7 @@ QString TSqlForm::ReadOnlyReason()
 
 void TSqlForm::scrSqlAfterExecute(const TUniScript::TStatementResult& result)
 {
+    m_outcome.Ran = result.Number;
     if (result.ReturnsRows || result.RowsAffected <= 0)
         return;
     AffectedTotal += result.RowsAffected;
@@ -530,10 +652,11 @@ void TSqlForm::scrSqlAfterExecute(const TUniScript::TStatementResult& result)
                           QStringLiteral(" Affected"));
 }
 
-void TSqlForm::scrSqlError(const QString&, const QString& message)
+void TSqlForm::scrSqlError(const TUniScript::TStatement& statement, const QString& message)
 {
-    AppendMessage(message);
-    AppendMessage(QString());
+    m_outcome.Failed = statement.Number;
+    m_outcome.Failure = message;
+    MarkFailedStatement(statement);
     SetMessagesColour(Qt::red);
 }
 
@@ -571,7 +694,7 @@ bool TSqlForm::ApplyEdits()
     const int column = SqlGrid->currentIndex().column();
     bool applied = false;
     try {
-        applied = m_query.ApplyUpdates();
+        RunInBackground([&] { applied = m_query.ApplyUpdates(); });
     } catch (const std::exception& e) {
         ReportException(this, e);
     }
@@ -596,7 +719,11 @@ bool TSqlForm::ResolvePendingEdits()
 
 bool TSqlForm::CloseQuery()
 {
-    return !Running() && ResolvePendingEdits();
+    if (Running()) {
+        Dialogs().MessageBox(TStatementRun::RunningNotice(), windowTitle(), TMsgButtons::Ok, TMsgDlgType::mtWarning);
+        return false;
+    }
+    return ResolvePendingEdits();
 }
 
 void TSqlForm::done(int result)

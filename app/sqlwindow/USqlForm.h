@@ -3,7 +3,7 @@
 #include "app/datagrid/UDBNavigator.h"
 #include "app/datagrid/UPanDBGrid.h"
 #include "app/forms/USqlChildForm.h"
-#include "core/ui/UBackgroundRun.h"
+#include "app/datagrid/UStatementRun.h"
 #include "app/sqlwindow/UDefinedValuesParser.h"
 #include "app/sqlwindow/USqlMruList.h"
 #include "app/sqlwindow/UTextViewerForm.h"
@@ -38,14 +38,21 @@ class TDBObjectFactory;
 // Value"). Messages and errors (red) go to the messages pane. The window
 // also opens and saves ".sql" files.
 //
-// A run executes the statement (or the script) on a worker thread while
-// the program stays painted; the user's input to any window is refused
-// until it ends (TBackgroundRun), so nothing clicked or typed meanwhile
-// takes effect then or later. While a run is on the stack Run, Clear, Load
-// and editing the grid are off, and the window refuses to close. Closing
-// it, or running again, with edits not yet written asks first. The side's
-// connection is never opened or closed here. The form managers host it as
-// a child window through ISqlChildForm.
+// Every statement the window runs (the run, the navigator's Refresh, Next
+// and Last, Post) executes on a worker thread while the program stays
+// painted; the user's input to any window is refused until it ends
+// (TStatementRun), so nothing clicked or typed meanwhile takes effect then
+// or later. The Stop button still takes clicks: it asks the driver to end
+// the statement and lets no further statement of a script start. While a
+// run is on the stack the status line says so and how to stop it; Run,
+// Clear, Load and editing the grid are off, and the window refuses to
+// close, saying why. Closing it, or running again, with edits not yet
+// written asks first. The side's connection is never opened or closed
+// here. The form managers host it as a child window through ISqlChildForm.
+//
+// A script that stops at a failing statement says which statement failed
+// (its number and line; the cursor goes there and the statement is marked
+// in the editor) and which statements ran before it and were not run after.
 //
 // The user's statement runs once: the record count in the status line is
 // the rows read so far ("at least" until the result is read to its end),
@@ -69,11 +76,14 @@ public:
     // Runs the text, then shows the window as a dialog of its own (through
     // the dialog interface) and returns its result; the caller frees it.
     int RunModal();
-    // Whether the window may close now: never during a run; with edits not
+    // Whether the window may close now: never during a run (the user is
+    // told that a statement is running and Stop ends it); with edits not
     // yet written the user is asked (Yes writes them and stays when that
     // fails, No drops them, Cancel keeps them and the window).
     bool CloseQuery();
-    bool Running() const { return m_runDepth > 0; }
+    bool Running() const { return m_runDepth > 0 || Runner().Running(); }
+    // The runs of the window's statements (its grid's).
+    TStatementRun& Runner() const { return SqlGrid->DataModel()->Runner(); }
 
     // ---- Controls --------------------------------------------------------------
     QPointer<QToolBar> ToolBar2;
@@ -123,6 +133,10 @@ public:
     void actPasteGridExecute();
     void SqlGridCellClick(const QModelIndex& index);
     void dbnvgr1Click(TNavigateBtn button);
+    // Stop: ends the statement running and keeps a script from going on.
+    void actPauseExecute();
+    // The indicator that marks a failed statement in the editor.
+    int FailedStatementIndicator() const { return m_failIndicator; }
 
     // ---- Steps of a run ------------------------------------------------------------
     // The selected text, else the whole editor text.
@@ -159,8 +173,10 @@ protected:
 private:
     void BuildControls();
     void CreateActions();
-    // Run, Clear, Load and grid editing follow whether a run is on.
+    // Run, Clear, Load, Stop and grid editing follow whether a run is on.
     void UpdateActions();
+    // A statement run began or ended: the actions and the status line follow.
+    void RunnerChanged();
     // The two kinds of run of ExecuteSql, each on the worker thread.
     void RunScript();
     void OpenQuery();
@@ -170,16 +186,33 @@ private:
     QString ReadFirstRows(int rows);
     // Back on the window's thread: a failure of reading the first rows.
     void ReportFetchFailure(const QString& message);
-    // Runs the work on a worker thread (TBackgroundRun); an exception the
-    // work lets escape is raised here again.
+    // Runs the work on a worker thread (Runner()); an exception the work
+    // lets escape is raised here again.
     void RunInBackground(const std::function<void()>& work);
     // From the work of a run: `show` runs on the window's thread.
     void OnWindow(std::function<void()> show);
+    // What a script run did, gathered from its callbacks.
+    struct TScriptOutcome {
+        int Statements = 0;
+        int Ran = 0;    // the statements that ran, in order from the first
+        int Failed = 0; // the number of the one that failed; 0: none
+        QString Failure;
+        int FailedLine = 0; // in the editor, 1 for the first
+        bool Stopped = false;
+    };
+    // The sentence that says which statements ran, failed and did not run;
+    // empty when all ran.
+    static QString ScriptReport(const TScriptOutcome& outcome);
+    // The statement's [start, end) of the script's text, as a line and an
+    // index in the editor's.
+    void EditorPlace(qsizetype scriptPosition, int& line, int& index) const;
+    void MarkFailedStatement(const TUniScript::TStatement& statement);
+    void ClearFailedStatementMark();
     // The record count of the status line, again as the grid reads on.
     void ShowRecordCount();
     void scrSqlAfterExecute(const TUniScript::TStatementResult& result);
     // Shows a script's failure; the script stops at the failing statement.
-    void scrSqlError(const QString& sql, const QString& message);
+    void scrSqlError(const TUniScript::TStatement& statement, const QString& message);
     void qrySqlOnUpdateError(const QString& message, TUpdateKind kind, TUpdateAction& action);
     void AppendMessage(const QString& text);
     void SetMessagesColour(const QColor& colour);
@@ -200,7 +233,15 @@ private:
     TSqlMruList m_mruList;
     QPointer<TTextViewerForm> m_textViewer;
     int m_runDepth = 0;
-    TBackgroundRun* m_background = nullptr; // the run under way; not owned
-    qint64 m_runMs = 0;                     // of the run whose result is shown
+    qint64 m_runMs = 0; // of the run whose result is shown
+    TScriptOutcome m_outcome;
+    // The text run and where it begins in the editor (a selection's start).
+    QString m_runText;
+    int m_runLine = 0;
+    int m_runIndex = 0;
+    int m_failIndicator = -1;
+    // The status line before the run that now shows it is running.
+    QString m_statusBefore;
+    QString m_reasonBefore;
     friend class TRunScope;
 };

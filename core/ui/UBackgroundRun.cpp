@@ -7,12 +7,71 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QSinglePointEvent>
 #include <QThread>
 #include <QWindow>
 
+#include <exception>
 #include <memory>
 
-TInputRefusal::TInputRefusal() : m_modalAtStart(QApplication::activeModalWidget())
+namespace {
+
+// The widgets admitted during every run, for their lives.
+QList<QPointer<QWidget>>& AdmittedDuringRuns()
+{
+    static QList<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+// The top-level widget a window of the window system shows.
+QWidget* TopLevelOf(const QWindow* window)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window)
+            return top;
+    return nullptr;
+}
+
+// The widget an input event for `watched` goes to: input reaches a
+// window's QWindow first, then the widget under the mouse or with the
+// keyboard focus.
+QWidget* InputTarget(QObject* watched, const QEvent& event)
+{
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+        return widget;
+    QWidget* top = TopLevelOf(qobject_cast<QWindow*>(watched));
+    if (!top)
+        return nullptr;
+    if (const auto* pointer = dynamic_cast<const QSinglePointEvent*>(&event)) {
+        QWidget* child = top->childAt(top->mapFromGlobal(pointer->globalPosition().toPoint()));
+        return child ? child : top;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == top ? focus : top;
+}
+
+bool IsPress(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::KeyPress: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void TInputRefusal::AdmitDuringRuns(QWidget* widget)
+{
+    AdmittedDuringRuns().removeAll(nullptr);
+    AdmittedDuringRuns().append(widget);
+}
+
+TInputRefusal::TInputRefusal(QList<QPointer<QWidget>> admitted)
+    : m_modalAtStart(QApplication::activeModalWidget()), m_admitted(std::move(admitted))
 {
     QCoreApplication::instance()->installEventFilter(this);
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -69,39 +128,55 @@ bool TInputRefusal::ForNewModalWindow(QObject* watched) const
     return widget && widget->window() == modal;
 }
 
+bool TInputRefusal::ForAdmitted(QObject* watched, const QEvent& event) const
+{
+    const QWidget* target = InputTarget(watched, event);
+    if (!target)
+        return false;
+    // A menu is open only when an admitted widget opened it.
+    if (qobject_cast<const QMenu*>(target->window()))
+        return true;
+    const QList<QPointer<QWidget>>* lists[] = {&m_admitted, &AdmittedDuringRuns()};
+    for (const QList<QPointer<QWidget>>* list : lists)
+        for (const QPointer<QWidget>& widget : *list)
+            if (widget && (widget == target || widget->isAncestorOf(target)))
+                return true;
+    return false;
+}
+
 bool TInputRefusal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!IsUserInput(*event) || ForNewModalWindow(watched))
+    if (!IsUserInput(*event) || ForNewModalWindow(watched) || ForAdmitted(watched, *event))
         return QObject::eventFilter(watched, event);
     // An accepted override keeps a key from being tried as a shortcut.
     if (event->type() == QEvent::ShortcutOverride)
         event->accept();
+    if (IsPress(*event))
+        emit Refused();
     return true;
 }
 
-QString TBackgroundRun::Run(const std::function<void()>& work)
+void TBackgroundRun::Run(const std::function<void()>& work)
 {
-    QString escaped;
+    std::exception_ptr escaped;
     QEventLoop waiting;
     const std::unique_ptr<QThread> worker(QThread::create([&] {
         try {
             work();
-        } catch (const std::exception& e) {
-            escaped = ExceptionMessage(e);
-            if (escaped.isNull())
-                escaped = QStringLiteral("");
         } catch (...) {
-            escaped = QStringLiteral("Unknown failure");
+            escaped = std::current_exception();
         }
         // Posted last, so everything the work posted has run before.
         Post([&waiting] { waiting.quit(); });
     }));
-    TInputRefusal refusal;
+    TInputRefusal refusal(Admitted);
+    connect(&refusal, &TInputRefusal::Refused, this, &TBackgroundRun::InputRefused);
     worker->start();
     waiting.exec();
     worker->wait();
     refusal.DropPending();
-    return escaped;
+    if (escaped)
+        std::rethrow_exception(escaped);
 }
 
 void TBackgroundRun::Post(std::function<void()> show)

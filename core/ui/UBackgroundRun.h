@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,12 +14,17 @@
 // window system's own moves and resizes go on. The mouse shows the wait
 // cursor meanwhile.
 //
-// A modal window opened meanwhile (a notice the program shows when an
-// answer comes) takes input: left unanswerable, its loop would never end.
+// Input still reaches:
+// - a modal window opened meanwhile (a notice the program shows when an
+//   answer comes): left unanswerable, its loop would never end;
+// - the widgets admitted (the Stop button of the run, and those admitted
+//   to every run: the main window's menus and tool bar, whose commands
+//   that could start other work are off meanwhile), and the menus they
+//   open.
 class TInputRefusal : public QObject {
     Q_OBJECT
 public:
-    TInputRefusal();
+    explicit TInputRefusal(QList<QPointer<QWidget>> admitted = {});
     ~TInputRefusal() override;
     TInputRefusal(const TInputRefusal&) = delete;
     TInputRefusal& operator=(const TInputRefusal&) = delete;
@@ -29,6 +35,13 @@ public:
 
     // Whether an event is input of the user's.
     static bool IsUserInput(const QEvent& event);
+    // Admits input to `widget` (and its children) during every refusal for
+    // the widget's life: the main window's menu bar and tool bar.
+    static void AdmitDuringRuns(QWidget* widget);
+
+signals:
+    // A click or a key press was refused (once per press, not its release).
+    void Refused();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,8 +49,11 @@ protected:
 private:
     // Whether the event goes to a modal window opened after the refusal began.
     bool ForNewModalWindow(QObject* watched) const;
+    // Whether the event goes to an admitted widget or a menu.
+    bool ForAdmitted(QObject* watched, const QEvent& event) const;
 
     QPointer<QWidget> m_modalAtStart; // the modal window of before; not owned
+    QList<QPointer<QWidget>> m_admitted;
 };
 
 // Runs one piece of work on a thread of its own while the thread that
@@ -45,7 +61,7 @@ private:
 // painted; the user's input is refused until the work has ended.
 //
 //   TBackgroundRun run;
-//   const QString escaped = run.Run([&] {
+//   run.Run([&] {
 //       query.Open();                                  // on the worker
 //       run.Post([&] { label->setText("opened"); });   // on the UI thread
 //   });
@@ -53,18 +69,26 @@ private:
 // The work must not touch widgets: what it has to show it hands to Post.
 // Whatever it uses must be left alone by the UI thread until Run returns
 // (one ODBC handle is never used by two threads at a time). No exception
-// leaves the worker: one that escapes the work ends it and comes back as
-// Run's result, a text.
+// leaves the worker: one that escapes the work ends it and is raised again
+// by Run on the thread that called it, as it was (a database failure keeps
+// its SQLSTATE and whether the transaction was lost).
 class TBackgroundRun : public QObject {
     Q_OBJECT
 public:
     TBackgroundRun() = default;
 
+    // Input to these widgets passes during the run (not owned).
+    QList<QPointer<QWidget>> Admitted;
+
     // Runs `work` and returns once it has ended and every function it
-    // posted has run: the message of an exception the work let escape, or
-    // a null text. Not re-entrant: one run at a time.
-    QString Run(const std::function<void()>& work);
+    // posted has run; raises what the work let escape. Not re-entrant:
+    // one run at a time.
+    void Run(const std::function<void()>& work);
     // From the work: `show` runs on the thread that called Run, in the
     // order posted, before Run returns. It must not raise.
     void Post(std::function<void()> show);
+
+signals:
+    // Input made during the run was refused (see TInputRefusal::Refused).
+    void InputRefused();
 };

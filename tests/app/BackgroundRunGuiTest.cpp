@@ -1,13 +1,15 @@
-// The SQL window's run on a worker thread: the work runs off the UI thread
-// while the event loop turns, what it posts arrives in order before the
-// run returns, an escaping exception comes back as a text, and the user's
-// input is dropped meanwhile (save to a modal window opened meanwhile).
+// The data windows' runs on a worker thread: the work runs off the UI
+// thread while the event loop turns, what it posts arrives in order before
+// the run returns, an escaping exception is raised again as it was, and the
+// user's input is dropped meanwhile (save to a modal window opened
+// meanwhile and to the widgets admitted, such as a Stop button).
 #include "core/ui/UBackgroundRun.h"
 #include "platform/Exception.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -31,29 +33,35 @@ TEST(BackgroundRunGuiTest, TheWorkRunsOffTheUiThreadWhileTheEventLoopTurnsAndIts
             finish = true; // only a turning event loop gets here
     });
     ticker.start(10);
-    const QString escaped = run.Run([&] {
+    run.Run([&] {
         workThread = QThread::currentThread();
         while (!finish)
             QThread::msleep(5);
         for (int i = 1; i <= 100; ++i)
             run.Post([&shown, i] { shown << QString::number(i); });
     });
-    EXPECT_TRUE(escaped.isNull());
     EXPECT_NE(workThread, QThread::currentThread());
     EXPECT_GE(ticks, 3);
     ASSERT_EQ(shown.size(), 100);
     EXPECT_EQ(shown.first(), QStringLiteral("1"));
     EXPECT_EQ(shown.last(), QStringLiteral("100"));
 
-    // An exception that escapes the work ends it and comes back as its text.
+    // An exception that escapes the work ends it and is raised again as it
+    // was: a database failure keeps its SQLSTATE and the loss of the transaction.
     bool after = false;
-    EXPECT_EQ(run.Run([&] {
-        throw Exception(QStringLiteral("the server went away"));
-        after = true;
-    }),
-              QStringLiteral("the server went away"));
+    try {
+        run.Run([&] {
+            throw Exception(QStringLiteral("the server went away"), QStringLiteral("08S01"), true);
+            after = true;
+        });
+        ADD_FAILURE() << "nothing raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("the server went away"));
+        EXPECT_EQ(e.SqlState(), QStringLiteral("08S01"));
+        EXPECT_TRUE(e.TransactionLost());
+    }
     EXPECT_FALSE(after);
-    EXPECT_EQ(run.Run([] { throw 42; }), QStringLiteral("Unknown failure"));
+    EXPECT_THROW(run.Run([] { throw 42; }), int);
 }
 
 TEST(BackgroundRunGuiTest, InputMeanwhileIsDroppedNotDeliveredLaterAndANewModalWindowStillTakesIt)
@@ -88,6 +96,44 @@ TEST(BackgroundRunGuiTest, InputMeanwhileIsDroppedNotDeliveredLaterAndANewModalW
     EXPECT_EQ(edit->text(), QString());
     QTest::keyClicks(edit, QStringLiteral("now"));
     EXPECT_EQ(edit->text(), QStringLiteral("now"));
+}
+
+TEST(BackgroundRunGuiTest, AnAdmittedButtonTakesClicksWhileTheRestIsRefusedAndEachRefusalIsTold)
+{
+    QWidget window;
+    auto* stop = new QPushButton(QStringLiteral("Stop"), &window);
+    auto* other = new QPushButton(QStringLiteral("Other"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(stop);
+    layout->addWidget(other);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int stops = 0;
+    int others = 0;
+    QObject::connect(stop, &QPushButton::clicked, [&] { ++stops; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++others; });
+
+    TBackgroundRun run;
+    run.Admitted = {stop};
+    int refused = 0;
+    QObject::connect(&run, &TBackgroundRun::InputRefused, [&] { ++refused; });
+    std::atomic<bool> stopped{false};
+    QTimer::singleShot(20, [&] {
+        // Through the window system, as a mouse clicks: the window first.
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, other->mapTo(&window, other->rect().center()));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, stop->mapTo(&window, stop->rect().center()));
+        QTest::mouseClick(other, Qt::LeftButton);
+        stopped = true;
+    });
+    run.Run([&] {
+        while (!stopped)
+            QThread::msleep(5);
+    });
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(refused, 2);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(others, 1);
 }
 
 } // namespace

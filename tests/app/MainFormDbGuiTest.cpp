@@ -3,6 +3,7 @@
 // its "View Data" window.
 #include "app/datagrid/UDBNavigator.h"
 #include "app/datagrid/UPanDBGrid.h"
+#include "app/datagrid/UStatementRun.h"
 #include "app/forms/UDBConvertFormManager.h"
 #include "app/forms/UMDIPager.h"
 #include "app/mainwindow/UMainForm.h"
@@ -48,6 +49,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -287,7 +289,7 @@ TEST_F(MainFormDbGuiTest, SqlWindowsOfEitherSideOpenAsChildrenAndTheirRunsHoldOf
     ASSERT_NE(sql, nullptr);
 
     // Halfway through a script (its progress shown): the main window can
-    // neither log off nor close then.
+    // neither log off nor close then, and says why.
     struct TMidRun {
         bool Seen = false, LogoffEnabled = true, ExitEnabled = true, Closed = true;
     } mid;
@@ -303,9 +305,10 @@ TEST_F(MainFormDbGuiTest, SqlWindowsOfEitherSideOpenAsChildrenAndTheirRunsHoldOf
     sql->edtSql->setText(QStringLiteral("insert into \"%1\" select generate_series(1, 1000)").arg(table));
     sql->RunSql();
     EXPECT_TRUE(mid.Seen);
-    EXPECT_FALSE(mid.LogoffEnabled);
-    EXPECT_FALSE(mid.ExitEnabled);
+    EXPECT_TRUE(mid.LogoffEnabled);
+    EXPECT_TRUE(mid.ExitEnabled);
     EXPECT_FALSE(mid.Closed);
+    EXPECT_EQ(dialogs.Messages, QStringList(2, TStatementRun::RunningNotice()));
     EXPECT_TRUE(form->LoggedOn());
     EXPECT_EQ(FirstColumn(QStringLiteral("select count(*) from \"%1\"").arg(table)), QStringList{"1000"});
     EXPECT_TRUE(form->actLogoff->isEnabled());
@@ -326,8 +329,9 @@ TEST_F(MainFormDbGuiTest, ALongStatementLeavesTheProgramPaintedAndRefusesWhatIsC
     sql->edtSql->setFocus();
 
     // While the statement runs: the event loop turns (a timer ticks), the
-    // messages pane paints when asked, and a click on Logoff, typing into
-    // the editor and F8 are given, also as input still queued.
+    // messages pane paints when asked, and typing into the editor and F8
+    // are given, also as input still queued; a click on Logoff, also one
+    // still queued, says that a statement is running and Stop ends it.
     struct TDuringRun {
         int Ticks = 0;
         int Paints = 0;
@@ -367,8 +371,9 @@ TEST_F(MainFormDbGuiTest, ALongStatementLeavesTheProgramPaintedAndRefusesWhatIsC
     EXPECT_TRUE(endedWithTheKey);
     EXPECT_GT(during.Ticks, 5);
     EXPECT_GT(paints.Count, 0);
-    EXPECT_FALSE(during.LogoffEnabled);
-    EXPECT_FALSE(during.StopEnabled);
+    EXPECT_TRUE(during.LogoffEnabled);
+    EXPECT_TRUE(during.StopEnabled);
+    EXPECT_EQ(dialogs.Messages, QStringList(2, TStatementRun::RunningNotice()));
     // Nothing given meanwhile took effect, then or afterwards.
     EXPECT_TRUE(form->LoggedOn());
     EXPECT_EQ(form->FormManager->GetPageCount(), 1);
@@ -384,6 +389,55 @@ TEST_F(MainFormDbGuiTest, ALongStatementLeavesTheProgramPaintedAndRefusesWhatIsC
     EXPECT_NE(sql->edtSql->text(), text);
     QTest::mouseClick(form->btnLogoff, Qt::LeftButton);
     EXPECT_FALSE(form->LoggedOn());
+}
+
+TEST_F(MainFormDbGuiTest, DuringARunLogoffFromTheMenuSaysThatStopEndsItAndStopEndsTheStatement)
+{
+    ShowLoggedOn();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->actQuerySource->trigger();
+    TSqlForm* sql = ActiveSqlForm();
+    ASSERT_NE(sql, nullptr);
+    sql->edtSql->setText(QStringLiteral("select pg_sleep(15)"));
+    sql->edtSql->setFocus();
+
+    // Database > Logoff as the mouse chooses it, then the window's Stop.
+    int ticks = 0;
+    bool menuOpened = false;
+    QTimer ticker;
+    ticker.setInterval(20);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!sql->Running() || ++ticks > 1)
+            return;
+        QMenuBar* bar = form->menuBar();
+        QAction* database = nullptr;
+        for (QAction* action : bar->actions())
+            if (action->text() == QStringLiteral("Database"))
+                database = action;
+        ASSERT_NE(database, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(database).center());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        menuOpened = menu != nullptr;
+        if (menu)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form->actLogoff).center());
+        QTest::mouseClick(sql->tbBreak, Qt::LeftButton);
+    });
+    ticker.start();
+    QTest::keyClick(sql->edtSql, Qt::Key_F8);
+    ticker.stop();
+
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(menuOpened);
+    EXPECT_EQ(dialogs.Messages, QStringList{TStatementRun::RunningNotice()});
+    EXPECT_TRUE(form->LoggedOn());
+    EXPECT_FALSE(sql->Running());
+    EXPECT_TRUE(sql->memInfo->toPlainText().contains(QStringLiteral("canceling statement due to user request")))
+        << sql->memInfo->toPlainText().toStdString();
+    // The connection goes on: the next statement runs.
+    sql->edtSql->setText(QStringLiteral("select 1"));
+    sql->RunSql();
+    EXPECT_EQ(sql->SqlGrid->DataModel()->rowCount(), 1);
 }
 
 TEST_F(MainFormDbGuiTest, LogoffClosesTheSqlWindowsWhileStillConnectedAndAWindowThatRefusesStopsIt)
@@ -768,6 +822,39 @@ TEST_F(MainFormDbGuiTest, ViewDataShowsTheRowsReadOnlyWithTheirCountAndAFailingC
         EXPECT_EQ(viewData.qrySql().FetchRows(), 50);
         EXPECT_FALSE(viewData.qrySql().TrimFixedChar());
     }
+}
+
+TEST_F(MainFormDbGuiTest, ViewDataReadsItsRowsAsEveryDataWindowDoesWhileTheProgramStaysPainted)
+{
+    ConnectTestFactory(*SourceDBObjectFactory, TestSide::Source);
+    const QString table = CreateTable(QStringLiteral("VIEWSLOW"), QStringLiteral("\"ID\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" select generate_series(1, 1300)").arg(table));
+    TViewDataForm viewData;
+    viewData.SetDBObject(SourceDBObjectFactory);
+    // The select waits at its start, its rows after the first thousand come slowly.
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(20);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (viewData.grdData->DataModel()->Runner().Running())
+            ++ticks;
+    });
+    ticker.start();
+    int openTicks = -1;
+    int rows = 0;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        auto& data = dynamic_cast<TViewDataForm&>(dialog);
+        openTicks = ticks;
+        data.dbnvgr1->Button(nbLast)->click();
+        rows = data.grdData->DataModel()->rowCount();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(viewData.ShowData(QStringLiteral("select \"ID\", pg_sleep(case when \"ID\" > 1000 then 0.001 else 0 end)"
+                                                 " from \"%1\", pg_sleep(0.3) order by 1")
+                                      .arg(table)));
+    EXPECT_GT(openTicks, 0); // the select and its count
+    EXPECT_GT(ticks, openTicks); // the rest, read by Last
+    EXPECT_EQ(rows, 1300);
 }
 
 TEST_F(MainFormDbGuiTest, TheItemMapsTableDataOpensInViewDataAndAnErrorIsShown)

@@ -3,6 +3,7 @@
 // the stack keeps the window open.
 #include "app/datagrid/UDataSetModel.h"
 #include "app/datagrid/UPanDBGrid.h"
+#include "app/datagrid/UStatementRun.h"
 #include "app/forms/UDBConvertFormManager.h"
 #include "app/sides/USourceSqlWindow.h"
 #include "app/sides/UTargetSqlWindow.h"
@@ -16,6 +17,10 @@
 #include "TestUtil.h"
 
 #include <QAction>
+#include <QTimer>
+#include <QHeaderView>
+#include <QFont>
+#include <QClipboard>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -330,6 +335,7 @@ public:
     QToolButton* Button(TNavigateBtn button) const { return m_form.dbnvgr1->Button(button); }
     void Press(TNavigateBtn button)
     {
+        QApplication::processEvents(); // the window laid out as shown
         QToolButton* widget = Button(button);
         QTest::mouseClick(Window(), Qt::LeftButton, {}, widget->mapTo(&m_form, widget->rect().center()));
     }
@@ -388,6 +394,10 @@ TEST_F(SqlFormDbGuiTest, AnEditorOpenedAndLeftUnchangedEditsNothingAndANullStays
     for (int row = 0; row < 3; ++row) {
         for (int column = 1; column <= 3; ++column) {
             for (const Leave& leave : leaves) {
+                // Text typed into a NULL text cell and erased is an empty text
+                // (TextTypedIntoANullCellAndErasedIsAnEmptyText...): an edit.
+                if (row == 0 && column == 1 && std::string(leave.name).starts_with("a letter typed"))
+                    continue;
                 const std::string what =
                     "row " + std::to_string(row + 1) + " column " + std::to_string(column) + " left by " + leave.name;
                 hands.DoubleClick(row, column);
@@ -672,6 +682,308 @@ TEST_F(SqlFormDbGuiTest, AsAChildOfTheMainWindowItRunsAndClosesOnlyWhenItAgrees)
     EXPECT_TRUE(area->subWindowList().isEmpty());
     EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\" order by 1").arg(table)),
               (QStringList{"name 1", "name 2"}));
+}
+
+// Counts the ticks of a timer that come while the window has a statement
+// running: only an event loop that turns during the statement gets any.
+class RunTicks : public QObject {
+public:
+    explicit RunTicks(TSqlForm& form, std::function<void()> firstTick = {}) : m_form(form), m_first(std::move(firstTick))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!m_form.Runner().Running())
+                return;
+            if (++Count == 1 && m_first)
+                m_first();
+        });
+        m_timer.start();
+    }
+    int Count = 0;
+
+private:
+    TSqlForm& m_form;
+    std::function<void()> m_first;
+    QTimer m_timer;
+};
+
+TEST_F(SqlFormDbGuiTest, RefreshLastAndPostRunOnTheWorkerLikeRunWhileInputIsRefused)
+{
+    const QString table = CreateTable(QStringLiteral("SLOW"), QStringLiteral("\"ID\" integer primary key, \"N\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, i from generate_series(1, 1300) i").arg(table));
+    // Every update of a row waits a while in the server.
+    const QString function = UniqueName(QStringLiteral("SLOW_UPDATE"));
+    ExecSql(QStringLiteral("create or replace function \"%1\"() returns trigger language plpgsql as "
+                           "'begin perform pg_sleep(0.3); return new; end'")
+                .arg(function));
+    ExecSql(QStringLiteral("create trigger \"%1\" before update on \"%2\" for each row execute function \"%1\"()")
+                .arg(function, table));
+    const auto dropFunction = qScopeGuard([&] {
+        form.reset();
+        ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
+        ExecSql(QStringLiteral("drop function if exists \"%1\"()").arg(function));
+    });
+    // Rows after the first thousand (the driver's first block) come slowly.
+    const QString slowRest = QStringLiteral("select \"ID\", \"N\", pg_sleep(case when \"ID\" > 1000 then 0.001 else 0 end)"
+                                            " as \"S\" from \"%1\" order by \"ID\"")
+                                 .arg(table);
+    const QString slowStart = QStringLiteral("select \"ID\", \"N\" from \"%1\", pg_sleep(0.3) order by \"ID\"").arg(table);
+    GridHands hands(*form);
+    const struct {
+        const char* Name;
+        QString Sql;
+        std::function<void()> Act;
+        std::function<void()> Check;
+    } cases[] = {
+        {"Refresh", slowStart, [&] { hands.Press(nbRefresh); },
+         [&] { EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("1")); }},
+        {"Last", slowRest, [&] { hands.Press(nbLast); },
+         [&] {
+             EXPECT_EQ(Grid().rowCount(), 1300);
+             EXPECT_EQ(form->SqlGrid->currentIndex().row(), 1299);
+         }},
+        {"Post", QStringLiteral("select \"ID\", \"N\" from \"%1\" order by \"ID\"").arg(table),
+         [&] {
+             hands.DoubleClick(0, 1);
+             hands.Editor()->selectAll();
+             hands.Type(QStringLiteral("17"));
+             hands.Key(Qt::Key_Return);
+             hands.Press(nbPost);
+         },
+         [&] {
+             EXPECT_FALSE(form->qrySql().UpdatesPending());
+             EXPECT_EQ(FirstColumn(QStringLiteral("select \"N\" from \"%1\" where \"ID\" = 1").arg(table)),
+                       QStringList{"17"});
+         }},
+    };
+    for (const auto& c : cases) {
+        Run(c.Sql);
+        ASSERT_TRUE(form->pnlGrid->isVisibleTo(form.get())) << c.Name << form->memInfo->toPlainText().toStdString();
+        const QString text = form->edtSql->text();
+        bool logoffAllowed = true;
+        QObject::connect(form.get(), &TSqlForm::RunningChanged, form.get(), [&] {
+            if (form->Running())
+                logoffAllowed = false; // what the main window reads to refuse logoff and exit
+        });
+        RunTicks ticks(*form, [&] {
+            EXPECT_TRUE(form->actPause->isEnabled()) << c.Name;
+            EXPECT_TRUE(form->StatusPanel->text().contains(QStringLiteral("Stop"))) << c.Name;
+            // Typed and clicked meanwhile: refused, never done afterwards.
+            QTest::keyClicks(form->edtSql, QStringLiteral("typed"));
+            QTest::mouseClick(form->tbRun, Qt::LeftButton);
+        });
+        c.Act();
+        QCoreApplication::processEvents();
+        EXPECT_GT(ticks.Count, 0) << c.Name;
+        EXPECT_FALSE(logoffAllowed) << c.Name;
+        EXPECT_FALSE(form->Running()) << c.Name;
+        EXPECT_EQ(form->edtSql->text(), text) << c.Name;
+        EXPECT_TRUE(dialogs.Messages.isEmpty()) << c.Name << dialogs.Messages.join(u'\n').toStdString();
+        c.Check();
+        QObject::disconnect(form.get(), &TSqlForm::RunningChanged, form.get(), nullptr);
+    }
+}
+
+TEST_F(SqlFormDbGuiTest, StopEndsTheRunningStatementAndTheWindowSaysMeanwhileThatStopDoesIt)
+{
+    const QString table = CreateTable(QStringLiteral("STOPPED"), QStringLiteral("\"N\" integer"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const struct {
+        const char* Name;
+        QString Sql;
+        QString Report; // the line before the driver's message
+    } cases[] = {
+        {"a query", QStringLiteral("select pg_sleep(15)"), QString()},
+        {"a script", QStringLiteral("insert into \"%1\" values (1);\nselect pg_sleep(15);\ninsert into \"%1\" values (2);").arg(table),
+         QStringLiteral("Statement 1 ran and was committed; statement 2 (line 2) failed: ")},
+    };
+    for (const auto& c : cases) {
+        dialogs.Messages.clear();
+        QString status;
+        bool closed = true;
+        RunTicks ticks(*form, [&] {
+            status = form->StatusPanel->text();
+            closed = form->close(); // the close box, as the window system sends it
+            EXPECT_TRUE(form->tbBreak->isEnabled()) << c.Name;
+            QTest::mouseClick(form->tbBreak, Qt::LeftButton);
+        });
+        form->edtSql->setText(c.Sql);
+        QTest::mouseClick(form->tbRun, Qt::LeftButton);
+        EXPECT_GE(ticks.Count, 1) << c.Name;
+        EXPECT_FALSE(form->Running()) << c.Name;
+        EXPECT_EQ(status, QStringLiteral("Executing... Stop ends the statement.")) << c.Name;
+        EXPECT_FALSE(closed) << c.Name;
+        EXPECT_TRUE(form->isVisible()) << c.Name;
+        EXPECT_EQ(dialogs.Messages, QStringList{TStatementRun::RunningNotice()}) << c.Name;
+        // The driver's word on the cancel, red; the window ready again.
+        const QString messages = form->memInfo->toPlainText();
+        EXPECT_TRUE(messages.contains(QStringLiteral("canceling statement due to user request"))) << messages.toStdString();
+        EXPECT_TRUE(messages.startsWith(c.Report)) << messages.toStdString();
+        EXPECT_FALSE(messages.contains(QStringLiteral("Executing"))) << messages.toStdString();
+        EXPECT_EQ(MessagesColour(), QColor(Qt::red)) << c.Name;
+        EXPECT_FALSE(form->tbBreak->isEnabled()) << c.Name;
+        EXPECT_TRUE(form->actRunSql->isEnabled()) << c.Name;
+    }
+    // The statement after the stopped one never ran.
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"N\" from \"%1\"").arg(table)), QStringList{"1"});
+}
+
+TEST_F(SqlFormDbGuiTest, AFailureRaisedFromTheWorkerClearsExecutingAndIsReportedAsItWas)
+{
+    form->SetDBObject(nullptr); // the script has no connection to run on
+    Run(QStringLiteral("insert into \"X\" values (1)"));
+    EXPECT_FALSE(form->Running());
+    EXPECT_FALSE(form->memInfo->toPlainText().contains(QStringLiteral("Executing"))) << form->memInfo->toPlainText().toStdString();
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("Connection is not defined")));
+    EXPECT_TRUE(form->actRunSql->isEnabled());
+}
+
+TEST_F(SqlFormDbGuiTest, AScriptThatFailsMidwayNamesTheStatementMarksItAndSaysWhatRanAndWhatDidNot)
+{
+    const QString table = CreateTable(QStringLiteral("MIDWAY"), QStringLiteral("\"N\" integer"));
+    // Defined values and a macro change the statements' lengths before they run.
+    const QString text = QStringLiteral("values (0);\n"
+                                        "-- DEFINE t=\"%1\"\n"
+                                        "insert into \"&&t\" values (1);\n"
+                                        "insert into \"&&t\" values (&two);\n"
+                                        "\n"
+                                        "insert into \"NO_SUCH_TABLE_X\"\n"
+                                        "  values (3);\n"
+                                        "insert into \"&&t\" values (4);\n"
+                                        "insert into \"&&t\" values (5);")
+                             .arg(table);
+    form->show();
+    const struct {
+        const char* Name;
+        bool Selected; // from the end of the first line on; else the whole text runs
+        QString Report;
+    } cases[] = {
+        {"the whole text", false, QStringLiteral("Statements 1 to 3 ran and were committed; statement 4 (line 6) failed: ")},
+        {"a selection after the first statement", true,
+         QStringLiteral("Statements 1 to 2 ran and were committed; statement 3 (line 6) failed: ")},
+    };
+    for (const auto& c : cases) {
+        ExecSql(QStringLiteral("delete from \"%1\"").arg(table));
+        form->edtSql->setText(text);
+        const int last = form->edtSql->lines() - 1;
+        if (c.Selected)
+            form->edtSql->setSelection(0, 11, last, form->edtSql->text(last).size());
+        AnswerValue(QStringLiteral("2"));
+        QTest::mouseClick(form->tbRun, Qt::LeftButton);
+        const QString messages = form->memInfo->toPlainText();
+        EXPECT_TRUE(messages.startsWith(c.Report)) << c.Name << ": " << messages.toStdString();
+        EXPECT_TRUE(messages.contains(QStringLiteral("NO_SUCH_TABLE_X"))) << messages.toStdString();
+        EXPECT_TRUE(messages.contains(QRegularExpression(QStringLiteral("; statements \\d to \\d were not run\\.\n\n"))))
+            << messages.toStdString();
+        EXPECT_EQ(MessagesColour(), QColor(Qt::red));
+        EXPECT_EQ(FirstColumn(QStringLiteral("select \"N\" from \"%1\" order by 1").arg(table)), (QStringList{"1", "2"}));
+        // The cursor at the failed statement's start, the statement marked (and nothing else).
+        int line = -1;
+        int index = -1;
+        form->edtSql->getCursorPosition(&line, &index);
+        EXPECT_EQ(line, 5) << c.Name;
+        EXPECT_EQ(index, 0) << c.Name;
+        auto marked = [&](int atLine, int atIndex) {
+            const long position = form->edtSql->positionFromLineIndex(atLine, atIndex);
+            return form->edtSql->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                               form->FailedStatementIndicator(), position) != 0;
+        };
+        EXPECT_TRUE(marked(5, 0)) << c.Name;
+        EXPECT_TRUE(marked(6, 11)) << c.Name;  // the ")" that ends the statement on its second line
+        EXPECT_FALSE(marked(6, 12)) << c.Name; // the ";" after it
+        EXPECT_FALSE(marked(3, 0)) << c.Name;
+        EXPECT_FALSE(marked(7, 0)) << c.Name;
+        // The next run takes the mark away: the first line alone now.
+        form->edtSql->setSelection(0, 0, 0, 11);
+        QTest::mouseClick(form->tbRun, Qt::LeftButton);
+        EXPECT_EQ(MessagesColour(), QColor(Qt::black));
+        EXPECT_FALSE(marked(5, 0)) << c.Name;
+    }
+}
+
+TEST_F(SqlFormDbGuiTest, NullShowsGreyItalicApartFromAnEmptyTextAndCopiesAsAnEmptyField)
+{
+    const QString table = CreateTable(QStringLiteral("NULLS"), QStringLiteral("\"ID\" integer, \"TXT\" varchar(20), \"NUM\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, null, null), (2, '', 0), (3, '(NULL)', 3)").arg(table));
+    GridHands hands(*form);
+    Run(QStringLiteral("select * from \"%1\" order by 1").arg(table));
+    ASSERT_EQ(Grid().rowCount(), 3);
+    const struct {
+        int Row;
+        int Column;
+        QString Shown;
+        bool Null;
+    } cells[] = {
+        {0, 1, QStringLiteral("(NULL)"), true}, {0, 2, QStringLiteral("(NULL)"), true},
+        {1, 1, QString(), false},               {1, 2, QStringLiteral("0"), false},
+        {2, 1, QStringLiteral("(NULL)"), false},
+    };
+    for (const auto& c : cells) {
+        const QModelIndex index = Grid().index(c.Row, c.Column);
+        const std::string where = "row " + std::to_string(c.Row) + " column " + std::to_string(c.Column);
+        EXPECT_EQ(Grid().data(index).toString(), c.Shown) << where;
+        EXPECT_EQ(Grid().data(index, TDataSetModel::NullRole).toBool(), c.Null) << where;
+        EXPECT_EQ(Grid().data(index, Qt::FontRole).value<QFont>().italic(), c.Null) << where;
+        EXPECT_EQ(Grid().data(index, Qt::ForegroundRole).isValid(), c.Null) << where;
+        // Its editor opens on the value itself: empty for NULL.
+        EXPECT_EQ(Grid().data(index, Qt::EditRole).toString(), c.Null ? QString() : c.Shown) << where;
+    }
+    // Copied, a NULL is an empty field: the row of record 1 by its number.
+    QCoreApplication::processEvents();
+    const QHeaderView* numbers = form->SqlGrid->verticalHeader();
+    QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {},
+                      QPoint(numbers->width() / 2, numbers->sectionViewportPosition(0) + numbers->sectionSize(0) / 2));
+    form->actCopyGrid->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\t\t"));
+}
+
+TEST_F(SqlFormDbGuiTest, TextTypedIntoANullCellAndErasedIsAnEmptyTextWhileANumberStaysNull)
+{
+    const QString table = CreateTable(QStringLiteral("ERASED"),
+                                      QStringLiteral("\"ID\" integer primary key, \"TXT\" varchar(20), \"NUM\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, null, null)").arg(table));
+    GridHands hands(*form);
+    Run(QStringLiteral("select * from \"%1\"").arg(table));
+    for (const int column : {1, 2}) {
+        hands.DoubleClick(0, column);
+        hands.Type(QStringLiteral("x"));
+        hands.Key(Qt::Key_Backspace);
+        hands.Key(Qt::Key_Return);
+    }
+    EXPECT_TRUE(hands.Button(nbPost)->isEnabled());
+    hands.Press(nbPost);
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(FirstColumn(QStringLiteral("select coalesce('[' || \"TXT\" || ']', 'null') || '|' || "
+                                         "coalesce(cast(\"NUM\" as varchar(10)), 'null') from \"%1\"")
+                              .arg(table)),
+              QStringList{"[]|null"});
+}
+
+TEST_F(SqlFormDbGuiTest, APostOfAValueOfTheWrongTypeNamesTheRecordAndTheColumn)
+{
+    const QString table = CreateTable(QStringLiteral("TYPED"),
+                                      QStringLiteral("\"ID\" integer primary key, \"TXT\" varchar(20), \"NUM\" decimal(9,2)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'a', 1), (2, 'b', 2), (3, 'c', 3)").arg(table));
+    GridHands hands(*form);
+    Run(QStringLiteral("select * from \"%1\" order by 1").arg(table));
+    hands.DoubleClick(0, 1);
+    hands.Type(QStringLiteral("fine"));
+    hands.Key(Qt::Key_Return);
+    hands.DoubleClick(1, 2);
+    hands.Editor()->selectAll();
+    hands.Type(QStringLiteral("2024-03-04"));
+    hands.Key(Qt::Key_Return);
+    hands.Press(nbPost);
+    const QString messages = form->memInfo->toPlainText();
+    EXPECT_TRUE(messages.startsWith(QStringLiteral("Record 2, column \"NUM\": "))) << messages.toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("2024-03-04"))) << messages.toStdString();
+    EXPECT_EQ(MessagesColour(), QColor(Qt::red));
+    // Nothing was written, the edits wait.
+    EXPECT_TRUE(form->qrySql().UpdatesPending());
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"TXT\" || \"NUM\" from \"%1\" order by 1").arg(table)),
+              (QStringList{"a1.00", "b2.00", "c3.00"}));
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#include "app/datagrid/UStatementRun.h"
+
+#include "platform/Exception.h"
+#include "platform/cli/UniConnection.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+// Runs of the whole program under way (UI thread only).
+int RunsUnderWay = 0;
+
+} // namespace
+
+TStatementRun::TStatementRun(QObject* parent) : QObject(parent) {}
+
+TStatementRun::~TStatementRun() = default;
+
+bool TStatementRun::AnyRunning()
+{
+    return RunsUnderWay > 0;
+}
+
+QString TStatementRun::RunningNotice()
+{
+    return QStringLiteral("A statement is running. Stop (the square button of its window) ends it; "
+                          "then try again.");
+}
+
+void TStatementRun::Run(const std::function<void()>& work)
+{
+    if (AnyRunning())
+        throw Exception(RunningNotice());
+    TBackgroundRun background;
+    background.Admitted = {m_stopButton};
+    connect(&background, &TBackgroundRun::InputRefused, this, &TStatementRun::InputRefused);
+    m_stopRequested = false;
+    m_background = &background;
+    ++RunsUnderWay;
+    emit RunningChanged();
+    const auto over = qScopeGuard([this] {
+        m_background = nullptr;
+        --RunsUnderWay;
+        emit RunningChanged();
+    });
+    background.Run(work);
+}
+
+void TStatementRun::Post(std::function<void()> show)
+{
+    if (m_background)
+        m_background->Post(std::move(show));
+    else
+        show();
+}
+
+void TStatementRun::Stop()
+{
+    if (!Running())
+        return;
+    m_stopRequested = true;
+    if (m_connection)
+        m_connection->CancelRunning();
+}
