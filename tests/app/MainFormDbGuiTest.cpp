@@ -172,6 +172,21 @@ protected:
         QMdiSubWindow* child = form->mdiArea->activeSubWindow();
         return child ? qobject_cast<TSqlForm*>(child->widget()) : nullptr;
     }
+    // Logged on, the window active, a source SQL window holding the text
+    // with the focus in its editor.
+    TSqlForm* SourceSqlWindowWith(const QString& text)
+    {
+        ShowLoggedOn();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->actQuerySource->trigger();
+        TSqlForm* sql = ActiveSqlForm();
+        if (!sql)
+            return nullptr;
+        sql->edtSql->setText(text);
+        sql->edtSql->setFocus();
+        return sql;
+    }
     QString KeyedTable(int rows)
     {
         const QString table = CreateTable(QStringLiteral("MAIN"), QStringLiteral("\"ID\" integer primary key, "
@@ -318,15 +333,10 @@ TEST_F(MainFormDbGuiTest, SqlWindowsOfEitherSideOpenAsChildrenAndTheirRunsHoldOf
 
 TEST_F(MainFormDbGuiTest, ALongStatementLeavesTheProgramPaintedAndRefusesWhatIsClickedOrTypedMeanwhile)
 {
-    ShowLoggedOn();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->actQuerySource->trigger();
-    TSqlForm* sql = ActiveSqlForm();
-    ASSERT_NE(sql, nullptr);
     const QString text = QStringLiteral("select pg_sleep(2)");
-    sql->edtSql->setText(text);
-    sql->edtSql->setFocus();
+    TSqlForm* sql = nullptr;
+    ASSERT_NO_FATAL_FAILURE(sql = SourceSqlWindowWith(text));
+    ASSERT_NE(sql, nullptr);
 
     // While the statement runs: the event loop turns (a timer ticks), the
     // messages pane paints when asked, and typing into the editor and F8
@@ -393,14 +403,9 @@ TEST_F(MainFormDbGuiTest, ALongStatementLeavesTheProgramPaintedAndRefusesWhatIsC
 
 TEST_F(MainFormDbGuiTest, DuringARunLogoffFromTheMenuSaysThatStopEndsItAndStopEndsTheStatement)
 {
-    ShowLoggedOn();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->actQuerySource->trigger();
-    TSqlForm* sql = ActiveSqlForm();
+    TSqlForm* sql = nullptr;
+    ASSERT_NO_FATAL_FAILURE(sql = SourceSqlWindowWith(QStringLiteral("select pg_sleep(15)")));
     ASSERT_NE(sql, nullptr);
-    sql->edtSql->setText(QStringLiteral("select pg_sleep(15)"));
-    sql->edtSql->setFocus();
 
     // Database > Logoff as the mouse chooses it, then the window's Stop.
     int ticks = 0;
