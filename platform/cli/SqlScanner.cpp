@@ -171,32 +171,37 @@ QStringList SplitSqlStatements(const QString& script)
     return statements;
 }
 
-qsizetype MapToOriginalPosition(const QString& original, const QString& changed, qsizetype position)
+TPositionMap::TPositionMap(const QString& original, const QString& changed)
+    : m_original(original), m_changed(changed), m_same(original == changed)
 {
-    position = qBound<qsizetype>(0, position, changed.size());
-    // The line of the position in `changed`, and where it starts in both.
-    qsizetype changedStart = 0;
-    qsizetype originalStart = 0;
+}
+
+qsizetype TPositionMap::Original(qsizetype position)
+{
+    position = qBound<qsizetype>(0, position, m_changed.size());
+    if (m_same)
+        return position;
+    if (position < m_changedLine)
+        m_changedLine = m_originalLine = 0;
     for (;;) {
-        const qsizetype changedEnd = changed.indexOf(u'\n', changedStart);
+        const qsizetype changedEnd = m_changed.indexOf(u'\n', m_changedLine);
         if (changedEnd < 0 || position <= changedEnd)
             break;
-        const qsizetype originalEnd = original.indexOf(u'\n', originalStart);
+        const qsizetype originalEnd = m_original.indexOf(u'\n', m_originalLine);
         if (originalEnd < 0)
-            return original.size();
-        changedStart = changedEnd + 1;
-        originalStart = originalEnd + 1;
+            return m_original.size();
+        m_changedLine = changedEnd + 1;
+        m_originalLine = originalEnd + 1;
     }
-    auto lineEnd = [](const QString& text, qsizetype start) {
+    auto line = [](const QString& text, qsizetype start) {
         const qsizetype end = text.indexOf(u'\n', start);
-        return end < 0 ? text.size() : end;
+        return QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
     };
-    const QStringView changedLine = QStringView(changed).mid(changedStart, lineEnd(changed, changedStart) - changedStart);
-    const QStringView originalLine =
-        QStringView(original).mid(originalStart, lineEnd(original, originalStart) - originalStart);
-    const qsizetype column = position - changedStart;
-    qsizetype prefix = 0;
+    const QStringView changedLine = line(m_changed, m_changedLine);
+    const QStringView originalLine = line(m_original, m_originalLine);
+    const qsizetype column = position - m_changedLine;
     const qsizetype shorter = qMin(changedLine.size(), originalLine.size());
+    qsizetype prefix = 0;
     while (prefix < shorter && changedLine[prefix] == originalLine[prefix])
         ++prefix;
     qsizetype suffix = 0;
@@ -204,10 +209,15 @@ qsizetype MapToOriginalPosition(const QString& original, const QString& changed,
            changedLine[changedLine.size() - 1 - suffix] == originalLine[originalLine.size() - 1 - suffix])
         ++suffix;
     if (column <= prefix)
-        return originalStart + column;
+        return m_originalLine + column;
     if (column >= changedLine.size() - suffix)
-        return originalStart + originalLine.size() - (changedLine.size() - column);
-    return originalStart + prefix;
+        return m_originalLine + originalLine.size() - (changedLine.size() - column);
+    return m_originalLine + prefix;
+}
+
+qsizetype MapToOriginalPosition(const QString& original, const QString& changed, qsizetype position)
+{
+    return TPositionMap(original, changed).Original(position);
 }
 
 QStringList FindSqlMacros(const QString& sql)

@@ -44,11 +44,28 @@ struct TSqlStatementSpan {
 QList<TSqlStatementSpan> SplitSqlStatementSpans(const QString& script);
 QStringList SplitSqlStatements(const QString& script);
 
-// Where a position of `changed` stands in `original`, when `changed` is
+// Where positions of `changed` stand in `original`, when `changed` is
 // `original` with text replaced inside its lines (macros, defined values)
 // and as many lines. Within a line the text before and after the replaced
 // part maps exactly; a position inside a replacement maps to its start.
-// A position past the lines of `original` maps to its end.
+// A position past the lines of `original` maps to its end. Positions asked
+// in increasing order are mapped in one pass over both texts, which must
+// outlive the map.
+class TPositionMap {
+public:
+    TPositionMap(const QString& original, const QString& changed);
+    qsizetype Original(qsizetype position);
+
+private:
+    const QString& m_original;
+    const QString& m_changed;
+    bool m_same;
+    // The starts of the line reached in both texts.
+    qsizetype m_changedLine = 0;
+    qsizetype m_originalLine = 0;
+};
+
+// One position mapped as TPositionMap does.
 qsizetype MapToOriginalPosition(const QString& original, const QString& changed, qsizetype position);
 
 // The names of the macros "&name" in plain SQL, each once, in the order

@@ -50,9 +50,11 @@ QList<TUniScript::TStatement> TUniScript::StatementSpans() const
         return false;
     });
     QList<TStatement> statements;
-    for (const TSqlStatementSpan& span : SplitSqlStatementSpans(text))
-        statements.append({static_cast<int>(statements.size()) + 1, span.Sql,
-                           MapToOriginalPosition(m_sql, text, span.Start), MapToOriginalPosition(m_sql, text, span.End)});
+    TPositionMap place(m_sql, text);
+    for (const TSqlStatementSpan& span : SplitSqlStatementSpans(text)) {
+        const qsizetype start = place.Original(span.Start);
+        statements.append({static_cast<int>(statements.size()) + 1, span.Sql, start, place.Original(span.End)});
+    }
     return statements;
 }
 

@@ -102,6 +102,13 @@ TEST(SqlScannerTest, PositionsOfATextWithReplacementsInItsLinesMapBackToTheOrigi
     };
     for (const auto& c : cases)
         EXPECT_EQ(MapToOriginalPosition(original, changed, c.In), c.Out) << c.In;
+    // One map asked in increasing order (the statements of a script) answers the same.
+    TPositionMap map(original, changed);
+    for (const auto& c : cases)
+        EXPECT_EQ(map.Original(c.In), c.Out) << c.In;
+    EXPECT_EQ(map.Original(0), 0); // and again from the start
+    TPositionMap same(original, original);
+    EXPECT_EQ(same.Original(original.indexOf(u"&v")), original.indexOf(u"&v"));
 }
 
 } // namespace
