@@ -184,8 +184,7 @@ bool TDataSetModel::removeRows(int row, int count, const QModelIndex& parent)
 bool TDataSetModel::canFetchMore(const QModelIndex& parent) const
 {
     return !parent.isValid() && !TStatementRun::AnyRunning() && Active() && !m_fetchFailed &&
-           !m_dataSet->UniDirectional() &&
-           (!m_dataSet->AllFetched() || m_dataSet->KeptRecordCount() > m_rows);
+           !m_dataSet->UniDirectional() && (!m_dataSet->AllFetched() || m_dataSet->KeptRecordCount() > m_rows);
 }
 
 void TDataSetModel::fetchMore(const QModelIndex& parent)

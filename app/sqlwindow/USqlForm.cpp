@@ -507,9 +507,8 @@ QString TSqlForm::ScriptReport(const TScriptOutcome& outcome)
     };
     QStringList parts;
     if (outcome.Ran > 0)
-        parts << range(1, outcome.Ran) +
-                     (outcome.Ran == 1 ? QStringLiteral(" ran and was committed")
-                                       : QStringLiteral(" ran and were committed"));
+        parts << range(1, outcome.Ran) + (outcome.Ran == 1 ? QStringLiteral(" ran and was committed")
+                                                           : QStringLiteral(" ran and were committed"));
     int next = outcome.Ran + 1;
     if (outcome.Failed > 0) {
         parts << QStringLiteral("statement %1 (line %2) failed: %3")

@@ -2,8 +2,8 @@
 
 #include "app/datagrid/UDBNavigator.h"
 #include "app/datagrid/UPanDBGrid.h"
-#include "app/forms/USqlChildForm.h"
 #include "app/datagrid/UStatementRun.h"
+#include "app/forms/USqlChildForm.h"
 #include "app/sqlwindow/UDefinedValuesParser.h"
 #include "app/sqlwindow/USqlMruList.h"
 #include "app/sqlwindow/UTextViewerForm.h"

@@ -560,8 +560,9 @@ struct TRun {
 // parameter its name names, or the value given for it.
 using TMarkerRows = std::function<TParamRows(qsizetype marker)>;
 
-TRun RunRows(TUniConnection& connection, SQLHSTMT stmt, const QString* sql, qsizetype markers, const TMarkerRows& markerRows, int first, int count,
-             bool db2, std::vector<TBinding>& bindings, bool& bindingsKept, TArrayStatuses& array)
+TRun RunRows(TUniConnection& connection, SQLHSTMT stmt, const QString* sql, qsizetype markers,
+             const TMarkerRows& markerRows, int first, int count, bool db2, std::vector<TBinding>& bindings,
+             bool& bindingsKept, TArrayStatuses& array)
 {
     // A prepared statement run again with as many markers keeps the driver's
     // bindings that have not changed (and their sizes, which only grow, so
@@ -680,8 +681,8 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     };
     TArrayStatuses array;
     if (rows <= 1) {
-        const TRun run = RunRows(m_connection, stmt, direct, markerNames.size(), markerRows, 0, rows, db2, m_state->bindings,
-                                 m_state->bindingsKept, array);
+        const TRun run = RunRows(m_connection, stmt, direct, markerNames.size(), markerRows, 0, rows, db2,
+                                 m_state->bindings, m_state->bindingsKept, array);
         CheckExecuted(run.ret, run.diagnostics);
         return ReadOutcome(run.ret);
     }
@@ -690,8 +691,8 @@ bool TUniStatement::Execute(const QString& sql, const QStringList& markerNames, 
     TRun outcome;
     for (; first < rows && array.failed.isEmpty() && odbc::Succeeded(outcome.ret); first += kMaxParamSetSize) {
         count = qMin(kMaxParamSetSize, rows - first);
-        outcome = RunRows(m_connection, stmt, direct, markerNames.size(), markerRows, first, count, db2, m_state->bindings,
-                          m_state->bindingsKept, array);
+        outcome = RunRows(m_connection, stmt, direct, markerNames.size(), markerRows, first, count, db2,
+                          m_state->bindings, m_state->bindingsKept, array);
     }
     m_rowsAffected = array.succeeded;
     if (!array.failed.isEmpty() && odbc::Succeeded(outcome.ret)) {
@@ -710,8 +711,8 @@ bool TUniStatement::ExecuteValues(const QString& sql, qsizetype markers, const T
     m_rowsAffected = -1;
     const TMarkerRows markerRows = [values](qsizetype i) { return TParamRows{nullptr, values + i, 0, 1}; };
     TArrayStatuses array;
-    const TRun run = RunRows(m_connection, stmt, m_prepared ? nullptr : &sql, markers, markerRows, 0, 1, m_connection.IsDB2Server(),
-                             m_state->bindings, m_state->bindingsKept, array);
+    const TRun run = RunRows(m_connection, stmt, m_prepared ? nullptr : &sql, markers, markerRows, 0, 1,
+                             m_connection.IsDB2Server(), m_state->bindings, m_state->bindingsKept, array);
     CheckExecuted(run.ret, run.diagnostics);
     return ReadOutcome(run.ret);
 }

@@ -854,10 +854,11 @@ TEST_F(MainFormDbGuiTest, ViewDataReadsItsRowsAsEveryDataWindowDoesWhileTheProgr
         rows = data.grdData->DataModel()->rowCount();
         return int(QDialog::Accepted);
     });
-    EXPECT_TRUE(viewData.ShowData(QStringLiteral("select \"ID\", pg_sleep(case when \"ID\" > 1000 then 0.001 else 0 end)"
-                                                 " from \"%1\", pg_sleep(0.3) order by 1")
-                                      .arg(table)));
-    EXPECT_GT(openTicks, 0); // the select and its count
+    EXPECT_TRUE(
+        viewData.ShowData(QStringLiteral("select \"ID\", pg_sleep(case when \"ID\" > 1000 then 0.001 else 0 end)"
+                                         " from \"%1\", pg_sleep(0.3) order by 1")
+                              .arg(table)));
+    EXPECT_GT(openTicks, 0);     // the select and its count
     EXPECT_GT(ticks, openTicks); // the rest, read by Last
     EXPECT_EQ(rows, 1300);
 }

@@ -17,12 +17,11 @@
 #include "TestUtil.h"
 
 #include <QAction>
-#include <QTimer>
-#include <QHeaderView>
-#include <QFont>
-#include <QClipboard>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QFont>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +34,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <Qsci/qsciscintilla.h>
@@ -688,7 +688,8 @@ TEST_F(SqlFormDbGuiTest, AsAChildOfTheMainWindowItRunsAndClosesOnlyWhenItAgrees)
 // running: only an event loop that turns during the statement gets any.
 class RunTicks : public QObject {
 public:
-    explicit RunTicks(TSqlForm& form, std::function<void()> firstTick = {}) : m_form(form), m_first(std::move(firstTick))
+    explicit RunTicks(TSqlForm& form, std::function<void()> firstTick = {})
+        : m_form(form), m_first(std::move(firstTick))
     {
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -709,7 +710,8 @@ private:
 
 TEST_F(SqlFormDbGuiTest, RefreshLastAndPostRunOnTheWorkerLikeRunWhileInputIsRefused)
 {
-    const QString table = CreateTable(QStringLiteral("SLOW"), QStringLiteral("\"ID\" integer primary key, \"N\" integer"));
+    const QString table =
+        CreateTable(QStringLiteral("SLOW"), QStringLiteral("\"ID\" integer primary key, \"N\" integer"));
     ExecSql(QStringLiteral("insert into \"%1\" select i, i from generate_series(1, 1300) i").arg(table));
     // Every update of a row waits a while in the server.
     const QString function = UniqueName(QStringLiteral("SLOW_UPDATE"));
@@ -724,10 +726,12 @@ TEST_F(SqlFormDbGuiTest, RefreshLastAndPostRunOnTheWorkerLikeRunWhileInputIsRefu
         ExecSql(QStringLiteral("drop function if exists \"%1\"()").arg(function));
     });
     // Rows after the first thousand (the driver's first block) come slowly.
-    const QString slowRest = QStringLiteral("select \"ID\", \"N\", pg_sleep(case when \"ID\" > 1000 then 0.001 else 0 end)"
-                                            " as \"S\" from \"%1\" order by \"ID\"")
-                                 .arg(table);
-    const QString slowStart = QStringLiteral("select \"ID\", \"N\" from \"%1\", pg_sleep(0.3) order by \"ID\"").arg(table);
+    const QString slowRest =
+        QStringLiteral("select \"ID\", \"N\", pg_sleep(case when \"ID\" > 1000 then 0.001 else 0 end)"
+                       " as \"S\" from \"%1\" order by \"ID\"")
+            .arg(table);
+    const QString slowStart =
+        QStringLiteral("select \"ID\", \"N\" from \"%1\", pg_sleep(0.3) order by \"ID\"").arg(table);
     GridHands hands(*form);
     const struct {
         const char* Name;
@@ -795,7 +799,9 @@ TEST_F(SqlFormDbGuiTest, StopEndsTheRunningStatementAndTheWindowSaysMeanwhileTha
         QString Report; // the line before the driver's message
     } cases[] = {
         {"a query", QStringLiteral("select pg_sleep(15)"), QString()},
-        {"a script", QStringLiteral("insert into \"%1\" values (1);\nselect pg_sleep(15);\ninsert into \"%1\" values (2);").arg(table),
+        {"a script",
+         QStringLiteral("insert into \"%1\" values (1);\nselect pg_sleep(15);\ninsert into \"%1\" values (2);")
+             .arg(table),
          QStringLiteral("Statement 1 ran and was committed; statement 2 (line 2) failed: ")},
     };
     for (const auto& c : cases) {
@@ -818,7 +824,8 @@ TEST_F(SqlFormDbGuiTest, StopEndsTheRunningStatementAndTheWindowSaysMeanwhileTha
         EXPECT_EQ(dialogs.Messages, QStringList{TStatementRun::RunningNotice()}) << c.Name;
         // The driver's word on the cancel, red; the window ready again.
         const QString messages = form->memInfo->toPlainText();
-        EXPECT_TRUE(messages.contains(QStringLiteral("canceling statement due to user request"))) << messages.toStdString();
+        EXPECT_TRUE(messages.contains(QStringLiteral("canceling statement due to user request")))
+            << messages.toStdString();
         EXPECT_TRUE(messages.startsWith(c.Report)) << messages.toStdString();
         EXPECT_FALSE(messages.contains(QStringLiteral("Executing"))) << messages.toStdString();
         EXPECT_EQ(MessagesColour(), QColor(Qt::red)) << c.Name;
@@ -834,7 +841,8 @@ TEST_F(SqlFormDbGuiTest, AFailureRaisedFromTheWorkerClearsExecutingAndIsReported
     form->SetDBObject(nullptr); // the script has no connection to run on
     Run(QStringLiteral("insert into \"X\" values (1)"));
     EXPECT_FALSE(form->Running());
-    EXPECT_FALSE(form->memInfo->toPlainText().contains(QStringLiteral("Executing"))) << form->memInfo->toPlainText().toStdString();
+    EXPECT_FALSE(form->memInfo->toPlainText().contains(QStringLiteral("Executing")))
+        << form->memInfo->toPlainText().toStdString();
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("Connection is not defined")));
     EXPECT_TRUE(form->actRunSql->isEnabled());
@@ -860,7 +868,8 @@ TEST_F(SqlFormDbGuiTest, AScriptThatFailsMidwayNamesTheStatementMarksItAndSaysWh
         bool Selected; // from the end of the first line on; else the whole text runs
         QString Report;
     } cases[] = {
-        {"the whole text", false, QStringLiteral("Statements 1 to 3 ran and were committed; statement 4 (line 6) failed: ")},
+        {"the whole text", false,
+         QStringLiteral("Statements 1 to 3 ran and were committed; statement 4 (line 6) failed: ")},
         {"a selection after the first statement", true,
          QStringLiteral("Statements 1 to 2 ran and were committed; statement 3 (line 6) failed: ")},
     };
@@ -875,10 +884,12 @@ TEST_F(SqlFormDbGuiTest, AScriptThatFailsMidwayNamesTheStatementMarksItAndSaysWh
         const QString messages = form->memInfo->toPlainText();
         EXPECT_TRUE(messages.startsWith(c.Report)) << c.Name << ": " << messages.toStdString();
         EXPECT_TRUE(messages.contains(QStringLiteral("NO_SUCH_TABLE_X"))) << messages.toStdString();
-        EXPECT_TRUE(messages.contains(QRegularExpression(QStringLiteral("; statements \\d to \\d were not run\\.\n\n"))))
+        EXPECT_TRUE(
+            messages.contains(QRegularExpression(QStringLiteral("; statements \\d to \\d were not run\\.\n\n"))))
             << messages.toStdString();
         EXPECT_EQ(MessagesColour(), QColor(Qt::red));
-        EXPECT_EQ(FirstColumn(QStringLiteral("select \"N\" from \"%1\" order by 1").arg(table)), (QStringList{"1", "2"}));
+        EXPECT_EQ(FirstColumn(QStringLiteral("select \"N\" from \"%1\" order by 1").arg(table)),
+                  (QStringList{"1", "2"}));
         // The cursor at the failed statement's start, the statement marked (and nothing else).
         int line = -1;
         int index = -1;
@@ -905,7 +916,8 @@ TEST_F(SqlFormDbGuiTest, AScriptThatFailsMidwayNamesTheStatementMarksItAndSaysWh
 
 TEST_F(SqlFormDbGuiTest, NullShowsGreyItalicApartFromAnEmptyTextAndCopiesAsAnEmptyField)
 {
-    const QString table = CreateTable(QStringLiteral("NULLS"), QStringLiteral("\"ID\" integer, \"TXT\" varchar(20), \"NUM\" integer"));
+    const QString table =
+        CreateTable(QStringLiteral("NULLS"), QStringLiteral("\"ID\" integer, \"TXT\" varchar(20), \"NUM\" integer"));
     ExecSql(QStringLiteral("insert into \"%1\" values (1, null, null), (2, '', 0), (3, '(NULL)', 3)").arg(table));
     GridHands hands(*form);
     Run(QStringLiteral("select * from \"%1\" order by 1").arg(table));
@@ -916,9 +928,8 @@ TEST_F(SqlFormDbGuiTest, NullShowsGreyItalicApartFromAnEmptyTextAndCopiesAsAnEmp
         QString Shown;
         bool Null;
     } cells[] = {
-        {0, 1, QStringLiteral("(NULL)"), true}, {0, 2, QStringLiteral("(NULL)"), true},
-        {1, 1, QString(), false},               {1, 2, QStringLiteral("0"), false},
-        {2, 1, QStringLiteral("(NULL)"), false},
+        {0, 1, QStringLiteral("(NULL)"), true}, {0, 2, QStringLiteral("(NULL)"), true},  {1, 1, QString(), false},
+        {1, 2, QStringLiteral("0"), false},     {2, 1, QStringLiteral("(NULL)"), false},
     };
     for (const auto& c : cells) {
         const QModelIndex index = Grid().index(c.Row, c.Column);
@@ -941,8 +952,8 @@ TEST_F(SqlFormDbGuiTest, NullShowsGreyItalicApartFromAnEmptyTextAndCopiesAsAnEmp
 
 TEST_F(SqlFormDbGuiTest, TextTypedIntoANullCellAndErasedIsAnEmptyTextWhileANumberStaysNull)
 {
-    const QString table = CreateTable(QStringLiteral("ERASED"),
-                                      QStringLiteral("\"ID\" integer primary key, \"TXT\" varchar(20), \"NUM\" integer"));
+    const QString table = CreateTable(
+        QStringLiteral("ERASED"), QStringLiteral("\"ID\" integer primary key, \"TXT\" varchar(20), \"NUM\" integer"));
     ExecSql(QStringLiteral("insert into \"%1\" values (1, null, null)").arg(table));
     GridHands hands(*form);
     Run(QStringLiteral("select * from \"%1\"").arg(table));
@@ -963,8 +974,9 @@ TEST_F(SqlFormDbGuiTest, TextTypedIntoANullCellAndErasedIsAnEmptyTextWhileANumbe
 
 TEST_F(SqlFormDbGuiTest, APostOfAValueOfTheWrongTypeNamesTheRecordAndTheColumn)
 {
-    const QString table = CreateTable(QStringLiteral("TYPED"),
-                                      QStringLiteral("\"ID\" integer primary key, \"TXT\" varchar(20), \"NUM\" decimal(9,2)"));
+    const QString table =
+        CreateTable(QStringLiteral("TYPED"),
+                    QStringLiteral("\"ID\" integer primary key, \"TXT\" varchar(20), \"NUM\" decimal(9,2)"));
     ExecSql(QStringLiteral("insert into \"%1\" values (1, 'a', 1), (2, 'b', 2), (3, 'c', 3)").arg(table));
     GridHands hands(*form);
     Run(QStringLiteral("select * from \"%1\" order by 1").arg(table));

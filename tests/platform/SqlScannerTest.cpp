@@ -88,9 +88,9 @@ TEST(SqlScannerTest, PositionsOfATextWithReplacementsInItsLinesMapBackToTheOrigi
         qsizetype In;  // in `changed`
         qsizetype Out; // in `original`
     } cases[] = {
-        {0, 0},                                      // before any replacement
-        {changed.indexOf(u"12345"), 7},              // the start of a replacement
-        {changed.indexOf(u"12345") + 2, 7},          // inside it: its start
+        {0, 0},                             // before any replacement
+        {changed.indexOf(u"12345"), 7},     // the start of a replacement
+        {changed.indexOf(u"12345") + 2, 7}, // inside it: its start
         {changed.indexOf(u" from"), original.indexOf(u" from")},
         {changed.indexOf(u";"), original.indexOf(u";")},
         {changed.indexOf(u"insert"), original.indexOf(u"insert")},

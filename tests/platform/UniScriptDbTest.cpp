@@ -107,7 +107,10 @@ TEST_F(UniScriptDbTest, EachCallbackKnowsItsStatementsNumberAndPlaceInTheTextBef
     QStringList seen;
     auto place = [&](const char* callback) {
         const TUniScript::TStatement& s = script.Current();
-        seen << QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(callback)).arg(s.Number).arg(text.mid(s.Start, s.End - s.Start));
+        seen << QStringLiteral("%1 %2: %3")
+                    .arg(QString::fromLatin1(callback))
+                    .arg(s.Number)
+                    .arg(text.mid(s.Start, s.End - s.Start));
     };
     script.BeforeExecute = [&](const QString&, bool&) { place("before"); };
     script.AfterExecute = [&](const TUniScript::TStatementResult& r) {
