@@ -1,6 +1,6 @@
 #include "conversion/batch/UBatchOptions.h"
 
-#include "conversion/session/USessionFileCheck.h"
+#include "core/protocols/USessionFileCheck.h"
 #include "platform/scheduler/ShellScript.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "conversion/cmdline/UConvertSessionCmdHandler.h"
 #include "conversion/engine/UConvertSessionExecutor.h"
-#include "conversion/session/USessionFileCheck.h"
+#include "core/protocols/USessionFileCheck.h"
 #include "conversion/wizard/wizards/UConvertSessionObjectFactory.h"
 #include "core/log/ULogger.h"
 #include "core/settings/UIniFile.h"

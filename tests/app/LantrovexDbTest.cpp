@@ -38,12 +38,15 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
         table = UniqueName(QStringLiteral("E2E"));
         ExecSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(table));
     }
     void TearDown() override
     {
-        ExecSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(table));
+        if (!table.isEmpty())
+            ExecSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(table));
         DbTest::TearDown();
     }
 
@@ -320,6 +323,8 @@ protected:
     void SetUp() override
     {
         LantrovexDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
         target = ConnectTestDatabase(TestSide::Target);
         source =
             CreateTable(QStringLiteral("E2E_SRC"), QStringLiteral("\"ID\" INTEGER NOT NULL, \"NAME\" VARCHAR(20)"));
@@ -328,6 +333,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!target)
+            return LantrovexDbTest::TearDown();
         TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
         // Every run keeps its rejected rows in a file of its own.
         for (const QString& file : KeptBadFiles(GetTableBadFileName(source)))
@@ -544,14 +551,13 @@ TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRow
                       .arg(full, destination));
         TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
         QFile::remove(RunLog());
-        QFile::remove(badFile);
 
         const TRun ran = Run({QStringLiteral("session=") + session, LogArgument()});
         EXPECT_EQ(ran.ExitCode, ExitFailure);
         const QStringList lines = LogLines();
         const QString log = lines.join(u'\n');
         const QStringList rejected =
-            QString::fromUtf8(ReadFileBytes(badFile).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            QString::fromUtf8(TakeKeptBadFile(badFile).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         ASSERT_FALSE(rejected.isEmpty()) << log.toStdString();
         EXPECT_TRUE(rejected[0].startsWith(QStringLiteral("\"10\","))) << rejected[0].toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("Maxinum error count"))) << log.toStdString();
@@ -588,7 +594,7 @@ TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRow
     EXPECT_TRUE(lines.contains(QStringLiteral("[error]\t1999 records committed before the failure.")))
         << lines.join(u'\n').toStdString();
     EXPECT_EQ(CommittedRows(destination), 1999);
-    EXPECT_EQ(ReadFileBytes(badFile).count("\r\n"), 1);
+    EXPECT_EQ(TakeKeptBadFile(badFile).count("\r\n"), 1);
 }
 
 // A table that is not there (dropped, renamed, never made) fails the item
@@ -830,7 +836,6 @@ TEST_F(LantrovexCopyDbTest, WhereverTheRunLogFillsTheReasonTheItemsEndAndTheComm
         SCOPED_TRACE(limit);
         TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
         QFile::remove(RunLog());
-        QFile::remove(badFile);
         const TRun ran = StartUnderFileSizeLimit(QStringLiteral(LVX_PROGRAM),
                                                  {QStringLiteral("session=") + session, LogArgument()}, dir.Path(),
                                                  limit);
@@ -850,7 +855,7 @@ TEST_F(LantrovexCopyDbTest, WhereverTheRunLogFillsTheReasonTheItemsEndAndTheComm
         EXPECT_TRUE(log.isEmpty() || log.endsWith("\r\n"));
         EXPECT_LE(log.size(), qsizetype(limit));
         // Each rejected row's entry is in the one or the other.
-        const qsizetype rejected = ReadFileBytes(badFile).count("\r\n");
+        const qsizetype rejected = TakeKeptBadFile(badFile).count("\r\n");
         EXPECT_EQ(log.count("Write Data Error, at:") + ran.Errors.count("Write Data Error, at:"), rejected)
             << shown;
     }

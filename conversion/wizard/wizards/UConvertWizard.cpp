@@ -1,7 +1,7 @@
 #include "conversion/wizard/wizards/UConvertWizard.h"
 
 #include "conversion/session/UConvertSession.h"
-#include "conversion/session/USessionFileCheck.h"
+#include "core/protocols/USessionFileCheck.h"
 #include "conversion/session/USourceOptions.h"
 #include "conversion/session/USourceSetOptions.h"
 #include "conversion/wizard/maps/UFieldMapController.h"

@@ -1,4 +1,4 @@
-#include "conversion/session/USessionFileCheck.h"
+#include "core/protocols/USessionFileCheck.h"
 
 #include "core/protocols/UConvertTypeOptions.h"
 
