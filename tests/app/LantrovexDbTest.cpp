@@ -305,7 +305,7 @@ TEST_F(LantrovexDbTest, TheBatchDialogsScriptRunsFromItsCrontabEntryInCronsBareE
     // cron passes no data sources: the script brings those of the program
     // that wrote it (here the test's, which name the test database).
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("ODBCINI"));
-    const TRun ran = StartWithEnvironment(
+    const TRun ran = StartInEnvironment(
         QStringLiteral("/bin/sh"), {QStringLiteral("-c"), Crontab::ShellCommand(Crontab::EntryCommand(options.BatchFile))},
         QDir::homePath(), BareCronEnvironment());
     // Both logons came from the session file, scrambled, and the paths

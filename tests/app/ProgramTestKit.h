@@ -93,17 +93,6 @@ inline TRun Start(const QString& programPath, const QStringList& arguments, cons
     return WaitFor(program);
 }
 
-// Runs it to its end in exactly that environment.
-inline TRun StartWithEnvironment(const QString& programPath, const QStringList& arguments, const QString& folder,
-                                 const QProcessEnvironment& environment)
-{
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(folder);
-    program.start(programPath, arguments);
-    return WaitFor(program);
-}
-
 // Runs it as Start does, with a file-size limit of `bytes` set in the child
 // alone (as "ulimit -f" in a service's or cron's shell does) and the
 // signal of a write past it at its default, which ends a process that

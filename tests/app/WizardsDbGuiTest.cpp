@@ -53,6 +53,20 @@ protected:
             ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
         WizardDbTest::TearDown();
     }
+    // Drops the source or the target table as the summary shows, clicks
+    // Next to run and Close after it: the run's output.
+    QString DropOneThenRunAndClose(TWizardWindow& window, bool dropSource, const QString& source,
+                                   const QString& target)
+    {
+        if (dropSource)
+            ExecSql(QStringLiteral("drop table \"%1\"").arg(source));
+        else
+            ExecTarget(QStringLiteral("drop table \"%1\"").arg(target));
+        Click(window, "btnNext");
+        const QString output = Output(window);
+        Click(window, "btnClose");
+        return output;
+    }
 
     // A table of the test, on both sides, as the catalog names it.
     struct TTwin {
@@ -230,13 +244,7 @@ TEST_F(WizardsDbGuiTest, ATableDroppedBeforeTheRunFailsTheItemNamingItsSideAndTa
         QString output;
         RunWizard("TableToTable", [&](TWizardWindow& window) {
             PickTablesToSummary(window, source, target);
-            if (c.dropSource)
-                ExecSql(QStringLiteral("drop table \"%1\"").arg(source));
-            else
-                ExecTarget(QStringLiteral("drop table \"%1\"").arg(target));
-            Click(window, "btnNext");
-            output = Output(window);
-            Click(window, "btnClose");
+            output = DropOneThenRunAndClose(window, c.dropSource, source, target);
         });
         EXPECT_TRUE(output.contains(QStringLiteral("Convert Failed"))) << output.toStdString();
         EXPECT_TRUE(output.contains(c.failure.arg(schema, c.dropSource ? source : target))) << output.toStdString();
@@ -632,13 +640,7 @@ TEST_F(WizardsDbGuiTest, CloseAfterARunWhoseTableWasDroppedClosesWithoutAnError)
         QString output;
         bool shownAfter = true;
         RunSession(file, [&](TWizardWindow& window) {
-            if (c.dropsSource)
-                ExecSql(QStringLiteral("drop table \"%1\"").arg(source));
-            else
-                ExecTarget(QStringLiteral("drop table \"%1\"").arg(target));
-            Click(window, "btnNext");
-            output = Output(window);
-            Click(window, "btnClose");
+            output = DropOneThenRunAndClose(window, c.dropsSource, source, target);
             shownAfter = window.isVisible();
         });
         EXPECT_TRUE(output.contains(QStringLiteral("Convert Failed"))) << output.toStdString();
