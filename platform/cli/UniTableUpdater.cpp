@@ -198,10 +198,13 @@ int TUniTableUpdater::ColumnOf(const QString& baseColumn) const
 
 std::optional<std::vector<int>> TUniTableUpdater::UniqueKeyColumns(TUniConnection& connection) const
 {
+    // The driver's names are raw: quoted, so that a name which itself
+    // begins and ends with a quote is not taken as delimited (and another
+    // table's keys read). No schema restricts nothing.
     auto restrict = [&](TUniMetaData& data, const QString& kind) {
         data.SetMetaDataKind(kind);
-        data.SetRestriction(QStringLiteral("TABLE_SCHEMA"), m_schema);
-        data.SetRestriction(QStringLiteral("TABLE_NAME"), m_table);
+        data.SetRestriction(QStringLiteral("TABLE_SCHEMA"), m_schema.isEmpty() ? QString() : Quoted(m_schema));
+        data.SetRestriction(QStringLiteral("TABLE_NAME"), Quoted(m_table));
         data.Open();
     };
     TUniMetaData indexes(&connection);

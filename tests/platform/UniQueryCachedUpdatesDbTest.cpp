@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 namespace {
 
 class UniQueryCachedUpdatesDbTest : public DbTest {
@@ -192,6 +194,32 @@ TEST_F(UniQueryCachedUpdatesDbTest, EditsAreWrittenWithoutReadingTheRestAndARowF
     EXPECT_TRUE(query->AllFetched());
     EXPECT_NO_THROW(query->FetchAll());
     EXPECT_EQ(query->KeptRecordCount(), 10);
+}
+
+TEST_F(UniQueryCachedUpdatesDbTest, ATableNamedInQuotesIsFoundByItsOwnKeyNotByThatOfItsNamesake)
+{
+    // Q is keyed by ID; "Q" (its name holds the quotes) by CODE, where two
+    // rows share an ID. Found by Q's key, the edit would hit both.
+    const QString plain = CreateTable(QStringLiteral("Q"), QStringLiteral("\"ID\" integer not null primary key,"
+                                                                          " \"CODE\" integer, \"NAME\" varchar(20)"));
+    const QString quotedName = u'"' + plain + u'"';
+    const QString quotedSql = u'"' + QString(quotedName).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    ExecSql(QStringLiteral("drop table if exists %1").arg(quotedSql));
+    ExecSql(QStringLiteral("create table %1 (\"ID\" integer, \"CODE\" integer not null primary key,"
+                           " \"NAME\" varchar(20))")
+                .arg(quotedSql));
+    const auto drop = qScopeGuard([&] { ExecSql(QStringLiteral("drop table if exists %1").arg(quotedSql)); });
+    ExecSql(QStringLiteral("insert into %1 values (1, 10, 'ten'), (1, 11, 'eleven')").arg(quotedSql));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 10, 'plain')").arg(plain));
+
+    auto query = Open(QStringLiteral("select * from %1 order by \"CODE\"").arg(quotedSql));
+    ASSERT_TRUE(query->CanModify());
+    query->SetFieldValue(2, 2, QStringLiteral("ELEVEN"));
+    EXPECT_TRUE(query->ApplyUpdates());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from %1 order by \"CODE\"").arg(quotedSql)),
+              (QStringList{"ten", "ELEVEN"}));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\"").arg(plain)), QStringList{"plain"});
 }
 
 TEST_F(UniQueryCachedUpdatesDbTest, OtherResultsAndQueriesWithoutCachedUpdatesAreReadOnly)
