@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,6 +51,14 @@ void TViewDataForm::BuildControls()
     grdData->DataModel()->SetReadOnly(true);
     grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbnvgr1->SetGrid(grdData);
+    btnStop = new QToolButton(this);
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    btnStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    btnStop->setToolTip(QStringLiteral("Stop Fetch"));
+    btnStop->setEnabled(false);
+    connect(btnStop, &QToolButton::clicked, this, &TViewDataForm::btnStopClick);
+    Runner().SetStopButton(btnStop);
+    connect(&Runner(), &TStatementRun::RunningChanged, this, [this] { btnStop->setEnabled(Runner().Running()); });
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setDefault(true);
@@ -57,6 +66,7 @@ void TViewDataForm::BuildControls()
 
     auto* top = new QHBoxLayout;
     top->addWidget(dbnvgr1);
+    top->addWidget(btnStop);
     top->addSpacing(12);
     top->addWidget(txtCount, 1);
     auto* bottom = new QHBoxLayout;
@@ -85,20 +95,47 @@ bool TViewDataForm::ShowData(const QString& sql)
     m_query.Close();
     m_query.SetSQL(sql);
     m_query.SetQueryRecCount(m_factory && m_factory->GetDictionary()->SupportsQueryRecCount(sql));
+    // Shown while it reads, so that its Stop can be clicked; modal already,
+    // as it stays.
+    txtCount->setText(QStringLiteral("Reading... Stop ends it."));
+    setWindowModality(Qt::ApplicationModal);
+    show();
     const auto closeQuery = qScopeGuard([this] {
         grdData->SetDataSet(nullptr);
         m_query.Close();
+        hide();
     });
     // The statement, its count and the first rows are read as every data
     // window reads: on the worker, the program painted.
     const int firstRows = grdData->DataModel()->FetchBlock;
     QString countFailure;
-    grdData->DataModel()->Runner().Run([&] {
-        m_query.Open();
-        countFailure = CountRecords();
-        m_query.FetchMore(firstRows);
+    bool stopped = false;
+    Runner().Run([&] {
+        try {
+            m_query.Open();
+            if (!Runner().StopRequested())
+                countFailure = CountRecords();
+            if (!Runner().StopRequested())
+                m_query.FetchMore(firstRows);
+        } catch (const std::exception&) {
+            // What a stop ends fails: no error of the user's own asking.
+            if (!Runner().StopRequested())
+                throw;
+        }
+        if (!Runner().StopRequested())
+            return;
+        stopped = true;
+        // A stopped cursor is not read on, nor counted: the rows read are
+        // the result.
+        m_query.SetQueryRecCount(false);
+        if (m_query.Active())
+            m_query.EndResult();
     });
-    ShowCount(countFailure);
+    if (stopped)
+        txtCount->setText(
+            QStringLiteral("Stopped: %1 Records read").arg(m_query.Active() ? m_query.KeptRecordCount() : 0));
+    else
+        ShowCount(countFailure);
     grdData->SetDataSet(&m_query);
     grdData->resizeColumnsToContents();
     grdData->LimitColumnWidths(200);
@@ -135,4 +172,24 @@ void TViewDataForm::ShowCount(const QString& countFailure)
 void TViewDataForm::btnCloseClick()
 {
     accept();
+}
+
+void TViewDataForm::btnStopClick()
+{
+    txtCount->setText(QStringLiteral("Stopping..."));
+    Runner().Stop();
+}
+
+void TViewDataForm::done(int result)
+{
+    if (Runner().Running()) {
+        txtCount->setText(TStatementRun::RunningNotice());
+        return;
+    }
+    QDialog::done(result);
+}
+
+TStatementRun& TViewDataForm::Runner() const
+{
+    return grdData->DataModel()->Runner();
 }

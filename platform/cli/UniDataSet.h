@@ -96,6 +96,10 @@ public:
     bool FetchMore(int rows);
     bool AllFetched() const { return !m_result; }
     void FetchAll();
+    // The records read so far become the whole result and the cursor is
+    // closed: the driver closed it (the end of a transaction did), or the
+    // reading was stopped.
+    void EndResult();
 
     // ---- Cached updates ------------------------------------------------------
     bool CachedUpdates() const { return m_cachedUpdates; }
@@ -144,9 +148,6 @@ protected:
     // After the edits were written: every record counts as read as it is
     // now, and inserted records that were never given a value are gone.
     void CommitUpdates();
-    // The driver closed the open cursor (the end of a transaction did): the
-    // records read so far become the whole result.
-    void EndResult();
 
 private:
     struct TRecordState {

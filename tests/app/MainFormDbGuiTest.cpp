@@ -38,6 +38,7 @@
 #include "TestUtil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -861,6 +862,82 @@ TEST_F(MainFormDbGuiTest, ViewDataReadsItsRowsAsEveryDataWindowDoesWhileTheProgr
     EXPECT_GT(openTicks, 0);     // the select and its count
     EXPECT_GT(ticks, openTicks); // the rest, read by Last
     EXPECT_EQ(rows, 1300);
+}
+
+// A read that takes long is ended with the window's Stop, as in the SQL
+// window: the window then shows the rows read and that it was stopped,
+// and no error, while a click elsewhere meanwhile is refused.
+TEST_F(MainFormDbGuiTest, ViewDataShowsItsReadWithAStopThatEndsItWithoutAnError)
+{
+    ConnectTestFactory(*SourceDBObjectFactory, TestSide::Source);
+    const QString table = CreateTable(QStringLiteral("VIEWSTOP"), QStringLiteral("\"ID\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" select generate_series(1, 3000)").arg(table));
+    const struct {
+        const char* name;
+        QString sql;
+        QString shown;
+        int rows;
+    } cases[] = {
+        {"stopped while the select waits", QStringLiteral("select * from \"%1\", pg_sleep(30)").arg(table),
+         QStringLiteral("Stopped: 0 Records read"), 0},
+        // The first rows come at once; counting them all takes long.
+        {"stopped while the rows are counted",
+         QStringLiteral("select \"ID\" from \"%1\" where \"ID\" <= 1000 or pg_sleep(0.01) is not null").arg(table),
+         QStringLiteral("Stopped: 1 Records read"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.Messages.clear();
+        struct {
+            bool Visible = false, StopEnabledBefore = true, Closed = false;
+            QString Reading, Shown;
+            int Rows = -1;
+            bool Active = true, MoreToRead = true;
+        } seen;
+        // Once the read has run a while: Close (refused), then Stop.
+        QTimer clicker;
+        clicker.setInterval(400);
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<TViewDataForm*>(QApplication::activeModalWidget());
+            if (!window || !window->grdData->DataModel()->Runner().Running())
+                return;
+            clicker.stop();
+            seen.Visible = window->isVisible();
+            seen.Reading = window->txtCount->text();
+            QTest::mouseClick(window->btnClose, Qt::LeftButton);
+            seen.Closed = !window->isVisible();
+            QTest::mouseClick(window->btnStop, Qt::LeftButton);
+        });
+        clicker.start();
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            auto& data = dynamic_cast<TViewDataForm&>(dialog);
+            seen.Shown = data.txtCount->text();
+            seen.Rows = data.grdData->DataModel()->rowCount();
+            seen.Active = data.qrySql().Active();
+            seen.MoreToRead = data.grdData->DataModel()->canFetchMore(QModelIndex());
+            data.btnClose->click();
+            return data.result();
+        });
+        OpenViewData(*SourceDBObjectFactory, c.sql);
+        EXPECT_TRUE(seen.Visible);
+        EXPECT_EQ(seen.Reading, QStringLiteral("Reading... Stop ends it."));
+        EXPECT_FALSE(seen.Closed);
+        EXPECT_EQ(seen.Shown, c.shown);
+        EXPECT_EQ(seen.Rows, c.rows);
+        EXPECT_FALSE(seen.MoreToRead); // the rows read are the result
+        EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.ModalTitles.size(), 1);
+        dialogs.ModalTitles.clear();
+    }
+    // The connection reads on after a stop.
+    QString count;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        count = dynamic_cast<TViewDataForm&>(dialog).txtCount->text();
+        return int(QDialog::Accepted);
+    });
+    OpenViewData(*SourceDBObjectFactory, QStringLiteral("select * from \"%1\"").arg(table));
+    EXPECT_EQ(count, QStringLiteral("3000 Records"));
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
 }
 
 TEST_F(MainFormDbGuiTest, TheItemMapsTableDataOpensInViewDataAndAnErrorIsShown)
