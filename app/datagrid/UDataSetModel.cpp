@@ -30,9 +30,66 @@ QString LargeObjectMarker(TFieldType type, bool null)
     return null ? marker.toLower() : marker;
 }
 
+// What a grid cell shows of a value.
+QString DisplayText(TFieldType type, const TUniCell& cell)
+{
+    const QString marker = LargeObjectMarker(type, cell.Null);
+    if (!marker.isEmpty())
+        return marker;
+    if (cell.Null)
+        return TDataSetModel::NullText();
+    return IsBinaryFieldType(type) ? BytesToHex(cell.Bytes) : cell.Text;
+}
+
 } // namespace
 
-TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent), m_run(new TStatementRun(this)) {}
+TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent), m_run(new TStatementRun(this))
+{
+    connect(m_run, &TStatementRun::RunningChanged, this, [this] {
+        if (m_run->Running())
+            return;
+        m_kept.clear();
+        m_keptNames.clear();
+    });
+}
+
+void TDataSetModel::KeepShown(int first, int last)
+{
+    m_kept.clear();
+    m_keptNames.clear();
+    // Read here before the worker starts, so the data set is still the UI thread's.
+    if (!m_dataSet || !m_dataSet->Active())
+        return;
+    m_keptFirst = std::max(first, 0);
+    const int to = std::min(last, std::min(m_rows, m_dataSet->KeptRecordCount()) - 1);
+    for (int column = 0; column < m_columns; ++column)
+        m_keptNames << m_dataSet->Fields(column).FieldName();
+    for (int row = m_keptFirst; row <= to; ++row) {
+        std::vector<TKeptCell>& cells = m_kept.emplace_back();
+        for (int column = 0; column < m_columns; ++column) {
+            const TUniCell& cell = m_dataSet->RecordCell(row + 1, column);
+            const TFieldType type = m_dataSet->Fields(column).DataType();
+            cells.push_back({DisplayText(type, cell), cell.Null});
+        }
+    }
+}
+
+bool TDataSetModel::Shown(int row, int column, QString& text, bool& null) const
+{
+    if (Active()) {
+        const TUniCell& cell = m_dataSet->RecordCell(row + 1, column);
+        null = cell.Null;
+        text = DisplayText(FieldType(column), cell);
+        return true;
+    }
+    const int kept = row - m_keptFirst;
+    if (kept < 0 || kept >= static_cast<int>(m_kept.size()) || column < 0 ||
+        column >= static_cast<int>(m_kept[kept].size()))
+        return false;
+    text = m_kept[kept][column].Text;
+    null = m_kept[kept][column].Null;
+    return true;
+}
 
 void TDataSetModel::SetDataSet(TUniDataSet* dataSet)
 {
@@ -99,15 +156,13 @@ int TDataSetModel::columnCount(const QModelIndex& parent) const
 
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !Active())
+    QString text;
+    bool null = false;
+    if (!index.isValid() || !Shown(index.row(), index.column(), text, null))
         return QVariant();
-    const bool null = IsNull(index.row(), index.column());
     switch (role) {
-    case Qt::DisplayRole: {
-        const QString marker = LargeObjectMarker(FieldType(index.column()), null);
-        return !marker.isEmpty() ? marker : null ? NullText() : CellText(index.row(), index.column());
-    }
-    case Qt::EditRole: return CellText(index.row(), index.column());
+    case Qt::DisplayRole: return text;
+    case Qt::EditRole: return Active() ? CellText(index.row(), index.column()) : QVariant();
     case NullRole: return null;
     case Qt::FontRole: {
         if (!null)
@@ -127,6 +182,8 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
         return QVariant();
     if (orientation == Qt::Vertical)
         return section + 1;
+    if (!Active() && section >= 0 && section < m_keptNames.size())
+        return m_keptNames[section];
     return FieldName(section);
 }
 

@@ -3,6 +3,9 @@
 #include "platform/cli/FieldType.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
+
+#include <vector>
 
 class TStatementRun;
 class TUniDataSet;
@@ -15,9 +18,9 @@ class TUniDataSet;
 //
 // Every read of the data set that may wait for the server (the next rows,
 // the rest of them, opening it again) runs through Runner(), the one way a
-// data window runs its statements; meanwhile the model shows nothing of the
-// data set (its cells are blank, nothing can be edited), since the worker
-// is changing it.
+// data window runs its statements; meanwhile the model does not touch the
+// data set, since the worker is changing it: nothing can be edited, and the
+// cells show the rows kept as the run began (KeepShown), the others blank.
 //
 // Texts: a field's text as the data set gives it; large objects show as
 // "(MEMO)", "(WIDEMEMO)" or "(BLOB)" ("(memo)"... when NULL), binary values
@@ -65,6 +68,10 @@ public:
     // Opens the data set again (its cached edits dropped) and reads its
     // first FetchBlock rows.
     void Refresh();
+    // As a run begins (the worker not yet started): keeps what the rows
+    // from `first` to `last` and the titles show, so that they show the
+    // same while it runs. Forgotten when the run ends.
+    void KeepShown(int first, int last);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -92,6 +99,17 @@ private:
     bool Active() const;
     // Takes in the records the data set read beyond those shown.
     void ShowFetched();
+    // What a cell shows: its text and whether it is NULL; false when it
+    // shows nothing.
+    bool Shown(int row, int column, QString& text, bool& null) const;
+
+    struct TKeptCell {
+        QString Text;
+        bool Null = false;
+    };
+    int m_keptFirst = 0;
+    std::vector<std::vector<TKeptCell>> m_kept; // rows m_keptFirst...
+    QStringList m_keptNames;
 
     TUniDataSet* m_dataSet = nullptr; // not owned
     TStatementRun* m_run;             // owned as a child

@@ -1,6 +1,7 @@
 #include "app/datagrid/UPanDBGrid.h"
 
 #include "app/datagrid/UDataSetModel.h"
+#include "app/datagrid/UStatementRun.h"
 #include "platform/cli/UniDataSet.h"
 
 #include <QAbstractButton>
@@ -95,6 +96,14 @@ TPanDBGrid::TPanDBGrid(QWidget* parent)
     connect(this, &QTableView::clicked, this, &TPanDBGrid::CellClick);
     if (auto* corner = findChild<QAbstractButton*>())
         connect(corner, &QAbstractButton::clicked, this, &TPanDBGrid::FixedCellClick);
+    // While a statement runs, the rows in sight show as they were (the rows
+    // are all of one height).
+    connect(&m_model->Runner(), &TStatementRun::RunningChanged, this, [this] {
+        if (!m_model->Runner().Running())
+            return;
+        const int first = std::max(rowAt(0), 0);
+        m_model->KeepShown(first, first + viewport()->height() / std::max(verticalHeader()->defaultSectionSize(), 1));
+    });
 }
 
 TPanDBGrid::~TPanDBGrid() = default;

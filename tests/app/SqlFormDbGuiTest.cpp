@@ -738,14 +738,16 @@ TEST_F(SqlFormDbGuiTest, RefreshLastAndPostRunOnTheWorkerLikeRunWhileInputIsRefu
         QString Sql;
         std::function<void()> Act;
         std::function<void()> Check;
+        QString Shown; // the first row's N while the statement runs: as before it
     } cases[] = {
         {"Refresh", slowStart, [&] { hands.Press(nbRefresh); },
-         [&] { EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("1")); }},
+         [&] { EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("1")); }, QStringLiteral("1")},
         {"Last", slowRest, [&] { hands.Press(nbLast); },
          [&] {
              EXPECT_EQ(Grid().rowCount(), 1300);
              EXPECT_EQ(form->SqlGrid->currentIndex().row(), 1299);
-         }},
+         },
+         QStringLiteral("1")},
         {"Post", QStringLiteral("select \"ID\", \"N\" from \"%1\" order by \"ID\"").arg(table),
          [&] {
              hands.DoubleClick(0, 1);
@@ -758,7 +760,8 @@ TEST_F(SqlFormDbGuiTest, RefreshLastAndPostRunOnTheWorkerLikeRunWhileInputIsRefu
              EXPECT_FALSE(form->qrySql().UpdatesPending());
              EXPECT_EQ(FirstColumn(QStringLiteral("select \"N\" from \"%1\" where \"ID\" = 1").arg(table)),
                        QStringList{"17"});
-         }},
+         },
+         QStringLiteral("17")},
     };
     for (const auto& c : cases) {
         Run(c.Sql);
@@ -772,6 +775,11 @@ TEST_F(SqlFormDbGuiTest, RefreshLastAndPostRunOnTheWorkerLikeRunWhileInputIsRefu
         RunTicks ticks(*form, [&] {
             EXPECT_TRUE(form->actPause->isEnabled()) << c.Name;
             EXPECT_TRUE(form->StatusPanel->text().contains(QStringLiteral("Stop"))) << c.Name;
+            // The rows in sight stay painted, never blank while the worker reads.
+            const QAbstractItemModel* shown = form->SqlGrid->model();
+            EXPECT_EQ(shown->index(0, 1).data().toString(), c.Shown) << c.Name;
+            EXPECT_EQ(shown->headerData(1, Qt::Horizontal).toString(), QStringLiteral("N")) << c.Name;
+            EXPECT_FALSE(shown->flags(shown->index(0, 1)) & Qt::ItemIsEditable) << c.Name;
             // Typed and clicked meanwhile: refused, never done afterwards.
             QTest::keyClicks(form->edtSql, QStringLiteral("typed"));
             QTest::mouseClick(form->tbRun, Qt::LeftButton);
