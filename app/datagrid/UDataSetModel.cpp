@@ -263,7 +263,7 @@ void TDataSetModel::FetchAll()
     if (!Active() || m_dataSet->UniDirectional())
         return;
     const auto show = qScopeGuard([this] { ShowFetched(); });
-    m_run->Run([this] {
+    RunStoppable([this] {
         while (!m_run->StopRequested() && m_dataSet->FetchMore(FetchBlock)) {
         }
     });
@@ -276,12 +276,22 @@ void TDataSetModel::Refresh()
     // Whatever the run leaves (the rows read, or a data set that failed to
     // open), the model shows it.
     const auto reload = qScopeGuard([this] { Reload(); });
-    m_run->Run([this, rows = FetchBlock] {
+    RunStoppable([this, rows = FetchBlock] {
         m_dataSet->Close();
         m_dataSet->Open();
         if (!m_dataSet->UniDirectional())
             m_dataSet->FetchMore(rows);
     });
+}
+
+void TDataSetModel::RunStoppable(const std::function<void()>& work)
+{
+    try {
+        m_run->Run(work);
+    } catch (const std::exception&) {
+        if (!m_run->StopRequested())
+            throw;
+    }
 }
 
 void TDataSetModel::ShowFetched()

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class TStatementRun;
@@ -66,7 +67,7 @@ public:
     // being read.
     void FetchAll();
     // Opens the data set again (its cached edits dropped) and reads its
-    // first FetchBlock rows.
+    // first FetchBlock rows. Stop ends it: the data set then stays closed.
     void Refresh();
     // As a run begins (the worker not yet started): keeps what the rows
     // from `first` to `last` and the titles show, so that they show the
@@ -99,6 +100,10 @@ private:
     bool Active() const;
     // Takes in the records the data set read beyond those shown.
     void ShowFetched();
+    // Runs `work` on the statement runner. What the driver raises about a
+    // statement that the user's Stop ended is what was asked for, no
+    // failure: only other failures pass on.
+    void RunStoppable(const std::function<void()>& work);
     // What a cell shows: its text and whether it is NULL; false when it
     // shows nothing.
     bool Shown(int row, int column, QString& text, bool& null) const;

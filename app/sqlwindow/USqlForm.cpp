@@ -296,6 +296,10 @@ void TSqlForm::RunnerChanged()
         m_reasonBefore = StatusReason->text();
         StatusPanel->setText(QStringLiteral("Executing... Stop ends the statement."));
         StatusReason->clear();
+    } else if (Runner().StopRequested()) {
+        // What the run read (if anything) shows itself; the earlier run's
+        // count would no longer be true.
+        StatusPanel->setText(QStringLiteral("Stopped."));
     } else {
         StatusPanel->setText(m_statusBefore);
         StatusReason->setText(m_reasonBefore);

@@ -844,6 +844,54 @@ TEST_F(SqlFormDbGuiTest, StopEndsTheRunningStatementAndTheWindowSaysMeanwhileTha
     EXPECT_EQ(FirstColumn(QStringLiteral("select \"N\" from \"%1\"").arg(table)), QStringList{"1"});
 }
 
+TEST_F(SqlFormDbGuiTest, StopDuringRefreshOrLastEndsTheReadWithoutAnErrorReport)
+{
+    // The first run of the Refresh case is quick; DELAY then makes its
+    // second run wait in the server.
+    const QString delay = CreateTable(QStringLiteral("DELAY"), QStringLiteral("\"S\" float"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (0)").arg(delay));
+    const QString table =
+        CreateTable(QStringLiteral("ROWS"), QStringLiteral("\"ID\" integer primary key, \"N\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, i from generate_series(1, 1300) i").arg(table));
+    GridHands hands(*form);
+    const struct {
+        const char* Name;
+        QString Sql;
+        TNavigateBtn Button;
+        QString Status; // what the status line starts with afterwards
+    } cases[] = {
+        {"Refresh",
+         QStringLiteral("select \"ID\" from \"%1\", pg_sleep((select \"S\" from \"%2\")) order by 1").arg(table, delay),
+         nbRefresh, QStringLiteral("Stopped.")},
+        // Rows after the driver's first block are read, slowly, by Last only.
+        {"Last",
+         QStringLiteral("select \"ID\", pg_sleep(case when \"ID\" > 1000 then 0.005 else 0 end) as \"W\" "
+                        "from \"%1\" order by \"ID\"")
+             .arg(table),
+         nbLast, QStringLiteral("at least ")},
+    };
+    for (const auto& c : cases) {
+        ExecSql(QStringLiteral("update \"%1\" set \"S\" = 0").arg(delay));
+        Run(c.Sql);
+        ASSERT_TRUE(form->pnlGrid->isVisibleTo(form.get())) << c.Name << form->memInfo->toPlainText().toStdString();
+        ExecSql(QStringLiteral("update \"%1\" set \"S\" = 15").arg(delay));
+        dialogs.Messages.clear();
+        RunTicks ticks(*form, [&] { QTest::mouseClick(form->tbBreak, Qt::LeftButton); });
+        hands.Press(c.Button);
+        QCoreApplication::processEvents();
+        EXPECT_GE(ticks.Count, 1) << c.Name;
+        // Ended before the read was through.
+        EXPECT_LT(Grid().rowCount(), 1300) << c.Name;
+        EXPECT_FALSE(form->Running()) << c.Name;
+        // The user's own Stop is no failure to report.
+        EXPECT_TRUE(dialogs.Messages.isEmpty()) << c.Name << dialogs.Messages.join(u'\n').toStdString();
+        EXPECT_TRUE(form->StatusPanel->text().startsWith(c.Status))
+            << c.Name << form->StatusPanel->text().toStdString();
+        EXPECT_TRUE(form->actRunSql->isEnabled()) << c.Name;
+        EXPECT_FALSE(form->tbBreak->isEnabled()) << c.Name;
+    }
+}
+
 TEST_F(SqlFormDbGuiTest, AFailureRaisedFromTheWorkerClearsExecutingAndIsReportedAsItWas)
 {
     form->SetDBObject(nullptr); // the script has no connection to run on
