@@ -520,8 +520,8 @@ TEST_F(WizardsDbGuiTest, AQuerySessionPairsTheColumnsItsQueryGivesWhenItOpensNot
     const QString target = CreateTargetTable(QStringLiteral("qr_dst"), before);
     const QString query = QStringLiteral("select * from \"%1\"").arg(source);
     const QString rows = QStringLiteral("select \"ID\", \"NAME\", \"NOTE\" from \"%1\" order by 1").arg(target);
-    const QStringList expected = SourceRows(QStringLiteral("select \"ID\", \"NAME\", \"NOTE\" from \"%1\" order by 1")
-                                                .arg(source));
+    const QStringList expected =
+        SourceRows(QStringLiteral("select \"ID\", \"NAME\", \"NOTE\" from \"%1\" order by 1").arg(source));
     // Written by hand, without a field list: each column pairs with the
     // field of its name when the session opens.
     const QString file = dir.File(QStringLiteral("query.ulq"));
@@ -599,8 +599,8 @@ TEST_F(WizardsDbGuiTest, CloseAfterARunWhoseTableWasDroppedClosesWithoutAnError)
     const QString source = UniqueName(QStringLiteral("cd_src"));
     const QString target = UniqueName(QStringLiteral("cd_dst"));
     const QString fields = QStringLiteral("ID;integer;;|BORN;date;YYYY-MM-DD;|NAME;varchar(20);;");
-    const QStringList table{"SourceSchema=LVX", "DestSchema=LVX", "DestType=Table", "DestTable=" + target,
-                            "LoadType=0", "DestFields=" + fields};
+    const QStringList table{"SourceSchema=LVX",    "DestSchema=LVX", "DestType=Table",
+                            "DestTable=" + target, "LoadType=0",     "DestFields=" + fields};
     const QStringList tableCopy =
         QStringList{"ConvertType=TableToTable", "SourceType=Table", "SourceTable=" + source} + table;
     const struct {
@@ -616,8 +616,7 @@ TEST_F(WizardsDbGuiTest, CloseAfterARunWhoseTableWasDroppedClosesWithoutAnError)
              table,
          false},
         {"similar.uls",
-         QStringList{"ConvertType=TableSetToTable", "SourceType=TableSet", "SelectedItems=" + source} + table,
-         false},
+         QStringList{"ConvertType=TableSetToTable", "SourceType=TableSet", "SelectedItems=" + source} + table, false},
         {"tables.ula",
          QStringList{"ConvertType=TableSetToTableSet", "SourceType=TableSet", "DestType=TableSet", "SourceSchema=LVX",
                      "DestSchema=LVX", "SelectedItems=" + source,
@@ -681,6 +680,36 @@ TEST_F(WizardsDbGuiTest, TableSetToTableAppendsTwoSimilarTablesIntoOne)
     EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(target)),
               SourceRows(
                   QStringLiteral("select * from \"%1\" union all select * from \"%2\" order by 1").arg(first, second)));
+}
+
+// Back to the tables and Next again with the same tables chosen: the target
+// table chosen before stays, whether or not the target has a table named as
+// the first source table (which a change of the choice would propose).
+TEST_F(WizardsDbGuiTest, TableSetToTableKeepsTheChosenTargetWhenTheSameTablesAreChosenAgain)
+{
+    const QString first = CreateTable(QStringLiteral("k_one"), QStringLiteral("\"ID\" integer"));
+    const QString second = CreateTable(QStringLiteral("k_two"), QStringLiteral("\"ID\" integer"));
+    const QString target = CreateTargetTable(QStringLiteral("k_all"), QStringLiteral("\"ID\" integer"));
+    const struct {
+        const char* Name;
+        bool SameNamedTarget;
+    } cases[] = {{"no target named as the first table", false}, {"a target named as the first table", true}};
+    for (const auto& c : cases) {
+        if (c.SameNamedTarget)
+            ExecTarget(QStringLiteral("create table \"%1\" (\"ID\" integer)").arg(first));
+        QString chosen;
+        RunWizard("TableSetToTable", [&](TWizardWindow& window) {
+            ChooseTables(window, {first, second});
+            Click(window, "btnNext");
+            Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+            Click(window, "btnBack");
+            Click(window, "btnNext");
+            chosen = Control<QComboBox>(window, "cbbDestTable")->currentText();
+            Click(window, "btnCancel");
+        });
+        EXPECT_EQ(chosen, target) << c.Name;
+    }
+    ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(first));
 }
 
 TEST_F(WizardsDbGuiTest, TableSetToTableSetReplacesOneTableAndCreatesTheOther)
@@ -936,7 +965,8 @@ TEST_F(WizardsDbGuiTest, TheProgressBarShowsTheRunEndedWhateverItsOutcome)
     ExecSql(QStringLiteral("insert into \"%1\" select i, 'ok' from generate_series(1, 20000) i").arg(big));
     const QString columns = QStringLiteral("\"ID\" integer, \"NAME\" varchar(5)");
     const QString refusing = CreateTargetTable(QStringLiteral("p_refuse"), columns);
-    const QString partial = CreateTargetTable(QStringLiteral("p_update"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    const QString partial =
+        CreateTargetTable(QStringLiteral("p_update"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
     ExecTarget(QStringLiteral("insert into \"%1\" select i, 'old' from generate_series(1, 750) i").arg(partial));
     const QString plain = CreateTargetTable(QStringLiteral("p_plain"), columns);
     // A statement that can no longer run (SQLSTATE class 42) fails the item.
@@ -1106,8 +1136,8 @@ TEST_F(WizardsDbGuiTest, TheSessionFileDialogsOfSaveSessionAndTheBatchDialogOpen
     // Notes what a file dialog shows and cancels it.
     const auto look = [&](QDialog& dialog) {
         auto& files = dynamic_cast<QFileDialog&>(dialog);
-        seen.append({files.directory().absolutePath(), files.nameFilters(),
-                     files.acceptMode() == QFileDialog::AcceptOpen});
+        seen.append(
+            {files.directory().absolutePath(), files.nameFilters(), files.acceptMode() == QFileDialog::AcceptOpen});
         return int(QDialog::Rejected);
     };
     RunWizard("TableToTable", [&](TWizardWindow& window) {
@@ -1182,9 +1212,8 @@ TEST_F(WizardsDbGuiTest, ASlowReadOfAPageLeavesTheWizardPaintedAndRefusesACancel
             int counted = 0;
             QObject::connect(&ticker, &QTimer::timeout, [&] { ++counted; });
             // A person's Cancel, half a second into the read.
-            QTimer::singleShot(500, &window, [&] {
-                QTest::mouseClick(Control<QPushButton>(window, "btnCancel"), Qt::LeftButton);
-            });
+            QTimer::singleShot(500, &window,
+                               [&] { QTest::mouseClick(Control<QPushButton>(window, "btnCancel"), Qt::LeftButton); });
             if (action == "a view picked") {
                 Control<QCheckBox>(window, "chkShowViews")->click();
                 ticker.start(50);

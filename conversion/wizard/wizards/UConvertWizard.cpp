@@ -1,8 +1,8 @@
 #include "conversion/wizard/wizards/UConvertWizard.h"
 
 #include "conversion/session/UConvertSession.h"
-#include "core/protocols/USessionFileCheck.h"
 #include "conversion/session/USourceOptions.h"
+#include "conversion/session/USourceSetChoiceOptions.h"
 #include "conversion/session/USourceSetOptions.h"
 #include "conversion/wizard/maps/UFieldMapController.h"
 #include "conversion/wizard/maps/UItemMapController.h"
@@ -27,6 +27,7 @@
 #include "core/log/ULog.h"
 #include "core/protocols/UConvertTypeOptions.h"
 #include "core/protocols/UConvertTypes.h"
+#include "core/protocols/USessionFileCheck.h"
 #include "core/ui/UBackgroundReads.h"
 #include "platform/Exception.h"
 
@@ -348,7 +349,15 @@ void TNItemWizard::InitSourceSetPackages()
 bool TNItemWizard::SaveChoiceAndValidate()
 {
     auto* sourceSet = TRttiUtil::CheckedCast<TNItemSourceSetController>(ViewConfiguration->SourceSetController);
-    sourceSet->ChoiceController->SaveSessionOptionsAndNotify();
+    TSourceSetChoiceOptions& choice = *sourceSet->NItemSourceSetOptions->ChoiceOptions;
+    const QStringList before = choice.GetItems().Items();
+    sourceSet->ChoiceController->SaveSessionOptions();
+    // The later pages follow a new choice of items. The same choice again
+    // (Back, then Next) keeps what the user set on them since, such as the
+    // target table.
+    ChoiceChanged = choice.GetItems().Items() != before;
+    if (ChoiceChanged)
+        sourceSet->ChoiceController->NotifyChange(nullptr);
     return sourceSet->Validate();
 }
 
@@ -386,7 +395,10 @@ bool TNTo1Wizard::SourceSetNext()
     if (!SaveChoiceAndValidate())
         return false;
     Session->SourceSet().SelectItem(0);
-    ViewConfiguration->SourceSetController->SaveSessionOptionsAndNotify();
+    if (ChoiceChanged)
+        ViewConfiguration->SourceSetController->SaveSessionOptionsAndNotify();
+    else
+        ViewConfiguration->SourceSetController->SaveSessionOptions();
     return true;
 }
 

@@ -168,8 +168,11 @@ protected:
     // The source-set choice part from the source-set page, its source part
     // from the configuration page.
     void InitSourceSetPackages();
-    // The set choice saved, then the source set checked.
+    // The set choice saved (the later pages told when it changed), then the
+    // source set checked.
     bool SaveChoiceAndValidate();
+    // Whether the last SaveChoiceAndValidate found another choice of items.
+    bool ChoiceChanged = false;
     virtual bool SourceSetNext() = 0;
     bool SourceConfigNext();
 };
