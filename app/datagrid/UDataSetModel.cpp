@@ -263,7 +263,7 @@ void TDataSetModel::FetchAll()
     if (!Active() || m_dataSet->UniDirectional())
         return;
     const auto show = qScopeGuard([this] { ShowFetched(); });
-    RunStoppable([this] {
+    m_run->RunStoppable([this] {
         while (!m_run->StopRequested() && m_dataSet->FetchMore(FetchBlock)) {
         }
     });
@@ -276,22 +276,12 @@ void TDataSetModel::Refresh()
     // Whatever the run leaves (the rows read, or a data set that failed to
     // open), the model shows it.
     const auto reload = qScopeGuard([this] { Reload(); });
-    RunStoppable([this, rows = FetchBlock] {
+    m_run->RunStoppable([this, rows = FetchBlock] {
         m_dataSet->Close();
         m_dataSet->Open();
         if (!m_dataSet->UniDirectional())
             m_dataSet->FetchMore(rows);
     });
-}
-
-void TDataSetModel::RunStoppable(const std::function<void()>& work)
-{
-    try {
-        m_run->Run(work);
-    } catch (const std::exception&) {
-        if (!m_run->StopRequested())
-            throw;
-    }
 }
 
 void TDataSetModel::ShowFetched()

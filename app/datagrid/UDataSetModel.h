@@ -100,10 +100,6 @@ private:
     bool Active() const;
     // Takes in the records the data set read beyond those shown.
     void ShowFetched();
-    // Runs `work` on the statement runner. What the driver raises about a
-    // statement that the user's Stop ended is what was asked for, no
-    // failure: only other failures pass on.
-    void RunStoppable(const std::function<void()>& work);
     // What a cell shows: its text and whether it is NULL; false when it
     // shows nothing.
     bool Shown(int row, int column, QString& text, bool& null) const;

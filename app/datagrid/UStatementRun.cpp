@@ -46,6 +46,17 @@ void TStatementRun::Run(const std::function<void()>& work)
     background.Run(work);
 }
 
+bool TStatementRun::RunStoppable(const std::function<void()>& work)
+{
+    try {
+        Run(work);
+    } catch (const std::exception&) {
+        if (!m_stopRequested)
+            throw;
+    }
+    return m_stopRequested;
+}
+
 void TStatementRun::Post(std::function<void()> show)
 {
     if (m_background)

@@ -34,6 +34,10 @@ public:
 
     // Runs `work` on the worker; raises what it let escape, as it was.
     void Run(const std::function<void()>& work);
+    // Runs `work` as Run does; what the driver raises about a statement the
+    // user's Stop ended is what was asked for, no failure: only other
+    // failures pass on. True when Stop was asked.
+    bool RunStoppable(const std::function<void()>& work);
     // From the work: `show` runs on the UI thread, in order, before Run
     // returns; outside a run at once.
     void Post(std::function<void()> show);

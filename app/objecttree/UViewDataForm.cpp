@@ -109,28 +109,20 @@ bool TViewDataForm::ShowData(const QString& sql)
     // window reads: on the worker, the program painted.
     const int firstRows = grdData->DataModel()->FetchBlock;
     QString countFailure;
-    bool stopped = false;
-    Runner().Run([&] {
-        try {
-            m_query.Open();
-            if (!Runner().StopRequested())
-                countFailure = CountRecords();
-            if (!Runner().StopRequested())
-                m_query.FetchMore(firstRows);
-        } catch (const std::exception&) {
-            // What a stop ends fails: no error of the user's own asking.
-            if (!Runner().StopRequested())
-                throw;
-        }
+    const bool stopped = Runner().RunStoppable([&] {
+        m_query.Open();
         if (!Runner().StopRequested())
-            return;
-        stopped = true;
+            countFailure = CountRecords();
+        if (!Runner().StopRequested())
+            m_query.FetchMore(firstRows);
+    });
+    if (stopped) {
         // A stopped cursor is not read on, nor counted: the rows read are
         // the result.
         m_query.SetQueryRecCount(false);
         if (m_query.Active())
             m_query.EndResult();
-    });
+    }
     if (stopped)
         txtCount->setText(
             QStringLiteral("Stopped: %1 Records read").arg(m_query.Active() ? m_query.KeptRecordCount() : 0));
