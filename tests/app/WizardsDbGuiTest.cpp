@@ -148,6 +148,13 @@ protected:
         }
         ASSERT_EQ(checked, tables.size());
     }
+    // Similar tables into one: the set's tables, Next, and the target table.
+    static void ChooseTablesAndTarget(TWizardWindow& window, const QStringList& tables, const QString& target)
+    {
+        ChooseTables(window, tables);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+    }
     static QString Text(TWizardWindow& window, const char* combo)
     {
         return Control<QComboBox>(window, combo)->currentText();
@@ -699,9 +706,7 @@ TEST_F(WizardsDbGuiTest, TableSetToTableKeepsTheChosenTargetWhenTheSameTablesAre
             ExecTarget(QStringLiteral("create table \"%1\" (\"ID\" integer)").arg(first));
         QString chosen;
         RunWizard("TableSetToTable", [&](TWizardWindow& window) {
-            ChooseTables(window, {first, second});
-            Click(window, "btnNext");
-            Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+            ChooseTablesAndTarget(window, {first, second}, target);
             Click(window, "btnBack");
             Click(window, "btnNext");
             chosen = Control<QComboBox>(window, "cbbDestTable")->currentText();
@@ -835,9 +840,7 @@ TEST_F(WizardsDbGuiTest, StopClickedTwiceEndsTheRunPartlyOnceAndACloseDuringItWa
     bool closedAtOnce = true;
     bool shownAfter = false;
     RunWizard("TableSetToTable", [&](TWizardWindow& window) {
-        ChooseTables(window, {big, small});
-        Click(window, "btnNext");
-        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        ChooseTablesAndTarget(window, {big, small}, target);
         Click(window, "btnNext");
         Control<TFileNameEdit>(window, "edtLogFile")->SetFileName(log);
         QTimer stopper;
@@ -1045,9 +1048,7 @@ TEST_F(WizardsDbGuiTest, TheProgressBarShowsTheRunEndedWhateverItsOutcome)
     ExecSql(QStringLiteral("insert into \"%1\" values (1, 'ok')").arg(second));
     TEnded set;
     RunWizard("TableSetToTable", [&](TWizardWindow& window) {
-        ChooseTables(window, {source, second});
-        Click(window, "btnNext");
-        Pick(Control<QComboBox>(window, "cbbDestTable"), failing);
+        ChooseTablesAndTarget(window, {source, second}, failing);
         Click(window, "btnNext");
         set = runToTheEnd(window, "pbBatch");
     });
