@@ -298,8 +298,9 @@ void TSqlForm::RunnerChanged()
         StatusReason->clear();
     } else if (Runner().StopRequested()) {
         // What the run read (if anything) shows itself; the earlier run's
-        // count would no longer be true.
+        // count would no longer be true, nor a refusal told during it.
         StatusPanel->setText(QStringLiteral("Stopped."));
+        StatusReason->clear();
     } else {
         StatusPanel->setText(m_statusBefore);
         StatusReason->setText(m_reasonBefore);

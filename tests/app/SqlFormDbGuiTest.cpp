@@ -815,9 +815,12 @@ TEST_F(SqlFormDbGuiTest, StopEndsTheRunningStatementAndTheWindowSaysMeanwhileTha
     for (const auto& c : cases) {
         dialogs.Messages.clear();
         QString status;
+        QString refused;
         bool closed = true;
         RunTicks ticks(*form, [&] {
             status = form->StatusPanel->text();
+            QTest::mouseClick(form->memInfo->viewport(), Qt::LeftButton);
+            refused = StatusReason();
             closed = form->close(); // the close box, as the window system sends it
             EXPECT_TRUE(form->tbBreak->isEnabled()) << c.Name;
             QTest::mouseClick(form->tbBreak, Qt::LeftButton);
@@ -827,6 +830,9 @@ TEST_F(SqlFormDbGuiTest, StopEndsTheRunningStatementAndTheWindowSaysMeanwhileTha
         EXPECT_GE(ticks.Count, 1) << c.Name;
         EXPECT_FALSE(form->Running()) << c.Name;
         EXPECT_EQ(status, QStringLiteral("Executing... Stop ends the statement.")) << c.Name;
+        // The refusal is told while the statement runs, and only then.
+        EXPECT_EQ(refused, QStringLiteral("Input is refused while the statement runs: Stop ends it.")) << c.Name;
+        EXPECT_EQ(StatusReason(), QString()) << c.Name;
         EXPECT_FALSE(closed) << c.Name;
         EXPECT_TRUE(form->isVisible()) << c.Name;
         EXPECT_EQ(dialogs.Messages, QStringList{TStatementRun::RunningNotice()}) << c.Name;
