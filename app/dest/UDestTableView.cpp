@@ -160,8 +160,14 @@ QString TDestTableView::GetUpdateKey() const
 
 void TDestTableView::SetUpdateKey(const QString& name)
 {
-    if (!ChooseComboEntry(*m_updateKeys, name))
-        m_updateKeys->setEditText(QString());
+    bool alike = false;
+    const int index = FindComboEntry(*m_updateKeys, name, &alike);
+    m_updateKeys->setCurrentIndex(index);
+    // A key that two columns equal without regard to case (id for ID and
+    // Id) is neither: it stays as stored, so that the page's check and the
+    // run name it rather than a missing key.
+    if (index < 0)
+        m_updateKeys->setEditText(alike ? name : QString());
 }
 
 void TDestTableView::SuggestTable(const QString& name)

@@ -36,9 +36,10 @@ QString TTableFieldMapView::GetDestField(int row) const
 void TTableFieldMapView::SetDestField(int row, const QString& name)
 {
     // A table may have fields that differ only in case (ID and id): the
-    // field of that very name before one equal without regard to case.
+    // field of that very name before the one equal without regard to case;
+    // a name both equal so (Id) is neither, and its row is left unmapped.
     const QStringList fields = GetFieldChoices();
-    const int at = name.isEmpty() ? -1 : IndexOfExactFirst(fields, name);
+    const int at = name.isEmpty() ? -1 : IndexOfExactOrOnlyAlike(fields, name);
     SetCellText(row, DestColumn, at < 0 ? QString() : fields[at]);
 }
 

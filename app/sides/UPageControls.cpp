@@ -5,9 +5,11 @@
 #include "database/logon/UDBObjectFactory.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -26,8 +28,20 @@ public:
     {
         // A box being destroyed loses the focus when it is a QComboBox no
         // longer (its own destructor has run): nothing is chosen then.
-        if (Leaves(*event) && qobject_cast<QComboBox*>(watched))
-            Choose();
+        if (!Leaves(*event) || !qobject_cast<QComboBox*>(watched) || Choose())
+            return false;
+        // A name two entries equal without regard to case (id for ID and
+        // Id) chooses neither and stays as typed. The box's own lookups, on
+        // Enter and at the end of editing, would choose the first of them:
+        // Enter goes no further, and leaving finds entries by their exact
+        // names only, as the box does when its completer minds case.
+        if (event->type() == QEvent::KeyPress)
+            return true;
+        QCompleter* completer = m_combo->completer();
+        if (completer && completer->caseSensitivity() == Qt::CaseInsensitive) {
+            completer->setCaseSensitivity(Qt::CaseSensitive);
+            QTimer::singleShot(0, completer, [completer] { completer->setCaseSensitivity(Qt::CaseInsensitive); });
+        }
         return false;
     }
 
@@ -43,16 +57,20 @@ private:
                static_cast<const QFocusEvent&>(event).reason() != Qt::PopupFocusReason;
     }
 
-    void Choose()
+    // False when the typed name is one that two or more entries equal
+    // without regard to case.
+    bool Choose()
     {
         const QString typed = m_combo->currentText();
-        const int index = FindComboEntry(*m_combo, typed);
+        bool alike = false;
+        const int index = FindComboEntry(*m_combo, typed, &alike);
         if (index < 0 || (index == m_combo->currentIndex() && m_combo->itemText(index) == typed))
-            return;
+            return !alike;
         m_combo->setCurrentIndex(index);
         m_combo->setEditText(m_combo->itemText(index));
         if (m_chosen)
             m_chosen();
+        return true;
     }
 
     QPointer<QComboBox> m_combo;
@@ -61,15 +79,21 @@ private:
 
 } // namespace
 
-int FindComboEntry(const QComboBox& combo, const QString& name)
+int FindComboEntry(const QComboBox& combo, const QString& name, bool* alike)
 {
+    if (alike)
+        *alike = false;
     if (name.isEmpty())
         return -1;
     QStringList entries;
     entries.reserve(combo.count());
     for (int i = 0; i < combo.count(); ++i)
         entries << combo.itemText(i);
-    return IndexOfExactFirst(entries, name);
+    QStringList matches;
+    const int index = IndexOfExactOrOnlyAlike(entries, name, &matches);
+    if (alike)
+        *alike = matches.size() > 1;
+    return index;
 }
 
 bool ChooseComboEntry(QComboBox& combo, const QString& name)

@@ -36,18 +36,65 @@ QString MapOf(const TSourceOptions& source, const TDestOptions& dest)
            dest.FieldNames.Items().join(u'\t');
 }
 
-// The first column of the name not taken yet, now taken; -1 when none.
-// Names from the catalog, compared exactly: NOTE and note are two columns.
-// A query may give two columns one name (a join's two IDs): the second
-// stored ID is the second column of that name.
-int TakeColumn(const QStringList& columns, const QString& name, std::vector<bool>& taken)
+// "1st", "2nd", "3rd", "4th", ...: which column of a repeated name.
+QString Ordinal(int n)
 {
-    int column = int(columns.indexOf(name));
-    while (column >= 0 && taken[column])
-        column = int(columns.indexOf(name, column + 1));
-    if (column >= 0)
-        taken[column] = true;
-    return column;
+    const int lastTwo = n % 100;
+    const int last = n % 10;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13)
+        suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
+
+// The column each stored name stands for, or -1: the column at its stored
+// position when that column has the name; else the n-th column of the
+// name, n its rank among the stored names of that name. Names from the
+// catalog, compared exactly: NOTE and note are two columns. A query may
+// give two columns one name (a join's two IDs, "ID" + 10 as "ID"): the
+// position tells which of them was chosen, also when only the second was,
+// and the rank keeps their order when the result's columns moved. The
+// positions are taken first, so a rank never takes the column another
+// name's position names; a column so taken, or a rank the source no longer
+// has, leaves the name without a column rather than give it another one.
+std::vector<int> StoredColumns(const QStringList& columns, const QStringList& names, const std::vector<int>& positions)
+{
+    std::vector<int> found(names.size(), -1);
+    std::vector<bool> taken(columns.size(), false);
+    for (int k = 0; k < names.size(); ++k) {
+        const int at = positions[k];
+        if (at >= 0 && at < columns.size() && columns[at] == names[k] && !taken[at]) {
+            found[k] = at;
+            taken[at] = true;
+        }
+    }
+    for (int k = 0; k < names.size(); ++k) {
+        if (found[k] >= 0)
+            continue;
+        const int rank = int(names.mid(0, k).count(names[k])) + 1;
+        int column = -1;
+        for (int seen = 0; seen < rank;) {
+            column = int(columns.indexOf(names[k], column + 1));
+            if (column < 0)
+                break;
+            ++seen;
+        }
+        if (column >= 0 && !taken[column]) {
+            found[k] = column;
+            taken[column] = true;
+        }
+    }
+    return found;
+}
+
+// A stored name without its column, as the failure names it: which of the
+// columns of a repeated name it stood for, when the source has that name.
+QString MissingColumn(const QStringList& columns, const QStringList& names, int k)
+{
+    if (!columns.contains(names[k]) && names.count(names[k]) == 1)
+        return names[k];
+    const int rank = int(names.mid(0, k).count(names[k])) + 1;
+    return names[k] + QStringLiteral(" (the ") + Ordinal(rank) + QStringLiteral(" of that name)");
 }
 
 QString NoFieldMessage(const TDestOptions& dest, const QStringList& columns)
@@ -167,17 +214,22 @@ void ApplyStoredColumnNames(TSourceOptions& source, TDestOptions& dest)
     };
     std::vector<TPair> pairs;
     const QStringList columns = source.ColumnNames.Items();
-    std::vector<bool> taken(columns.size(), false);
+    std::vector<int> positions;
     for (int k = 0; k < names.size(); ++k) {
-        const int column = TakeColumn(columns, names[k], taken);
-        if (column < 0) {
-            source.StoredNames.Missing << names[k];
+        bool ok = false;
+        const int at = source.SelectedColumns[k].toInt(&ok);
+        positions.push_back(ok ? at : -1);
+    }
+    const std::vector<int> found = StoredColumns(columns, names, positions);
+    for (int k = 0; k < names.size(); ++k) {
+        if (found[k] < 0) {
+            source.StoredNames.Missing << MissingColumn(columns, names, k);
             continue;
         }
         TDestItemInfo field;
         if (fieldCount > 0)
             field = {dest.GetFieldName(k), dest.GetDateFormat(k), dest.GetNullIf(k), dest.IsFieldMarked(k)};
-        pairs.push_back({column, field});
+        pairs.push_back({found[k], field});
     }
     // In column order, as the field-map page shows and saves them.
     std::stable_sort(pairs.begin(), pairs.end(), [](const TPair& a, const TPair& b) { return a.column < b.column; });

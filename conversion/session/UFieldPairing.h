@@ -43,10 +43,14 @@ void PairUnmappedFields(TSourceOptions& source, TDestOptions& dest);
 // columns (the source's StoredNames) choose those columns by name, in the
 // source's column order, and the destination's fields, one per selected
 // column, follow their columns; so a table made again with its columns in
-// another order keeps each field with its column. A name the source no
-// longer has is kept as missing, its field taken out. Nothing when no
-// names are stored, or when they are not as many as the selected columns
-// and the fields (a file changed by hand: the positions stand).
+// another order keeps each field with its column. Each name takes the
+// column at its stored position (Columns) when that column has the name,
+// else the n-th column of the name, n its rank among the stored names of
+// that name (a query's two columns of one name). A name left without its
+// column is kept as missing, its field taken out: never another column.
+// Nothing when no names are stored, or when they are not as many as the
+// selected columns and the fields (a file changed by hand: the positions
+// stand).
 void ApplyStoredColumnNames(TSourceOptions& source, TDestOptions& dest);
 // Before the item runs: raises, naming them, while names were missing and
 // the field map is the one they were missing from (for similar tables into

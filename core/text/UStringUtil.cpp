@@ -93,6 +93,26 @@ int IndexOfExactFirst(const QStringList& names, const QString& name)
     return -1;
 }
 
+int IndexOfExactOrOnlyAlike(const QStringList& names, const QString& name, QStringList* alike)
+{
+    const qsizetype exact = names.indexOf(name);
+    if (exact >= 0)
+        return int(exact);
+    QStringList found;
+    int only = -1;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) {
+            found << names[i];
+            only = int(i);
+        }
+    }
+    if (found.size() == 1)
+        return only;
+    if (alike)
+        *alike = found;
+    return -1;
+}
+
 QString TrimControls(const QString& text)
 {
     qsizetype start = 0;

@@ -29,6 +29,11 @@ QString TrimControls(const QString& text);
 // in case alone ("T" and "t" are two tables), a name typed by hand may not
 // match the catalog's case.
 int IndexOfExactFirst(const QStringList& names, const QString& name);
+// The index of the entry equal to the name, else of the one entry equal to
+// it without regard to case, else -1; when two or more entries equal it so
+// (ID and Id for id), -1 and those entries in `alike`, so that a name typed
+// by hand never stands for one of two columns by their order.
+int IndexOfExactOrOnlyAlike(const QStringList& names, const QString& name, QStringList* alike = nullptr);
 // Two upper-case hexadecimal digits a byte.
 QString BytesToHex(const QByteArray& bytes);
 // The bytes of a text of hexadecimal digits (either case, two a byte);

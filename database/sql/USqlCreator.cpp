@@ -66,6 +66,18 @@ std::vector<TStretch> SqlStretches(const QString& sql)
     return stretches;
 }
 
+// '"ID" and "Id" both', '"ID", "Id" and "iD" all': the columns a key
+// matches alike, each as the catalog names it.
+QString AlikeColumns(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << u'"' + name + u'"';
+    const QString last = quoted.takeLast();
+    return quoted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last +
+           (names.size() == 2 ? QStringLiteral(" both") : QStringLiteral(" all"));
+}
+
 } // namespace
 
 TSqlCreator::TSqlCreator() : m_numberParser(std::make_unique<TNumberFormatParser>()) {}
@@ -265,15 +277,29 @@ int TSqlCreator::UpdateKeyPosition() const
                         GetLoadType() + u'.');
     // The column of exactly the key's name: ID and id are two columns. Only
     // a key no column has exactly (one typed by hand) matches without regard
-    // to case.
+    // to case, and only when one column so matches: keyed on either of two
+    // the statement would find the other's rows.
     QStringList names;
     for (const TColumn& column : m_columns)
         names << column.Name;
-    const int position = IndexOfExactFirst(names, key);
-    if (position < 0)
+    // The table's columns too: a key that names a column left out of the
+    // written ones exactly is that column, not a written one of another
+    // case, and one that two columns of the table match names neither.
+    QStringList columns = names;
+    for (const QString& name : Struct().AllFieldNames) {
+        if (!columns.contains(name))
+            columns << name;
+    }
+    QStringList alike;
+    const int column = IndexOfExactOrOnlyAlike(columns, key, &alike);
+    if (alike.size() > 1)
         throw Exception(QStringLiteral("Please check Update Key: ") + key +
-                        QStringLiteral(" is not one of the written columns."));
-    return position;
+                        QStringLiteral(" is not one of the written columns; the columns ") + AlikeColumns(alike) +
+                        QStringLiteral(" match it without regard to case."));
+    if (column >= 0 && column < names.size())
+        return column;
+    throw Exception(QStringLiteral("Please check Update Key: ") + key +
+                    QStringLiteral(" is not one of the written columns."));
 }
 
 QString TSqlCreator::GetInsertSql() const

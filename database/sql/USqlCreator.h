@@ -140,8 +140,10 @@ private:
                            const QString& columnType) const;
     // What stands for the column's value with the parameter of that name.
     QString ValueExpression(const TColumn& column, const QString& paramName, bool& dateFunction) const;
-    // The written column of exactly the update key's name, else the first
-    // equal to it without regard to case; raises when there is none.
+    // The written column of exactly the update key's name, else the one
+    // equal to it without regard to case; raises when there is none, when
+    // the key names a column of the table that is not written, and, naming
+    // them, when two or more columns of the table equal it so.
     int UpdateKeyPosition() const;
     QString GetInsertSql() const;
     QString GetUpdateSql() const;

@@ -189,7 +189,9 @@ TEST_F(DestPagesDbGuiTest, TheKeyShowsForUpdateAndUpsertAndValidationAsksInOrder
 
 // ID and id are two columns: both are offered as keys; a stored key chooses
 // the column of its very name, and a key typed and left (Enter or Tab) takes
-// the entry of its exact name before one equal without regard to case.
+// the entry of its exact name before one equal without regard to case. A
+// key both equal without regard to case (Id) is neither: stored or typed,
+// no entry is chosen and the key stays as it was written.
 TEST_F(DestPagesDbGuiTest, KeysDifferingOnlyInCaseAreBothOfferedAndAStoredOrTypedKeyKeepsItsExactColumn)
 {
     const QString table =
@@ -199,10 +201,12 @@ TEST_F(DestPagesDbGuiTest, KeysDifferingOnlyInCaseAreBothOfferedAndAStoredOrType
     Bind(page);
     dest->SetTableName(table);
     dest->SetLoadType(QStringLiteral("Update"));
-    for (const QString& key : {QStringLiteral("id"), QStringLiteral("ID")}) {
-        dest->SetUpdateKey(key);
+    for (const auto& [key, shown] :
+         {std::pair{"id", "id"}, std::pair{"ID", "ID"}, std::pair{"Id", "Id"}, std::pair{"name", "NAME"}}) {
+        SCOPED_TRACE(key);
+        dest->SetUpdateKey(QString::fromLatin1(key));
         controller->LoadSessionOptions();
-        EXPECT_EQ(page.Keys->currentText(), key);
+        EXPECT_EQ(page.Keys->currentText(), QString::fromLatin1(shown));
     }
     QStringList keys;
     for (int i = 0; i < page.Keys->count(); ++i)
@@ -216,8 +220,8 @@ TEST_F(DestPagesDbGuiTest, KeysDifferingOnlyInCaseAreBothOfferedAndAStoredOrType
         const char* kept;
     } cases[] = {
         {"id", Qt::Key_Return, "id"},  {"ID", Qt::Key_Return, "ID"}, {"id", Qt::Key_Tab, "id"},
-        {"name", Qt::Key_Tab, "NAME"}, {"Id", Qt::Key_Return, "ID"}, {"OTHER", Qt::Key_Return, "OTHER"},
-        {"na", Qt::Key_Tab, "NAME"}, // the completion shown, taken
+        {"name", Qt::Key_Tab, "NAME"}, {"Id", Qt::Key_Return, "Id"}, {"OTHER", Qt::Key_Return, "OTHER"},
+        {"Id", Qt::Key_Tab, "Id"},     {"na", Qt::Key_Tab, "NAME"}, // the completion shown, taken
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.leave == Qt::Key_Tab ? ", Tab" : ", Enter"));

@@ -187,7 +187,8 @@ TEST_F(TableFieldMapDbGuiTest, TheUpdateKeyMustBeTheFieldOfAnIncludedRowWithItsC
 
 // A target table with the fields ID and id: each name chooses its own
 // field, whether paired automatically, chosen by a person in the cell's
-// list or loaded from the destination's field list.
+// list or loaded from the destination's field list; a loaded name that both
+// equal without regard to case chooses neither.
 TEST_F(TableFieldMapDbGuiTest, CaseTwinFieldsAreChosenByTheExactNameFirst)
 {
     TTableFieldMapView& view = Map(QStringLiteral("\"ID\" integer, \"id\" integer, \"NAME\" varchar(9)"),
@@ -238,6 +239,14 @@ TEST_F(TableFieldMapDbGuiTest, CaseTwinFieldsAreChosenByTheExactNameFirst)
     EXPECT_EQ(Fields(view), (QStringList{"id", "ID", "NAME"}));
     controller->SaveSessionOptions();
     EXPECT_EQ(dest->FieldNames.Items(), (QStringList{"id", "ID", "NAME"}));
+    // A name both equal without regard to case (a file written by hand) is
+    // neither: its row is left without a field, not given ID; one only a
+    // single field equals so is that field.
+    dest->ClearFields();
+    for (const char* field : {"Id", "iD", "name"})
+        dest->AddField({QString::fromLatin1(field), QString(), QString()});
+    controller->LoadSessionOptions();
+    EXPECT_EQ(Fields(view), (QStringList{"", "", "NAME"}));
 }
 
 // The "Map Items" page of a tables-to-tables copy over a schema of its own

@@ -105,22 +105,44 @@ TEST_F(FieldPairingDbTest, AStoredFieldListLeavingAColumnWithoutAFieldFailsTheIt
     EXPECT_EQ(TargetColumn(QStringLiteral("select count(*) from ") + Quoted(target)), QStringList{"0"});
 }
 
-// A query may give two columns one name (a join's two IDs): its stored
-// field list keeps each with its own field, the second ID the second.
+// A query may give two columns one name (a join's two IDs, "ID" + 10 as
+// "ID"): its stored field list keeps each with its own field, the second ID
+// the second, also when it was chosen without the first.
 TEST_F(FieldPairingDbTest, AQuerysStoredFieldListKeepsTwoColumnsOfOneNameEachWithItsField)
 {
-    const QString target = CreateTargetTable(QStringLiteral("pair_twice"),
-                                             QStringLiteral("\"A\" integer, \"B\" varchar(9), \"C\" integer"));
-    const QString lines =
-        RunInto(target, QStringLiteral("ConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\n"
-                                       "Sql=select \"ID\", \"NAME\", \"ID\" + 10 as \"ID\" from %1\r\n"
-                                       "Columns=1|2|3\r\nSelectedFields=ID,NAME,ID\r\nDestFields=A;;|B;;|C;;\r\n")
-                            .arg(Quoted(source)))
-            .join(u'\n');
-    EXPECT_EQ(TargetColumn(QStringLiteral("select \"A\" || ':' || \"B\" || ':' || \"C\" from ") + Quoted(target) +
-                           QStringLiteral(" order by 1")),
-              (QStringList{"1:n1:11", "2:n2:12"}))
-        << lines.toStdString();
+    const struct {
+        const char* label;
+        QString choice;
+        QString rows; // "A || B || C" of the target
+        QStringList expected;
+    } cases[] = {
+        {"both IDs",
+         "Columns=1|2|3\r\nSelectedFields=ID,NAME,ID\r\nDestFields=A;;|B;;|C;;",
+         "\"A\" || ':' || \"B\" || ':' || \"C\"",
+         {"1:n1:11", "2:n2:12"}},
+        {"the second ID alone",
+         "Columns=2|3\r\nSelectedFields=NAME,ID\r\nDestFields=B;;|C;;",
+         "\"B\" || ':' || \"C\"",
+         {"n1:11", "n2:12"}},
+        {"the first ID alone",
+         "Columns=1|2\r\nSelectedFields=ID,NAME\r\nDestFields=A;;|B;;",
+         "\"A\" || ':' || \"B\"",
+         {"1:n1", "2:n2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString target = CreateTargetTable(QStringLiteral("pair_twice"),
+                                                 QStringLiteral("\"A\" integer, \"B\" varchar(9), \"C\" integer"));
+        const QString lines =
+            RunInto(target, QStringLiteral("ConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\n"
+                                           "Sql=select \"ID\", \"NAME\", \"ID\" + 10 as \"ID\" from %1\r\n%2\r\n")
+                                .arg(Quoted(source), c.choice))
+                .join(u'\n');
+        EXPECT_EQ(TargetColumn(QStringLiteral("select ") + c.rows + QStringLiteral(" from ") + Quoted(target) +
+                               QStringLiteral(" order by 1")),
+                  c.expected)
+            << lines.toStdString();
+    }
 }
 
 // Names from the catalog pair exactly: " A" and "A" are two columns, each

@@ -424,6 +424,60 @@ TEST_F(LantrovexCopyDbTest, AWorkspaceWithBlankAndWhitespaceLinesRunsItsSessions
     }
 }
 
+// An update key typed in no column's case, which the target's "ID" and "Id"
+// both equal without regard to case: Update and Upsert fail the item naming
+// both, and no row changes. The key "Id" updates the rows its own column
+// finds.
+TEST_F(LantrovexCopyDbTest, AnUpdateKeyThatTwoColumnsMatchWithoutRegardToCaseFailsTheItemNamingBoth)
+{
+    TargetSql(
+        QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"Id\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString schema = TestDatabaseConfig::Get().User;
+    const QString rows = QStringLiteral("SELECT \"ID\" || ':' || \"Id\" || ':' || COALESCE(\"NAME\", '-') FROM \"%1\" "
+                                        "ORDER BY \"Id\"")
+                             .arg(destination);
+    const QStringList before = {"3:1:old", "2:2:old", "1:3:old"};
+    const struct {
+        int loadType;
+        const char* key;
+        QStringList after;
+    } cases[] = {
+        {2, "id", before},
+        {3, "id", before},
+        // Keyed on "ID" (11 to 13) they would have found no row.
+        {2, "Id", {"11:1:Zoë", "12:2:-", "13:3:東京"}},
+        {3, "Id", {"11:1:Zoë", "12:2:-", "13:3:東京"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("LoadType=%1, UpdateKey=%2").arg(c.loadType).arg(c.key).toStdString());
+        TargetSql(QStringLiteral("DELETE FROM \"%1\"").arg(destination));
+        TargetSql(
+            QStringLiteral("INSERT INTO \"%1\" VALUES (1, 3, 'old'), (2, 2, 'old'), (3, 1, 'old')").arg(destination));
+        WriteFile(QStringLiteral("key.ulq"),
+                  QStringLiteral("[Load]\r\nConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\n"
+                                 "Sql=SELECT \"ID\" + 10 AS \"ID\", \"ID\" AS \"Id\", \"NAME\" FROM \"%1\"\r\n"
+                                 "DestSchema=%2\r\nDestTable=%3\r\nLoadType=%4\r\nUpdateKey=%5\r\n")
+                      .arg(source, schema, destination)
+                      .arg(c.loadType)
+                      .arg(QString::fromLatin1(c.key))
+                      .toUtf8());
+        const QString session = WriteLogons(QStringLiteral("key.ulq"));
+        QFile::remove(RunLog());
+        const TRun ran = Run({QStringLiteral("session=") + session, LogArgument()});
+        const QStringList lines = LogLines();
+        if (c.after == before) {
+            EXPECT_EQ(ran.ExitCode, ExitFailure);
+            EXPECT_TRUE(lines.contains(QStringLiteral("[error]\tPlease check Update Key: id is not one of the written "
+                                                      "columns; the columns \"ID\" and \"Id\" both match it without "
+                                                      "regard to case.")))
+                << lines.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(ran.ExitCode, ExitSuccess) << lines.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(FirstColumnOf(*target, rows), c.after);
+    }
+}
+
 TEST_F(LantrovexCopyDbTest, ARowTheTargetRefusesGoesToTheRejectedRowFileAndTheRunExitsOne)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));

@@ -492,4 +492,78 @@ TEST_F(StoredFieldMapsDbGuiTest, AHandWrittenSessionOpensInTheWizardPairedShownA
     }
 }
 
+// A query whose result has two columns of one name ("ID" + 10 as "ID"
+// beside "ID"), written by hand as the wizard writes it when only NAME and
+// the second ID are ticked: the second ID's values go into its field, in
+// the wizard (its preview and target page show that pairing) and from the
+// command line. A stored choice whose column the query no longer gives
+// fails the item naming it, and no other ID fills its field.
+TEST_F(StoredFieldMapsDbGuiTest, AQuerysSecondColumnOfARepeatedNameChosenAloneFillsItsFieldWithItsOwnValues)
+{
+    const QString numbers =
+        CreateTable(QStringLiteral("rep_src"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'n1'), (2, 'n2')").arg(numbers));
+    const QString target =
+        CreateTargetTable(QStringLiteral("rep_dst"), QStringLiteral("\"B\" varchar(20), \"C\" integer"));
+    const QString rows = QStringLiteral("select \"B\", \"C\" from \"%1\" order by 1").arg(target);
+    const QString twice = QStringLiteral("select \"ID\", \"NAME\", \"ID\" + 10 as \"ID\" from \"%1\"").arg(numbers);
+    const QStringList keys = {"ConvertType=QueryToTable", "SourceType=Query", "DestType=Table",  "DestSchema=LVX",
+                              "DestTable=" + target,      "LoadType=1",       "ErrorsToAllow=0", "DestFields=B;;|C;;"};
+    const auto write = [&](const QString& name, const QStringList& more) {
+        const QString file = dir.File(name);
+        TIniFile ini(file);
+        for (const QString& key : keys + more)
+            ini.WriteString(QStringLiteral("Load"), key.section(u'=', 0, 0), key.section(u'=', 1));
+        return file;
+    };
+
+    const QString chosen =
+        write(QStringLiteral("second.ulq"), {"Sql=" + twice, "Columns=2|3", "SelectedFields=NAME,ID"});
+    const auto [code, log] = RunProgram(chosen);
+    EXPECT_EQ(code, 0) << log.toStdString();
+    EXPECT_EQ(TargetRows(rows), (QStringList{"n1|11", "n2|12"}));
+
+    ExecTarget(QStringLiteral("delete from \"%1\"").arg(target));
+    dialogs.Messages.clear();
+    QStringList preview; // the preview's columns in sight: title=first value
+    QStringList map;     // the target page's rows: included, column, field
+    QString output;
+    RunSession(chosen, [&](TWizardWindow& window) {
+        const auto* grid = Control<QTableWidget>(window, "grdPreview");
+        for (int column = 1; column < grid->columnCount(); ++column) {
+            if (grid->columnWidth(column) > 0 && !grid->isColumnHidden(column))
+                preview << StringGrid::Cell(*grid, column, 0) + u'=' + StringGrid::Cell(*grid, column, 1);
+        }
+        Click(window, "btnBack");
+        const QAbstractItemModel* fields = Control<QTableView>(window, "grdFields")->model();
+        for (int row = 0; row < fields->rowCount(); ++row) {
+            const bool included = fields->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            map << QStringLiteral("%1 %2 %3")
+                       .arg(included ? QStringLiteral("+") : QStringLiteral("-"))
+                       .arg(fields->index(row, 1).data().toString(), fields->index(row, 2).data().toString());
+        }
+        output = NextToTheRun(window);
+        window.close();
+    });
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(preview, (QStringList{"B=n1", "C=11"}));
+    EXPECT_EQ(map, (QStringList{"- ID ", "+ NAME B", "+ ID C"}));
+    EXPECT_TRUE(output.contains(QStringLiteral("End Convert"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("Failed"))) << output.toStdString();
+    EXPECT_EQ(TargetRows(rows), (QStringList{"n1|11", "n2|12"}));
+
+    // The query changed by hand: it gives one ID now, and the file chose two.
+    const QString gone =
+        write(QStringLiteral("gone.ulq"), {"Sql=" + QStringLiteral("select \"NAME\", \"ID\" from \"%1\"").arg(numbers),
+                                           "Columns=1|3", "SelectedFields=ID,ID"});
+    ExecTarget(QStringLiteral("delete from \"%1\"").arg(target));
+    const QString failure = QStringLiteral("The source Data has no column ID (the 2nd of that name) any more");
+    const auto [goneCode, goneLog] = RunProgram(gone);
+    EXPECT_EQ(goneCode, 1) << goneLog.toStdString();
+    EXPECT_TRUE(goneLog.contains(failure)) << goneLog.toStdString();
+    const QString goneOutput = RunInWizard(gone);
+    EXPECT_TRUE(goneOutput.contains(failure)) << goneOutput.toStdString();
+    EXPECT_EQ(TargetRows(rows), QStringList());
+}
+
 } // namespace

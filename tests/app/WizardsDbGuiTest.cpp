@@ -1467,6 +1467,67 @@ TEST_F(WizardsDbGuiTest, ATableAndKeyPickedBesideOnesDifferingOnlyInCaseStayPick
     EXPECT_EQ(OtherTwinsRows(twins, lower.tag), others);
 }
 
+// A key that ID and id both equal without regard to case (Id) is neither
+// of them: a session storing it, opened and run from its summary, fails
+// naming both; its target page shows the key as stored and refuses it, as
+// it refuses the key typed there and left with Enter. No row of any table
+// changes.
+TEST_F(WizardsDbGuiTest, AKeyThatTwoColumnsMatchWithoutRegardToCaseIsRefusedAndChangesNoRow)
+{
+    const std::vector<TTwin> twins = MakeCaseTwins();
+    const TTwin& upper = twins[0];
+    const QStringList before = TwinRows(upper);
+    const QStringList others = OtherTwinsRows(twins, upper.tag);
+    const QString sessionFile = dir.File(QStringLiteral("alike.uld"));
+    TIniFile ini(sessionFile);
+    for (const auto& [name, value] : {std::pair{"ConvertType", QStringLiteral("TableToTable")},
+                                      {"SourceType", QStringLiteral("Table")},
+                                      {"DestType", QStringLiteral("Table")},
+                                      {"SourceSchema", upper.schema},
+                                      {"SourceTable", upper.table},
+                                      {"DestSchema", upper.schema},
+                                      {"DestTable", upper.table},
+                                      {"LoadType", QStringLiteral("2")},
+                                      {"UpdateKey", QStringLiteral("Id")},
+                                      {"ErrorsToAllow", QStringLiteral("0")}})
+        ini.WriteString(QStringLiteral("Load"), QString::fromLatin1(name), value);
+
+    QString output;
+    RunSession(sessionFile, [&](TWizardWindow& window) {
+        Click(window, "btnNext");
+        output = Output(window);
+        window.close();
+    });
+    EXPECT_TRUE(output.contains(QStringLiteral("Please check Update Key: Id is not one of the written columns; the "
+                                               "columns \"ID\" and \"id\" both match it without regard to case.")))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("Succe"))) << output.toStdString();
+
+    QStringList shown;
+    QStringList pages;
+    RunSession(sessionFile, [&](TWizardWindow& window) {
+        Click(window, "btnBack");
+        auto* keys = Control<QComboBox>(window, "cbbUpdateKey");
+        shown << keys->currentText() << QString::number(keys->currentIndex());
+        Click(window, "btnNext");
+        pages << PageName(window);
+        keys->setFocus();
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keys, QStringLiteral("Id"));
+        QTest::keyClick(keys, Qt::Key_Return);
+        shown << keys->currentText();
+        Click(window, "btnNext");
+        pages << PageName(window);
+        shown << keys->currentText();
+        window.close();
+    });
+    EXPECT_EQ(shown, (QStringList{"Id", "-1", "Id", "Id"}));
+    EXPECT_EQ(pages, (QStringList{"SetTableDlg", "SetTableDlg"}));
+    EXPECT_EQ(dialogs.Messages, (QStringList{"Please check Update Key: Id", "Please check Update Key: Id"}));
+    EXPECT_EQ(TwinRows(upper), before);
+    EXPECT_EQ(OtherTwinsRows(twins, upper.tag), others);
+}
+
 TEST_F(WizardsDbGuiTest, AnUnreadableSessionFileIsRefusedBeforeAnyPageShows)
 {
     QDir(dir.Path()).mkdir(QStringLiteral("folder.uld"));

@@ -292,6 +292,69 @@ TEST_F(DBWriterDbTest, AnUpdateKeyWithABlankFindsRowsByItsOwnColumnNotItsTrimmed
     }
 }
 
+// A key typed in no column's case that two columns of the target ("ID" and
+// "Id") equal without regard to case names neither: Update and Upsert fail
+// naming both before a row is written, through the writer and as SQL-file
+// text, also when only one of them is written. A key of exactly one
+// column's name keys on that column; one that names an unwritten column
+// exactly is not taken for a written one of another case.
+TEST_F(DBWriterDbTest, AnUpdateKeyThatTwoColumnsMatchWithoutRegardToCaseFailsNamingBoth)
+{
+    const QString both = QStringLiteral("Please check Update Key: id is not one of the written columns; the columns "
+                                        "\"ID\" and \"Id\" both match it without regard to case.");
+    const QString unwritten = QStringLiteral("Please check Update Key: Id is not one of the written columns.");
+    const QString before = QStringLiteral("1|2|a,2|1|b");
+    const struct {
+        const char* key;
+        QStringList row; // ID, Id (when written) and NAME
+        QString failure;
+        QString rows; // "ID", "Id" and NAME of the rows after, ordered by "ID"
+    } keys[] = {
+        {"id", {"9", "1", "X"}, both, before},
+        {"id", {"9", "X"}, both, before},
+        {"Id", {"9", "X"}, unwritten, before},
+        // Keyed on "ID" it would have found no row 9 (or inserted one).
+        {"Id", {"9", "1", "X"}, QString(), QStringLiteral("1|2|a,9|1|X")},
+        {"ID", {"2", "7", "X"}, QString(), QStringLiteral("1|2|a,2|7|X")},
+    };
+    for (const char* loadType : {"Update", "Upsert"}) {
+        for (const bool sqlFile : {false, true}) {
+            for (const auto& k : keys) {
+                const bool idWritten = k.row.size() == 3;
+                SCOPED_TRACE(std::string(loadType) + (sqlFile ? " as SQL file" : " by the writer") + ", key " + k.key +
+                             (idWritten ? "" : ", Id not written"));
+                table.TableName = CreateTable(QStringLiteral("ALIKE_KEY"),
+                                              QStringLiteral("\"ID\" integer, \"Id\" integer, \"NAME\" varchar(10)"));
+                ExecSql(QStringLiteral("insert into \"%1\" values (1, 2, 'a'), (2, 1, 'b')").arg(table.TableName));
+                if (idWritten)
+                    Columns({{"ID", ftInteger}, {"Id", ftInteger}, {"NAME", ftString}});
+                else
+                    Columns({{"ID", ftInteger}, {"NAME", ftString}});
+                // The target's columns, as the destination's structure has them.
+                table.AllFieldNames = TStringList{"ID", "Id", "NAME"};
+                const QStringList row = k.row;
+                table.LoadType = QString::fromLatin1(loadType);
+                table.UpdateKey = QString::fromLatin1(k.key);
+                const QString failure = ErrorOf([&] {
+                    if (sqlFile) {
+                        TSqlCreator creator;
+                        creator.SetTableStruct(&table);
+                        ExecSql(creator.ReplaceParamsWithValues(creator.GetSql(), row));
+                    } else {
+                        WriteRows({row});
+                    }
+                });
+                EXPECT_EQ(failure, k.failure.isEmpty() ? QStringLiteral("(no error)") : k.failure);
+                EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" || '|' || \"Id\" || '|' || \"NAME\" from \"%1\" "
+                                                     "order by \"ID\"")
+                                          .arg(table.TableName))
+                              .join(u','),
+                          k.rows);
+            }
+        }
+    }
+}
+
 TEST_F(DBWriterDbTest, TwoThousandFiveHundredRowsCommitAtEveryThousandAndAtTheEnd)
 {
     table.TableName = CreateTable(QStringLiteral("COMMITS"), QStringLiteral("\"ID\" integer, \"AT\" timestamp"));

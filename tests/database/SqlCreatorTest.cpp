@@ -123,7 +123,7 @@ TEST_F(SqlCreatorTest, TheUpdateKeyIsTheColumnOfItsExactNameBesideOneDifferingOn
     const struct {
         const char* key;
         const char* column;
-    } cases[] = {{"ID", "ID"}, {"id", "id"}, {"Id", "ID"}};
+    } cases[] = {{"ID", "ID"}, {"id", "id"}, {"name", "NAME"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         table.UpdateKey = QString::fromLatin1(c.key);
@@ -137,6 +137,14 @@ TEST_F(SqlCreatorTest, TheUpdateKeyIsTheColumnOfItsExactNameBesideOneDifferingOn
         table.LoadType = QStringLiteral("Upsert");
         EXPECT_TRUE(creator.GetSql().contains(QStringLiteral("ON tab.") + column + QStringLiteral(" = src.") + column))
             << creator.GetSql().toStdString();
+    }
+    // Both equal "Id" without regard to case: it is neither.
+    table.UpdateKey = QStringLiteral("Id");
+    for (const char* loadType : {"Update", "Upsert"}) {
+        table.LoadType = QString::fromLatin1(loadType);
+        EXPECT_EQ(ErrorOf([&] { creator.GetSql(); }),
+                  QStringLiteral("Please check Update Key: Id is not one of the written columns; the columns \"ID\" "
+                                 "and \"id\" both match it without regard to case."));
     }
 }
 
