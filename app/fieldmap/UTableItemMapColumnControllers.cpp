@@ -58,6 +58,10 @@ TTableItemMapDestColumnView& TTableItemMapDestColumnController::TableView() cons
 void TTableItemMapDestColumnController::DoLoadSessionOptions()
 {
     TSuspendedControlEvents quiet(*View);
+    // The choices are those of the loaded target schema: the page was set
+    // up with the target's current schema, whose tables a stored pair need
+    // not be among.
+    TableView().SetDestChoices(Container(NToNItemMapOptions->DestSet).Tables.Items());
     TableView().LoadItems(NToNItemMapOptions->Items);
 }
 

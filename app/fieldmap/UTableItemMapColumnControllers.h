@@ -23,6 +23,8 @@ class TTableItemMapDestColumnController : public TItemMapDestColumnController {
     LVX_CLASS(TTableItemMapDestColumnController)
 public:
     void InitUI(TPartUIPackage* package) override;
+    // The loaded target schema's tables become the choices; each row shows
+    // its stored pair.
     void DoLoadSessionOptions() override;
     void DoSaveSessionOptions() override;
     void SourceSetChanged() override;

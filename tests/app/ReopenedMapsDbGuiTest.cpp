@@ -1,0 +1,215 @@
+#include "app/fieldmap/UMapFieldsDlg.h"
+#include "conversion/engine/UGridBatchOutputer.h"
+#include "core/ui/UFileNameEdit.h"
+
+#include "GridCellPicker.h"
+#include "WizardDbKit.h"
+
+#include <QFileInfo>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
+
+using namespace app_test;
+using namespace grid_cell_picker;
+
+namespace {
+
+class ReopenedMapsDbGuiTest : public WizardDbTest {
+protected:
+    void TearDown() override
+    {
+        for (const QString& schema : schemas) {
+            const QString drop = QStringLiteral("drop schema if exists \"%1\" cascade").arg(schema);
+            ExecSql(drop);
+            ExecTarget(drop);
+        }
+        WizardDbTest::TearDown();
+    }
+    // A schema of the test on both sides, dropped after it.
+    QString MakeSchema(const QString& name)
+    {
+        const QString schema = UniqueName(name);
+        for (const QString& sql :
+             {QStringLiteral("drop schema if exists \"%1\" cascade"), QStringLiteral("create schema \"%1\"")}) {
+            ExecSql(sql.arg(schema));
+            ExecTarget(sql.arg(schema));
+        }
+        schemas << schema;
+        return schema;
+    }
+    // Saves the wizard's session from its convert page as the file.
+    void SaveSession(TWizardWindow& window, const QString& file)
+    {
+        dialogs.Modals.push_back([file](QDialog& save) {
+            save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->SetFileName(file);
+            return TestDialogs::Click(QStringLiteral("btnSave"))(save);
+        });
+        Click(window, "btnSaveConfig");
+    }
+    // Next from the target page, through the summary, to the run: its
+    // output; empty when a page held the wizard back.
+    static QString ToTheRun(TWizardWindow& window)
+    {
+        Click(window, "btnNext");
+        if (PageName(window) == u"PreviewSummaryDlg")
+            Click(window, "btnNext");
+        return PageName(window).startsWith(u"Output") ? Output(window) : QString();
+    }
+    // The "Map Items" grid's destination of each row, "source=dest".
+    static QStringList Pairs(TWizardWindow& window)
+    {
+        const QAbstractItemModel* map = Control<QTableView>(window, "grdTables")->model();
+        QStringList pairs;
+        for (int row = 0; row < map->rowCount(); ++row)
+            pairs << map->index(row, 1).data().toString() + u'=' + map->index(row, 2).data().toString();
+        return pairs;
+    }
+    static int MapRow(TWizardWindow& window, const QString& source)
+    {
+        const QAbstractItemModel* map = Control<QTableView>(window, "grdTables")->model();
+        for (int row = 0; row < map->rowCount(); ++row) {
+            if (map->index(row, 1).data().toString() == source)
+                return row;
+        }
+        return -1;
+    }
+    // Clicks the "Fields" cell of the row of the "Map Items" grid.
+    static void ClickFields(TWizardWindow& window, int row)
+    {
+        auto* grid = Control<QTableView>(window, "grdTables");
+        QApplication::setActiveWindow(grid->window());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 3)).center());
+    }
+    // The target page's field map, "column=field" of each included row.
+    static QStringList FieldMap(TWizardWindow& window)
+    {
+        const QAbstractItemModel* map = Control<QTableView>(window, "grdFields")->model();
+        QStringList pairs;
+        for (int row = 0; row < map->rowCount(); ++row) {
+            if (map->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                pairs << map->index(row, 1).data().toString() + u'=' + map->index(row, 2).data().toString();
+        }
+        return pairs;
+    }
+    // The target page's choices of the "Table Field" column.
+    static QStringList FieldChoices(TWizardWindow& window)
+    {
+        return Control<QTableView>(window, "grdFields")
+            ->model()
+            ->headerData(2, Qt::Horizontal, GridPickListRole)
+            .toStringList();
+    }
+    // The source schema S3 with the tables T1, T2 and T3 ("ID", "NAME"; rows
+    // "<table> 1" to "<table> 4"), and the target schema S3T with tables of
+    // the same names ("ID", "NAME", "TITLE").
+    void MakeS3()
+    {
+        s3 = MakeSchema(QStringLiteral("s3"));
+        s3t = MakeSchema(QStringLiteral("s3t"));
+        for (const char* table : {"T1", "T2", "T3"}) {
+            ExecSql(QStringLiteral("create table \"%1\".\"%2\" (\"ID\" integer, \"NAME\" varchar(20))").arg(s3, table));
+            ExecSql(QStringLiteral("insert into \"%1\".\"%2\" select i, '%2 ' || i from generate_series(1, 4) i")
+                        .arg(s3, table));
+            ExecTarget(QStringLiteral("create table \"%1\".\"%2\" (\"ID\" integer, \"NAME\" varchar(20), \"TITLE\" "
+                                      "varchar(20))")
+                           .arg(s3t, table));
+        }
+    }
+    // The rows of a target table, sorted.
+    QStringList Target(const QString& schema, const QString& table, const QString& columns)
+    {
+        QStringList rows = TargetRows(QStringLiteral("select %1 from \"%2\".\"%3\"").arg(columns, schema, table));
+        rows.sort();
+        return rows;
+    }
+
+    QStringList schemas;
+    QString s3;
+    QString s3t;
+};
+
+// Tables To Tables from a schema into another whose tables exist, one pair
+// mapped in Map Fields to a field of another name, run and saved: the
+// session opened again shows each pair's target on the Map Items page, and
+// a run of it, here and from the command line, fills the fields as mapped.
+TEST_F(ReopenedMapsDbGuiTest, AReopenedTablesToTablesSessionShowsEachStoredTargetAndCopiesByItsStoredMap)
+{
+    MakeS3();
+    const QString file = dir.File(QStringLiteral("s3.ula"));
+    QStringList mapped;
+    RunWizard("TableSetToTableSet", [&](TWizardWindow& window) {
+        Pick(Control<QComboBox>(window, "cbbSourceSchema"), s3);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestSchema"), s3t);
+        Click(window, "btnNext");
+        mapped = Pairs(window);
+        const int row = MapRow(window, QStringLiteral("T2"));
+        ASSERT_GE(row, 0);
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            auto& mapDialog = static_cast<TMapFieldsDlg&>(dialog);
+            mapDialog.show();
+            PickInCell(*mapDialog.grdFields, 1, 2, QStringLiteral("TITLE"));
+            return TestDialogs::Click(QStringLiteral("OKBtn"))(dialog);
+        });
+        ClickFields(window, row);
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        EXPECT_TRUE(Output(window).contains(QStringLiteral("Succeeded 3 tables"))) << Output(window).toStdString();
+        SaveSession(window, file);
+        Click(window, "btnClose");
+    });
+    EXPECT_EQ(mapped, (QStringList{"T1=T1", "T2=T2", "T3=T3"}));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const QStringList t2{"1|<null>|T2 1", "2|<null>|T2 2", "3|<null>|T2 3", "4|<null>|T2 4"};
+    const QString columns = QStringLiteral("\"ID\", \"NAME\", \"TITLE\"");
+    ASSERT_EQ(Target(s3t, QStringLiteral("T2"), columns), t2);
+    ASSERT_EQ(Target(s3t, QStringLiteral("T1"), columns),
+              (QStringList{"1|T1 1|<null>", "2|T1 2|<null>", "3|T1 3|<null>", "4|T1 4|<null>"}));
+
+    // Opened again: Back to the map, back to the schemas and on again, the
+    // stored map of T2 in Map Fields (Cancel), and the run.
+    ExecTarget(QStringLiteral("delete from \"%1\".\"T2\"").arg(s3t));
+    QStringList reopened;
+    QStringList schemasShown;
+    QStringList t2Map;
+    QString output;
+    RunSession(file, [&](TWizardWindow& window) {
+        Click(window, "btnBack");
+        reopened << Pairs(window).join(u',');
+        Click(window, "btnBack");
+        schemasShown << Control<QComboBox>(window, "cbbDestSchema")->currentText();
+        Click(window, "btnBack");
+        schemasShown << Control<QComboBox>(window, "cbbSourceSchema")->currentText();
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        reopened << Pairs(window).join(u',');
+        dialogs.Modals.push_back([&](QDialog& dialog) {
+            const QAbstractItemModel* fields = static_cast<TMapFieldsDlg&>(dialog).grdFields->model();
+            for (int row = 0; row < fields->rowCount(); ++row)
+                t2Map << fields->index(row, 1).data().toString() + u'=' + fields->index(row, 2).data().toString();
+            return TestDialogs::Click(QStringLiteral("CancelBtn"))(dialog);
+        });
+        ClickFields(window, MapRow(window, QStringLiteral("T2")));
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        output = Output(window);
+        Click(window, "btnClose");
+    });
+    EXPECT_EQ(reopened, (QStringList{"T1=T1,T2=T2,T3=T3", "T1=T1,T2=T2,T3=T3"}));
+    EXPECT_EQ(schemasShown, (QStringList{s3t, s3}));
+    EXPECT_EQ(t2Map, (QStringList{"ID=ID", "NAME=TITLE"}));
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Succeeded 3 tables"))) << output.toStdString();
+    EXPECT_EQ(Target(s3t, QStringLiteral("T2"), columns), t2);
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+
+    ExecTarget(QStringLiteral("delete from \"%1\".\"T2\"").arg(s3t));
+    const auto [code, log] = RunFromCommandLine(file, dir.File(QStringLiteral("s3.log")));
+    EXPECT_EQ(code, 0) << log.toStdString();
+    EXPECT_EQ(Target(s3t, QStringLiteral("T2"), columns), t2);
+}
+
+} // namespace
