@@ -212,4 +212,108 @@ TEST_F(ReopenedMapsDbGuiTest, AReopenedTablesToTablesSessionShowsEachStoredTarge
     EXPECT_EQ(Target(s3t, QStringLiteral("T2"), columns), t2);
 }
 
+// A saved copy into MIX_T whose field map leaves NOTE out (made after SIM_ALL
+// was chosen, Next and Back), opened again: Back on its target page, another
+// table chosen in the combo box gets the map a new wizard makes for it (every
+// column paired with a field of that table, any of its fields offered), and
+// so does MIX_T chosen again; no error shows, Next takes the page and the run
+// fills the table chosen last as its map says. For a table copy, a query copy
+// and similar tables into one.
+TEST_F(ReopenedMapsDbGuiTest, ATargetTableChosenInAnOpenedSessionGetsTheMapANewWizardMakesForItEveryTime)
+{
+    const QString mix = CreateTable(QStringLiteral("mix"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20), "
+                                                                          "\"NOTE\" varchar(20), \"TS\" timestamp"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'name ' || i, 'note ' || i, timestamp '2024-01-02 03:04:05' "
+                           "+ i * interval '1 day' from generate_series(1, 3) i")
+                .arg(mix));
+    const QString mixT = CreateTargetTable(QStringLiteral("mix_t"), QStringLiteral("\"ID\" integer, \"NAME\" "
+                                                                                   "varchar(20), \"NOTE\" varchar(20), "
+                                                                                   "\"TS\" timestamp"));
+    // No NAME; a TS of its own.
+    const QString simAll = CreateTargetTable(QStringLiteral("sim_all"), QStringLiteral("\"ID\" integer, \"TS\" "
+                                                                                       "timestamp, \"LABEL\" "
+                                                                                       "varchar(20), \"NOTE\" "
+                                                                                       "varchar(20)"));
+    const QStringList intoMixT{"ID=ID", "NAME=NAME", "NOTE=NOTE", "TS=TS"};
+    const QStringList intoSimAll{"ID=ID", "NAME=LABEL", "NOTE=NOTE", "TS=TS"};
+    const struct {
+        const char* file;
+        const char* convertType;
+        std::function<void(TWizardWindow&)> chooseSource;
+    } cases[] = {
+        {"mix.uld", "TableToTable",
+         [&](TWizardWindow& window) { Pick(Control<QComboBox>(window, "cbbSourceTable"), mix); }},
+        {"mix.ulq", "QueryToTable",
+         [&](TWizardWindow& window) {
+             Control<QsciScintilla>(window, "edtSql")->setText(QStringLiteral("select * from \"%1\"").arg(mix));
+         }},
+        {"mix.uls", "TableSetToTable",
+         [&](TWizardWindow& window) {
+             Click(window, "btnSelectNone");
+             auto* grid = Control<QTableWidget>(window, "grdTableList");
+             for (int row = 0; row < grid->rowCount(); ++row) {
+                 if (grid->item(row, 1)->text() == mix)
+                     grid->item(row, 0)->setCheckState(Qt::Checked);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = dir.File(QString::fromLatin1(c.file));
+        QStringList newMaps;
+        RunWizard(c.convertType, [&](TWizardWindow& window) {
+            c.chooseSource(window);
+            Click(window, "btnNext");
+            ClickEntry(Control<QComboBox>(window, "cbbDestTable"), simAll);
+            newMaps << FieldMap(window).join(u',');
+            // Next stores SIM_ALL's map; Back, and another table.
+            Click(window, "btnNext");
+            Click(window, "btnBack");
+            ClickEntry(Control<QComboBox>(window, "cbbDestTable"), mixT);
+            newMaps << FieldMap(window).join(u',');
+            // Left out of the stored map.
+            auto* fields = Control<QTableView>(window, "grdFields")->model();
+            fields->setData(fields->index(2, 0), Qt::Unchecked, Qt::CheckStateRole);
+            const QString ran = ToTheRun(window);
+            EXPECT_TRUE(ran.contains(QStringLiteral("End Convert"))) << ran.toStdString();
+            EXPECT_FALSE(ran.contains(QStringLiteral("Failed"))) << ran.toStdString();
+            if (!ran.isEmpty())
+                SaveSession(window, file);
+            window.close();
+        });
+        EXPECT_EQ(newMaps, (QStringList{intoSimAll.join(u','), intoMixT.join(u',')}));
+        ASSERT_TRUE(QFileInfo::exists(file));
+        ExecTarget(QStringLiteral("delete from \"%1\"").arg(simAll));
+
+        dialogs.Messages.clear();
+        dialogs.ExceptionReports.clear();
+        QStringList maps;
+        QStringList choices;
+        QString output;
+        RunSession(file, [&](TWizardWindow& window) {
+            Click(window, "btnBack");
+            maps << FieldMap(window).join(u',');
+            choices << FieldChoices(window).join(u',');
+            for (const QString& table : {simAll, mixT, simAll}) {
+                ClickEntry(Control<QComboBox>(window, "cbbDestTable"), table);
+                maps << FieldMap(window).join(u',');
+                choices << FieldChoices(window).join(u',');
+            }
+            output = ToTheRun(window);
+            window.close();
+        });
+        EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.Messages.filter(QStringLiteral("please config")), QStringList());
+        EXPECT_EQ(maps, (QStringList{"ID=ID,NAME=NAME,TS=TS", intoSimAll.join(u','), intoMixT.join(u','),
+                                     intoSimAll.join(u',')}));
+        const QString mixFields = QStringLiteral("ID,NAME,NOTE,TS");
+        const QString simFields = QStringLiteral("ID,TS,LABEL,NOTE");
+        EXPECT_EQ(choices, (QStringList{mixFields, simFields, mixFields, simFields}));
+        EXPECT_TRUE(output.contains(QStringLiteral("End Convert"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("Failed"))) << output.toStdString();
+        EXPECT_EQ(TargetRows(QStringLiteral("select \"ID\", \"LABEL\", \"NOTE\" from \"%1\" order by 1").arg(simAll)),
+                  (QStringList{"1|name 1|note 1", "2|name 2|note 2", "3|name 3|note 3"}));
+    }
+}
+
 } // namespace
