@@ -121,6 +121,7 @@ void TTableItemMapFiledsConfigColumnController::InitUI(TPartUIPackage* package)
     auto& itemMapPackage = *TRttiUtil::CheckedCast<TItemMapUIPackage>(package);
     auto view = NewItemMapColumnView<TItemMapFiledsConfigColumnView>(itemMapPackage);
     view->OnFieldConfig = [this](QObject* sender) { ConfigFieldsClick(sender); };
+    view->OnDestPicked = [this](int row) { DestPicked(row); };
     View = std::move(view);
     DefaultMapAll();
 }
@@ -195,6 +196,14 @@ void TTableItemMapFiledsConfigColumnController::ConfigFieldsClick(QObject*)
     PrepareRow(row);
     if (Mapper->Execute(FieldsView().GetSourceName(row)))
         StoreRow(row);
+}
+
+void TTableItemMapFiledsConfigColumnController::DestPicked(int row)
+{
+    if (IsPaired(row))
+        DefaultMapRow(row);
+    else
+        FieldsMaps->SetValue(FieldsView().GetSourceName(row), QString());
 }
 
 bool TTableItemMapFiledsConfigColumnController::DoValidate()

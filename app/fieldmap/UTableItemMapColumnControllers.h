@@ -67,6 +67,10 @@ public:
     void DefaultMapMissing();
     // Map Fields for the selected row; OK stores its map, Cancel keeps the old.
     void ConfigFieldsClick(QObject* sender);
+    // Another destination chosen for the row: the map made for the old one
+    // goes; a table gets its default map, "To Be Created" gets its own at
+    // run time.
+    void DestPicked(int row);
 
 private:
     bool IsPaired(int row) const;

@@ -316,4 +316,59 @@ TEST_F(ReopenedMapsDbGuiTest, ATargetTableChosenInAnOpenedSessionGetsTheMapANewW
     }
 }
 
+// On the Map Items page a person picks another target for a pair, after its
+// map was made for the first: the pair's map is made for the table picked,
+// as for a pair the page paired itself, and the run fills that table; a pair
+// picked "To Be Created" and back keeps no map made for another table.
+TEST_F(ReopenedMapsDbGuiTest, ATargetPickedForAPairGetsTheMapMadeForThatTable)
+{
+    MakeS3();
+    ExecTarget(QStringLiteral("create table \"%1\".\"OTHER\" (\"ID\" integer, \"LABEL\" varchar(20))").arg(s3t));
+    QStringList maps;
+    QString output;
+    RunWizard("TableSetToTableSet", [&](TWizardWindow& window) {
+        Pick(Control<QComboBox>(window, "cbbSourceSchema"), s3);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestSchema"), s3t);
+        Click(window, "btnNext");
+        auto* grid = Control<QTableView>(window, "grdTables");
+        const auto shownMap = [&](const QString& source) {
+            dialogs.Modals.push_back([&](QDialog& dialog) {
+                const QAbstractItemModel* fields = static_cast<TMapFieldsDlg&>(dialog).grdFields->model();
+                QStringList map;
+                for (int row = 0; row < fields->rowCount(); ++row)
+                    map << fields->index(row, 1).data().toString() + u'=' + fields->index(row, 2).data().toString();
+                maps << map.join(u',');
+                return TestDialogs::Click(QStringLiteral("CancelBtn"))(dialog);
+            });
+            ClickFields(window, MapRow(window, source));
+        };
+        PickInCell(*grid, MapRow(window, QStringLiteral("T1")), 2, QStringLiteral("OTHER"));
+        shownMap(QStringLiteral("T1"));
+        // Via "To Be Created" back to a table of its own name.
+        PickInCell(*grid, MapRow(window, QStringLiteral("T2")), 2, QStringLiteral("OTHER"));
+        PickInCell(*grid, MapRow(window, QStringLiteral("T2")), 2, QStringLiteral("To Be Created"));
+        PickInCell(*grid, MapRow(window, QStringLiteral("T2")), 2, QStringLiteral("T2"));
+        shownMap(QStringLiteral("T2"));
+        // To Be Created, where its table exists: the run writes it by name.
+        PickInCell(*grid, MapRow(window, QStringLiteral("T3")), 2, QStringLiteral("OTHER"));
+        PickInCell(*grid, MapRow(window, QStringLiteral("T3")), 2, QStringLiteral("To Be Created"));
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        output = Output(window);
+        window.close();
+    });
+    EXPECT_EQ(maps, (QStringList{"ID=ID,NAME=LABEL", "ID=ID,NAME=NAME"}));
+    EXPECT_TRUE(output.contains(QStringLiteral("Succeeded 3 tables"))) << output.toStdString();
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    EXPECT_EQ(Target(s3t, QStringLiteral("OTHER"), QStringLiteral("\"ID\", \"LABEL\"")),
+              (QStringList{"1|T1 1", "2|T1 2", "3|T1 3", "4|T1 4"}));
+    for (const QString table : {QStringLiteral("T2"), QStringLiteral("T3")}) {
+        QStringList rows;
+        for (int i = 1; i <= 4; ++i)
+            rows << QStringLiteral("%1|%2 %1").arg(i).arg(table);
+        EXPECT_EQ(Target(s3t, table, QStringLiteral("\"ID\", \"NAME\"")), rows);
+    }
+}
+
 } // namespace
