@@ -316,6 +316,92 @@ TEST_F(ReopenedMapsDbGuiTest, ATargetTableChosenInAnOpenedSessionGetsTheMapANewW
     }
 }
 
+// A saved Tables To Tables session and a saved similar-tables session of
+// S3's T1, T2 and T3, run after T2 was renamed: in the window as on the
+// command line the item of T2 fails naming the side and the table in the
+// database's words, and the other tables are copied.
+TEST_F(ReopenedMapsDbGuiTest, ASourceTableGoneSinceTheSessionWasSavedFailsItsItemInTheWindowAsOnTheCommandLine)
+{
+    MakeS3();
+    ExecTarget(QStringLiteral("create table \"%1\".\"ALL\" (\"ID\" integer, \"NAME\" varchar(20))").arg(s3t));
+    const struct {
+        const char* file;
+        const char* convertType;
+        std::function<void(TWizardWindow&)> toSummary; // from the source page
+        QString rows;                                  // of the copied tables
+    } cases[] = {
+        {"s3.ula", "TableSetToTableSet",
+         [&](TWizardWindow& window) {
+             Pick(Control<QComboBox>(window, "cbbSourceSchema"), s3);
+             Click(window, "btnNext");
+             Pick(Control<QComboBox>(window, "cbbDestSchema"), s3t);
+             Click(window, "btnNext");
+             Click(window, "btnNext");
+         },
+         QStringLiteral("select \"ID\", \"NAME\" from \"%1\".\"T1\" union all select \"ID\", \"NAME\" from "
+                        "\"%1\".\"T3\"")
+             .arg(s3t)},
+        {"s3.uls", "TableSetToTable",
+         [&](TWizardWindow& window) {
+             Pick(Control<QComboBox>(window, "cbbSourceSchema"), s3);
+             Click(window, "btnNext");
+             Pick(Control<QComboBox>(window, "cbbDestSchema"), s3t);
+             Pick(Control<QComboBox>(window, "cbbDestTable"), QStringLiteral("ALL"));
+             Click(window, "btnNext");
+         },
+         QStringLiteral("select \"ID\", \"NAME\" from \"%1\".\"ALL\"").arg(s3t)},
+    };
+    const QString gone = QStringLiteral("Source table \"%1\".\"T2\" can not be read: ").arg(s3);
+    const QString counts = QStringLiteral("Succeeded 2 tables");
+    const QString failed = QStringLiteral("Failed (partly) 1 tables");
+    const QStringList copied{"1|T1 1", "1|T3 1", "2|T1 2", "2|T3 2", "3|T1 3", "3|T3 3", "4|T1 4", "4|T3 4"};
+    const auto rows = [&](const QString& sql) {
+        QStringList all = TargetRows(sql);
+        all.sort();
+        return all;
+    };
+    const auto emptyTargets = [&] {
+        for (const char* table : {"T1", "T2", "T3", "ALL"})
+            ExecTarget(QStringLiteral("delete from \"%1\".\"%2\"").arg(s3t, table));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ExecSql(QStringLiteral("alter table if exists \"%1\".\"T2_OLD\" rename to \"T2\"").arg(s3));
+        const QString file = dir.File(QString::fromLatin1(c.file));
+        RunWizard(c.convertType, [&](TWizardWindow& window) {
+            c.toSummary(window);
+            Click(window, "btnNext");
+            EXPECT_TRUE(Output(window).contains(QStringLiteral("Succeeded 3 tables"))) << Output(window).toStdString();
+            SaveSession(window, file);
+            Click(window, "btnClose");
+        });
+        ASSERT_TRUE(QFileInfo::exists(file));
+        ExecSql(QStringLiteral("alter table \"%1\".\"T2\" rename to \"T2_OLD\"").arg(s3));
+
+        emptyTargets();
+        const auto [code, log] =
+            RunFromCommandLine(file, dir.File(QString::fromLatin1(c.file) + QStringLiteral(".log")));
+        EXPECT_EQ(code, 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(gone)) << log.toStdString();
+        EXPECT_TRUE(log.contains(counts) && log.contains(failed)) << log.toStdString();
+        EXPECT_EQ(rows(c.rows), copied);
+
+        emptyTargets();
+        dialogs.ExceptionReports.clear();
+        QString output;
+        RunSession(file, [&](TWizardWindow& window) {
+            Click(window, "btnNext");
+            output = Output(window);
+            window.close();
+        });
+        EXPECT_TRUE(output.contains(gone)) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("not among the chosen items"))) << output.toStdString();
+        EXPECT_TRUE(output.contains(counts) && output.contains(failed)) << output.toStdString();
+        EXPECT_EQ(rows(c.rows), copied);
+        EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    }
+}
+
 // On the Map Items page a person picks another target for a pair, after its
 // map was made for the first: the pair's map is made for the table picked,
 // as for a pair the page paired itself, and the run fills that table; a pair
