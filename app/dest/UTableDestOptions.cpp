@@ -327,7 +327,8 @@ void TTableDestOptions::FillAutoDetectFields()
 
 QStringList TTableDestOptions::GetOwnFieldNames() const
 {
-    return DestTableStruct->FieldNames.Items();
+    // Every field of the table, also once a field list chose the written ones.
+    return DestTableStruct->AllFieldNames.Items();
 }
 
 QString TTableDestOptions::GetSchemaName() const

@@ -117,7 +117,7 @@ public:
     QString GetItemName() const override;
     // Every column of the structure with "auto detect" (kept for dates only).
     void FillAutoDetectFields() override;
-    // The fields of the table's structure.
+    // Every field of the chosen table, whatever the field list writes.
     QStringList GetOwnFieldNames() const override;
 
     QString GetSchemaName() const;

@@ -43,7 +43,9 @@ void TTableFieldMapController::SetDestOptions(TDestOptions* destOptions)
 
 QStringList TTableFieldMapController::TableFields() const
 {
-    return TableDestOptions ? TableDestOptions->GetStructFieldNames().Items() : QStringList();
+    // The table's own fields: the field list of an opened session, or of the
+    // table chosen before, names only those it writes.
+    return TableDestOptions ? TableDestOptions->GetOwnFieldNames() : QStringList();
 }
 
 void TTableFieldMapController::ClearSourceFields()

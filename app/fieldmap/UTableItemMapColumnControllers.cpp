@@ -58,6 +58,10 @@ TTableItemMapDestColumnView& TTableItemMapDestColumnController::TableView() cons
 void TTableItemMapDestColumnController::DoLoadSessionOptions()
 {
     TSuspendedControlEvents quiet(*View);
+    // The choices are those of the loaded target schema: the page was set
+    // up with the target's current schema, whose tables a stored pair need
+    // not be among.
+    TableView().SetDestChoices(Container(NToNItemMapOptions->DestSet).Tables.Items());
     TableView().LoadItems(NToNItemMapOptions->Items);
 }
 
@@ -117,6 +121,7 @@ void TTableItemMapFiledsConfigColumnController::InitUI(TPartUIPackage* package)
     auto& itemMapPackage = *TRttiUtil::CheckedCast<TItemMapUIPackage>(package);
     auto view = NewItemMapColumnView<TItemMapFiledsConfigColumnView>(itemMapPackage);
     view->OnFieldConfig = [this](QObject* sender) { ConfigFieldsClick(sender); };
+    view->OnDestPicked = [this](int row) { DestPicked(row); };
     View = std::move(view);
     DefaultMapAll();
 }
@@ -191,6 +196,14 @@ void TTableItemMapFiledsConfigColumnController::ConfigFieldsClick(QObject*)
     PrepareRow(row);
     if (Mapper->Execute(FieldsView().GetSourceName(row)))
         StoreRow(row);
+}
+
+void TTableItemMapFiledsConfigColumnController::DestPicked(int row)
+{
+    if (IsPaired(row))
+        DefaultMapRow(row);
+    else
+        FieldsMaps->SetValue(FieldsView().GetSourceName(row), QString());
 }
 
 bool TTableItemMapFiledsConfigColumnController::DoValidate()

@@ -23,6 +23,8 @@ class TTableItemMapDestColumnController : public TItemMapDestColumnController {
     LVX_CLASS(TTableItemMapDestColumnController)
 public:
     void InitUI(TPartUIPackage* package) override;
+    // The loaded target schema's tables become the choices; each row shows
+    // its stored pair.
     void DoLoadSessionOptions() override;
     void DoSaveSessionOptions() override;
     void SourceSetChanged() override;
@@ -65,6 +67,10 @@ public:
     void DefaultMapMissing();
     // Map Fields for the selected row; OK stores its map, Cancel keeps the old.
     void ConfigFieldsClick(QObject* sender);
+    // Another destination chosen for the row: the map made for the old one
+    // goes; a table gets its default map, "To Be Created" gets its own at
+    // run time.
+    void DestPicked(int row);
 
 private:
     bool IsPaired(int row) const;

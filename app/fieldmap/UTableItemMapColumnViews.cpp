@@ -201,6 +201,14 @@ TItemMapFiledsConfigColumnView::TItemMapFiledsConfigColumnView(TItemMapUIPackage
         if (index.isValid() && index.column() == V::FieldsColumn)
             FieldsCellClicked(index.row());
     });
+    // Only a person's choice commits the list: the program's own pairing
+    // sets the cells directly.
+    if (auto* picker = qobject_cast<TComboDelegate*>(Grid->itemDelegateForColumn(V::DestItemColumn))) {
+        QObject::connect(picker, &TComboDelegate::Committed, Grid, [this](const QModelIndex& index) {
+            if (!EventsDisabled && OnDestPicked)
+                OnDestPicked(index.row());
+        });
+    }
 }
 
 int TItemMapFiledsConfigColumnView::GetRowCount() const

@@ -70,7 +70,9 @@ private:
 };
 
 // The "Fields" column: a click into a paired row's cell asks for its field
-// map (OnFieldConfig); a "To Be Created" row has none to map yet.
+// map (OnFieldConfig); a "To Be Created" row has none to map yet. A
+// destination the user picks in a row's list is told by OnDestPicked (the
+// destination column's list is set up before this view is made).
 class TItemMapFiledsConfigColumnView : public TDataConvertView {
     LVX_CLASS(TItemMapFiledsConfigColumnView)
 public:
@@ -78,6 +80,7 @@ public:
 
     QPointer<QTableView> Grid;
     TNotifyEvent OnFieldConfig;
+    std::function<void(int row)> OnDestPicked;
 
     void SetUpColumns() {}
     int GetRowCount() const;

@@ -30,20 +30,48 @@ TSourceItemsView::TSourceItemsView(TSourceItemsUIPackage& package) : m_grid(pack
 void TSourceItemsView::FillItems(const TStringList& items)
 {
     m_grid->clearContents();
-    m_grid->setRowCount(items.Count());
-    for (int row = 0; row < items.Count(); ++row) {
-        auto* check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        check->setCheckState(Qt::Checked);
-        m_grid->setItem(row, 0, check);
-        auto* name = new QTableWidgetItem(items[row]);
-        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        m_grid->setItem(row, 1, name);
+    m_grid->setRowCount(0);
+    for (const QString& name : items.Items())
+        InsertRow(m_grid->rowCount(), name);
+}
+
+void TSourceItemsView::InsertRow(int row, const QString& name)
+{
+    m_grid->insertRow(row);
+    auto* check = new QTableWidgetItem;
+    check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    check->setCheckState(Qt::Checked);
+    m_grid->setItem(row, 0, check);
+    auto* item = new QTableWidgetItem(name);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    m_grid->setItem(row, 1, item);
+}
+
+int TSourceItemsView::RowOf(const QString& name) const
+{
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        if (m_grid->item(row, 1)->text() == name)
+            return row;
     }
+    return -1;
 }
 
 void TSourceItemsView::SelectItems(const TStringList& items)
 {
+    // A chosen item the list lacks (a table renamed or dropped since the
+    // session was saved) keeps a row of its own after the chosen item
+    // before it: the choice stays as saved, and a run fails that item
+    // naming its table, as the command line does, instead of leaving it out.
+    int previous = -1;
+    for (const QString& name : items.Items()) {
+        int row = RowOf(name);
+        if (row < 0) {
+            row = previous + 1;
+            InsertRow(row, name);
+            m_grid->item(row, 1)->setToolTip(QStringLiteral("The schema has no table of this name now."));
+        }
+        previous = row;
+    }
     for (int row = 0; row < m_grid->rowCount(); ++row) {
         const bool chosen = items.Items().contains(m_grid->item(row, 1)->text(), Qt::CaseSensitive);
         m_grid->item(row, 0)->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);

@@ -20,7 +20,8 @@ public:
 
     // One checked row per name.
     void FillItems(const TStringList& items);
-    // Checks exactly the rows whose name is in the list (with case).
+    // Checks exactly the rows whose name is in the list (with case); a name
+    // no row has gets a row, after the row of the name before it.
     void SelectItems(const TStringList& items);
     // The names of the checked rows, top to bottom.
     TStringList GetSelectedItems() const;
@@ -29,6 +30,11 @@ public:
     bool Validate() override;
 
 private:
+    // A checked row of the name.
+    void InsertRow(int row, const QString& name);
+    // The row of exactly that name, else -1.
+    int RowOf(const QString& name) const;
+
     QPointer<QTableWidget> m_grid;
 };
 
