@@ -93,7 +93,7 @@ QStringList TTableItemMapDestColumnView::GetDestChoices() const
 
 int TTableItemMapDestColumnView::FindChoice(const QString& name) const
 {
-    return IndexOfExactFirst(GetDestChoices(), name);
+    return IndexOfExactOrOnlyAlike(GetDestChoices(), name);
 }
 
 void TTableItemMapDestColumnView::AutoMapDestTables()
@@ -136,7 +136,7 @@ void TTableItemMapDestColumnView::LoadItems(const TItemMapItems& items)
         sources << item.SourceItem;
     for (int row = 0; row < GetRowCount(); ++row) {
         const QString source = GetSourceItem(row);
-        const int at = IndexOfExactFirst(sources, source);
+        const int at = IndexOfExactOrOnlyAlike(sources, source);
         QStandardItem* include = Model(Grid).item(row, IncludeColumn);
         if (at < 0) {
             include->setCheckState(Qt::Unchecked);

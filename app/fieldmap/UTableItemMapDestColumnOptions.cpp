@@ -67,7 +67,7 @@ void TTableItemMapDestColumnOptions::LoadFromFile(const QString& fileName, const
         FieldsMaps.Add(entry);
         const int last = FieldsMaps.Count() - 1;
         const QString name = FieldsMaps.Names(last);
-        const int source = IndexOfExactFirst(sources, name);
+        const int source = IndexOfExactOrOnlyAlike(sources, name);
         if (source >= 0 && sources[source] != name)
             FieldsMaps[last] = sources[source] + FieldsMaps.NameValueSeparator + FieldsMaps.ValueFromIndex(last);
     }

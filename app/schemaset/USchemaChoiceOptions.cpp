@@ -99,7 +99,7 @@ void TSchemaChoiceOptions::ConfigItem(TSourceOptions& sourceOptions, int index)
 int TSchemaChoiceOptions::IndexOfItem(const QString& name)
 {
     // "T" and "t" may both be chosen: each is its own item.
-    return IndexOfExactFirst(ItemsOptions->SelectedItems.Items(), name);
+    return IndexOfExactOrOnlyAlike(ItemsOptions->SelectedItems.Items(), name);
 }
 
 const TStringList& TSchemaChoiceOptions::GetItems()

@@ -97,16 +97,12 @@ void TSchemaContainOptions::ConfigItem(TDestOptions& destOptions, const QString&
 
 bool TSchemaContainOptions::IsNewItem(const QString& name)
 {
-    for (const QString& table : Tables.Items()) {
-        if (table.compare(name, Qt::CaseInsensitive) == 0)
-            return false;
-    }
-    return true;
+    return IndexOfExactOrOnlyAlike(Tables.Items(), name) < 0;
 }
 
 QString TSchemaContainOptions::ExistingItemName(const QString& name) const
 {
-    const int at = IndexOfExactFirst(Tables.Items(), name);
+    const int at = IndexOfExactOrOnlyAlike(Tables.Items(), name);
     return at < 0 ? QString() : Tables[at];
 }
 

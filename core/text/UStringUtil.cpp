@@ -81,18 +81,6 @@ QString DequoteEnclosedText(const QString& text, QChar quote)
     return text;
 }
 
-int IndexOfExactFirst(const QStringList& names, const QString& name)
-{
-    const qsizetype exact = names.indexOf(name);
-    if (exact >= 0)
-        return int(exact);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
-}
-
 int IndexOfExactOrOnlyAlike(const QStringList& names, const QString& name, QStringList* alike)
 {
     const qsizetype exact = names.indexOf(name);

@@ -24,15 +24,12 @@ bool IsEnclosedText(const QString& text, QChar quote);
 // Delphi's Trim: removes blanks and control characters (up to U+0020) at
 // both ends, and nothing else.
 QString TrimControls(const QString& text);
-// The index of the entry equal to the name, else of the first entry equal
-// to it without regard to case, else -1: names from a catalog may differ
-// in case alone ("T" and "t" are two tables), a name typed by hand may not
-// match the catalog's case.
-int IndexOfExactFirst(const QStringList& names, const QString& name);
 // The index of the entry equal to the name, else of the one entry equal to
-// it without regard to case, else -1; when two or more entries equal it so
-// (ID and Id for id), -1 and those entries in `alike`, so that a name typed
-// by hand never stands for one of two columns by their order.
+// it without regard to case, else -1: names from a catalog may differ in
+// case alone ("T" and "t" are two tables), a name typed by hand may not
+// match the catalog's case. When two or more entries equal it so (ID and Id
+// for id), -1 and those entries in `alike`, so that such a name never
+// stands for one of two columns or tables by their order.
 int IndexOfExactOrOnlyAlike(const QStringList& names, const QString& name, QStringList* alike = nullptr);
 // Two upper-case hexadecimal digits a byte.
 QString BytesToHex(const QByteArray& bytes);

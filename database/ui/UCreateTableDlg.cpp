@@ -307,7 +307,7 @@ void TCreateTableDlg::SelectSchema(const QString& name)
     QStringList schemas;
     for (int i = 0; i < cbbSchema->count(); ++i)
         schemas << cbbSchema->itemText(i);
-    cbbSchema->setCurrentIndex(IndexOfExactFirst(schemas, name));
+    cbbSchema->setCurrentIndex(IndexOfExactOrOnlyAlike(schemas, name));
 }
 
 void TCreateTableDlg::SetTableName(const QString& name)

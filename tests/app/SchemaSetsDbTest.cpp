@@ -123,4 +123,29 @@ TEST_F(SchemaSetsDbTest, TheSetsConfigureEachItemsSourceAndTarget)
     }
 }
 
+TEST_F(SchemaSetsDbTest, ANameThatTwoTablesMatchOnlyWithoutRegardToCaseStandsForNeither)
+{
+    // T_TWIN_n and t_twin_n are two tables; T_Twin_n is neither of them.
+    const QString upper = CreateTargetTable(QStringLiteral("twin"), QStringLiteral("\"ID\" integer"));
+    const QString lower = upper.toLower();
+    ExecTarget(QStringLiteral("create table ") + Quoted(lower) + QStringLiteral(" (\"id\" integer)"));
+    targetTables << lower;
+    QString mixed = lower;
+    mixed[0] = u'T';
+    mixed[2] = u'T';
+
+    auto contain = NewByName<TSchemaContainOptions>(QStringLiteral("TSchemaContainOptions"));
+    contain->AfterLoad();
+    EXPECT_FALSE(contain->IsNewItem(upper));
+    EXPECT_EQ(contain->ExistingItemName(upper), upper);
+    EXPECT_EQ(contain->ExistingItemName(lower), lower);
+    EXPECT_TRUE(contain->IsNewItem(mixed));
+    EXPECT_EQ(contain->ExistingItemName(mixed), QString());
+
+    auto choice = NewByName<TSchemaChoiceOptions>(QStringLiteral("TSchemaChoiceOptions"));
+    choice->ItemsOptions->SelectedItems = TStringList(QStringList{upper, lower});
+    EXPECT_EQ(choice->IndexOfItem(lower), 1);
+    EXPECT_EQ(choice->IndexOfItem(mixed), -1);
+}
+
 } // namespace

@@ -85,14 +85,14 @@ void TItemMapSourceColumnView::SetCheckedItems(const TStringList& names)
         SetItems(names);
         return;
     }
-    // Each name checks the row of exactly its name, else the first equal
+    // Each name checks the row of exactly its name, else the only one equal
     // without regard to case: "T" and "t" are two tables.
     QStringList items;
     for (int row = 0; row < model.rowCount(); ++row)
         items << GetItemName(row);
     std::vector<bool> listed(items.size(), false);
     for (const QString& name : names.Items()) {
-        if (const int row = IndexOfExactFirst(items, name); row >= 0)
+        if (const int row = IndexOfExactOrOnlyAlike(items, name); row >= 0)
             listed[row] = true;
     }
     for (int row = 0; row < model.rowCount(); ++row)
