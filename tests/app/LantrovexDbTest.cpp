@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -973,14 +974,19 @@ TEST_F(LantrovexCopyDbTest, WithoutAHomeAnywhereNothingRunsAndTheProgramSaysWhy)
     const QString session = TableSession();
     constexpr uid_t Unknown = 64999;
     ASSERT_EQ(getpwuid(Unknown), nullptr);
+    // That user may not enter the checkout's folder (/root, a mktemp -d
+    // folder): it runs a copy of the program it can reach.
+    const CopyForEveryUser reachable(QStringLiteral(LVX_PROGRAM));
+    if (reachable.Path().isEmpty())
+        GTEST_SKIP() << "user 64999 cannot reach a copy of the program: " << reachable.Why().toStdString();
     QProcess program;
     program.setChildProcessModifier([] {
-        if (setgid(Unknown) != 0 || setuid(Unknown) != 0)
+        if (setgroups(0, nullptr) != 0 || setgid(Unknown) != 0 || setuid(Unknown) != 0)
             _exit(99);
     });
     program.setProcessEnvironment(BareEnvironment());
     program.setWorkingDirectory(QStringLiteral("/"));
-    program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session});
+    program.start(reachable.Path(), {QStringLiteral("session=") + session});
     const TRun ran = WaitFor(program);
     EXPECT_EQ(ran.ExitCode, ExitFailure);
     EXPECT_EQ(ErrorLines(ran), QStringList{QStringLiteral(
