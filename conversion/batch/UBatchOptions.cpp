@@ -72,9 +72,11 @@ QString TBatchOptions::GetExeName()
     return QCoreApplication::applicationFilePath();
 }
 
+// exec: the program takes the script's process, so what starts the script
+// (cron, Run Now) waits for the program itself and its signals reach it.
 QString TBatchOptions::GetBatchLine() const
 {
-    return ShellScript::Quote(GetExeName()) + QStringLiteral("  ") + BatchType + u'=' +
+    return QStringLiteral("exec ") + ShellScript::Quote(GetExeName()) + QStringLiteral("  ") + BatchType + u'=' +
            ShellScript::Quote(AbsolutePath(SessionFile)) + QStringLiteral(" logfile=") +
            ShellScript::Quote(AbsolutePath(LogFile));
 }

@@ -10,8 +10,11 @@
 //
 //     #!/bin/sh
 //     export ODBCINI='/home/me/.odbc.ini'
-//     '/opt/lantrovex/lantrovex'  session='/home/me/jobs/daily.uld' logfile='/home/me/jobs/daily.log'
+//     exec '/opt/lantrovex/lantrovex'  session='/home/me/jobs/daily.uld' logfile='/home/me/jobs/daily.log'
 //
+// The program replaces the script's shell (exec), so a Stop of Run Now or
+// a signal to the cron job reaches the program itself, and whoever waits
+// for the script waits for the program's end and gets its exit code.
 // Every path is written absolute (cron starts in the home folder). The
 // data-source variables ODBCINI and ODBCSYSINI are written as this program
 // has them, since cron passes neither.

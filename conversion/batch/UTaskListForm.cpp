@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QPushButton* AddButton(QWidget* owner, QBoxLayout* layout, const QString& name, const QString& text)
@@ -44,6 +46,7 @@ void TTaskListForm::BuildControls()
     auto* add = AddButton(this, buttons, QStringLiteral("btnNew"), QStringLiteral("&New..."));
     m_edit = AddButton(this, buttons, QStringLiteral("btnEdit"), QStringLiteral("&Edit..."));
     m_run = AddButton(this, buttons, QStringLiteral("btnRun"), QStringLiteral("&Run Now"));
+    m_stop = AddButton(this, buttons, QStringLiteral("btnStop"), QStringLiteral("&Stop"));
     m_delete = AddButton(this, buttons, QStringLiteral("btnDelete"), QStringLiteral("&Delete"));
     buttons->addStretch();
     auto* close = AddButton(this, buttons, QStringLiteral("btnClose"), QStringLiteral("Close"));
@@ -51,6 +54,7 @@ void TTaskListForm::BuildControls()
     connect(add, &QPushButton::clicked, this, [this] { NewTask(); });
     connect(m_edit, &QPushButton::clicked, this, &TTaskListForm::EditTask);
     connect(m_run, &QPushButton::clicked, this, &TTaskListForm::RunTask);
+    connect(m_stop, &QPushButton::clicked, this, &TTaskListForm::StopTask);
     connect(m_delete, &QPushButton::clicked, this, &TTaskListForm::DeleteTask);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TTaskListForm::UpdateButtons);
@@ -127,6 +131,18 @@ void TTaskListForm::RunTask()
     UpdateButtons();
 }
 
+// The program stops as its Stop button does: rolling back may take a while,
+// and the window stays in use meanwhile.
+void TTaskListForm::StopTask()
+{
+    if (!m_taskRun.IsRunning() || m_taskRun.IsStopping())
+        return;
+    m_taskRun.Stop(m_stopGraceMs);
+    m_runStatus->setText(QStringLiteral("\"%1\" was asked to stop at %2 and is stopping.")
+                             .arg(m_taskRun.Task().Name, QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    UpdateButtons();
+}
+
 void TTaskListForm::RunFinished(int exitCode)
 {
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
@@ -135,16 +151,24 @@ void TTaskListForm::RunFinished(int exitCode)
                              ? QStringLiteral("\"%1\" was ended by a signal at %2.").arg(name, now)
                              : QStringLiteral("\"%1\" ended at %2 with exit code %3.").arg(name, now).arg(exitCode));
     UpdateButtons();
+    if (const std::optional<int> result = std::exchange(m_closeWhenEnded, std::nullopt))
+        QDialog::done(*result);
 }
 
+// A run is never left behind: the window closes once it has ended.
 void TTaskListForm::done(int result)
 {
     if (m_taskRun.IsRunning()) {
-        if (!AskYesNo(QStringLiteral("The task \"%1\" is still running. Stop it?").arg(m_taskRun.Task().Name),
+        if (m_closeWhenEnded)
+            return;
+        if (!m_taskRun.IsStopping() &&
+            !AskYesNo(QStringLiteral("The task \"%1\" is still running. Stop it?").arg(m_taskRun.Task().Name),
                       windowTitle()))
             return;
-        const TBusyCursor wait;
-        m_taskRun.Stop();
+        StopTask();
+        m_closeWhenEnded = result;
+        m_runStatus->setText(m_runStatus->text() + QStringLiteral(" The window closes when it has ended."));
+        return;
     }
     QDialog::done(result);
 }
@@ -190,6 +214,7 @@ void TTaskListForm::UpdateButtons()
     m_edit->setEnabled(selected);
     // One run at a time: its end is told on the one status line.
     m_run->setEnabled(selected && !m_taskRun.IsRunning());
+    m_stop->setEnabled(m_taskRun.IsRunning() && !m_taskRun.IsStopping());
     m_delete->setEnabled(selected);
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -17,8 +18,11 @@ class QTreeWidget;
 // crontab show its own message; a crontab that cannot be read at all (no
 // cron package) opens neither the list nor a new task. Run Now starts the
 // selected task's script while the window stays in use; the line under the
-// list says that it runs and then how it ended. Closing the window while
-// it runs asks whether to stop it (No keeps the window open).
+// list says that it runs and then how it ended. Stop asks the run to stop
+// and the window stays in use while it does; the line tells the end once
+// the program has ended. Closing the window while a run goes on asks
+// whether to stop it (No keeps the window open); the window closes when
+// the run has ended.
 class TTaskListForm : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +41,7 @@ public:
     void NewTask(const QString& script = QString());
     void EditTask();
     void RunTask();
+    void StopTask();
     void DeleteTask();
 
     QTreeWidget* TaskList() const;
@@ -45,6 +50,9 @@ public:
     // Closes only when no Run Now is going, or the user lets it be stopped.
     void done(int result) override;
     const QList<CronTask>& Tasks() const { return m_tasks; }
+    // The processes of a run still there this long after Stop are ended
+    // (SIGKILL); 30 seconds unless changed.
+    void SetStopGrace(int milliseconds) { m_stopGraceMs = milliseconds; }
 
 private:
     void BuildControls();
@@ -64,6 +72,11 @@ private:
     QPointer<QTreeWidget> m_list;
     QPointer<QPushButton> m_edit;
     QPointer<QPushButton> m_run;
+    QPointer<QPushButton> m_stop;
     QPointer<QPushButton> m_delete;
     QPointer<QLabel> m_runStatus;
+    int m_stopGraceMs = 30000;
+    // The result the window closes with once the run has ended; none while
+    // no close waits for it.
+    std::optional<int> m_closeWhenEnded;
 };

@@ -8,6 +8,7 @@
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/Crontab.h"
 #include "platform/scheduler/ShellScript.h"
+#include "platform/scheduler/TaskRun.h"
 
 #include "platform/cli/UniQuery.h"
 
@@ -23,9 +24,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -1027,14 +1030,19 @@ TEST_F(LantrovexCopyDbTest, WithoutAHomeAnywhereNothingRunsAndTheProgramSaysWhy)
     const QString session = TableSession();
     constexpr uid_t Unknown = 64999;
     ASSERT_EQ(getpwuid(Unknown), nullptr);
+    // That user may not enter the checkout's folder (/root, a mktemp -d
+    // folder): it runs a copy of the program it can reach.
+    const CopyForEveryUser reachable(QStringLiteral(LVX_PROGRAM));
+    if (reachable.Path().isEmpty())
+        GTEST_SKIP() << "user 64999 cannot reach a copy of the program: " << reachable.Why().toStdString();
     QProcess program;
     program.setChildProcessModifier([] {
-        if (setgid(Unknown) != 0 || setuid(Unknown) != 0)
+        if (setgroups(0, nullptr) != 0 || setgid(Unknown) != 0 || setuid(Unknown) != 0)
             _exit(99);
     });
     program.setProcessEnvironment(BareEnvironment());
     program.setWorkingDirectory(QStringLiteral("/"));
-    program.start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session});
+    program.start(reachable.Path(), {QStringLiteral("session=") + session});
     const TRun ran = WaitFor(program);
     EXPECT_EQ(ran.ExitCode, ExitFailure);
     EXPECT_EQ(ErrorLines(ran), QStringList{QStringLiteral(
@@ -1115,6 +1123,57 @@ TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBac
     EXPECT_EQ(program.exitCode(), ExitFailure);
     const int rows = committed();
     EXPECT_GE(rows, 1000);
+    EXPECT_LT(rows, 20003);
+    EXPECT_EQ(rows % 1000, 0) << "only whole committed blocks";
+    const QStringList lines = LogLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Stopped"))) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{QStringLiteral("Total Convert Records: %1").arg(rows), QStringLiteral("End Convert")}))
+        << lines.join(u'\n').toStdString();
+}
+
+// Run Now's Stop of a script as the batch dialog writes it: the script
+// execs the program, so the program is what Run Now started and signals,
+// it stops as on SIGTERM, and the run's end is the program's, with its
+// exit code.
+TEST_F(LantrovexCopyDbTest, RunNowsStopOfTheBatchDialogsScriptStopsTheProgramWhichEndsTheRunWithItsOwnExitCode)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    const QString slow = destination + QStringLiteral("_SLOW");
+    TargetSql(QStringLiteral("CREATE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.001);"
+                             " RETURN NEW; END $$ LANGUAGE plpgsql")
+                  .arg(slow));
+    const auto dropSlow = qScopeGuard([&] {
+        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
+        TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(slow));
+    });
+    TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW EXECUTE FUNCTION \"%1\"()")
+                  .arg(slow, destination));
+    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(4, 20003) g").arg(source));
+
+    TBatchOptions options;
+    options.SessionFile = TableSession();
+    options.LogFile = RunLog();
+    options.BatchFile = dir.File(QStringLiteral("table.sh"));
+    options.SaveBatchFile();
+    // The dialog names the program that runs it; here that is the test.
+    WriteBytes(options.BatchFile, ReadFileBytes(options.BatchFile)
+                                      .replace(ShellScript::Quote(TBatchOptions::GetExeName()).toUtf8(),
+                                               ShellScript::Quote(QStringLiteral(LVX_PROGRAM)).toUtf8()));
+
+    TaskRun run;
+    QSignalSpy finished(&run, &TaskRun::Finished);
+    run.Start(CronTask{QStringLiteral("table"), QStringLiteral("@daily"), options.BatchFile});
+    for (int i = 0; i < 600 && CommittedRows(destination) == 0 && finished.isEmpty(); ++i)
+        finished.wait(100);
+    ASSERT_TRUE(finished.isEmpty()) << LogLines().join(u'\n').toStdString();
+    run.Stop();
+    EXPECT_TRUE(run.IsStopping());
+    ASSERT_TRUE(finished.wait(120000));
+
+    EXPECT_EQ(finished.at(0).at(0).toInt(), ExitFailure);
+    EXPECT_FALSE(run.IsRunning());
+    const int rows = CommittedRows(destination);
     EXPECT_LT(rows, 20003);
     EXPECT_EQ(rows % 1000, 0) << "only whole committed blocks";
     const QStringList lines = LogLines();

@@ -1,5 +1,6 @@
 #include "TestDialogs.h"
 #include "TestUtil.h"
+#include "conversion/batch/UBatchOptions.h"
 #include "conversion/batch/ULogonBatchFileCreateDlg.h"
 #include "conversion/batch/ULogonBatchFileCreator.h"
 #include "conversion/batch/ULogonBatchOptions.h"
@@ -8,11 +9,13 @@
 #include "core/ui/UTextViewDlg.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "platform/scheduler/Crontab.h"
+#include "platform/scheduler/ShellScript.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iterator>
 
 namespace {
 
@@ -39,6 +43,14 @@ T* Child(QObject& owner, const char* name)
 void Click(QObject& owner, const char* name)
 {
     Child<QPushButton>(owner, name)->click();
+}
+
+// The process has not ended: it is there, and no zombie waiting for its
+// parent (or init) to reap it.
+bool ProcessLives(pid_t pid)
+{
+    const QByteArray stat = ReadFileBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+    return !stat.isEmpty() && !stat.contains(") Z ");
 }
 
 // The dialogs on a stand-in crontab that keeps its table beside itself.
@@ -432,7 +444,8 @@ TEST_F(BatchDialogGuiTest, RunNowSaysTheRunStartedAndHowItEndedWhileTheWindowKee
         << form.RunStatus()->text().toStdString();
 
     // Closing while a run goes on asks; No keeps the window and the run,
-    // Yes stops the script and what it started, and closes.
+    // Yes stops the script and what it started, and the window closes once
+    // they have ended.
     choose(2);
     QTest::mouseClick(run, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ReadFileBytes(child).trimmed().isEmpty(); }, 20000));
@@ -442,16 +455,125 @@ TEST_F(BatchDialogGuiTest, RunNowSaysTheRunStartedAndHowItEndedWhileTheWindowKee
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(::kill(sleeper, 0), 0);
     QTest::keyClick(&form, Qt::Key_Escape);
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 20000));
     EXPECT_EQ(dialogs.Messages, (QStringList{QStringLiteral("The task \"long\" is still running. Stop it?"),
                                              QStringLiteral("The task \"long\" is still running. Stop it?")}));
-    // Stopped: gone, or a zombie until its parent (init) reaps it.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return ::kill(sleeper, 0) != 0 ||
-                   ReadFileBytes(QStringLiteral("/proc/%1/stat").arg(sleeper)).contains(") Z ");
-        },
-        10000));
+    EXPECT_FALSE(ProcessLives(sleeper));
+}
+
+// Stop as a person uses it, on a script in the batch dialog's form and on
+// one written before the dialog exec'd the program. The stand-in program
+// takes its time after SIGTERM, as the program does while it rolls back,
+// or ignores it: the end is told only once the program has ended, SIGKILL
+// reaches one that does not end, and the window answers meanwhile.
+TEST_F(BatchDialogGuiTest, RunNowsStopReachesTheProgramAndTheEndIsToldWhenTheProgramHasEnded)
+{
+    const struct {
+        const char* name;
+        bool exec;       // the script as the dialog writes it now
+        bool ignoreTerm; // the program never ends by itself
+        const char* end;
+    } cases[] = {
+        {"batch", true, false, " with exit code 1."},
+        {"older", false, false, "was ended by a signal at "},
+        {"stuck", false, true, "was ended by a signal at "},
+    };
+    QByteArray table;
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        // Its process id and its parent's (the script's shell, or this
+        // test when the script exec'd it), written once it takes signals.
+        const QString program = dir.File(name + QStringLiteral("-program"));
+        WriteBytes(program, "#!/bin/sh\nexec 2>/dev/null\nf=" + ShellScript::Quote(dir.File(name)).toUtf8() + "\n" +
+                                (c.ignoreTerm ? "trap '' TERM\n" : "trap 'echo > \"$f.termed\"' TERM\n") +
+                                "echo \"$$ $PPID\" > \"$f.tmp\" && mv \"$f.tmp\" \"$f.pid\"\n"
+                                "while [ ! -f \"$f.gate\" ]; do sleep 0.05; done\n"
+                                "[ -f \"$f.termed\" ] && exit 1\n"
+                                "exit 0\n");
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        TBatchOptions options;
+        options.SessionFile = dir.File(name + QStringLiteral(".uld"));
+        options.LogFile = dir.File(name + QStringLiteral(".log"));
+        options.BatchFile = dir.File(name + QStringLiteral(".sh"));
+        options.SaveBatchFile();
+        QByteArray script = ReadFileBytes(options.BatchFile)
+                                .replace(ShellScript::Quote(TBatchOptions::GetExeName()).toUtf8(),
+                                         ShellScript::Quote(program).toUtf8());
+        ASSERT_TRUE(script.contains("\nexec '")) << script.toStdString();
+        if (!c.exec)
+            script.replace("\nexec '", "\n'");
+        WriteBytes(options.BatchFile, script);
+        table +=
+            "# Lantrovex task: " + name.toUtf8() + "\n@daily " + ShellScript::Quote(options.BatchFile).toUtf8() + "\n";
+    }
+    WriteBytes(dir.File(QStringLiteral("table")), table);
+
+    TTaskListForm form;
+    form.SetStopGrace(1000);
+    form.Refresh();
+    form.show();
+    QTreeWidget* tree = form.TaskList();
+    QPushButton* run = Child<QPushButton>(form, "btnRun");
+    QPushButton* stop = Child<QPushButton>(form, "btnStop");
+    const auto choose = [&](int row) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(row)).center());
+    };
+    EXPECT_FALSE(stop->isEnabled());
+    // A run that was not stopped leaves no stand-in behind.
+    QList<pid_t> programs;
+    const auto endPrograms = qScopeGuard([&] {
+        for (pid_t program : std::as_const(programs))
+            if (ProcessLives(program))
+                ::kill(program, SIGKILL);
+    });
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const auto& c = cases[row];
+        SCOPED_TRACE(c.name);
+        const QString files = dir.File(QString::fromUtf8(c.name));
+        choose(row);
+        QTest::mouseClick(run, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(files + QStringLiteral(".pid")); }, 20000));
+        const QList<QByteArray> pids = ReadFileBytes(files + QStringLiteral(".pid")).trimmed().split(' ');
+        ASSERT_EQ(pids.size(), 2);
+        const pid_t program = pid_t(pids[0].toLongLong());
+        programs << program;
+        // The script's shell, when it did not exec the program.
+        const pid_t shell = c.exec ? 0 : pid_t(pids[1].toLongLong());
+        EXPECT_TRUE(stop->isEnabled());
+
+        QTest::mouseClick(stop, Qt::LeftButton);
+        // The click came back at once: the program is still there.
+        EXPECT_TRUE(ProcessLives(program));
+        EXPECT_TRUE(form.RunStatus()->text().contains(QStringLiteral(" is stopping.")))
+            << form.RunStatus()->text().toStdString();
+        EXPECT_FALSE(stop->isEnabled());
+        EXPECT_FALSE(run->isEnabled());
+        // The window takes clicks meanwhile.
+        choose((row + 1) % int(std::size(cases)));
+        EXPECT_EQ(tree->currentItem(), tree->topLevelItem((row + 1) % int(std::size(cases))));
+
+        if (!c.ignoreTerm) {
+            // The program got the signal and is rolling back; the script's
+            // shell has ended (and was seen to end) meanwhile.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(files + QStringLiteral(".termed")); }, 20000));
+            if (shell != 0)
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(shell)); }, 20000));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(ProcessLives(program));
+            EXPECT_TRUE(form.RunStatus()->text().contains(QStringLiteral(" is stopping.")))
+                << form.RunStatus()->text().toStdString();
+            WriteBytes(files + QStringLiteral(".gate"), "");
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.RunStatus()->text().contains(QStringLiteral(" is stopping.")); },
+                                    60000));
+        EXPECT_FALSE(ProcessLives(program));
+        EXPECT_TRUE(form.RunStatus()->text().startsWith(u'"' + QString::fromUtf8(c.name) + u'"'))
+            << form.RunStatus()->text().toStdString();
+        EXPECT_TRUE(form.RunStatus()->text().contains(QString::fromUtf8(c.end)))
+            << form.RunStatus()->text().toStdString();
+        EXPECT_FALSE(stop->isEnabled());
+    }
 }
 
 } // namespace

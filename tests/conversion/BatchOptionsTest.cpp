@@ -80,7 +80,7 @@ TEST(BatchOptions, TheScriptRunsTheProgramWithAbsoluteSingleQuotedPaths)
     QDir::setCurrent(previous);
 
     const QString quotedFolder = QString(folder).replace(u'\'', QStringLiteral("'\\''"));
-    const QString expected = QStringLiteral("#!/bin/sh\n'%1'  session='%2/daily.uld' logfile='%2/daily.log'\n")
+    const QString expected = QStringLiteral("#!/bin/sh\nexec '%1'  session='%2/daily.uld' logfile='%2/daily.log'\n")
                                  .arg(QCoreApplication::applicationFilePath(), quotedFolder);
     EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("/daily.sh")), expected.toUtf8());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/daily.sh")).isExecutable());

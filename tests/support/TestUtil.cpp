@@ -130,6 +130,29 @@ int FileMode(const QString& path)
     return static_cast<int>(status.st_mode & 07777);
 }
 
+CopyForEveryUser::CopyForEveryUser(const QString& file)
+{
+    const QString copy = m_dir.File(QFileInfo(file).fileName());
+    if (!QFile::copy(file, copy)) {
+        m_why = QStringLiteral("%1 could not be copied to %2").arg(file, copy);
+        return;
+    }
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
+    QFile::setPermissions(m_dir.Path(), everyone);
+    QFile::setPermissions(copy, everyone);
+    // Every folder above it must let others through too; the temporary
+    // folder (TMPDIR) may not.
+    for (QDir folder(m_dir.Path()); !folder.isRoot(); folder.cdUp()) {
+        if ((FileMode(folder.path()) & S_IXOTH) == 0) {
+            m_why = QStringLiteral("the folder %1 is closed to other users").arg(folder.path());
+            return;
+        }
+    }
+    m_path = copy;
+}
+
 QStringList KeptBadFiles(const QString& badFileName)
 {
     const QFileInfo base(badFileName);

@@ -100,6 +100,23 @@ private:
 // there is no such file.
 int FileMode(const QString& path);
 
+// A copy of the runnable file in a folder of its own that every user may
+// enter, for a test that runs it as another user: the checkout may lie in
+// a folder only its owner enters (/root, a mktemp -d folder). The folder
+// goes with the object. Path() is empty when no such copy can be made, and
+// Why() then says what stands in the way.
+class CopyForEveryUser {
+public:
+    explicit CopyForEveryUser(const QString& file);
+    QString Path() const { return m_path; }
+    QString Why() const { return m_why; }
+
+private:
+    TestDir m_dir;
+    QString m_path;
+    QString m_why;
+};
+
 // The rejected-row files kept for a reader's rejected-row file name: for
 // ".../orders_bad.csv" every ".../orders_bad_<date>_<time>[_<n>].csv", in
 // the order they were made.
