@@ -36,6 +36,8 @@
 #include "TestDatabase.h"
 #include "TestDialogs.h"
 #include "TestUtil.h"
+#include "WizardDriver.h"
+#include "WorkerRunKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -957,6 +959,101 @@ TEST_F(MainFormDbGuiTest, TheItemMapsTableDataOpensInViewDataAndAnErrorIsShown)
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("NO_SUCH_TABLE_X"))) << dialogs.Messages[0].toStdString();
     EXPECT_EQ(dialogs.ModalTitles.size(), 1);
+}
+
+// While a session's opening read runs on the worker (its query takes two
+// seconds) nothing may reach a connection: what would start other work is
+// off and a person's clicks on it do nothing; Logoff (menu and button),
+// Window > Close of an idle SQL window, Exit and the close box say that a
+// statement is running and wait. Nothing of it happens then or after, and
+// the session opens on its summary.
+TEST_F(MainFormDbGuiTest, WhileASessionsOpeningReadRunsNothingThatReachesAConnectionIsDone)
+{
+    using main_form_test::ClickMenuPath;
+    const QString source = KeyedTable(1);
+    const QString target = CreateTargetTable();
+    ShowLoggedOn();
+    TestDir dir;
+    const QString file = dir.File(QStringLiteral("slow.ulq"));
+    NewConvertWizard(TConvertTypeOptions::CreateFromConvertType(QStringLiteral("QueryToTable")))->Session->SaveAs(file);
+    TIniFile session(file);
+    for (const auto& [key, value] :
+         {std::pair{"DestSchema", QStringLiteral("LVX")}, std::pair{"DestTable", target},
+          std::pair{"Sql", QStringLiteral("select 1 as \"ID\", pg_sleep(2)::text as \"NAME\"")}})
+        session.WriteString(QStringLiteral("Load"), QString::fromLatin1(key), value);
+    ASSERT_TRUE(ClickMenuPath(*form->menuBar(), {"File", "Source DB Sql Query"}));
+    ASSERT_EQ(form->FormManager->GetPageCount(), 1); // idle, on the source connection
+
+    QMenuBar& bar = *form->menuBar();
+    struct {
+        QStringList On;
+        QStringList Clickable;
+        bool Closed = true;
+    } during;
+    DuringWorkerRun meanwhile([&] {
+        for (QAction* action :
+             {form->actLogon, form->actQuerySource, form->actQueryTarget, form->actOpenSourceSql,
+              form->actOpenTargetSql, form->actOpenTableSession, form->actOpenQuerySession,
+              form->actOpenAllTableSession, form->actOpenSimilarTableSession, form->actWizardTable,
+              form->actWizardQuery, form->actWizardAllTables, form->actWizardSimilarTables, form->actCreateBatchFile,
+              form->actSourceViewTableData, form->actTargetViewTableData, form->DatabaseInformation1})
+            if (action->isEnabled())
+                during.On << action->objectName();
+        for (QToolButton* button : {form->btnWizard, form->btnQuery, form->btnSession, form->btnTaskList})
+            if (button->isEnabled())
+                during.On << button->objectName();
+        // A person's clicks on them, the tree's double click and its popup.
+        for (const QStringList& path : {QStringList{"File", "Source DB Sql Query"},
+                                        {"Wizard", "Table To Table Copy"},
+                                        {"Database", "Database Information"},
+                                        {"Tools", "Create Batch File"}})
+            if (ClickMenuPath(bar, path))
+                during.Clickable << path.join(u'>');
+        QTest::mouseClick(form->btnTaskList, Qt::LeftButton);
+        if (Select(form->tvSourceDB, QStringLiteral("Tables"), source)) {
+            const QPoint at = form->tvSourceDB->visualItemRect(form->tvSourceDB->currentItem()).center();
+            QTest::mouseDClick(form->tvSourceDB->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(form->tvSourceDB->viewport(), Qt::RightButton, {}, at);
+        }
+        // Those that answer why they wait.
+        ClickMenuPath(bar, {"Database", "Logoff"});
+        QTest::mouseClick(form->btnLogoff, Qt::LeftButton);
+        ClickMenuPath(bar, {"Window", "Close"});
+        ClickMenuPath(bar, {"File", "Exit"});
+        during.Closed = CloseBox(*form);
+    });
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        dynamic_cast<QFileDialog&>(dialog).selectFile(file);
+        return int(QDialog::Accepted);
+    });
+    QString shownPage;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        if (auto* window = qobject_cast<TWizardWindow*>(&dialog))
+            shownPage = window->CurrentPage()->objectName();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(ClickMenuPath(bar, {"File", "Open Session", "Query To Table Session"}));
+
+    EXPECT_TRUE(meanwhile.Done());
+    EXPECT_EQ(during.On, QStringList{});
+    EXPECT_EQ(during.Clickable, QStringList{});
+    EXPECT_FALSE(during.Closed);
+    // No Stop ends a session's read: the words do not send one looking for it.
+    EXPECT_EQ(dialogs.Messages, QStringList(5, TWorkerRuns::RunningNotice(false)));
+    EXPECT_NE(TWorkerRuns::RunningNotice(false), TWorkerRuns::RunningNotice(true));
+    EXPECT_EQ(dialogs.ModalTitles.mid(2).size(), 2) << dialogs.ModalTitles.join(u'|').toStdString();
+    EXPECT_EQ(shownPage, QStringLiteral("PreviewSummaryDlg"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->LoggedOn());
+    EXPECT_TRUE(SourceDBObjectFactory->GetConnection().Connected());
+    EXPECT_TRUE(TargetDBObjectFactory->GetConnection().Connected());
+    EXPECT_EQ(TabCaptions(), QStringList{"Source DB2: Query"});
+    EXPECT_FALSE(form->pmSourceDBTree->isVisible());
+    // Once the read is over the actions are back.
+    EXPECT_TRUE(form->actQuerySource->isEnabled());
+    EXPECT_TRUE(form->btnWizard->isEnabled());
+    EXPECT_TRUE(form->DatabaseInformation1->isEnabled());
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
 }
 
 } // namespace
