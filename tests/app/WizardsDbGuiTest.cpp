@@ -8,6 +8,7 @@
 
 #include "GridCellPicker.h"
 #include "WizardDbKit.h"
+#include "WorkerRunKit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,8 +56,7 @@ protected:
     }
     // Drops the source or the target table as the summary shows, clicks
     // Next to run and Close after it: the run's output.
-    QString DropOneThenRunAndClose(TWizardWindow& window, bool dropSource, const QString& source,
-                                   const QString& target)
+    QString DropOneThenRunAndClose(TWizardWindow& window, bool dropSource, const QString& source, const QString& target)
     {
         if (dropSource)
             ExecSql(QStringLiteral("drop table \"%1\"").arg(source));
@@ -1245,6 +1245,55 @@ TEST_F(WizardsDbGuiTest, ASlowReadOfAPageLeavesTheWizardPaintedAndRefusesACancel
         }
     }
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+}
+
+// The window system's close box during a page's read on the worker (Show
+// Data, or Next, of a slow query) is refused as Cancel is: the wizard stays
+// under its read, which ends as ever; afterwards the close box closes it.
+TEST_F(WizardsDbGuiTest, TheCloseBoxDuringAPagesReadIsRefusedAsCancelIsAndClosesTheWizardAfterIt)
+{
+    const struct {
+        const char* button;
+        int id;
+        const char* pageAfter;
+    } cases[] = {
+        {"btnGetFields", 7, "OpenQueryDlg"},
+        {"btnNext", 8, "SetTableDlg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        bool closedDuring = true, shownAfter = false, closedAfter = false, read = false;
+        QString pageAfter;
+        int dataRows = -1;
+        RunWizard("QueryToTable", [&](TWizardWindow& window) {
+            QApplication::setActiveWindow(&window);
+            auto* editor = Control<QsciScintilla>(window, "edtSql");
+            editor->setFocus();
+            QTest::keyClicks(editor, QStringLiteral("select %1 as \"ID\", pg_sleep(1.5)::text as \"X\"").arg(c.id));
+            DuringWorkerRun meanwhile([&] {
+                CloseBox(window);
+                closedDuring = !window.isVisible();
+            });
+            QTest::mouseClick(Control<QPushButton>(window, c.button), Qt::LeftButton);
+            read = meanwhile.Done();
+            shownAfter = window.isVisible();
+            pageAfter = PageName(window);
+            if (pageAfter == u"OpenQueryDlg")
+                dataRows = Control<QTableWidget>(window, "grdData")->rowCount();
+            CloseBox(window);
+            closedAfter = !window.isVisible();
+        });
+        EXPECT_TRUE(read);
+        EXPECT_FALSE(closedDuring);
+        EXPECT_TRUE(shownAfter);
+        EXPECT_EQ(pageAfter, QString::fromLatin1(c.pageAfter));
+        if (pageAfter == u"OpenQueryDlg") {
+            EXPECT_EQ(dataRows, 2); // the titles and the one row read
+        }
+        EXPECT_TRUE(closedAfter);
+    }
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
 }
 
 // Escape on the idle convert page is the Close button: it asks to save the

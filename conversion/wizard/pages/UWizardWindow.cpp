@@ -1,6 +1,7 @@
 #include "conversion/wizard/pages/UWizardWindow.h"
 
 #include "conversion/wizard/pages/UWizardDlg.h"
+#include "core/ui/UBackgroundRun.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -70,11 +71,15 @@ void TWizardWindow::closeEvent(QCloseEvent* event)
 {
     // The page decides; when it closes, the wizard ends the window.
     event->ignore();
-    CloseCurrentPage();
+    // The window system's close is no click that the refusal of input drops:
+    // during a read it is refused as Cancel is, so the wizard stays under it.
+    if (!TWorkerRuns::AnyRunning())
+        CloseCurrentPage();
 }
 
 // Escape (and any other rejection of the dialog).
 void TWizardWindow::reject()
 {
-    EscapeCurrentPage();
+    if (!TWorkerRuns::AnyRunning())
+        EscapeCurrentPage();
 }
