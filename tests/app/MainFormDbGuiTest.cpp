@@ -1056,4 +1056,101 @@ TEST_F(MainFormDbGuiTest, WhileASessionsOpeningReadRunsNothingThatReachesAConnec
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
 }
 
+// The convert page's View while another connection holds a lock on the
+// copied table: View Data shows itself at once, says that it reads and
+// takes Stop, which ends the read without an error; its close box waits
+// for the read; a View whose lock is let go meanwhile shows the rows.
+TEST_F(MainFormDbGuiTest, TheConvertPagesViewOfALockedTargetShowsItsReadAtOnceWithItsStop)
+{
+    using namespace wizard_driver;
+    const QString source = KeyedTable(3);
+    const QString target = CreateTargetTable();
+    ShowLoggedOn();
+    const auto locker = ConnectTestDatabase(TestSide::Target);
+    struct TSeen {
+        bool Visible = false, StopOn = false, Waited = false, Closed = true;
+        QString Reading, CloseSaid, Shown, Title;
+        int Rows = -1;
+    };
+    const struct {
+        const char* name;
+        bool stop;
+        const char* shown;
+        int rows;
+    } cases[] = {
+        {"Stop clicked", true, "Stopped: 0 Records read", 0},
+        {"the lock let go", false, "3 Records", 3},
+    };
+    QString output;
+    std::vector<TSeen> seen(std::size(cases));
+    dialogs.Modals.push_back(Driver([&](TWizardWindow& window) {
+        Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        output = Control<QPlainTextEdit>(window, "memOutput")->toPlainText();
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            TSeen& s = seen[i];
+            locker->StartTransaction();
+            ExecOn(*locker, QStringLiteral("lock table \"LVX\".\"%1\" in access exclusive mode").arg(target));
+            // Once the read waits for the lock (a Stop before the statement
+            // reaches the server is another matter).
+            const auto waitsForTheLock = [&] {
+                return FirstColumnOf(*locker, QStringLiteral("select count(*) from pg_locks where not granted and "
+                                                             "relation = '\"LVX\".\"%1\"'::regclass")
+                                                  .arg(target)) != QStringList{"0"};
+            };
+            DuringWorkerRun meanwhile([&] {
+                auto* data = qobject_cast<TViewDataForm*>(QApplication::activeModalWidget());
+                s.Visible = data && data->isVisible();
+                s.Reading = data ? data->txtCount->text() : QString();
+                s.StopOn = data && data->btnStop->isEnabled();
+                s.Waited = QTest::qWaitFor(waitsForTheLock, 60000);
+                // Its close box waits for the read, as Close does.
+                if (data) {
+                    CloseBox(*data);
+                    s.Closed = !data->isVisible();
+                    s.CloseSaid = data->txtCount->text();
+                }
+                if (c.stop && data)
+                    QTest::mouseClick(data->btnStop, Qt::LeftButton);
+                else
+                    locker->Commit();
+            });
+            dialogs.Modals.push_back([&](QDialog& dialog) {
+                s.Title = dialog.windowTitle();
+                if (auto* data = qobject_cast<TViewDataForm*>(&dialog)) {
+                    s.Shown = data->txtCount->text();
+                    s.Rows = data->grdData->DataModel()->rowCount();
+                }
+                return int(QDialog::Accepted);
+            });
+            QTest::mouseClick(Control<QPushButton>(window, "btnView"), Qt::LeftButton);
+            EXPECT_TRUE(meanwhile.Done()) << c.name;
+            if (locker->InTransaction())
+                locker->Commit();
+        }
+    }));
+    ASSERT_TRUE(main_form_test::ClickMenuPath(*form->menuBar(), {"Wizard", "Table To Table Copy"}));
+
+    ASSERT_TRUE(output.contains(QStringLiteral("End Convert"))) << output.toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(seen[i].Visible);
+        EXPECT_EQ(seen[i].Reading, QStringLiteral("Reading... Stop ends it."));
+        EXPECT_TRUE(seen[i].StopOn);
+        EXPECT_TRUE(seen[i].Waited);
+        EXPECT_FALSE(seen[i].Closed);
+        EXPECT_EQ(seen[i].CloseSaid, TStatementRun::RunningNotice());
+        EXPECT_EQ(seen[i].Title, QStringLiteral("View Data"));
+        EXPECT_EQ(seen[i].Shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(seen[i].Rows, c.rows);
+    }
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+}
+
 } // namespace
