@@ -1,6 +1,5 @@
 #include "app/mainwindow/UMainForm.h"
 
-#include "app/datagrid/UStatementRun.h"
 #include "app/forms/UDBConvertFormManager.h"
 #include "app/forms/UMDIPager.h"
 #include "app/forms/USupportAddress.h"
@@ -477,7 +476,7 @@ bool TMainForm::AnyRunOnTheWorker() const
 {
     // Any statement or read: an SQL window's, View Data's, a wizard page's,
     // a session's opening read; an SQL window's run also between its steps.
-    if (TWorkerRuns::AnyRunning() || TStatementRun::AnyRunning())
+    if (TWorkerRuns::AnyRunning())
         return true;
     for (QMdiSubWindow* child : mdiArea->subWindowList())
         if (auto* form = qobject_cast<TSqlForm*>(child->widget()); form && form->Running())

@@ -1068,7 +1068,7 @@ TEST_F(MainFormDbGuiTest, TheConvertPagesViewOfALockedTargetShowsItsReadAtOnceWi
     ShowLoggedOn();
     const auto locker = ConnectTestDatabase(TestSide::Target);
     struct TSeen {
-        bool Visible = false, StopOn = false, Waited = false, Closed = true;
+        bool Visible = false, StopOn = false, Waited = false, Closed = true, ActionsBack = false;
         QString Reading, CloseSaid, Shown, Title;
         int Rows = -1;
     };
@@ -1121,6 +1121,8 @@ TEST_F(MainFormDbGuiTest, TheConvertPagesViewOfALockedTargetShowsItsReadAtOnceWi
             });
             dialogs.Modals.push_back([&](QDialog& dialog) {
                 s.Title = dialog.windowTitle();
+                // The read is over: the main window's commands are back.
+                s.ActionsBack = form->actQuerySource->isEnabled() && form->btnWizard->isEnabled();
                 if (auto* data = qobject_cast<TViewDataForm*>(&dialog)) {
                     s.Shown = data->txtCount->text();
                     s.Rows = data->grdData->DataModel()->rowCount();
@@ -1148,6 +1150,7 @@ TEST_F(MainFormDbGuiTest, TheConvertPagesViewOfALockedTargetShowsItsReadAtOnceWi
         EXPECT_EQ(seen[i].Title, QStringLiteral("View Data"));
         EXPECT_EQ(seen[i].Shown, QString::fromLatin1(c.shown));
         EXPECT_EQ(seen[i].Rows, c.rows);
+        EXPECT_TRUE(seen[i].ActionsBack);
     }
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
