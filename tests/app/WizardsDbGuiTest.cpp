@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -1291,6 +1292,74 @@ TEST_F(WizardsDbGuiTest, TheCloseBoxDuringAPagesReadIsRefusedAsCancelIsAndCloses
             EXPECT_EQ(dataRows, 2); // the titles and the one row read
         }
         EXPECT_TRUE(closedAfter);
+    }
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+}
+
+// A page's read says that it reads and takes Stop: Show Data, or Next, of a
+// query that would take half a minute ends at the click (the query never
+// gets past its wait), without an error, the page kept and saying
+// "Stopped."; the next Show Data reads as ever.
+TEST_F(WizardsDbGuiTest, APagesReadSaysThatItReadsAndItsStopEndsItWithoutAnError)
+{
+    const QString finished = UniqueName(QStringLiteral("FINISHED"));
+    ExecSql(QStringLiteral("create sequence \"%1\"").arg(finished));
+    const auto dropSequence =
+        qScopeGuard([&] { ExecSql(QStringLiteral("drop sequence if exists \"%1\"").arg(finished)); });
+    // The sequence moves only once the wait is over.
+    const QString slow =
+        QStringLiteral("select 9 as \"ID\", (select nextval('\"%1\"') from pg_sleep(30))::text as \"X\"").arg(finished);
+    const auto watcher = ConnectTestDatabase(TestSide::Source);
+    const auto waiting = [&] {
+        return FirstColumnOf(*watcher, QStringLiteral("select count(*) from pg_stat_activity where state = 'active' "
+                                                      "and pid <> pg_backend_pid() and query like '%pg_sleep(30)%'"))
+                   .value(0) != u"0";
+    };
+    for (const char* button : {"btnGetFields", "btnNext"}) {
+        SCOPED_TRACE(button);
+        struct {
+            bool Offered = false, Waited = false, ShownAfter = false, StopAfter = true;
+            QString Note, PageAfter, NoteAfter;
+            int RowsAgain = -1;
+        } seen;
+        RunWizard("QueryToTable", [&](TWizardWindow& window) {
+            QApplication::setActiveWindow(&window);
+            auto* editor = Control<QsciScintilla>(window, "edtSql");
+            editor->setFocus();
+            QTest::keyClicks(editor, slow);
+            auto* note = Control<QLabel>(window, "lblReading");
+            auto* stop = Control<QPushButton>(window, "btnStopRead");
+            DuringWorkerRun meanwhile([&] {
+                seen.Offered = QTest::qWaitFor([&] { return stop->isVisible() && stop->isEnabled(); }, 30000);
+                seen.Note = note->text();
+                // Once the query waits in the server.
+                seen.Waited = QTest::qWaitFor(waiting, 30000);
+                QTest::mouseClick(stop, Qt::LeftButton);
+            });
+            QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
+            seen.ShownAfter = window.isVisible();
+            seen.PageAfter = PageName(window);
+            seen.NoteAfter = note->isVisible() ? note->text() : QString();
+            seen.StopAfter = stop->isVisible();
+            // The next read goes as ever.
+            editor->setText(QStringLiteral("select 9 as \"ID\", 'nine' as \"X\""));
+            QTest::mouseClick(Control<QPushButton>(window, "btnGetFields"), Qt::LeftButton);
+            seen.RowsAgain = Control<QTableWidget>(window, "grdData")->rowCount();
+            window.close();
+        });
+        EXPECT_TRUE(seen.Offered);
+        EXPECT_EQ(seen.Note, QStringLiteral("Reading... Stop ends it."));
+        EXPECT_TRUE(seen.Waited);
+        EXPECT_TRUE(seen.ShownAfter);
+        EXPECT_EQ(seen.PageAfter, QStringLiteral("OpenQueryDlg"));
+        EXPECT_EQ(seen.NoteAfter, QStringLiteral("Stopped."));
+        EXPECT_FALSE(seen.StopAfter);
+        EXPECT_EQ(seen.RowsAgain, 2);
+        EXPECT_EQ(
+            FirstColumn(
+                QStringLiteral("select case when is_called then 'moved' else 'still' end from \"%1\"").arg(finished)),
+            QStringList{"still"});
     }
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();

@@ -1,6 +1,7 @@
 #include "conversion/wizard/pages/UWizardWindow.h"
 
 #include "conversion/wizard/pages/UWizardDlg.h"
+#include "core/ui/UBackgroundReads.h"
 #include "core/ui/UBackgroundRun.h"
 
 #include <QCloseEvent>
@@ -31,6 +32,8 @@ TWizardDlg* TWizardWindow::AddPage(std::unique_ptr<TWizardDlg> page)
 void TWizardWindow::SetCurrentPage(TWizardDlg* page)
 {
     m_pages->setCurrentWidget(page);
+    // The shown page's Stop ends its reads.
+    TBackgroundReads::SetStopButton(page->btnStopRead);
     // Enter presses the shown page's Next, never a hidden page's.
     for (int i = 0; i < m_pages->count(); ++i) {
         if (QPushButton* next = static_cast<TWizardDlg*>(m_pages->widget(i))->DefaultButton())
