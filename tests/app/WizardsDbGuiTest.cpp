@@ -1300,34 +1300,45 @@ TEST_F(WizardsDbGuiTest, TheCloseBoxDuringAPagesReadIsRefusedAsCancelIsAndCloses
 // A page's read says that it reads and takes Stop: Show Data, or Next, of a
 // query that would take half a minute ends at the click (the query never
 // gets past its wait), without an error, the page kept and saying
-// "Stopped."; the next Show Data reads as ever.
+// "Stopped."; Next then reads the query again (it never ended) and brings
+// its columns to the target page.
 TEST_F(WizardsDbGuiTest, APagesReadSaysThatItReadsAndItsStopEndsItWithoutAnError)
 {
+    const QString delay = CreateTable(QStringLiteral("DELAY"), QStringLiteral("\"S\" float"));
     const QString finished = UniqueName(QStringLiteral("FINISHED"));
     ExecSql(QStringLiteral("create sequence \"%1\"").arg(finished));
     const auto dropSequence =
         qScopeGuard([&] { ExecSql(QStringLiteral("drop sequence if exists \"%1\"").arg(finished)); });
     // The sequence moves only once the wait is over.
-    const QString slow =
-        QStringLiteral("select 9 as \"ID\", (select nextval('\"%1\"') from pg_sleep(30))::text as \"X\"").arg(finished);
+    const QString query = QStringLiteral("select 9 as \"ID\", (select nextval('\"%1\"') from "
+                                         "pg_sleep((select \"S\" from \"%2\")))::text as \"X\"")
+                              .arg(finished, delay);
+    const auto moved = [&] {
+        return FirstColumn(
+                   QStringLiteral("select case when is_called then 'moved' else 'still' end from \"%1\"").arg(finished))
+            .value(0);
+    };
     const auto watcher = ConnectTestDatabase(TestSide::Source);
     const auto waiting = [&] {
-        return FirstColumnOf(*watcher, QStringLiteral("select count(*) from pg_stat_activity where state = 'active' "
-                                                      "and pid <> pg_backend_pid() and query like '%pg_sleep(30)%'"))
+        return FirstColumnOf(*watcher,
+                             QStringLiteral("select count(*) from pg_stat_activity where state = 'active' "
+                                            "and pid <> pg_backend_pid() and query like '%pg_sleep((select%'"))
                    .value(0) != u"0";
     };
     for (const char* button : {"btnGetFields", "btnNext"}) {
         SCOPED_TRACE(button);
+        ExecSql(QStringLiteral("delete from \"%1\"").arg(delay));
+        ExecSql(QStringLiteral("insert into \"%1\" values (30)").arg(delay));
         struct {
             bool Offered = false, Waited = false, ShownAfter = false, StopAfter = true;
-            QString Note, PageAfter, NoteAfter;
-            int RowsAgain = -1;
+            QString Note, PageAfter, NoteAfter, Moved, PageNext;
+            QStringList Columns;
         } seen;
         RunWizard("QueryToTable", [&](TWizardWindow& window) {
             QApplication::setActiveWindow(&window);
             auto* editor = Control<QsciScintilla>(window, "edtSql");
             editor->setFocus();
-            QTest::keyClicks(editor, slow);
+            QTest::keyClicks(editor, query);
             auto* note = Control<QLabel>(window, "lblReading");
             auto* stop = Control<QPushButton>(window, "btnStopRead");
             DuringWorkerRun meanwhile([&] {
@@ -1342,10 +1353,16 @@ TEST_F(WizardsDbGuiTest, APagesReadSaysThatItReadsAndItsStopEndsItWithoutAnError
             seen.PageAfter = PageName(window);
             seen.NoteAfter = note->isVisible() ? note->text() : QString();
             seen.StopAfter = stop->isVisible();
-            // The next read goes as ever.
-            editor->setText(QStringLiteral("select 9 as \"ID\", 'nine' as \"X\""));
-            QTest::mouseClick(Control<QPushButton>(window, "btnGetFields"), Qt::LeftButton);
-            seen.RowsAgain = Control<QTableWidget>(window, "grdData")->rowCount();
+            seen.Moved = moved();
+            // The query's read never ended: Next reads it, now quick.
+            ExecSql(QStringLiteral("update \"%1\" set \"S\" = 0").arg(delay));
+            Click(window, "btnNext");
+            seen.PageNext = PageName(window);
+            if (seen.PageNext == u"SetTableDlg") {
+                QAbstractItemModel* map = Control<QTableView>(window, "grdFields")->model();
+                for (int row = 0; row < map->rowCount(); ++row)
+                    seen.Columns << map->index(row, 1).data().toString();
+            }
             window.close();
         });
         EXPECT_TRUE(seen.Offered);
@@ -1355,11 +1372,10 @@ TEST_F(WizardsDbGuiTest, APagesReadSaysThatItReadsAndItsStopEndsItWithoutAnError
         EXPECT_EQ(seen.PageAfter, QStringLiteral("OpenQueryDlg"));
         EXPECT_EQ(seen.NoteAfter, QStringLiteral("Stopped."));
         EXPECT_FALSE(seen.StopAfter);
-        EXPECT_EQ(seen.RowsAgain, 2);
-        EXPECT_EQ(
-            FirstColumn(
-                QStringLiteral("select case when is_called then 'moved' else 'still' end from \"%1\"").arg(finished)),
-            QStringList{"still"});
+        EXPECT_EQ(seen.Moved, QStringLiteral("still"));
+        EXPECT_EQ(seen.PageNext, QStringLiteral("SetTableDlg"));
+        EXPECT_EQ(seen.Columns, (QStringList{"ID", "X"}));
+        ExecSql(QStringLiteral("alter sequence \"%1\" restart").arg(finished));
     }
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
