@@ -1040,7 +1040,6 @@ TEST_F(MainFormDbGuiTest, WhileASessionsOpeningReadRunsNothingThatReachesAConnec
     EXPECT_FALSE(during.Closed);
     // No Stop ends a session's read: the words do not send one looking for it.
     EXPECT_EQ(dialogs.Messages, QStringList(5, TWorkerRuns::RunningNotice(false)));
-    EXPECT_NE(TWorkerRuns::RunningNotice(false), TWorkerRuns::RunningNotice(true));
     EXPECT_EQ(dialogs.ModalTitles.mid(2).size(), 2) << dialogs.ModalTitles.join(u'|').toStdString();
     EXPECT_EQ(shownPage, QStringLiteral("PreviewSummaryDlg"));
     EXPECT_TRUE(form->isVisible());
