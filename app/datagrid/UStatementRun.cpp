@@ -23,8 +23,8 @@ bool TStatementRun::AnyRunning()
 
 QString TStatementRun::RunningNotice()
 {
-    return QStringLiteral("A statement is running. Stop (the square button of its window) ends it; "
-                          "then try again.");
+    // Every data window's run has its Stop.
+    return TWorkerRuns::RunningNotice(true);
 }
 
 void TStatementRun::Run(const std::function<void()>& work)

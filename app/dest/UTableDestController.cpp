@@ -3,7 +3,7 @@
 #include "app/dest/UDestTableView.h"
 #include "app/dest/UTableDestOptions.h"
 #include "app/dest/UTableDestUIPackage.h"
-#include "app/sides/UTargetSqlWindow.h"
+#include "app/sides/UViewDataOpener.h"
 #include "conversion/session/USourceOptions.h"
 #include "core/rtti/URttiUtil.h"
 #include "database/dictionary/UDBDictionary.h"
@@ -123,7 +123,9 @@ void TTableDestController::SourceChanged()
 
 void TTableDestController::ShowDestData()
 {
-    TDBDictionary& dictionary = *TableDestOptions->DBObjectFactory->GetDictionary();
-    OpenTargetSqlWindow(dictionary.GetSelectAllSql(TableDestOptions->GetSchemaName(), TableDestOptions->GetTableName()),
-                        TTargetSqlWindowMode::Modal);
+    TDBObjectFactory& target = *TableDestOptions->DBObjectFactory;
+    // As every table's data the program shows: the window shows at once,
+    // says that it reads, and its Stop ends a read that waits (on a lock).
+    OpenViewData(target, target.GetDictionary()->GetSelectAllSql(TableDestOptions->GetSchemaName(),
+                                                                 TableDestOptions->GetTableName()));
 }

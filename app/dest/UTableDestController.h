@@ -65,6 +65,6 @@ public:
     // The package must be a TTableDestUIPackage.
     void InitUIForSubControllers() override;
     void SourceChanged() override;
-    // A modal target SQL window on the table's rows.
+    // The table's rows in the View Data window of the target side.
     void ShowDestData() override;
 };

@@ -1,7 +1,5 @@
 #include "app/mainwindow/UMainForm.h"
 
-#include "core/ui/UBackgroundRun.h"
-#include "app/datagrid/UStatementRun.h"
 #include "app/forms/UDBConvertFormManager.h"
 #include "app/forms/UMDIPager.h"
 #include "app/forms/USupportAddress.h"
@@ -22,6 +20,7 @@
 #include "core/protocols/UConvertTypeOptions.h"
 #include "core/settings/URegistryUtil.h"
 #include "core/system/USystemUtil.h"
+#include "core/ui/UBackgroundRun.h"
 #include "core/ui/UFileNameEdit.h"
 #include "core/ui/UHyperLink.h"
 #include "core/ui/UUIUtil.h"
@@ -118,11 +117,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     CreateToolBar();
     FormCreate();
     InstallOpeners();
-    // While a statement runs the menus and the tool bar still take clicks:
-    // what would start other work is off then, and Logoff and Exit say why
-    // they wait.
+    // While anything runs on the worker the menus and the tool bar still
+    // take clicks: what would start other work is off then, and Logoff,
+    // Exit and Window > Close say why they wait.
     TInputRefusal::AdmitDuringRuns(menuBar());
     TInputRefusal::AdmitDuringRuns(tlbMain);
+    connect(&TWorkerRuns::Instance(), &TWorkerRuns::RunningChanged, this, &TMainForm::UpdateActions);
     UpdateActions();
 }
 
@@ -235,7 +235,10 @@ void TMainForm::CreateActions()
     actWindowArrange = window("actWindowArrange", QStringLiteral("Arrange"), ArrangeIcons);
     actWindowCascade =
         window("actWindowCascade", QStringLiteral("Cascade"), [](QMdiArea& area) { area.cascadeSubWindows(); });
-    actWindowClose = window("actWindowClose", QStringLiteral("Close"), [](QMdiArea& area) {
+    actWindowClose = window("actWindowClose", QStringLiteral("Close"), [this](QMdiArea& area) {
+        // An idle window may hold a query on the connection a run is using.
+        if (RefusedWhileRunning())
+            return;
         if (QMdiSubWindow* child = area.activeSubWindow())
             child->close();
     });
@@ -469,9 +472,11 @@ void TMainForm::InstallOpeners()
 
 // ---- State ----------------------------------------------------------------------------------
 
-bool TMainForm::AnyChildRunning() const
+bool TMainForm::AnyRunOnTheWorker() const
 {
-    if (TStatementRun::AnyRunning())
+    // Any statement or read: an SQL window's, View Data's, a wizard page's,
+    // a session's opening read; an SQL window's run also between its steps.
+    if (TWorkerRuns::AnyRunning())
         return true;
     for (QMdiSubWindow* child : mdiArea->subWindowList())
         if (auto* form = qobject_cast<TSqlForm*>(child->widget()); form && form->Running())
@@ -479,15 +484,23 @@ bool TMainForm::AnyChildRunning() const
     return false;
 }
 
+bool TMainForm::RefusedWhileRunning()
+{
+    if (!AnyRunOnTheWorker())
+        return false;
+    Dialogs().MessageBox(TWorkerRuns::RunningNotice(), windowTitle(), TMsgButtons::Ok, TMsgDlgType::mtWarning);
+    return true;
+}
+
 void TMainForm::UpdateActions()
 {
     if (!mdiArea)
         return;
-    const bool running = AnyChildRunning();
+    const bool running = AnyRunOnTheWorker();
     const bool children = !mdiArea->subWindowList().isEmpty();
     const bool ready = m_loggedOn && !running;
     actLogon->setEnabled(!m_loggedOn && !running);
-    // During a run these two answer that a statement is running.
+    // During a run these two (and Window > Close) answer that a statement is running.
     actLogoff->setEnabled(m_loggedOn);
     actExit->setEnabled(true);
     // Another statement on a connection a run is using waits for the run.
@@ -495,7 +508,7 @@ void TMainForm::UpdateActions()
                             actTargetViewTableData})
         action->setEnabled(ready);
     DatabaseInformation1->setEnabled(!running);
-    // A copy or a batch file needs the connections an SQL window's run is using.
+    // A copy or a batch file needs the connections a run may be using.
     for (QAction* action :
          {actOpenTableSession, actOpenQuerySession, actOpenAllTableSession, actOpenSimilarTableSession, actWizardTable,
           actWizardQuery, actWizardAllTables, actWizardSimilarTables, actCreateBatchFile})
@@ -566,11 +579,7 @@ void TMainForm::FormShow()
 
 bool TMainForm::CloseQuery()
 {
-    if (AnyChildRunning()) {
-        Dialogs().MessageBox(TStatementRun::RunningNotice(), windowTitle(), TMsgButtons::Ok, TMsgDlgType::mtWarning);
-        return false;
-    }
-    return FormManager->CloseAll();
+    return !RefusedWhileRunning() && FormManager->CloseAll();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

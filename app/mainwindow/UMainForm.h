@@ -39,10 +39,11 @@ class TDialogFactory;
 // While it lives the SQL windows the wizards' pages ask for open as its
 // children, and table data from the item map in its "View Data" window.
 //
-// While a statement of a data window runs, the menus and the tool bar still
-// take clicks (the rest of the program refuses input): what would start
-// other work is off, and Logoff, Exit and the close box say that a
-// statement is running and that Stop ends it.
+// While anything runs on the worker (a data window's statement, a wizard
+// page's read, a session's opening read, View Data), the menus and the tool
+// bar still take clicks (the rest of the program refuses input): what would
+// start other work is off, and Logoff, Exit, Window > Close and the close
+// box say that a statement is running and how it ends.
 class TMainForm : public QMainWindow, public TObject, public IStartTaskActions {
     Q_OBJECT
     LVX_CLASS(TMainForm)
@@ -197,12 +198,12 @@ public:
     void SupportEmail1Click();
     void btnTaskListClick();
 
-    // Whether the window may close: no statement is running (else the user
-    // is told so) and every child window agreed to close.
+    // Whether the window may close: nothing runs on the worker (else the
+    // user is told so) and every child window agreed to close.
     bool CloseQuery();
     // The enabled state of every action and button, from whether both sides
-    // are logged on, which child window is active and whether an SQL window
-    // has a run on the stack: the only place that reads them.
+    // are logged on, which child window is active and whether anything runs
+    // on the worker: the only place that reads them, called as they change.
     void UpdateActions();
 
 signals:
@@ -236,7 +237,12 @@ private:
     // The copy wizard of the type: a new job, or the session file from its
     // summary page; then the window comes to the front.
     void RunWizard(const QString& convertType, const QString& sessionFile = QString());
-    bool AnyChildRunning() const;
+    // Whether anything runs on the worker: the one question before a command
+    // that may reach a connection.
+    bool AnyRunOnTheWorker() const;
+    // During such a run: says that a statement is running and how it ends;
+    // true then, and the command asked for does not run.
+    bool RefusedWhileRunning();
     void SetLoggedOnCaption();
 
     bool m_loggedOn = false;

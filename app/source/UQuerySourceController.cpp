@@ -108,6 +108,13 @@ void TQuerySourceController::SetModel(TDataConvertModel* model)
     QueryController->SetModel(QuerySourceOptions->QueryOptions.get());
 }
 
+void TQuerySourceController::ApplyPendingInput()
+{
+    TSourceController::ApplyPendingInput();
+    if (!QuerySourceOptions->HasCurrentRead())
+        NotifyChange(nullptr);
+}
+
 void TQuerySourceController::InitUIForSubControllers()
 {
     auto* package = TRttiUtil::CheckedCast<TQuerySourceUIPackage>(UIPackage);

@@ -73,6 +73,10 @@ public:
     void SetModel(TDataConvertModel* model) override;
     // The package must be a TQuerySourceUIPackage.
     void InitUIForSubControllers() override;
+    // A changed query is taken (its child's), and one taken whose read did
+    // not end (Show Data stopped, or failed) is read now: the target page
+    // needs its columns. A query read to its end is not run again.
+    void ApplyPendingInput() override;
     // A query's source name stays "Data".
     void SetSourceName(const QString&) override {}
 };

@@ -78,6 +78,9 @@ public:
     QString GetSql() const;
     // The trimmed query without one trailing ";".
     QString GetRunSql() const;
+    // Whether the columns and rows held are those of a read of the query as
+    // it stands that ended: not after one that was stopped or failed.
+    bool HasCurrentRead() { return CurrentRead() != nullptr; }
 
 private:
     TUniDBReader& QueryReader();

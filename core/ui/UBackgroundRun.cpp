@@ -8,10 +8,12 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSinglePointEvent>
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -156,8 +158,52 @@ bool TInputRefusal::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+TWorkerRuns& TWorkerRuns::Instance()
+{
+    static TWorkerRuns* runs = new TWorkerRuns; // lives as long as the program
+    return *runs;
+}
+
+bool TWorkerRuns::AnyRunning()
+{
+    return Instance().m_runs > 0;
+}
+
+QString TWorkerRuns::RunningNotice()
+{
+    // Without a run the words of one that can be stopped, as most can.
+    return RunningNotice(!AnyRunning() || Instance().m_stoppable > 0);
+}
+
+QString TWorkerRuns::RunningNotice(bool stoppable)
+{
+    // A run without a Stop button (a wizard's read, a session's opening read)
+    // is not sent looking for one.
+    if (!stoppable)
+        return QStringLiteral("A statement is running; try again when it has ended.");
+    return QStringLiteral("A statement is running. Stop (the square button of its window) ends it; "
+                          "then try again.");
+}
+
+void TWorkerRuns::Begin(bool stoppable)
+{
+    ++m_runs;
+    m_stoppable += stoppable ? 1 : 0;
+    emit RunningChanged();
+}
+
+void TWorkerRuns::End(bool stoppable)
+{
+    --m_runs;
+    m_stoppable -= stoppable ? 1 : 0;
+    emit RunningChanged();
+}
+
 void TBackgroundRun::Run(const std::function<void()>& work)
 {
+    const bool stoppable = std::any_of(Admitted.begin(), Admitted.end(), [](const auto& w) { return !w.isNull(); });
+    TWorkerRuns::Instance().Begin(stoppable);
+    const auto ended = qScopeGuard([stoppable] { TWorkerRuns::Instance().End(stoppable); });
     std::exception_ptr escaped;
     QEventLoop waiting;
     const std::unique_ptr<QThread> worker(QThread::create([&] {

@@ -56,6 +56,39 @@ private:
     QList<QPointer<QWidget>> m_admitted;
 };
 
+// Whether a run is on the worker anywhere in the program, and word when
+// that changes. A run may be using any connection of the program, so this
+// is the one question every window asks before it lets a command reach a
+// connection (a statement, a wizard, a logoff, closing a window that holds
+// a query or a read): while the answer is yes, the command is refused.
+class TWorkerRuns : public QObject {
+    Q_OBJECT
+public:
+    // The program's one instance (UI thread only).
+    static TWorkerRuns& Instance();
+    // Whether a run is under way.
+    static bool AnyRunning();
+    // What the program says to one who asks meanwhile for what must wait:
+    // how the run under way ends (by its window's Stop, when it has one).
+    static QString RunningNotice();
+    // The words for a run that has a Stop button, or for one that has none.
+    static QString RunningNotice(bool stoppable);
+
+signals:
+    // A run began or ended (AnyRunning tells which).
+    void RunningChanged();
+
+private:
+    friend class TBackgroundRun;
+    TWorkerRuns() = default;
+    // A run began (ended); stoppable: it has a Stop button.
+    void Begin(bool stoppable);
+    void End(bool stoppable);
+
+    int m_runs = 0;
+    int m_stoppable = 0;
+};
+
 // Runs one piece of work on a thread of its own while the thread that
 // asked (the UI thread) waits in an event loop, so the program stays
 // painted; the user's input is refused until the work has ended.
@@ -77,7 +110,8 @@ class TBackgroundRun : public QObject {
 public:
     TBackgroundRun() = default;
 
-    // Input to these widgets passes during the run (not owned).
+    // Input to these widgets passes during the run (not owned): the run's
+    // Stop button, when it has one.
     QList<QPointer<QWidget>> Admitted;
 
     // Runs `work` and returns once it has ended and every function it

@@ -2,6 +2,7 @@
 #include "app/dest/UTableDestController.h"
 #include "app/dest/UTableDestUIPackage.h"
 #include "app/sides/UTargetSqlWindow.h"
+#include "app/sides/UViewDataOpener.h"
 #include "app/source/UQuerySourceOptions.h"
 #include "database/dictionary/UDBDictionary.h"
 #include "database/dictionary/UTableInfo.h"
@@ -80,10 +81,14 @@ protected:
         previousOpener = SetTargetSqlWindowOpener([this](const QString& sql, TTargetSqlWindowMode mode) {
             opened << (mode == TTargetSqlWindowMode::Modal ? QStringLiteral("modal ") : QString()) + sql;
         });
+        previousViewData = SetViewDataOpener([this](const QString& sql, TDBObjectFactory& side) {
+            opened << (&side == TargetDBObjectFactory ? QStringLiteral("target data ") : QStringLiteral("data ")) + sql;
+        });
     }
     void TearDown() override
     {
         SetTargetSqlWindowOpener(previousOpener);
+        SetViewDataOpener(previousViewData);
         TableCopyDbTest::TearDown();
     }
     void Bind(TDestPage& page)
@@ -101,6 +106,7 @@ protected:
     QStringList opened;
     int changes = 0;
     TTargetSqlWindowOpener previousOpener;
+    TViewDataOpener previousViewData;
     std::unique_ptr<TTableDestOptions> dest;
     std::unique_ptr<TTableDestUIPackage> package;
     std::unique_ptr<TTableDestController> controller;
@@ -141,7 +147,7 @@ TEST_F(DestPagesDbGuiTest, ChoosingATableOffersItsUniqueColumnsFirstAndRefreshes
     EXPECT_EQ(opened.size(), 3);
     EXPECT_TRUE(opened[0].startsWith(QStringLiteral("select * from ")));
     EXPECT_TRUE(opened[1].startsWith(QStringLiteral("select count(1) from ")));
-    EXPECT_TRUE(opened[2].startsWith(QStringLiteral("modal select * from ")));
+    EXPECT_TRUE(opened[2].startsWith(QStringLiteral("target data select * from "))) << opened[2].toStdString();
 }
 
 TEST_F(DestPagesDbGuiTest, TheKeyShowsForUpdateAndUpsertAndValidationAsksInOrder)

@@ -36,6 +36,8 @@
 #include "TestDatabase.h"
 #include "TestDialogs.h"
 #include "TestUtil.h"
+#include "WizardDriver.h"
+#include "WorkerRunKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -957,6 +959,200 @@ TEST_F(MainFormDbGuiTest, TheItemMapsTableDataOpensInViewDataAndAnErrorIsShown)
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_TRUE(dialogs.Messages[0].contains(QStringLiteral("NO_SUCH_TABLE_X"))) << dialogs.Messages[0].toStdString();
     EXPECT_EQ(dialogs.ModalTitles.size(), 1);
+}
+
+// While a session's opening read runs on the worker (its query takes two
+// seconds) nothing may reach a connection: what would start other work is
+// off and a person's clicks on it do nothing; Logoff (menu and button),
+// Window > Close of an idle SQL window, Exit and the close box say that a
+// statement is running and wait. Nothing of it happens then or after, and
+// the session opens on its summary.
+TEST_F(MainFormDbGuiTest, WhileASessionsOpeningReadRunsNothingThatReachesAConnectionIsDone)
+{
+    using main_form_test::ClickMenuPath;
+    const QString source = KeyedTable(1);
+    const QString target = CreateTargetTable();
+    ShowLoggedOn();
+    TestDir dir;
+    const QString file = dir.File(QStringLiteral("slow.ulq"));
+    NewConvertWizard(TConvertTypeOptions::CreateFromConvertType(QStringLiteral("QueryToTable")))->Session->SaveAs(file);
+    TIniFile session(file);
+    for (const auto& [key, value] :
+         {std::pair{"DestSchema", QStringLiteral("LVX")}, std::pair{"DestTable", target},
+          std::pair{"Sql", QStringLiteral("select 1 as \"ID\", pg_sleep(2)::text as \"NAME\"")}})
+        session.WriteString(QStringLiteral("Load"), QString::fromLatin1(key), value);
+    ASSERT_TRUE(ClickMenuPath(*form->menuBar(), {"File", "Source DB Sql Query"}));
+    ASSERT_EQ(form->FormManager->GetPageCount(), 1); // idle, on the source connection
+
+    QMenuBar& bar = *form->menuBar();
+    struct {
+        QStringList On;
+        QStringList Clickable;
+        bool Closed = true;
+    } during;
+    DuringWorkerRun meanwhile([&] {
+        for (QAction* action :
+             {form->actLogon, form->actQuerySource, form->actQueryTarget, form->actOpenSourceSql,
+              form->actOpenTargetSql, form->actOpenTableSession, form->actOpenQuerySession,
+              form->actOpenAllTableSession, form->actOpenSimilarTableSession, form->actWizardTable,
+              form->actWizardQuery, form->actWizardAllTables, form->actWizardSimilarTables, form->actCreateBatchFile,
+              form->actSourceViewTableData, form->actTargetViewTableData, form->DatabaseInformation1})
+            if (action->isEnabled())
+                during.On << action->objectName();
+        for (QToolButton* button : {form->btnWizard, form->btnQuery, form->btnSession, form->btnTaskList})
+            if (button->isEnabled())
+                during.On << button->objectName();
+        // A person's clicks on them, the tree's double click and its popup.
+        for (const QStringList& path : {QStringList{"File", "Source DB Sql Query"},
+                                        {"Wizard", "Table To Table Copy"},
+                                        {"Database", "Database Information"},
+                                        {"Tools", "Create Batch File"}})
+            if (ClickMenuPath(bar, path))
+                during.Clickable << path.join(u'>');
+        QTest::mouseClick(form->btnTaskList, Qt::LeftButton);
+        if (Select(form->tvSourceDB, QStringLiteral("Tables"), source)) {
+            const QPoint at = form->tvSourceDB->visualItemRect(form->tvSourceDB->currentItem()).center();
+            QTest::mouseDClick(form->tvSourceDB->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(form->tvSourceDB->viewport(), Qt::RightButton, {}, at);
+        }
+        // Those that answer why they wait.
+        ClickMenuPath(bar, {"Database", "Logoff"});
+        QTest::mouseClick(form->btnLogoff, Qt::LeftButton);
+        ClickMenuPath(bar, {"Window", "Close"});
+        ClickMenuPath(bar, {"File", "Exit"});
+        during.Closed = CloseBox(*form);
+    });
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        dynamic_cast<QFileDialog&>(dialog).selectFile(file);
+        return int(QDialog::Accepted);
+    });
+    QString shownPage;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        if (auto* window = qobject_cast<TWizardWindow*>(&dialog))
+            shownPage = window->CurrentPage()->objectName();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(ClickMenuPath(bar, {"File", "Open Session", "Query To Table Session"}));
+
+    EXPECT_TRUE(meanwhile.Done());
+    EXPECT_EQ(during.On, QStringList{});
+    EXPECT_EQ(during.Clickable, QStringList{});
+    EXPECT_FALSE(during.Closed);
+    // No Stop ends a session's read: the words do not send one looking for it.
+    EXPECT_EQ(dialogs.Messages, QStringList(5, TWorkerRuns::RunningNotice(false)));
+    EXPECT_EQ(dialogs.ModalTitles.mid(2).size(), 2) << dialogs.ModalTitles.join(u'|').toStdString();
+    EXPECT_EQ(shownPage, QStringLiteral("PreviewSummaryDlg"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->LoggedOn());
+    EXPECT_TRUE(SourceDBObjectFactory->GetConnection().Connected());
+    EXPECT_TRUE(TargetDBObjectFactory->GetConnection().Connected());
+    EXPECT_EQ(TabCaptions(), QStringList{"Source DB2: Query"});
+    EXPECT_FALSE(form->pmSourceDBTree->isVisible());
+    // Once the read is over the actions are back.
+    EXPECT_TRUE(form->actQuerySource->isEnabled());
+    EXPECT_TRUE(form->btnWizard->isEnabled());
+    EXPECT_TRUE(form->DatabaseInformation1->isEnabled());
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+}
+
+// The convert page's View while another connection holds a lock on the
+// copied table: View Data shows itself at once, says that it reads and
+// takes Stop, which ends the read without an error; its close box waits
+// for the read; a View whose lock is let go meanwhile shows the rows.
+TEST_F(MainFormDbGuiTest, TheConvertPagesViewOfALockedTargetShowsItsReadAtOnceWithItsStop)
+{
+    using namespace wizard_driver;
+    const QString source = KeyedTable(3);
+    const QString target = CreateTargetTable();
+    ShowLoggedOn();
+    const auto locker = ConnectTestDatabase(TestSide::Target);
+    struct TSeen {
+        bool Visible = false, StopOn = false, Waited = false, Closed = true, ActionsBack = false;
+        QString Reading, CloseSaid, Shown, Title;
+        int Rows = -1;
+    };
+    const struct {
+        const char* name;
+        bool stop;
+        const char* shown;
+        int rows;
+    } cases[] = {
+        {"Stop clicked", true, "Stopped: 0 Records read", 0},
+        {"the lock let go", false, "3 Records", 3},
+    };
+    QString output;
+    std::vector<TSeen> seen(std::size(cases));
+    dialogs.Modals.push_back(Driver([&](TWizardWindow& window) {
+        Pick(Control<QComboBox>(window, "cbbSourceTable"), source);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        output = Control<QPlainTextEdit>(window, "memOutput")->toPlainText();
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            TSeen& s = seen[i];
+            locker->StartTransaction();
+            ExecOn(*locker, QStringLiteral("lock table \"LVX\".\"%1\" in access exclusive mode").arg(target));
+            // Once the read waits for the lock (a Stop before the statement
+            // reaches the server is another matter).
+            const auto waitsForTheLock = [&] {
+                return FirstColumnOf(*locker, QStringLiteral("select count(*) from pg_locks where not granted and "
+                                                             "relation = '\"LVX\".\"%1\"'::regclass")
+                                                  .arg(target)) != QStringList{"0"};
+            };
+            DuringWorkerRun meanwhile([&] {
+                auto* data = qobject_cast<TViewDataForm*>(QApplication::activeModalWidget());
+                s.Visible = data && data->isVisible();
+                s.Reading = data ? data->txtCount->text() : QString();
+                s.StopOn = data && data->btnStop->isEnabled();
+                s.Waited = QTest::qWaitFor(waitsForTheLock, 60000);
+                // Its close box waits for the read, as Close does.
+                if (data) {
+                    CloseBox(*data);
+                    s.Closed = !data->isVisible();
+                    s.CloseSaid = data->txtCount->text();
+                }
+                if (c.stop && data)
+                    QTest::mouseClick(data->btnStop, Qt::LeftButton);
+                else
+                    locker->Commit();
+            });
+            dialogs.Modals.push_back([&](QDialog& dialog) {
+                s.Title = dialog.windowTitle();
+                // The read is over: the main window's commands are back.
+                s.ActionsBack = form->actQuerySource->isEnabled() && form->btnWizard->isEnabled();
+                if (auto* data = qobject_cast<TViewDataForm*>(&dialog)) {
+                    s.Shown = data->txtCount->text();
+                    s.Rows = data->grdData->DataModel()->rowCount();
+                }
+                return int(QDialog::Accepted);
+            });
+            QTest::mouseClick(Control<QPushButton>(window, "btnView"), Qt::LeftButton);
+            EXPECT_TRUE(meanwhile.Done()) << c.name;
+            if (locker->InTransaction())
+                locker->Commit();
+        }
+    }));
+    ASSERT_TRUE(main_form_test::ClickMenuPath(*form->menuBar(), {"Wizard", "Table To Table Copy"}));
+
+    ASSERT_TRUE(output.contains(QStringLiteral("End Convert"))) << output.toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(seen[i].Visible);
+        EXPECT_EQ(seen[i].Reading, QStringLiteral("Reading... Stop ends it."));
+        EXPECT_TRUE(seen[i].StopOn);
+        EXPECT_TRUE(seen[i].Waited);
+        EXPECT_FALSE(seen[i].Closed);
+        EXPECT_EQ(seen[i].CloseSaid, TStatementRun::RunningNotice());
+        EXPECT_EQ(seen[i].Title, QStringLiteral("View Data"));
+        EXPECT_EQ(seen[i].Shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(seen[i].Rows, c.rows);
+        EXPECT_TRUE(seen[i].ActionsBack);
+    }
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -6,8 +6,13 @@
 #include "app/forms/UMDIPager.h"
 #include "app/mainwindow/UMainForm.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
+#include <QTest>
 
 namespace main_form_test {
 
@@ -26,6 +31,41 @@ inline QString ShownTitle(const QString& title)
 {
     const QString name = QGuiApplication::applicationDisplayName();
     return title.endsWith(name) ? title : title + QStringLiteral(" \u2014 ") + name;
+}
+
+// Chooses a menu item as the mouse does: a click on the menu of the bar,
+// then on each item of the path in the menu it opened ("File", "Open
+// Session", "Query To Table Session"). Menus left open (an item that was
+// off takes no click) are closed. Whether the last item was enabled.
+inline bool ClickMenuPath(QMenuBar& bar, const QStringList& path)
+{
+    const auto find = [](const QList<QAction*>& actions, const QString& text) -> QAction* {
+        for (QAction* action : actions)
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    };
+    QAction* item = find(bar.actions(), path.value(0));
+    if (!item)
+        return false;
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(item).center());
+    bool enabled = item->isEnabled();
+    for (int i = 1; i < path.size(); ++i) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        item = menu ? find(menu->actions(), path[i]) : nullptr;
+        if (!item) {
+            enabled = false;
+            break;
+        }
+        enabled = item->isEnabled();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        // A submenu opens a moment after the click.
+        if (item->menu() && enabled)
+            QTest::qWaitFor([&] { return QApplication::activePopupWidget() == item->menu(); }, 5000);
+    }
+    while (QWidget* open = QApplication::activePopupWidget())
+        open->close();
+    return enabled;
 }
 
 } // namespace main_form_test

@@ -8,6 +8,7 @@
 
 #include "GridCellPicker.h"
 #include "WizardDbKit.h"
+#include "WorkerRunKit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -55,8 +57,7 @@ protected:
     }
     // Drops the source or the target table as the summary shows, clicks
     // Next to run and Close after it: the run's output.
-    QString DropOneThenRunAndClose(TWizardWindow& window, bool dropSource, const QString& source,
-                                   const QString& target)
+    QString DropOneThenRunAndClose(TWizardWindow& window, bool dropSource, const QString& source, const QString& target)
     {
         if (dropSource)
             ExecSql(QStringLiteral("drop table \"%1\"").arg(source));
@@ -1245,6 +1246,139 @@ TEST_F(WizardsDbGuiTest, ASlowReadOfAPageLeavesTheWizardPaintedAndRefusesACancel
         }
     }
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+}
+
+// The window system's close box during a page's read on the worker (Show
+// Data, or Next, of a slow query) is refused as Cancel is: the wizard stays
+// under its read, which ends as ever; afterwards the close box closes it.
+TEST_F(WizardsDbGuiTest, TheCloseBoxDuringAPagesReadIsRefusedAsCancelIsAndClosesTheWizardAfterIt)
+{
+    const struct {
+        const char* button;
+        int id;
+        const char* pageAfter;
+    } cases[] = {
+        {"btnGetFields", 7, "OpenQueryDlg"},
+        {"btnNext", 8, "SetTableDlg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        bool closedDuring = true, shownAfter = false, closedAfter = false, read = false;
+        QString pageAfter;
+        int dataRows = -1;
+        RunWizard("QueryToTable", [&](TWizardWindow& window) {
+            QApplication::setActiveWindow(&window);
+            auto* editor = Control<QsciScintilla>(window, "edtSql");
+            editor->setFocus();
+            QTest::keyClicks(editor, QStringLiteral("select %1 as \"ID\", pg_sleep(1.5)::text as \"X\"").arg(c.id));
+            DuringWorkerRun meanwhile([&] {
+                CloseBox(window);
+                closedDuring = !window.isVisible();
+            });
+            QTest::mouseClick(Control<QPushButton>(window, c.button), Qt::LeftButton);
+            read = meanwhile.Done();
+            shownAfter = window.isVisible();
+            pageAfter = PageName(window);
+            if (pageAfter == u"OpenQueryDlg")
+                dataRows = Control<QTableWidget>(window, "grdData")->rowCount();
+            CloseBox(window);
+            closedAfter = !window.isVisible();
+        });
+        EXPECT_TRUE(read);
+        EXPECT_FALSE(closedDuring);
+        EXPECT_TRUE(shownAfter);
+        EXPECT_EQ(pageAfter, QString::fromLatin1(c.pageAfter));
+        if (pageAfter == u"OpenQueryDlg") {
+            EXPECT_EQ(dataRows, 2); // the titles and the one row read
+        }
+        EXPECT_TRUE(closedAfter);
+    }
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+}
+
+// A page's read says that it reads and takes Stop: Show Data, or Next, of a
+// query that would take half a minute ends at the click (the query never
+// gets past its wait), without an error, the page kept and saying
+// "Stopped."; Next then reads the query again (it never ended) and brings
+// its columns to the target page.
+TEST_F(WizardsDbGuiTest, APagesReadSaysThatItReadsAndItsStopEndsItWithoutAnError)
+{
+    const QString delay = CreateTable(QStringLiteral("DELAY"), QStringLiteral("\"S\" float"));
+    const QString finished = UniqueName(QStringLiteral("FINISHED"));
+    ExecSql(QStringLiteral("create sequence \"%1\"").arg(finished));
+    const auto dropSequence =
+        qScopeGuard([&] { ExecSql(QStringLiteral("drop sequence if exists \"%1\"").arg(finished)); });
+    // The sequence moves only once the wait is over.
+    const QString query = QStringLiteral("select 9 as \"ID\", (select nextval('\"%1\"') from "
+                                         "pg_sleep((select \"S\" from \"%2\")))::text as \"X\"")
+                              .arg(finished, delay);
+    const auto moved = [&] {
+        return FirstColumn(
+                   QStringLiteral("select case when is_called then 'moved' else 'still' end from \"%1\"").arg(finished))
+            .value(0);
+    };
+    const auto watcher = ConnectTestDatabase(TestSide::Source);
+    const auto waiting = [&] {
+        return FirstColumnOf(*watcher,
+                             QStringLiteral("select count(*) from pg_stat_activity where state = 'active' "
+                                            "and pid <> pg_backend_pid() and query like '%pg_sleep((select%'"))
+                   .value(0) != u"0";
+    };
+    for (const char* button : {"btnGetFields", "btnNext"}) {
+        SCOPED_TRACE(button);
+        ExecSql(QStringLiteral("delete from \"%1\"").arg(delay));
+        ExecSql(QStringLiteral("insert into \"%1\" values (30)").arg(delay));
+        struct {
+            bool Offered = false, Waited = false, ShownAfter = false, StopAfter = true;
+            QString Note, PageAfter, NoteAfter, Moved, PageNext;
+            QStringList Columns;
+        } seen;
+        RunWizard("QueryToTable", [&](TWizardWindow& window) {
+            QApplication::setActiveWindow(&window);
+            auto* editor = Control<QsciScintilla>(window, "edtSql");
+            editor->setFocus();
+            QTest::keyClicks(editor, query);
+            auto* note = Control<QLabel>(window, "lblReading");
+            auto* stop = Control<QPushButton>(window, "btnStopRead");
+            DuringWorkerRun meanwhile([&] {
+                seen.Offered = QTest::qWaitFor([&] { return stop->isVisible() && stop->isEnabled(); }, 30000);
+                seen.Note = note->text();
+                // Once the query waits in the server.
+                seen.Waited = QTest::qWaitFor(waiting, 30000);
+                QTest::mouseClick(stop, Qt::LeftButton);
+            });
+            QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
+            seen.ShownAfter = window.isVisible();
+            seen.PageAfter = PageName(window);
+            seen.NoteAfter = note->isVisible() ? note->text() : QString();
+            seen.StopAfter = stop->isVisible();
+            seen.Moved = moved();
+            // The query's read never ended: Next reads it, now quick.
+            ExecSql(QStringLiteral("update \"%1\" set \"S\" = 0").arg(delay));
+            Click(window, "btnNext");
+            seen.PageNext = PageName(window);
+            if (seen.PageNext == u"SetTableDlg") {
+                QAbstractItemModel* map = Control<QTableView>(window, "grdFields")->model();
+                for (int row = 0; row < map->rowCount(); ++row)
+                    seen.Columns << map->index(row, 1).data().toString();
+            }
+            window.close();
+        });
+        EXPECT_TRUE(seen.Offered);
+        EXPECT_EQ(seen.Note, QStringLiteral("Reading... Stop ends it."));
+        EXPECT_TRUE(seen.Waited);
+        EXPECT_TRUE(seen.ShownAfter);
+        EXPECT_EQ(seen.PageAfter, QStringLiteral("OpenQueryDlg"));
+        EXPECT_EQ(seen.NoteAfter, QStringLiteral("Stopped."));
+        EXPECT_FALSE(seen.StopAfter);
+        EXPECT_EQ(seen.Moved, QStringLiteral("still"));
+        EXPECT_EQ(seen.PageNext, QStringLiteral("SetTableDlg"));
+        EXPECT_EQ(seen.Columns, (QStringList{"ID", "X"}));
+        ExecSql(QStringLiteral("alter sequence \"%1\" restart").arg(finished));
+    }
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
 }
 
 // Escape on the idle convert page is the Close button: it asks to save the

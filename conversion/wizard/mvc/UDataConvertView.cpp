@@ -139,8 +139,14 @@ void TDataConvertView::Fire(QObject* control, const QString& eventName)
     // What the user's change makes the pages read is read on a worker: the
     // wizard stays painted and refuses input meanwhile.
     const TBackgroundReads::Scope reads;
-    if (handler)
-        handler(control);
+    try {
+        if (handler)
+            handler(control);
+    } catch (...) {
+        // The user's Stop ended the reads: nothing failed.
+        if (!TBackgroundReads::Stopped())
+            throw;
+    }
 }
 
 void TDataConvertView::RegisterControlEvent(QObject* control, const QString& eventName)

@@ -3,11 +3,15 @@
 #include "conversion/wizard/pages/UWizardImage.h"
 #include "core/app/UApp.h"
 #include "core/text/UStringList.h"
+#include "core/ui/UBackgroundReads.h"
+#include "core/ui/UBackgroundRun.h"
+#include "core/ui/UElidedLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 void TWizardDlg::RunGuarded(QObject* sender, const std::function<void()>& action)
@@ -35,7 +39,31 @@ TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent)
     m_bottom->setFixedHeight(45);
     m_bottomLayout = new QHBoxLayout(m_bottom);
     m_bottomLayout->setContentsMargins(10, 4, 10, 8);
+    // At the left, away from the page's own buttons: Stop, then the note.
+    btnStopRead = new QPushButton(QStringLiteral("Stop"), m_bottom);
+    btnStopRead->setObjectName(QStringLiteral("btnStopRead"));
+    btnStopRead->setAutoDefault(false);
+    // Off while no read runs, shown or not.
+    btnStopRead->setEnabled(false);
+    btnStopRead->hide();
+    connect(btnStopRead, &QPushButton::clicked, this, &TWizardDlg::StopReadClick);
+    m_bottomLayout->addWidget(btnStopRead);
+    lblReading = new TElidedLabel(m_bottom);
+    lblReading->setObjectName(QStringLiteral("lblReading"));
+    lblReading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblReading->hide();
+    m_bottomLayout->addWidget(lblReading, 1);
     m_bottomLayout->addStretch();
+    m_readingShown = new QTimer(this);
+    m_readingShown->setSingleShot(true);
+    m_readingShown->setInterval(300);
+    connect(m_readingShown, &QTimer::timeout, this, [this] {
+        lblReading->setText(QStringLiteral("Reading... Stop ends it."));
+        lblReading->show();
+        btnStopRead->setEnabled(true);
+        btnStopRead->show();
+    });
+    connect(&TWorkerRuns::Instance(), &TWorkerRuns::RunningChanged, this, &TWizardDlg::FollowRead);
 
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -89,6 +117,35 @@ bool TWizardDlg::ClosePage()
     TCloseAction action = TCloseAction::caHide;
     DoClose(action);
     return action != TCloseAction::caNone;
+}
+
+void TWizardDlg::FollowRead()
+{
+    if (TWorkerRuns::AnyRunning()) {
+        // Only a read of the pages, and only the shown page's.
+        if (TBackgroundReads::Reading() && isVisible()) {
+            m_readStopped = false;
+            lblReading->hide();
+            m_readingShown->start();
+        }
+        return;
+    }
+    m_readingShown->stop();
+    btnStopRead->setEnabled(false);
+    btnStopRead->hide();
+    lblReading->setText(QStringLiteral("Stopped."));
+    lblReading->setVisible(m_readStopped);
+    m_readStopped = false;
+}
+
+void TWizardDlg::StopReadClick()
+{
+    // Heard once: a second click would only say so again.
+    btnStopRead->setEnabled(false);
+    lblReading->setText(QStringLiteral("Stopping..."));
+    m_readStopped = true;
+    if (OnStopRead)
+        OnStopRead(this);
 }
 
 QPushButton* TWizardDlg::DefaultButton() const

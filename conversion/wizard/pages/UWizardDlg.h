@@ -9,6 +9,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QTimer;
 class TConvertSession;
 class TStringList;
 class TWizardImage;
@@ -26,6 +27,12 @@ enum class TCloseAction { caNone, caHide, caFree };
 // Most pages have "btnBack" ("Back"), "btnNext" ("Next", the default) and
 // "btnCancel" ("Cancel"): Next raises OnNext, Back raises OnBack, Cancel
 // closes the page (ClosePage), which raises OnClose.
+//
+// While the shown page's action reads on the worker (Show Data, Next, a
+// table picked), the left of the bottom panel says "Reading... Stop ends
+// it." ("lblReading", after a moment, so that a quick read does not
+// flicker) beside "btnStopRead", which raises OnStopRead; a stopped read
+// leaves "Stopped." there.
 class TWizardDlg : public QWidget {
     Q_OBJECT
 public:
@@ -38,7 +45,10 @@ public:
     TPageEvent OnBack;
     TPageEvent OnNext;
     TCloseEvent OnClose;
+    TPageEvent OnStopRead;
     QPointer<TWizardImage> wimg1;
+    QPointer<QLabel> lblReading;
+    QPointer<QPushButton> btnStopRead;
 
     // The step image gets one item per line (name=text: caption and
     // comment) and selects item index; the page's caption becomes the name
@@ -92,8 +102,14 @@ protected:
     void OnClick(QPushButton* button, std::function<void()> action);
 
 private:
+    // A read of the pages began or ended.
+    void FollowRead();
+    void StopReadClick();
+
     QPointer<QWidget> m_work;
     QGridLayout* m_workGrid = nullptr;
     QPointer<QWidget> m_bottom;
     QHBoxLayout* m_bottomLayout = nullptr;
+    QPointer<QTimer> m_readingShown; // shows the note once a read has run a moment
+    bool m_readStopped = false;
 };

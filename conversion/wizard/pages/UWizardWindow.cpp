@@ -1,6 +1,8 @@
 #include "conversion/wizard/pages/UWizardWindow.h"
 
 #include "conversion/wizard/pages/UWizardDlg.h"
+#include "core/ui/UBackgroundReads.h"
+#include "core/ui/UBackgroundRun.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -30,6 +32,8 @@ TWizardDlg* TWizardWindow::AddPage(std::unique_ptr<TWizardDlg> page)
 void TWizardWindow::SetCurrentPage(TWizardDlg* page)
 {
     m_pages->setCurrentWidget(page);
+    // The shown page's Stop ends its reads.
+    TBackgroundReads::SetStopButton(page->btnStopRead);
     // Enter presses the shown page's Next, never a hidden page's.
     for (int i = 0; i < m_pages->count(); ++i) {
         if (QPushButton* next = static_cast<TWizardDlg*>(m_pages->widget(i))->DefaultButton())
@@ -70,11 +74,15 @@ void TWizardWindow::closeEvent(QCloseEvent* event)
 {
     // The page decides; when it closes, the wizard ends the window.
     event->ignore();
-    CloseCurrentPage();
+    // The window system's close is no click that the refusal of input drops:
+    // during a read it is refused as Cancel is, so the wizard stays under it.
+    if (!TWorkerRuns::AnyRunning())
+        CloseCurrentPage();
 }
 
 // Escape (and any other rejection of the dialog).
 void TWizardWindow::reject()
 {
-    EscapeCurrentPage();
+    if (!TWorkerRuns::AnyRunning())
+        EscapeCurrentPage();
 }

@@ -12,7 +12,8 @@ class TWizardDlg;
 // windows of their own). The window's title is the shown page's caption.
 // The close box closes the shown page and Escape presses its way out
 // (Cancel, or the convert page's Close); the page decides, and the wizard
-// ends the window with Finish.
+// ends the window with Finish. While a read runs on the worker both are
+// refused, as every other input is.
 class TWizardWindow : public QDialog {
     Q_OBJECT
 public:

@@ -29,7 +29,9 @@
 #include "core/protocols/UConvertTypes.h"
 #include "core/protocols/USessionFileCheck.h"
 #include "core/ui/UBackgroundReads.h"
+#include "database/logon/UDBObjectFactory.h"
 #include "platform/Exception.h"
+#include "platform/cli/UniConnection.h"
 
 #include <QFileInfo>
 
@@ -121,6 +123,7 @@ TWizardDlg* TConvertWizard::AddPage(std::unique_ptr<TWizardDlg> page, std::funct
     added->OnNext = [this](TWizardDlg* sender) { PageNext(sender); };
     added->OnBack = [this](TWizardDlg* sender) { PageBack(sender); };
     added->OnClose = [this](TWizardDlg* sender, TCloseAction& action) { PageClose(sender, action); };
+    added->OnStopRead = [](TWizardDlg*) { StopReads(); };
     return added;
 }
 
@@ -187,12 +190,27 @@ void TConvertWizard::PageNext(TWizardDlg* sender)
     // What the next page needs of the database is read on a worker: the
     // wizard stays painted and refuses input meanwhile.
     const TBackgroundReads::Scope reads;
-    const auto check = m_checks.find(sender);
-    if (check != m_checks.end() && check->second && !check->second())
-        return;
-    TWizardDlg* next = Pages[index + 1];
-    next->InitializePage(*Session);
-    ShowPage(next);
+    try {
+        const auto check = m_checks.find(sender);
+        if (check != m_checks.end() && check->second && !check->second())
+            return;
+        TWizardDlg* next = Pages[index + 1];
+        next->InitializePage(*Session);
+        ShowPage(next);
+    } catch (...) {
+        // Stopped by the user: the page stays, as after a failed check.
+        if (!TBackgroundReads::Stopped())
+            throw;
+    }
+}
+
+void TConvertWizard::StopReads()
+{
+    TBackgroundReads::Stop();
+    // The pages read on either side; an idle side has nothing to end.
+    for (TDBObjectFactory* side : {SourceDBObjectFactory, TargetDBObjectFactory})
+        if (side)
+            side->GetConnection().CancelRunning();
 }
 
 void TConvertWizard::PageBack(TWizardDlg* sender)

@@ -92,6 +92,9 @@ public:
     void PageClose(TWizardDlg* sender, TCloseAction& action);
     void SummaryNext(TWizardDlg* sender);
     void RunConversion();
+    // A page's Stop during its read: the read ends (its statement on either
+    // side is asked to end) and the action's further reads do not start.
+    static void StopReads();
 
 protected:
     // --- The variant's parts.
