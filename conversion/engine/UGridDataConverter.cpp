@@ -70,6 +70,9 @@ void TGridDataConverter::Init()
     ConvertItem->DoAfterDataReaderOpen();
     LogDebug(QStringLiteral("TGridDataConverter.Init BadFileCreator.StartCreate"));
     BadFileCreator->StartCreate();
+    // Before the writer starts (a Replace deletes every row then): a
+    // refused row must have a place, or the item fails here.
+    BadFileCreator->PrepareFolder();
     ColumnCount = Reader->GetColumnCount();
 }
 

@@ -783,13 +783,13 @@ TEST_F(LantrovexCopyDbTest, ARejectedRowFileThatCannotBeMadeIsReportedOnce)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
     // A file where the folder of the rejected-row files should be, as full
-    // a place as a full disk.
-    const QString badFile = GetTableBadFileName(source);
-    const FolderBlocked blocked(GetProductDocumentsDir());
+    // a place as a full disk: the item fails as it starts.
+    const QString documents = GetProductDocumentsDir();
+    const FolderBlocked blocked(documents);
     const QString session = TableSession();
     const QRegularExpression failure(
-        QStringLiteral("^Cannot write the bad file: Cannot create file \"%1_[-_0-9]+\\.csv\"\\. Not a directory$")
-            .arg(QRegularExpression::escape(badFile.chopped(4))));
+        QStringLiteral("^Cannot write the bad file: Cannot create folder \"%1\"\\. Not a directory$")
+            .arg(QRegularExpression::escape(QDir::cleanPath(documents))));
 
     const TRun unlogged = Run({QStringLiteral("session=") + session});
     EXPECT_EQ(unlogged.ExitCode, ExitFailure);
@@ -976,17 +976,56 @@ TEST_F(LantrovexCopyDbTest, WhereverTheRunLogFillsTheReasonTheItemsEndAndTheComm
         << ran.Errors.toStdString();
 }
 
-TEST_F(LantrovexCopyDbTest, AHomeWhoseFoldersCannotBeMadeStillCopies)
+// Refused rows go to the product's folder in the documents folder. Under
+// a home where it cannot be made (a plain file where Documents should be;
+// a home that does not exist and cannot be made, as a service user's) each
+// item fails as it starts, saying why, before it writes or deletes a row:
+// a Replace keeps the target's rows, and a copy that would refuse no row
+// fails too rather than run with nowhere to put one.
+TEST_F(LantrovexCopyDbTest, WhereRefusedRowsHaveNowhereToGoTheItemFailsSayingWhyBeforeItDeletesOrWritesARow)
 {
-    // A service user's home that does not exist, here a file in its place.
-    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
-    const QString home = WriteFile(QStringLiteral("no home"), QByteArray());
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("HOME"), home);
-    const TRun ran = Start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + TableSession(), LogArgument()},
-                           dir.Path(), environment);
-    EXPECT_EQ(ran.ExitCode, ExitSuccess) << ran.Errors.toStdString() << LogLines().join(u'\n').toStdString();
-    EXPECT_EQ(TargetRows(), (QStringList{"1:Zoë", "2:-", "3:東京"}));
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
+    const QString replace = TableSession();
+    WriteBytes(replace, ReadFileBytes(replace).replace("LoadType=0", "LoadType=1"));
+    const QString append =
+        WriteFile(QStringLiteral("append.uld"), ReadFileBytes(replace).replace("LoadType=1", "LoadType=0"));
+    // A home with a plain file for its Documents, and one below a plain file.
+    const QString home = dir.File(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    WriteFile(QStringLiteral("home/Documents"), "not a folder");
+    WriteFile(QStringLiteral("no home"), "not a folder");
+    const struct {
+        const char* name;
+        QString home;
+    } homes[] = {{"Documents a file", home}, {"a home that cannot be made", dir.File(QStringLiteral("no home/user"))}};
+    for (const auto& h : homes) {
+        SCOPED_TRACE(h.name);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("HOME"), h.home);
+        const QString reason = QStringLiteral("[error]\tCannot write the bad file: Cannot create folder \"%1/Documents/"
+                                              "Lantrovex\". Not a directory")
+                                   .arg(h.home);
+        // The Replace would refuse row 2 (a NULL NAME), the Append of the
+        // same table with a NAME nullable none.
+        for (const bool replacing : {true, false}) {
+            SCOPED_TRACE(replacing ? "Replace" : "Append, nothing refused");
+            TargetSql(QStringLiteral("DROP TABLE \"%1\"").arg(destination));
+            TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20)%2)")
+                          .arg(destination, replacing ? QStringLiteral(" NOT NULL") : QString()));
+            TargetSql(QStringLiteral("INSERT INTO \"%1\" VALUES (7, 'kept')").arg(destination));
+            QFile::remove(RunLog());
+            const TRun ran = Start(QStringLiteral(LVX_PROGRAM),
+                                   {QStringLiteral("session=") + (replacing ? replace : append), LogArgument()},
+                                   dir.Path(), environment);
+            const QStringList lines = LogLines();
+            EXPECT_EQ(ran.ExitCode, ExitFailure) << ran.Errors.toStdString();
+            EXPECT_EQ(TargetRows(), QStringList{"7:kept"});
+            EXPECT_TRUE(lines.contains(QStringLiteral("[error]\tConvert Failed"))) << lines.join(u'\n').toStdString();
+            EXPECT_EQ(lines.filter(QStringLiteral("Cannot write the bad file")), QStringList{reason})
+                << lines.join(u'\n').toStdString();
+            EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"Total Convert Records: 0", "End Convert"}));
+        }
+    }
 }
 
 // The program's own folders and files in a home (settings, data, rejected
@@ -1379,6 +1418,35 @@ TEST_F(LantrovexTableSetDbTest, TablesToBeCreatedGetTheirKeysAndIndexesOnceAndAS
     EXPECT_TRUE(log.contains(QStringLiteral("already exists"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Succeeded 2 tables"))) << log.toStdString();
     ExpectCopied(log);
+}
+
+// Under a home where refused rows have nowhere to go, no item of a
+// many-tables Replace starts: no table is made, none emptied, and each
+// item fails saying why.
+TEST_F(LantrovexTableSetDbTest, WhereRefusedRowsHaveNowhereToGoNoTableIsMadeOrEmptied)
+{
+    TargetSql(QStringLiteral("insert into \"%1\" values ('kept', 9)").arg(partial));
+    const QString session = WriteTableSetSession();
+    const QString home = dir.File(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    WriteFile(QStringLiteral("home/Documents"), "not a folder");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), home);
+    const TRun ran = Start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session, LogArgument()},
+                           dir.Path(), environment);
+    const QStringList lines = LogLines();
+    EXPECT_EQ(ran.ExitCode, ExitFailure) << ran.Errors.toStdString();
+    EXPECT_EQ(lines
+                  .filter(QStringLiteral("Cannot write the bad file: Cannot create folder \"") + home +
+                          QStringLiteral("/Documents/Lantrovex\". Not a directory"))
+                  .size(),
+              3)
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Failed (partly) 3 tables"))) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(TargetFirstColumn(QStringLiteral("select tablename from pg_tables where tablename like '%1'")
+                                    .arg(UniqueName(QStringLiteral("SET%")))),
+              QStringList{partial});
+    EXPECT_EQ(TargetFirstColumn(RowsSql(partial, QStringLiteral("\"NAME\", \"ID\""))), QStringList{"kept:9"});
 }
 
 TEST_F(LantrovexTableSetDbTest, TheTablesOfASchemaOtherThanTheLogonsOwnAreCopied)
