@@ -95,10 +95,10 @@ inline bool IsStatementUnrunnable(const std::exception& e)
 //   being, 57048 a table space container that cannot be reached, 57059
 //   not enough space in the table space, 54032 a table at its largest
 //   size, 54047 a table space at its largest size.
-// Not among them: 57014, a statement cancelled on request or by a time
-// limit, and the limits that concern the row or the statement itself (a
-// row or a value too long, too many parameters: DB2's other 54xxx and
-// PostgreSQL's class 54), which a smaller statement or another row passes.
+// Not among them: the limits that concern the row or the statement itself
+// (a row or a value too long, too many parameters: DB2's other 54xxx and
+// PostgreSQL's class 54), which a smaller statement or another row passes;
+// a time limit is the server's state (IsServerStateFailure).
 inline bool IsServerOutOfResource(const std::exception& e)
 {
     const QString state = ExceptionSqlState(e);
@@ -111,11 +111,33 @@ inline bool IsServerOutOfResource(const std::exception& e)
     return db2States.contains(state);
 }
 
+// The state of the server, not the row, failed the statement: another
+// session held a lock too long, a time limit ran out, two transactions
+// deadlocked or could not be serialized. Every row tried while that lasts
+// fails the same way (a table locked for half a minute refuses each row
+// sent meanwhile), so taking them as refused would only put good rows into
+// the rejected-row file.
+// - PostgreSQL: 55P03 a lock not available (lock_timeout), 57014 a
+//   statement cancelled by the server (statement_timeout), 40P01 a
+//   deadlock, 40001 a serialization failure.
+// - DB2: 40001 (SQL0911N, the transaction rolled back for a deadlock or a
+//   lock time-out), 57033 (SQL0913N, the same for the statement only),
+//   57014 (SQL0952N, cancelled by an interrupt or a time limit).
+// A statement this program cancelled itself (TUniConnection::CancelRunning)
+// fails with HY008 instead, whatever state the server gave: the program's
+// own cancel, asked for by a user's Stop, is never the server's time-out.
+inline bool IsServerStateFailure(const std::exception& e)
+{
+    static const QStringList states = {QStringLiteral("55P03"), QStringLiteral("57014"), QStringLiteral("40P01"),
+                                       QStringLiteral("40001"), QStringLiteral("57033")};
+    return states.contains(ExceptionSqlState(e));
+}
+
 // A failure that fails every later row the same way: the item ends at
 // once with the database's message, rather than rejecting rows.
 inline bool FailsEveryRow(const std::exception& e)
 {
-    return IsStatementUnrunnable(e) || IsServerOutOfResource(e);
+    return IsStatementUnrunnable(e) || IsServerOutOfResource(e) || IsServerStateFailure(e);
 }
 
 inline Exception Exception::Rewrapped(const std::exception& cause, QString message)

@@ -3,7 +3,9 @@
 #include "conversion/engine/UBatchOutputer.h"
 #include "conversion/engine/UConvertOutputer.h"
 #include "conversion/engine/UGridDataConverter.h"
+#include "conversion/io/UBadFileCreator.h"
 #include "conversion/session/UConvertSession.h"
+#include "conversion/session/UDestOptions.h"
 #include "conversion/session/USourceOptions.h"
 #include "conversion/session/USourceSetOptions.h"
 #include "core/app/UApp.h"
@@ -224,6 +226,16 @@ QString TConvertSessionExecutor::ConvertOne(int index)
         return ResultFailed;
     };
 
+    // An item whose refused rows would have nowhere to go never starts:
+    // configuring it may already make its target table (many tables).
+    if (TDestOptions* dest = ConvertSession->DestOptions(); !dest || dest->NeedConvert()) {
+        try {
+            TBadFileCreator::PrepareDocumentsFolder();
+        } catch (const std::exception& e) {
+            ReportFailure(ExceptionMessage(e), QStringLiteral("BadFileCreator.PrepareFolder"));
+            return fail(CurrentItemName(index));
+        }
+    }
     try {
         ConvertSession->ConfigOne(index);
     } catch (const std::exception& e) {

@@ -16,8 +16,9 @@ namespace {
 constexpr int WriteErrorDebugLines = 20;
 
 // A failure after which no row of the item can be written: the transaction
-// is gone, the statement cannot run any more, or the server is out of a
-// resource (a full disk or table space).
+// is gone, the statement cannot run any more, the server is out of a
+// resource (a full disk or table space), or its state fails every row (a
+// lock held too long by another session, its time limit, a deadlock).
 bool EndsWriting(const std::exception& failure)
 {
     return IsTransactionLost(failure) || FailsEveryRow(failure);
@@ -69,6 +70,9 @@ void TGridDataConverter::Init()
     ConvertItem->DoAfterDataReaderOpen();
     LogDebug(QStringLiteral("TGridDataConverter.Init BadFileCreator.StartCreate"));
     BadFileCreator->StartCreate();
+    // Before the writer starts (a Replace deletes every row then): a
+    // refused row must have a place, or the item fails here.
+    BadFileCreator->PrepareFolder();
     ColumnCount = Reader->GetColumnCount();
 }
 
@@ -316,9 +320,9 @@ void TGridDataConverter::RaiseWritingEnded(const std::exception& failure)
     // Not a row's failure: every row since the last commit is gone with the
     // transaction (or, when the commit that ended it is in doubt, maybe
     // in), so none of them is counted or rejected, and no row may follow.
-    // A statement that cannot run any more, or a server out of a resource,
-    // would fail every row after it the same way: the item ends with the
-    // database's message.
+    // A statement that cannot run any more, a server out of a resource or
+    // a lock or time limit of the server would fail every row after it the
+    // same way: the item ends with the database's message.
     QString message = ExceptionMessage(failure);
     if (IsCommitInDoubt(failure))
         message = QStringLiteral("The connection was lost during a commit; whether the rows since the commit before "

@@ -64,6 +64,20 @@ void TBadFileCreator::Bind(TDataReader& reader)
     m_writer->SetFieldNames(names);
 }
 
+void TBadFileCreator::PrepareFolder()
+{
+    if (!m_badFileName.isEmpty() && PrepareBadFileFolder(QFileInfo(m_badFileName).absolutePath()).isEmpty())
+        return;
+    PrepareDocumentsFolder();
+}
+
+void TBadFileCreator::PrepareDocumentsFolder()
+{
+    const QString problem = PrepareBadFileFolder(GetProductDocumentsDir());
+    if (!problem.isEmpty())
+        RaiseFileFailure(Exception(problem));
+}
+
 void TBadFileCreator::Create()
 {
     m_hasRows = false;

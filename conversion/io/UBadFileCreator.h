@@ -21,6 +21,8 @@ class TDataReader;
 //     creator.Bind(reader);    // after the reader opened (the reader the
 //                              // engine reads, e.g. the column selection)
 //     creator.StartCreate();   // the item starts: forget earlier rows
+//     creator.PrepareFolder(); // before anything is written: the rows
+//                              // have a place, or the item fails
 //     creator.WriteRow();      // per rejected record, on the current row
 //     creator.Finish();        // always at the item's end, also after a
 //                              // failure: closes, and deletes a file that
@@ -60,6 +62,17 @@ public:
         m_hasRows = false;
         m_created = false;
     }
+    // Makes the folder the item's rejected rows would go to when it is
+    // missing and tests that it takes a file: the reader's folder, else
+    // the product's folder in the documents folder. Raises "Cannot write
+    // the bad file: " + what failed when neither can, so that an item whose
+    // refused rows would have nowhere to go fails before it writes or
+    // deletes a row. The file itself is made only at the first row.
+    void PrepareFolder();
+    // The same test of the product's folder in the documents folder, where
+    // any item's rejected rows can go: for whoever starts an item before
+    // its reader is known.
+    static void PrepareDocumentsFolder();
     // Writes the reader's current row (raw values of every column).
     void WriteRow();
     // Writes a row whose raw values were taken earlier (by column; may raise

@@ -18,3 +18,12 @@ QString GetTableBadFileName(const QString& tableName);
 // sort by when they were made. A `number` above 1 adds "_" + number, for a
 // name another item took in the same second.
 QString KeptBadFileName(const QString& badFileName, const QDateTime& madeAt, int number = 1);
+
+// Makes a folder of rejected-row files when it is missing (with the
+// folders above it) and tests that it takes a new file (made and removed
+// again, as CanWriteFile does), so that an item learns before it writes,
+// deletes or makes anything whether its rejected rows have a place. Empty
+// when they have; otherwise what failed and the system's reason:
+// "Cannot create folder \"…\". Not a directory" or
+// "Cannot create a file in folder \"…\". Permission denied".
+QString PrepareBadFileFolder(const QString& folder);

@@ -72,7 +72,8 @@ class TUniQuery;
 // more, and GetCommittedCount tells how many rows are in the table (and
 // GetInDoubtCount how many more may be, after a commit whose connection
 // broke). A failure that no row can cure (FailsEveryRow: the table
-// dropped, a privilege revoked, a full disk or table space) is never
+// dropped, a privilege revoked, a full disk or table space, a lock another
+// session held too long, the server's time limit, a deadlock) is never
 // handed to a queue's failure callback either: it raises, and the caller
 // ends the rows.
 class TUniDBWriter : public TDBWriter {

@@ -118,6 +118,14 @@ TDiagnostics Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
     return {DiagnosticText(handleType, handle), DiagnosticState(handleType, handle)};
 }
 
+TDiagnostics StatementDiagnostics(SQLHSTMT statement, bool cancelled)
+{
+    TDiagnostics diagnostics = Diagnostics(SQL_HANDLE_STMT, statement);
+    if (cancelled)
+        diagnostics.State = CancelledState;
+    return diagnostics;
+}
+
 bool IsTransactionLostState(const QString& sqlState)
 {
     return sqlState.startsWith(u"08") || sqlState.startsWith(u"40") || sqlState == u"HYT01" || sqlState == u"57P01" ||

@@ -55,6 +55,14 @@ struct TDiagnostics {
 };
 TDiagnostics Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
 
+// ODBC's SQLSTATE of an operation cancelled, which a statement the program
+// cancelled (TUniConnection::CancelRunning) fails with.
+inline const QString CancelledState = QStringLiteral("HY008");
+// The diagnostics of a statement's failed call; `cancelled`: the program
+// cancelled it, and whatever state the server gave (PostgreSQL's 57014,
+// as for its own statement time-out) it fails with CancelledState.
+TDiagnostics StatementDiagnostics(SQLHSTMT statement, bool cancelled);
+
 // Whether a failure of this SQLSTATE took the whole transaction with it
 // rather than the one statement: class 08 (the connection), class 40 (the
 // server rolled the transaction back: deadlock, lock timeout, serialization),

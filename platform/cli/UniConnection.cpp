@@ -32,6 +32,7 @@ bool TUniConnection::CancelRunning()
     if (!m_executing)
         return false;
     SQLCancel(static_cast<SQLHSTMT>(m_executing));
+    m_cancelled = true;
     return true;
 }
 
@@ -39,12 +40,20 @@ TUniConnection::TExecuting::TExecuting(TUniConnection& connection, void* stateme
 {
     const std::lock_guard<std::mutex> lock(m_connection.m_executingMutex);
     m_connection.m_executing = statement;
+    m_connection.m_cancelled = false;
 }
 
 TUniConnection::TExecuting::~TExecuting()
 {
     const std::lock_guard<std::mutex> lock(m_connection.m_executingMutex);
     m_connection.m_executing = nullptr;
+    m_connection.m_cancelled = false;
+}
+
+bool TUniConnection::TExecuting::Cancelled() const
+{
+    const std::lock_guard<std::mutex> lock(m_connection.m_executingMutex);
+    return m_connection.m_cancelled;
 }
 
 bool TUniConnection::UseUnicode() const

@@ -117,9 +117,12 @@ public:
     // ---- Stopping a statement ------------------------------------------------
     // Asks the driver to end the statement that is executing on this
     // connection now (SQLCancel on its handle), from any thread: it fails
-    // with the driver's message (SQLSTATE HY008 or the server's own). True
-    // when a statement was executing; nothing happens otherwise, since a
-    // cancel of an idle statement would close its open result instead.
+    // with the driver's message and SQLSTATE HY008 (odbc::CancelledState),
+    // also where the server answers with a state of its own (PostgreSQL's
+    // 57014, which its statement time-out gives too), so a cancel asked for
+    // is never taken for the server's. True when a statement was executing;
+    // nothing happens otherwise, since a cancel of an idle statement would
+    // close its open result instead.
     bool CancelRunning();
 
     // Marks a statement handle (SQLHSTMT) as executing on this connection
@@ -131,6 +134,8 @@ public:
         ~TExecuting();
         TExecuting(const TExecuting&) = delete;
         TExecuting& operator=(const TExecuting&) = delete;
+        // CancelRunning reached the statement while the scope lived.
+        bool Cancelled() const;
 
     private:
         TUniConnection& m_connection;
@@ -210,4 +215,6 @@ private:
     // never reaches a handle that has stopped executing or is freed.
     std::mutex m_executingMutex;
     void* m_executing = nullptr;
+    // CancelRunning cancelled the statement executing now.
+    bool m_cancelled = false;
 };

@@ -592,13 +592,15 @@ TRun RunRows(TUniConnection& connection, SQLHSTMT stmt, const QString* sql, qsiz
     bindingsKept = !sql;
 
     TRun run;
+    bool cancelled = false;
     {
         const TUniConnection::TExecuting executing(connection, stmt);
         run.ret = SendStreams(stmt, sql ? SQLExecDirectW(stmt, odbc::W(*sql), static_cast<SQLINTEGER>(sql->size()))
                                         : SQLExecute(stmt));
+        cancelled = executing.Cancelled();
     }
     if (run.ret != SQL_SUCCESS && run.ret != SQL_NO_DATA)
-        run.diagnostics = odbc::Diagnostics(SQL_HANDLE_STMT, stmt);
+        run.diagnostics = odbc::StatementDiagnostics(stmt, cancelled);
     if (paramArray)
         ClearParamArray(stmt);
     RewindStreams(bindings);
@@ -642,11 +644,14 @@ void TUniStatement::Prepare(const QString& sql)
     // cannot run fails here, before anything else is done for it.
     SQLSMALLINT columns = 0;
     SQLRETURN described = SQL_SUCCESS;
+    bool cancelled = false;
     {
         const TUniConnection::TExecuting executing(m_connection, stmt);
         described = SQLNumResultCols(stmt, &columns);
+        cancelled = executing.Cancelled();
     }
-    odbc::Check(described, SQL_HANDLE_STMT, stmt, "Cannot prepare the statement");
+    if (!odbc::Succeeded(described))
+        throw odbc::Error(odbc::StatementDiagnostics(stmt, cancelled), "Cannot prepare the statement");
     m_prepared = true;
 }
 

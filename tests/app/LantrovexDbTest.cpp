@@ -654,6 +654,109 @@ TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRow
     EXPECT_EQ(TakeKeptBadFile(badFile).count("\r\n"), 1);
 }
 
+// A lock that another session holds, a time limit of the server, a
+// deadlock or a serialization failure fail a row for the server's state,
+// not for the row: every row sent meanwhile fails the same way. The item
+// ends "Failed" with the server's message and the rows committed, and no
+// good row goes to the rejected-row file, whatever the error limit. The
+// locks are real: another session holds the row the copy reaches, and the
+// program's data source sets the time limit for its connection. The other
+// states the server raises from a trigger.
+TEST_F(LantrovexCopyDbTest, ALockOrTimeLimitOfTheServerFailsTheItemWithItsCommittedRowsAndRejectsNoRow)
+{
+    TargetSql(
+        QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER PRIMARY KEY, \"NAME\" VARCHAR(20))").arg(destination));
+    ExecSql(QStringLiteral("DELETE FROM \"%1\"").arg(source));
+    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(1, 3000) g").arg(source));
+    const QString raise = destination + QStringLiteral("_RAISE");
+    const auto dropRaise = qScopeGuard([&] {
+        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
+        TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(raise));
+    });
+    const QString append = TableSession();
+    WriteBytes(append, ReadFileBytes(append).replace("[Load]\r\n", "[Load]\r\nErrorsToAllow=0\r\n"));
+    const QString update = WriteFile(QStringLiteral("update.uld"),
+                                     ReadFileBytes(append).replace("LoadType=0", "LoadType=2\r\nUpdateKey=ID"));
+    const QString badFile = GetTableBadFileName(source);
+    // The target's data source with a time limit for every connection made through it.
+    const QString odbcIni = dir.File(QStringLiteral("odbc.ini"));
+    const auto limitTargetConnections = [&](const QString& setting) {
+        const QByteArray section = '[' + TestDatabaseConfig::Get().TargetDsn.toUtf8() + "]\n";
+        QByteArray ini = ReadFileBytes(qEnvironmentVariable("ODBCINI"));
+        ASSERT_TRUE(ini.contains(section));
+        WriteBytes(odbcIni, ini.replace(section, section + "ConnSettings=SET " + setting.toUtf8() + " = 300\n"));
+    };
+    QProcessEnvironment limited;
+    limited.insert(QStringLiteral("ODBCINI"), odbcIni);
+    // The item's end: the server's words, the rows committed before, the
+    // target holding exactly those, no rejected row.
+    const auto expectFailed = [&](const TRun& ran, const QString& message, const QString& committedSql) {
+        EXPECT_EQ(ran.ExitCode, ExitFailure);
+        const QStringList lines = LogLines();
+        const QString log = lines.join(u'\n');
+        EXPECT_TRUE(lines.contains(QStringLiteral("[error]\tConvert Failed"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(message)) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Write Data Error"))) << log.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("[error]\t2000 records committed before the failure.")))
+            << log.toStdString();
+        EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"Total Convert Records: 2000", "End Convert"}))
+            << log.toStdString();
+        EXPECT_EQ(FirstColumnOf(*target, committedSql.arg(destination)), QStringList{"2000"});
+        EXPECT_EQ(KeptBadFiles(badFile), QStringList());
+        TakeKeptBadFile(badFile);
+    };
+
+    // Another session writes row 2500 and holds it: in blocks the Append
+    // waits for that session's key, an Update for the row itself.
+    const struct {
+        const char* setting;
+        const char* message;
+        bool updating;
+    } locks[] = {
+        {"lock_timeout", "canceling statement due to lock timeout", false},
+        {"statement_timeout", "canceling statement due to statement timeout", false},
+        {"lock_timeout", "canceling statement due to lock timeout", true},
+    };
+    for (const auto& c : locks) {
+        SCOPED_TRACE(std::string(c.setting) + (c.updating ? ", Update" : ", Append"));
+        TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
+        if (c.updating)
+            TargetSql(
+                QStringLiteral("INSERT INTO \"%1\" SELECT g, 'old' FROM generate_series(1, 3000) g").arg(destination));
+        QFile::remove(RunLog());
+        limitTargetConnections(QString::fromLatin1(c.setting));
+        auto holder = ConnectTestDatabase(TestSide::Target);
+        holder->StartTransaction();
+        ExecOn(*holder, c.updating
+                            ? QStringLiteral("SELECT * FROM \"%1\" WHERE \"ID\" = 2500 FOR UPDATE").arg(destination)
+                            : QStringLiteral("INSERT INTO \"%1\" VALUES (2500, 'held')").arg(destination));
+        const TRun ran =
+            Start(QStringLiteral(LVX_PROGRAM),
+                  {QStringLiteral("session=") + (c.updating ? update : append), LogArgument()}, dir.Path(), limited);
+        holder->Rollback();
+        expectFailed(ran, QString::fromLatin1(c.message),
+                     QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"NAME\" = 'row'"));
+    }
+
+    // Every state of the kind, raised by the server from row 2500 on.
+    TargetSql(QStringLiteral("CREATE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN RETURN NEW; END $$ LANGUAGE plpgsql")
+                  .arg(raise));
+    TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW WHEN (NEW.\"ID\" >= 2500)"
+                             " EXECUTE FUNCTION \"%1\"()")
+                  .arg(raise, destination));
+    for (const char* state : {"55P03", "57014", "57033", "40P01", "40001"}) {
+        SCOPED_TRACE(state);
+        const QString message = QStringLiteral("the server state %1").arg(QString::fromLatin1(state));
+        TargetSql(QStringLiteral("CREATE OR REPLACE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN"
+                                 " RAISE EXCEPTION '%2' USING ERRCODE = '%3'; END $$ LANGUAGE plpgsql")
+                      .arg(raise, message, QString::fromLatin1(state)));
+        TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
+        QFile::remove(RunLog());
+        expectFailed(Run({QStringLiteral("session=") + append, LogArgument()}), message,
+                     QStringLiteral("SELECT COUNT(*) FROM \"%1\""));
+    }
+}
+
 // A table that is not there (dropped, renamed, never made) fails the item
 // that needs it, naming the side and the table before the driver's words;
 // the items and sessions after it still run.
@@ -737,13 +840,13 @@ TEST_F(LantrovexCopyDbTest, ARejectedRowFileThatCannotBeMadeIsReportedOnce)
 {
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
     // A file where the folder of the rejected-row files should be, as full
-    // a place as a full disk.
-    const QString badFile = GetTableBadFileName(source);
-    const FolderBlocked blocked(GetProductDocumentsDir());
+    // a place as a full disk: the item fails as it starts.
+    const QString documents = GetProductDocumentsDir();
+    const FolderBlocked blocked(documents);
     const QString session = TableSession();
     const QRegularExpression failure(
-        QStringLiteral("^Cannot write the bad file: Cannot create file \"%1_[-_0-9]+\\.csv\"\\. Not a directory$")
-            .arg(QRegularExpression::escape(badFile.chopped(4))));
+        QStringLiteral("^Cannot write the bad file: Cannot create folder \"%1\"\\. Not a directory$")
+            .arg(QRegularExpression::escape(QDir::cleanPath(documents))));
 
     const TRun unlogged = Run({QStringLiteral("session=") + session});
     EXPECT_EQ(unlogged.ExitCode, ExitFailure);
@@ -930,17 +1033,56 @@ TEST_F(LantrovexCopyDbTest, WhereverTheRunLogFillsTheReasonTheItemsEndAndTheComm
         << ran.Errors.toStdString();
 }
 
-TEST_F(LantrovexCopyDbTest, AHomeWhoseFoldersCannotBeMadeStillCopies)
+// Refused rows go to the product's folder in the documents folder. Under
+// a home where it cannot be made (a plain file where Documents should be;
+// a home that does not exist and cannot be made, as a service user's) each
+// item fails as it starts, saying why, before it writes or deletes a row:
+// a Replace keeps the target's rows, and a copy that would refuse no row
+// fails too rather than run with nowhere to put one.
+TEST_F(LantrovexCopyDbTest, WhereRefusedRowsHaveNowhereToGoTheItemFailsSayingWhyBeforeItDeletesOrWritesARow)
 {
-    // A service user's home that does not exist, here a file in its place.
-    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
-    const QString home = WriteFile(QStringLiteral("no home"), QByteArray());
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("HOME"), home);
-    const TRun ran = Start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + TableSession(), LogArgument()},
-                           dir.Path(), environment);
-    EXPECT_EQ(ran.ExitCode, ExitSuccess) << ran.Errors.toStdString() << LogLines().join(u'\n').toStdString();
-    EXPECT_EQ(TargetRows(), (QStringList{"1:Zoë", "2:-", "3:東京"}));
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
+    const QString replace = TableSession();
+    WriteBytes(replace, ReadFileBytes(replace).replace("LoadType=0", "LoadType=1"));
+    const QString append =
+        WriteFile(QStringLiteral("append.uld"), ReadFileBytes(replace).replace("LoadType=1", "LoadType=0"));
+    // A home with a plain file for its Documents, and one below a plain file.
+    const QString home = dir.File(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    WriteFile(QStringLiteral("home/Documents"), "not a folder");
+    WriteFile(QStringLiteral("no home"), "not a folder");
+    const struct {
+        const char* name;
+        QString home;
+    } homes[] = {{"Documents a file", home}, {"a home that cannot be made", dir.File(QStringLiteral("no home/user"))}};
+    for (const auto& h : homes) {
+        SCOPED_TRACE(h.name);
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("HOME"), h.home);
+        const QString reason = QStringLiteral("[error]\tCannot write the bad file: Cannot create folder \"%1/Documents/"
+                                              "Lantrovex\". Not a directory")
+                                   .arg(h.home);
+        // The Replace would refuse row 2 (a NULL NAME), the Append of the
+        // same table with a NAME nullable none.
+        for (const bool replacing : {true, false}) {
+            SCOPED_TRACE(replacing ? "Replace" : "Append, nothing refused");
+            TargetSql(QStringLiteral("DROP TABLE \"%1\"").arg(destination));
+            TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20)%2)")
+                          .arg(destination, replacing ? QStringLiteral(" NOT NULL") : QString()));
+            TargetSql(QStringLiteral("INSERT INTO \"%1\" VALUES (7, 'kept')").arg(destination));
+            QFile::remove(RunLog());
+            const TRun ran = Start(QStringLiteral(LVX_PROGRAM),
+                                   {QStringLiteral("session=") + (replacing ? replace : append), LogArgument()},
+                                   dir.Path(), environment);
+            const QStringList lines = LogLines();
+            EXPECT_EQ(ran.ExitCode, ExitFailure) << ran.Errors.toStdString();
+            EXPECT_EQ(TargetRows(), QStringList{"7:kept"});
+            EXPECT_TRUE(lines.contains(QStringLiteral("[error]\tConvert Failed"))) << lines.join(u'\n').toStdString();
+            EXPECT_EQ(lines.filter(QStringLiteral("Cannot write the bad file")), QStringList{reason})
+                << lines.join(u'\n').toStdString();
+            EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"Total Convert Records: 0", "End Convert"}));
+        }
+    }
 }
 
 // The program's own folders and files in a home (settings, data, rejected
@@ -1389,6 +1531,35 @@ TEST_F(LantrovexTableSetDbTest, TablesToBeCreatedGetTheirKeysAndIndexesOnceAndAS
     EXPECT_TRUE(log.contains(QStringLiteral("already exists"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Succeeded 2 tables"))) << log.toStdString();
     ExpectCopied(log);
+}
+
+// Under a home where refused rows have nowhere to go, no item of a
+// many-tables Replace starts: no table is made, none emptied, and each
+// item fails saying why.
+TEST_F(LantrovexTableSetDbTest, WhereRefusedRowsHaveNowhereToGoNoTableIsMadeOrEmptied)
+{
+    TargetSql(QStringLiteral("insert into \"%1\" values ('kept', 9)").arg(partial));
+    const QString session = WriteTableSetSession();
+    const QString home = dir.File(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    WriteFile(QStringLiteral("home/Documents"), "not a folder");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), home);
+    const TRun ran = Start(QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session, LogArgument()},
+                           dir.Path(), environment);
+    const QStringList lines = LogLines();
+    EXPECT_EQ(ran.ExitCode, ExitFailure) << ran.Errors.toStdString();
+    EXPECT_EQ(lines
+                  .filter(QStringLiteral("Cannot write the bad file: Cannot create folder \"") + home +
+                          QStringLiteral("/Documents/Lantrovex\". Not a directory"))
+                  .size(),
+              3)
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Failed (partly) 3 tables"))) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(TargetFirstColumn(QStringLiteral("select tablename from pg_tables where tablename like '%1'")
+                                    .arg(UniqueName(QStringLiteral("SET%")))),
+              QStringList{partial});
+    EXPECT_EQ(TargetFirstColumn(RowsSql(partial, QStringLiteral("\"NAME\", \"ID\""))), QStringList{"kept:9"});
 }
 
 TEST_F(LantrovexTableSetDbTest, TheTablesOfASchemaOtherThanTheLogonsOwnAreCopied)

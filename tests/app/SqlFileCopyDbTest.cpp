@@ -1,4 +1,5 @@
 #include "app/dest/UTableDestOptions.h"
+#include "core/system/USystemUtil.h"
 #include "database/sql/USqlExecutor.h"
 
 #include "DestTestKit.h"
@@ -102,6 +103,25 @@ TEST_F(SqlFileCopyDbTest, AnUpdateWithoutAKeyLeavesTheFileAndItsBackupAlone)
     WriteBytes(sqlFile + QStringLiteral(".bak"), "oldest");
     const QString log = RunToFile(QStringLiteral("Update"), QStringLiteral("UTF-8")).join(u'\n');
     EXPECT_TRUE(log.contains(QStringLiteral("Please check Update Key: "))) << log.toStdString();
+    EXPECT_EQ(ReadFileBytes(sqlFile), QByteArray("older"));
+    EXPECT_EQ(ReadFileBytes(sqlFile + QStringLiteral(".bak")), QByteArray("oldest"));
+}
+
+// A Replace into an SQL file writes its delete first: when refused rows
+// would have nowhere to go, the item fails before the file is written, and
+// the file there stays with its backup.
+TEST_F(SqlFileCopyDbTest, AReplaceWhoseRefusedRowsWouldHaveNowhereToGoWritesNoFile)
+{
+    QDir().mkpath(QFileInfo(sqlFile).path());
+    WriteBytes(sqlFile, "older");
+    WriteBytes(sqlFile + QStringLiteral(".bak"), "oldest");
+    const QString documents = GetProductDocumentsDir();
+    const FolderBlocked blocked(documents);
+    const QStringList log = RunToFile(QStringLiteral("Replace"), QStringLiteral("UTF-8"));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("[error]\tCannot write the bad file: Cannot create folder \"%1\". Not a directory")
+                         .arg(QDir::cleanPath(documents))))
+        << log.join(u'\n').toStdString();
     EXPECT_EQ(ReadFileBytes(sqlFile), QByteArray("older"));
     EXPECT_EQ(ReadFileBytes(sqlFile + QStringLiteral(".bak")), QByteArray("oldest"));
 }

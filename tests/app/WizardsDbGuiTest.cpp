@@ -770,6 +770,45 @@ TEST_F(WizardsDbGuiTest, TableSetToTableSetReplacesOneTableAndCreatesTheOther)
                   SourceRows(QStringLiteral("select * from \"%1\" order by 1").arg(table)));
 }
 
+// The window's run, as the command line's: when refused rows would have
+// nowhere to go (the folder of rejected-row files blocked), no item of a
+// many-tables Replace starts: the table to be made is not made, the one
+// to be replaced keeps its rows, and the output says why.
+TEST_F(WizardsDbGuiTest, WhereRefusedRowsHaveNowhereToGoTheRunMakesAndEmptiesNoTableAndSaysWhy)
+{
+    const QString kept = CreateTable(QStringLiteral("z_kept"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    const QString made = CreateTable(QStringLiteral("z_made"), QStringLiteral("\"ID\" integer, \"NOTE\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'kept ' || i from generate_series(1, 6) i").arg(kept));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'made ' || i from generate_series(1, 4) i").arg(made));
+    CreateTargetTable(QStringLiteral("z_kept"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecTarget(QStringLiteral("insert into \"%1\" values (99, 'old')").arg(kept));
+    ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(made));
+    targetTables << made;
+    const QString documents = GetProductDocumentsDir();
+
+    QString output;
+    RunWizard("TableSetToTableSet", [&](TWizardWindow& window) {
+        ChooseTables(window, {kept, made});
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        Click(window, "btnNext");
+        ASSERT_EQ(PageName(window), QStringLiteral("SimpleSummaryDlg"));
+        {
+            const FolderBlocked blocked(documents);
+            Click(window, "btnNext");
+            output = Output(window);
+        }
+        Click(window, "btnClose");
+    });
+    const QString reason = QStringLiteral("Cannot write the bad file: Cannot create folder \"%1\". Not a directory")
+                               .arg(QDir::cleanPath(documents));
+    EXPECT_EQ(output.count(reason), 2) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Failed (partly) 2 tables"))) << output.toStdString();
+    EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\"").arg(kept)), QStringList{"99|old"});
+    EXPECT_EQ(TargetRows(QStringLiteral("select count(*) from pg_tables where tablename = '%1'").arg(made)),
+              QStringList{"0"});
+}
+
 TEST_F(WizardsDbGuiTest, AFailedCheckKeepsItsPageAndMessageAndBackKeepsEveryValue)
 {
     const QString source = CreateTable(QStringLiteral("f_src"),

@@ -11,11 +11,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -206,6 +208,66 @@ TEST_F(BadFileCreatorTest, APathThatCannotBeWrittenMovesToTheDocumentsFolder)
     EXPECT_EQ(creator.FileName(), moved);
     EXPECT_EQ(ReadFileBytes(moved), Bom + "\"1\",\"say \"\"hi\"\"\"\r\n");
     QFile::remove(moved);
+}
+
+// When an item starts, the folder its refused rows would go to is made
+// and tested: the reader's, else the documents folder; neither taking a
+// file fails the item then, naming the folder and the reason. The test
+// leaves no file behind, and the rejected-row file itself is made only at
+// the first refused row.
+TEST_F(BadFileCreatorTest, TheFolderOfRefusedRowsIsMadeAndTestedBeforeTheItemWritesAndNoFileIsLeft)
+{
+    const QString documents = GetProductDocumentsDir();
+    const auto files = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList inDocuments = files(documents);
+
+    reader.BadFileName = dir.File(QStringLiteral("new/deeper/orders_bad.csv"));
+    reader.Open();
+    creator.Bind(reader);
+    creator.StartCreate();
+    creator.PrepareFolder();
+    EXPECT_TRUE(QFileInfo(dir.File(QStringLiteral("new/deeper"))).isDir());
+    EXPECT_EQ(files(dir.File(QStringLiteral("new/deeper"))), QStringList());
+    creator.Finish();
+
+    // The reader's folder takes no file: the documents folder does.
+    WriteBytes(dir.File(QStringLiteral("plain")), "a file, not a folder");
+    reader.BadFileName = dir.File(QStringLiteral("plain/orders_bad.csv"));
+    creator.Bind(reader);
+    creator.StartCreate();
+    creator.PrepareFolder();
+    EXPECT_EQ(files(documents), inDocuments);
+
+    // Neither takes one.
+    {
+        const FolderBlocked blocked(documents);
+        EXPECT_EQ(ErrorOf([&] { creator.PrepareFolder(); }),
+                  QStringLiteral("Cannot write the bad file: Cannot create folder \"%1\". Not a directory")
+                      .arg(QDir::cleanPath(documents)));
+        EXPECT_EQ(ErrorOf([] { TBadFileCreator::PrepareDocumentsFolder(); }),
+                  QStringLiteral("Cannot write the bad file: Cannot create folder \"%1\". Not a directory")
+                      .arg(QDir::cleanPath(documents)));
+    }
+    creator.Finish();
+    EXPECT_EQ(files(documents), inDocuments);
+}
+
+TEST(BadFileNameTest, AFolderThatCannotTakeAFileIsNamedWithTheSystemsReason)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    TestDir dir;
+    const QString locked = dir.File(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(locked));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(PrepareBadFileFolder(locked),
+              QStringLiteral("Cannot create a file in folder \"%1\". Permission denied").arg(locked));
+    EXPECT_EQ(PrepareBadFileFolder(locked + QStringLiteral("/sub")),
+              QStringLiteral("Cannot create folder \"%1/sub\". Permission denied").arg(locked));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(PrepareBadFileFolder(locked + QStringLiteral("/sub")), QString());
 }
 
 TEST_F(BadFileCreatorTest, EveryRowIsOnDiskWhenWriteRowReturns)

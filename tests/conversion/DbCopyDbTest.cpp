@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -716,9 +717,16 @@ TEST_F(DbCopyDbTest, ARejectedRowFileThatCannotBeWrittenFailsTheItemNamingTheFil
     ExecSql(QStringLiteral("insert into \"%1\" select g, case when g = 1500 then 500 else 1 end"
                            " from generate_series(1, 2500) g")
                 .arg(table));
-    // A file where the documents folder should be: it takes no file.
+    // A file where the documents folder should be, from the item's first
+    // record on (the folder was there when the item started): it takes no
+    // file.
     const QString badFile = GetTableBadFileName(table);
-    const FolderBlocked blocked(GetProductDocumentsDir());
+    const QString documents = GetProductDocumentsDir();
+    std::optional<FolderBlocked> blocked;
+    afterRecord = [&] {
+        if (!blocked)
+            blocked.emplace(documents);
+    };
     const QRegularExpression failure(
         QStringLiteral("^Cannot write the bad file: Cannot create file \"%1_[-_0-9]+\\.csv\"\\. Not a directory$")
             .arg(QRegularExpression::escape(badFile.chopped(4))));
@@ -726,6 +734,7 @@ TEST_F(DbCopyDbTest, ARejectedRowFileThatCannotBeWrittenFailsTheItemNamingTheFil
     for (bool blocks : {false, true}) {
         SCOPED_TRACE(blocks ? "in blocks" : "row by row");
         queueRows = blocks;
+        blocked.reset();
         ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
         const QString error = Copy(table, QStringLiteral("Append"));
         EXPECT_TRUE(failure.match(error).hasMatch()) << error.toStdString();
@@ -734,6 +743,35 @@ TEST_F(DbCopyDbTest, ARejectedRowFileThatCannotBeWrittenFailsTheItemNamingTheFil
         EXPECT_TRUE(TargetTableIsFree(table));
         EXPECT_FALSE(run->Status().ErrorMessage.contains(QStringLiteral("Please see the Bad File")));
         EXPECT_TRUE(run->Status().ErrorMessage.endsWith(error)) << run->Status().ErrorMessage.toStdString();
+    }
+    afterRecord = nullptr;
+}
+
+// Refused rows need a place: when the folder of the rejected-row files
+// cannot be made or written when the item starts, the item fails saying so
+// before its writer starts. A Replace deletes no row, a clean Append
+// writes none; nothing is left open.
+TEST_F(DbCopyDbTest, AnItemWhoseRefusedRowsWouldHaveNowhereToGoFailsBeforeItDeletesOrWritesARow)
+{
+    const QString table = CreateTables(QStringLiteral("NOWHERE"), QStringLiteral("\"ID\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" select g from generate_series(1, 1500) g").arg(table));
+    const QString documents = GetProductDocumentsDir();
+    const FolderBlocked blocked(documents);
+    for (const char* loadType : {"Replace", "Append"}) {
+        SCOPED_TRACE(loadType);
+        ExecTarget(QStringLiteral("truncate table \"%1_COPY\"").arg(table));
+        ExecTarget(QStringLiteral("insert into \"%1_COPY\" values (-1), (-2)").arg(table));
+        const QString error = Copy(table, QString::fromLatin1(loadType));
+        EXPECT_EQ(error, QStringLiteral("Cannot write the bad file: Cannot create folder \"%1\". Not a directory")
+                             .arg(QDir::cleanPath(documents)));
+        EXPECT_EQ(FirstColumnOf(*target, QStringLiteral("select string_agg(\"ID\"::text, ',' order by \"ID\")"
+                                                        " from \"%1_COPY\"")
+                                             .arg(table)),
+                  QStringList{"-2,-1"});
+        EXPECT_EQ(run->converter.CommittedRows(), 0);
+        EXPECT_FALSE(target->InTransaction());
+        EXPECT_TRUE(TargetTableIsFree(table));
+        EXPECT_TRUE(TableIsFree(TestSide::Source, table));
     }
 }
 

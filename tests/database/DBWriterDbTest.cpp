@@ -376,6 +376,64 @@ TEST_F(DBWriterDbTest, TwoThousandFiveHundredRowsCommitAtEveryThousandAndAtTheEn
     EXPECT_FALSE(Db().InTransaction());
 }
 
+// Another session locks the table after the first thousand rows were
+// committed: the server's lock time-out fails the next row for what the
+// server is in, not for the row, so the writer raises it for every load
+// type and both paths, and hands no row to the failure callback that
+// would reject it; the committed rows stay counted.
+TEST_F(DBWriterDbTest, ALockTheServerTimesOutRaisesAndIsNeverARefusedRow)
+{
+    const struct {
+        const char* loadType;
+        bool queued;
+    } cases[] = {{"Append", true}, {"Append", false}, {"Update", false}, {"Upsert", false}};
+    ExecOn(Db(), QStringLiteral("set lock_timeout = '200ms'"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.loadType) + (c.queued ? " in blocks" : " row by row"));
+        table.TableName =
+            CreateTable(QStringLiteral("LOCKED"), QStringLiteral("\"ID\" integer primary key, \"N\" integer"));
+        table.LoadType = QString::fromLatin1(c.loadType);
+        table.UpdateKey = QStringLiteral("ID");
+        if (table.LoadType != u"Append")
+            ExecSql(
+                QStringLiteral("insert into \"%1\" select g, 0 from generate_series(1, 1500) g").arg(table.TableName));
+        Columns({{"ID", ftInteger}, {"N", ftInteger}});
+        writer->QueueRows = c.queued;
+        int refused = 0;
+        const TDataWriter::TQueueFailure onFailure = [&](int, const QString&) {
+            ++refused;
+            return true;
+        };
+        const auto write = [&](int from, int to) {
+            for (int row = from; row <= to; ++row) {
+                writer->BeginRecord();
+                writer->SetValue(0, QString::number(row));
+                writer->SetValue(1, QStringLiteral("1"));
+                writer->Write();
+            }
+            if (c.queued)
+                writer->WriteQueue(onFailure);
+        };
+        writer->BeforeWork();
+        EXPECT_EQ(writer->StartQueue(), c.queued);
+        write(1, 1000);
+        auto other = ConnectTestDatabase();
+        other->StartTransaction();
+        ExecOn(*other, QStringLiteral("lock table \"%1\" in access exclusive mode").arg(table.TableName));
+
+        const Exception failure = FailureOf([&] { write(1001, 1500); });
+        other->Rollback();
+        EXPECT_EQ(failure.SqlState(), "55P03") << failure.Message().toStdString();
+        EXPECT_TRUE(failure.Message().contains(QStringLiteral("lock timeout"))) << failure.Message().toStdString();
+        EXPECT_EQ(refused, 0);
+        EXPECT_EQ(writer->GetCommittedCount(), 1000);
+        writer->AbortWork();
+        EXPECT_EQ(FirstColumn(QStringLiteral("select count(*) from \"%1\" where \"N\" = 1").arg(table.TableName)),
+                  QStringList{"1000"});
+    }
+    ExecOn(Db(), QStringLiteral("set lock_timeout = 0"));
+}
+
 TEST_F(DBWriterDbTest, LargeObjectsRunUnpreparedAndDatesOfFailingRowsAreLoggedTwentyTimes)
 {
     table.TableName =

@@ -64,33 +64,64 @@ TEST(OdbcErrorTest, AServerOutOfAResourceFailsEveryRowButARowsOwnLimitDoesNot)
     const struct {
         const char* state;
         bool outOfResource;
+        bool failsEveryRow = outOfResource;
     } cases[] = {
-        {"53000", true},  // PostgreSQL: insufficient resources
-        {"53100", true},  // PostgreSQL: disk full (a full tablespace)
-        {"53200", true},  // PostgreSQL: out of memory
-        {"53300", true},  // PostgreSQL: too many connections
-        {"53400", true},  // PostgreSQL: a configuration limit
-        {"57011", true},  // DB2 SQL0289N, SQL0968C, SQL0964C: a full table space, file system or log
-        {"57009", true},  // DB2: the same, for the time being
-        {"57059", true},  // DB2: not enough space in the table space
-        {"54032", true},  // DB2: the table at its largest size
-        {"54047", true},  // DB2: the table space at its largest size
-        {"57014", false}, // a statement cancelled: not a resource
-        {"54000", false}, // PostgreSQL: a row too big, the row's own
-        {"54001", false}, // a statement too long: a smaller one passes
-        {"22001", false}, // a value too long
-        {"23505", false}, // a duplicate key
-        {"5", false},
-        {"", false},
+        {"53000", true},        // PostgreSQL: insufficient resources
+        {"53100", true},        // PostgreSQL: disk full (a full tablespace)
+        {"53200", true},        // PostgreSQL: out of memory
+        {"53300", true},        // PostgreSQL: too many connections
+        {"53400", true},        // PostgreSQL: a configuration limit
+        {"57011", true},        // DB2 SQL0289N, SQL0968C, SQL0964C: a full table space, file system or log
+        {"57009", true},        // DB2: the same, for the time being
+        {"57059", true},        // DB2: not enough space in the table space
+        {"54032", true},        // DB2: the table at its largest size
+        {"54047", true},        // DB2: the table space at its largest size
+        {"57014", false, true}, // a statement time-out: the server's state, not a resource
+        {"54000", false},       // PostgreSQL: a row too big, the row's own
+        {"54001", false},       // a statement too long: a smaller one passes
+        {"22001", false},       // a value too long
+        {"23505", false},       // a duplicate key
+        {"5", false},           // no SQLSTATE
+        {"", false},            // not the database's failure
     };
     for (const auto& c : cases) {
         const Exception error = odbc::Error({QStringLiteral("message"), QString::fromLatin1(c.state)}, "context");
         EXPECT_EQ(IsServerOutOfResource(error), c.outOfResource) << c.state;
-        EXPECT_EQ(FailsEveryRow(Exception::Rewrapped(error, QStringLiteral("INSERT ..."))), c.outOfResource)
-            << c.state;
+        EXPECT_EQ(FailsEveryRow(Exception::Rewrapped(error, QStringLiteral("INSERT ..."))), c.failsEveryRow) << c.state;
         EXPECT_FALSE(IsTransactionLost(error)) << c.state;
     }
     EXPECT_TRUE(FailsEveryRow(odbc::Error({QStringLiteral("message"), QStringLiteral("42P01")}, "context")));
+}
+
+// A lock another session holds, a time limit of the server, a deadlock or
+// a serialization failure fail the row because of the server's state, not
+// the row's values: every row sent meanwhile fails the same way. A
+// statement the program cancelled itself is told apart by its own state.
+TEST(OdbcErrorTest, ALockOrTimeLimitOfTheServerFailsEveryRowButTheProgramsOwnCancelDoesNot)
+{
+    const struct {
+        const char* state;
+        bool serverState;
+    } cases[] = {
+        {"55P03", true},  // PostgreSQL: lock not available (lock_timeout)
+        {"57014", true},  // PostgreSQL: statement_timeout; DB2 SQL0952N: an interrupt or a time limit
+        {"40P01", true},  // PostgreSQL: deadlock
+        {"40001", true},  // PostgreSQL: serialization failure; DB2 SQL0911N: deadlock or lock time-out
+        {"57033", true},  // DB2 SQL0913N: deadlock or lock time-out, the statement rolled back
+        {"HY008", false}, // the program's own cancel (a user's Stop)
+        {"55000", false}, // PostgreSQL: an object in the wrong state, the statement's own
+        {"57P01", false}, // the server ended the session: the transaction is lost instead
+        {"23505", false}, // a duplicate key: the row's own
+        {"22001", false}, // a value too long
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const Exception error = odbc::Error({QStringLiteral("message"), QString::fromLatin1(c.state)}, "context");
+        EXPECT_EQ(IsServerStateFailure(error), c.serverState) << c.state;
+        EXPECT_FALSE(IsServerOutOfResource(error)) << c.state;
+        EXPECT_EQ(FailsEveryRow(Exception::Rewrapped(error, QStringLiteral("INSERT ..."))), c.serverState) << c.state;
+    }
+    EXPECT_EQ(odbc::CancelledState, QStringLiteral("HY008"));
 }
 
 } // namespace

@@ -4,10 +4,15 @@
 #include "TestUtil.h"
 
 #include "platform/Exception.h"
+#include "platform/cli/OdbcApi.h"
 #include "platform/cli/UniProvider.h"
 #include "platform/cli/UniQuery.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -255,6 +260,58 @@ TEST_F(UniConnectionDbTest, ACommitWhoseConnectionBreaksBeforeItsAnswerIsInDoubt
     EXPECT_TRUE(commit.CommitInDoubt()) << commit.SqlState().toStdString() << " " << commit.Message().toStdString();
     EXPECT_FALSE(writer->InTransaction());
     EXPECT_EQ(Ids(Db()), QStringList{"7"});
+}
+
+// A lock held by another session or a time limit of the server fails the
+// statement with the server's state, which fails every row the same way;
+// a statement the program cancels itself (a user's Stop) fails with the
+// state of a cancel asked for, though PostgreSQL answers both the cancel
+// and its statement time-out with 57014.
+TEST_F(UniConnectionDbTest, TheServersLockAndTimeLimitsAreToldFromACancelTheProgramAskedFor)
+{
+    auto writer = ConnectTestDatabase();
+    const auto run = [&](const QString& sql) {
+        return FailureOf([&] {
+            TUniQuery query(writer.get());
+            query.SetSQL(sql);
+            query.Execute();
+        });
+    };
+
+    // Another session holds the table: the insert waits for its lock.
+    auto holder = ConnectTestDatabase();
+    holder->StartTransaction();
+    ExecOn(*holder, QStringLiteral("lock table \"%1\" in access exclusive mode").arg(table));
+    ExecOn(*writer, QStringLiteral("set lock_timeout = '200ms'"));
+    const Exception lock = run(QStringLiteral("insert into \"%1\" values (1)").arg(table));
+    EXPECT_EQ(lock.SqlState(), "55P03") << lock.Message().toStdString();
+    EXPECT_TRUE(IsServerStateFailure(lock));
+    ExecOn(*writer, QStringLiteral("set lock_timeout = 0"));
+    ExecOn(*writer, QStringLiteral("set statement_timeout = '200ms'"));
+    const Exception timeOut = run(QStringLiteral("insert into \"%1\" values (1)").arg(table));
+    EXPECT_EQ(timeOut.SqlState(), "57014") << timeOut.Message().toStdString();
+    EXPECT_TRUE(IsServerStateFailure(timeOut));
+    EXPECT_TRUE(FailsEveryRow(timeOut));
+    ExecOn(*writer, QStringLiteral("set statement_timeout = 0"));
+
+    // The program cancels the waiting insert, as a Stop does, until it ends.
+    std::atomic<bool> ended{false};
+    std::thread stopper([&] {
+        for (int i = 0; i < 3000 && !ended; ++i) {
+            writer->CancelRunning();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const Exception cancelled = run(QStringLiteral("insert into \"%1\" values (1)").arg(table));
+    ended = true;
+    stopper.join();
+    holder->Rollback();
+    EXPECT_EQ(cancelled.SqlState(), odbc::CancelledState) << cancelled.Message().toStdString();
+    EXPECT_TRUE(cancelled.Message().contains(QStringLiteral("cancel"))) << cancelled.Message().toStdString();
+    EXPECT_FALSE(IsServerStateFailure(cancelled));
+    EXPECT_FALSE(FailsEveryRow(cancelled));
+    EXPECT_FALSE(cancelled.TransactionLost());
+    EXPECT_EQ(Ids(Db()), QStringList());
 }
 
 } // namespace
