@@ -375,6 +375,13 @@ void TSqlForm::actRunSqlExecute()
 
 void TSqlForm::RunOnce()
 {
+    // The values are asked for before the window lets go of what it shows,
+    // so a run called off leaves it as it was.
+    QString cancelled;
+    if (!TakeRunText(cancelled)) {
+        ShowRunCancelled(cancelled);
+        return;
+    }
     ElapsedMs = 0;
     AffectedTotal = 0;
     m_outcome = TScriptOutcome();
@@ -415,7 +422,7 @@ void TSqlForm::RunOnce()
     AppendMessage(SecondsText(ElapsedMs) + QStringLiteral(" seconds. "));
 }
 
-void TSqlForm::ExecuteSql()
+bool TSqlForm::TakeRunText(QString& cancelled)
 {
     m_runText = GetRunText();
     int lineTo = 0;
@@ -425,11 +432,23 @@ void TSqlForm::ExecuteSql()
         edtSql->getSelection(&m_runLine, &m_runIndex, &lineTo, &indexTo);
     m_scriptLines.SetText(m_runText);
     LogDebug(m_scriptLines.Text());
+    return ApplyDefinedValues(cancelled);
+}
+
+void TSqlForm::ShowRunCancelled(const QString& macro)
+{
+    memInfo->setPlainText(QStringLiteral("Cancelled: no value was set for \"") + macro +
+                          QStringLiteral("\", so nothing was run."));
+    SetMessagesColour(Qt::black);
+    pnlInfo->show();
+}
+
+void TSqlForm::ExecuteSql()
+{
     edtSql->viewport()->setCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([this] { edtSql->viewport()->setCursor(Qt::IBeamCursor); });
     SetMessagesColour(Qt::black);
     ShowMessagesPane();
-    ApplyDefinedValues();
     const QString test = TrimControls(m_script.SQL()).toLower();
     if (test.startsWith(u"select") || test.startsWith(u"pragma"))
         OpenQuery();
@@ -562,14 +581,23 @@ void TSqlForm::ClearFailedStatementMark()
                           edtSql->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 
-void TSqlForm::ApplyDefinedValues()
+bool TSqlForm::ApplyDefinedValues(QString& cancelled)
 {
     m_parser.CollectDefines();
     m_parser.ReplaceReferences();
     m_script.SetSQL(m_scriptLines.Text());
     m_script.ClearMacros();
-    for (const QString& name : m_script.MacroNames())
-        m_script.SetMacroValue(name, m_parser.AskValue(name));
+    // A cancelled question is no empty value: a macro that holds a
+    // statement's condition would then change every row.
+    for (const QString& name : m_script.MacroNames()) {
+        const std::optional<QString> value = m_parser.AskValue(name);
+        if (!value) {
+            cancelled = name;
+            return false;
+        }
+        m_script.SetMacroValue(name, *value);
+    }
+    return true;
 }
 
 bool TSqlForm::OpensViewer(TFieldType type)

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFont>
 #include <QHeaderView>
@@ -29,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -104,6 +106,32 @@ protected:
                 return int(QDialog::Rejected);
             input.setTextValue(text);
             return int(QDialog::Accepted);
+        });
+    }
+
+    // F5 in the editor of the active window (after a dialog closed, the
+    // window system activates the window again; offscreen, the test does).
+    void PressF5()
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form->edtSql, Qt::Key_F5);
+    }
+    // Answers the next "Set Value" question as a person does: the dialog
+    // shows itself modally and `hands` types into it and clicks or presses
+    // a key there.
+    void AnswerValueByHand(std::function<void(QInputDialog&)> hands)
+    {
+        dialogs.Modals.push_back([this, hands](QDialog& dialog) {
+            auto& input = dynamic_cast<QInputDialog&>(dialog);
+            asked << input.windowTitle() + u':' + input.labelText();
+            QTimer::singleShot(0, &input, [&input, hands] { hands(input); });
+            // Hands that left it unanswered fail the test, never hang it.
+            QTimer::singleShot(60000, &input, [&input] {
+                ADD_FAILURE() << "\"Set Value\" was left unanswered";
+                input.reject();
+            });
+            return input.exec();
         });
     }
 
@@ -245,11 +273,12 @@ TEST_F(SqlFormDbGuiTest, DefinesAndMacrosApplyToTheRunNotToTheEditor)
     EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("name 2"));
     EXPECT_EQ(form->edtSql->text(), sql);
 
-    // Cancelled, the macro is empty and the run goes on (to the server's error).
+    // Cancelled, nothing runs: the result of before stays.
     AnswerValue(QString());
     Run(sql);
     EXPECT_EQ(asked.size(), 2);
-    EXPECT_EQ(MessagesColour(), QColor(Qt::red));
+    EXPECT_EQ(MessagesColour(), QColor(Qt::black));
+    EXPECT_EQ(Grid().rowCount(), 1);
 
     // With a selection only the selection runs.
     form->edtSql->setText(
@@ -353,6 +382,88 @@ private:
 
     TSqlForm& m_form;
 };
+
+TEST_F(SqlFormDbGuiTest, CancelOrEscapeInSetValueRunsNothingOfTheTextWhileOkWithNothingTypedGivesTheEmptyValue)
+{
+    const QString table = KeyedTable(4);
+    const QString sequence = UniqueName(QStringLiteral("SEQ"));
+    ExecSql(QStringLiteral("create sequence \"%1\"").arg(sequence));
+    const auto dropSequence = qScopeGuard([&] { ExecSql(QStringLiteral("drop sequence \"%1\"").arg(sequence)); });
+    const auto edit = [](QInputDialog& dialog) { return dialog.findChild<QLineEdit*>(); };
+    const auto click = [](QInputDialog& dialog, QDialogButtonBox::StandardButton button) {
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(button), Qt::LeftButton);
+    };
+    const std::function<void(QInputDialog&)> cancel = [&](QInputDialog& dialog) {
+        QTest::keyClicks(edit(dialog), QStringLiteral("1 = 1"));
+        click(dialog, QDialogButtonBox::Cancel);
+    };
+    const std::function<void(QInputDialog&)> escape = [&](QInputDialog& dialog) {
+        QTest::keyClick(edit(dialog), Qt::Key_Escape);
+    };
+    const auto typed = [&](const QString& text) {
+        return std::function<void(QInputDialog&)>([&, text](QInputDialog& dialog) {
+            QTest::keyClicks(edit(dialog), text);
+            click(dialog, QDialogButtonBox::Ok);
+        });
+    };
+    GridHands hands(*form);
+    const QString sql = QStringLiteral("select \"ID\" from \"%1\" order by 1").arg(table);
+    const struct {
+        const char* Name;
+        QString Sql;
+        std::vector<std::function<void(QInputDialog&)>> Answers;
+        QString Cancelled; // the macro whose question ends the run
+    } cases[] = {
+        {"Cancel", QStringLiteral("delete from \"%1\" &cond").arg(table), {cancel}, QStringLiteral("cond")},
+        {"Escape", QStringLiteral("delete from \"%1\" &cond").arg(table), {escape}, QStringLiteral("cond")},
+        {"the second of two",
+         QStringLiteral("update \"%1\" set \"NAME\" = &name &cond").arg(table),
+         {typed(QStringLiteral("'gone'")), escape},
+         QStringLiteral("cond")},
+        {"after a DEFINE",
+         QStringLiteral("-- DEFINE t=\"%1\"\ndelete from &&t &cond;\ndelete from &&t").arg(table),
+         {cancel},
+         QStringLiteral("cond")},
+        {"a query", QStringLiteral("select nextval('\"%1\"') &x").arg(sequence), {escape}, QStringLiteral("x")},
+    };
+    for (const auto& c : cases) {
+        // A result shown before stays shown, beside the word that nothing ran.
+        Run(sql);
+        ASSERT_EQ(Grid().rowCount(), 4) << c.Name;
+        const QString status = form->StatusPanel->text();
+        asked.clear();
+        for (const auto& answer : c.Answers)
+            AnswerValueByHand(answer);
+        form->edtSql->setText(c.Sql);
+        PressF5();
+        EXPECT_EQ(asked.size(), static_cast<qsizetype>(c.Answers.size())) << c.Name;
+        EXPECT_EQ(asked.value(asked.size() - 1), QStringLiteral("Set Value:Enter value for \"%1\"").arg(c.Cancelled))
+            << c.Name;
+        EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" || \"NAME\" from \"%1\" order by 1").arg(table)),
+                  (QStringList{"1name 1", "2name 2", "3name 3", "4name 4"}))
+            << c.Name;
+        EXPECT_EQ(
+            Messages(),
+            QStringList{QStringLiteral("Cancelled: no value was set for \"%1\", so nothing was run.").arg(c.Cancelled)})
+            << c.Name;
+        EXPECT_TRUE(form->pnlInfo->isVisibleTo(form.get())) << c.Name;
+        EXPECT_TRUE(form->pnlGrid->isVisibleTo(form.get())) << c.Name;
+        EXPECT_EQ(Grid().rowCount(), 4) << c.Name;
+        EXPECT_EQ(form->StatusPanel->text(), status) << c.Name;
+        EXPECT_FALSE(form->Running()) << c.Name;
+        EXPECT_TRUE(dialogs.Messages.isEmpty()) << c.Name << dialogs.Messages.join(u'\n').toStdString();
+    }
+    // The query's statement never reached the server.
+    EXPECT_EQ(FirstColumn(QStringLiteral("select is_called::text from \"%1\"").arg(sequence)), QStringList{"false"});
+
+    // OK with nothing typed: the macro is empty and the run goes on.
+    AnswerValueByHand(typed(QString()));
+    form->edtSql->setText(QStringLiteral("delete from \"%1\" where \"ID\" = 1 &cond").arg(table));
+    PressF5();
+    EXPECT_EQ(Messages().value(0), QStringLiteral("1 Affected"));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\" order by 1").arg(table)),
+              (QStringList{"2", "3", "4"}));
+}
 
 TEST_F(SqlFormDbGuiTest, AnEditorOpenedAndLeftUnchangedEditsNothingAndANullStaysNull)
 {
