@@ -249,7 +249,7 @@ void TDataSetModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     try {
-        m_run->Run([this, rows = FetchBlock] { m_dataSet->FetchMore(rows); });
+        ReadOn([this, rows = FetchBlock] { m_dataSet->FetchMore(rows); });
     } catch (const std::exception& e) {
         // The grid asks again while it scrolls: one report is enough.
         m_fetchFailed = true;
@@ -263,10 +263,15 @@ void TDataSetModel::FetchAll()
     if (!Active() || m_dataSet->UniDirectional())
         return;
     const auto show = qScopeGuard([this] { ShowFetched(); });
-    m_run->RunStoppable([this] {
+    ReadOn([this] {
         while (!m_run->StopRequested() && m_dataSet->FetchMore(FetchBlock)) {
         }
     });
+}
+
+void TDataSetModel::ReadOn(const std::function<void()>& read)
+{
+    m_run->RunStoppable(read);
 }
 
 void TDataSetModel::Refresh()

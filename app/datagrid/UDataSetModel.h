@@ -64,7 +64,8 @@ public:
     QString CellText(int row, int column) const;
     bool IsNull(int row, int column) const;
     // Reads the rest of the result; Stop ends it after the rows of the block
-    // being read.
+    // being read, or at once where the driver ends a fetch: the rows read
+    // are then the result (Refresh reads it anew).
     void FetchAll();
     // Opens the data set again (its cached edits dropped) and reads its
     // first FetchBlock rows. Stop ends it: the data set then stays closed.
@@ -98,6 +99,8 @@ signals:
 private:
     // Whether the data set is open and no run is changing it.
     bool Active() const;
+    // Reads more of the result through Runner(); a Stop is no failure.
+    void ReadOn(const std::function<void()>& read);
     // Takes in the records the data set read beyond those shown.
     void ShowFetched();
     // What a cell shows: its text and whether it is NULL; false when it

@@ -103,6 +103,11 @@ TSqlForm::TSqlForm(QWidget* parent) : QDialog(parent)
     };
     m_script.OnError = [this](const QString&, const QString& message, TErrorAction& action) {
         action = eaAbort;
+        // A statement that a Stop kept from starting did not fail: it was not run.
+        if (message == TUniConnection::NotStartedText()) {
+            OnWindow([this] { m_outcome.Stopped = true; });
+            return;
+        }
         OnWindow([this, statement = m_script.Current(), message] { scrSqlError(statement, message); });
     };
     m_parser.DialogParent = this;
@@ -465,7 +470,7 @@ void TSqlForm::RunScript()
         m_script.Execute(); // its failures are shown through scrSqlError
         fetchFailure = ReadFirstRows(firstRows);
     });
-    ReportFetchFailure(fetchFailure);
+    EndRead(fetchFailure);
 }
 
 void TSqlForm::OpenQuery()
@@ -486,7 +491,7 @@ void TSqlForm::OpenQuery()
         }
         fetchFailure = ReadFirstRows(firstRows);
     });
-    ReportFetchFailure(fetchFailure);
+    EndRead(fetchFailure);
     if (failure.isNull())
         return;
     AppendMessage(failure);
@@ -505,10 +510,11 @@ QString TSqlForm::ReadFirstRows(int rows)
     return QString();
 }
 
-void TSqlForm::ReportFetchFailure(const QString& message)
+void TSqlForm::EndRead(const QString& fetchFailure)
 {
-    if (!message.isEmpty())
-        ReportException(this, Exception(message));
+    // The user's Stop is no failure.
+    if (!Runner().StopRequested() && !fetchFailure.isEmpty())
+        ReportException(this, Exception(fetchFailure));
 }
 
 void TSqlForm::RunInBackground(const std::function<void()>& work)

@@ -193,8 +193,9 @@ private:
     // result whose rows are slow to come leaves the program painted too.
     // The failure's message, or an empty text.
     QString ReadFirstRows(int rows);
-    // Back on the window's thread: a failure of reading the first rows.
-    void ReportFetchFailure(const QString& message);
+    // Back on the window's thread after a run: a failure of reading the
+    // first rows is reported; after a Stop nothing is.
+    void EndRead(const QString& fetchFailure);
     // Runs the work on a worker thread (Runner()); an exception the work
     // lets escape is raised here again.
     void RunInBackground(const std::function<void()>& work);

@@ -66,7 +66,12 @@ void TUniDataSet::OpenResult(void* statement)
         m_fields.push_back(std::make_unique<TUniField>(this, i, columns[i]));
     m_active = true;
     m_bof = true;
-    m_eof = !FetchNext();
+    try {
+        m_eof = !FetchNext();
+    } catch (...) {
+        Close(); // no data set is left open without its first row
+        throw;
+    }
     m_recNo = m_eof ? 0 : 1;
 }
 

@@ -127,7 +127,8 @@ public:
 
 protected:
     // Starts reading the result open on `statement` (an SQLHSTMT): fields,
-    // then the first row.
+    // then the first row. When reading the first row fails, the data set is
+    // closed again.
     void OpenResult(void* statement);
     // Frees what the subclass holds of the connection (statements).
     virtual void ReleaseStatements() {}

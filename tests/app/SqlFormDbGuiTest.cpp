@@ -9,6 +9,8 @@
 #include "app/sides/UTargetSqlWindow.h"
 #include "app/sqlwindow/USqlForm.h"
 #include "app/sqlwindow/USqlWindows.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniQuery.h"
 #include "platform/settings/MruList.h"
 
 #include "TestDatabase.h"
@@ -33,6 +35,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
@@ -42,6 +45,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -109,6 +113,16 @@ protected:
         });
     }
 
+    // Whether a statement holding `text` is active in the server on another
+    // connection than the test's own: executing, or waiting for a lock.
+    bool ServerRuns(const QString& text)
+    {
+        QString literal = text;
+        literal.replace(u'\'', QStringLiteral("''"));
+        return FirstColumn(QStringLiteral("select count(*) from pg_stat_activity where state = 'active'"
+                                          " and pid <> pg_backend_pid() and position('%1' in query) > 0")
+                               .arg(literal)) != QStringList{"0"};
+    }
     // F5 in the editor of the active window (after a dialog closed, the
     // window system activates the window again; offscreen, the test does).
     void PressF5()
@@ -819,6 +833,29 @@ private:
     QTimer m_timer;
 };
 
+// Clicks the window's Stop, as a person does, once `ready` says so while a
+// statement of the window runs (asked every 20 ms meanwhile).
+class StopWhen : public QObject {
+public:
+    StopWhen(TSqlForm& form, std::function<bool()> ready) : m_form(form), m_ready(std::move(ready))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (Clicked || !m_form.Runner().Running() || !m_ready())
+                return;
+            Clicked = true;
+            QTest::mouseClick(m_form.tbBreak, Qt::LeftButton);
+        });
+        m_timer.start();
+    }
+    bool Clicked = false;
+
+private:
+    TSqlForm& m_form;
+    std::function<bool()> m_ready;
+    QTimer m_timer;
+};
+
 TEST_F(SqlFormDbGuiTest, RefreshLastAndPostRunOnTheWorkerLikeRunWhileInputIsRefused)
 {
     const QString table =
@@ -917,9 +954,10 @@ TEST_F(SqlFormDbGuiTest, StopEndsTheRunningStatementAndTheWindowSaysMeanwhileTha
         QString Sql;
         QString Report; // the line before the driver's message
     } cases[] = {
-        {"a query", QStringLiteral("select pg_sleep(15)"), QString()},
+        {"a query", QStringLiteral("select pg_sleep(15) as \"%1\"").arg(table), QString()},
         {"a script",
-         QStringLiteral("insert into \"%1\" values (1);\nselect pg_sleep(15);\ninsert into \"%1\" values (2);")
+         QStringLiteral("insert into \"%1\" values (1);\nselect pg_sleep(15) as \"%1\";\n"
+                        "insert into \"%1\" values (2);")
              .arg(table),
          QStringLiteral("Statement 1 ran and was committed; statement 2 (line 2) failed: ")},
     };
@@ -934,10 +972,13 @@ TEST_F(SqlFormDbGuiTest, StopEndsTheRunningStatementAndTheWindowSaysMeanwhileTha
             refused = StatusReason();
             closed = form->close(); // the close box, as the window system sends it
             EXPECT_TRUE(form->tbBreak->isEnabled()) << c.Name;
-            QTest::mouseClick(form->tbBreak, Qt::LeftButton);
         });
+        // Stop once the statement sleeps in the server: the driver ends it.
+        const StopWhen stop(
+            *form, [&] { return ticks.Count > 0 && ServerRuns(QStringLiteral("pg_sleep(15) as \"%1\"").arg(table)); });
         form->edtSql->setText(c.Sql);
         QTest::mouseClick(form->tbRun, Qt::LeftButton);
+        EXPECT_TRUE(stop.Clicked) << c.Name;
         EXPECT_GE(ticks.Count, 1) << c.Name;
         EXPECT_FALSE(form->Running()) << c.Name;
         EXPECT_EQ(status, QStringLiteral("Executing... Stop ends the statement.")) << c.Name;
