@@ -271,7 +271,8 @@ void TDataSetModel::FetchAll()
 
 void TDataSetModel::ReadOn(const std::function<void()>& read)
 {
-    m_run->RunStoppable(read);
+    if (m_run->RunStoppable(read))
+        m_dataSet->EndResult();
 }
 
 void TDataSetModel::Refresh()
@@ -281,12 +282,25 @@ void TDataSetModel::Refresh()
     // Whatever the run leaves (the rows read, or a data set that failed to
     // open), the model shows it.
     const auto reload = qScopeGuard([this] { Reload(); });
-    m_run->RunStoppable([this, rows = FetchBlock] {
-        m_dataSet->Close();
-        m_dataSet->Open();
-        if (!m_dataSet->UniDirectional())
-            m_dataSet->FetchMore(rows);
+    // What the data set showed waits aside until the new rows are in: a
+    // Stop brings it back as it was, read on where it was.
+    TUniDataSet::TSetAside before;
+    const bool stopped = m_run->RunStoppable([this, &before, rows = FetchBlock] {
+        before = m_dataSet->SetAside();
+        try {
+            m_dataSet->Open();
+            if (!m_dataSet->UniDirectional())
+                m_dataSet->FetchMore(rows);
+        } catch (...) {
+            if (!m_run->StopRequested())
+                before.reset(); // its cursor closed here, on the worker
+            throw;
+        }
+        if (!m_run->StopRequested())
+            before.reset();
     });
+    if (stopped && before)
+        m_dataSet->Restore(std::move(before));
 }
 
 void TDataSetModel::ShowFetched()

@@ -68,7 +68,8 @@ public:
     // are then the result (Refresh reads it anew).
     void FetchAll();
     // Opens the data set again (its cached edits dropped) and reads its
-    // first FetchBlock rows. Stop ends it: the data set then stays closed.
+    // first FetchBlock rows. Stop ends it: the data set then holds again
+    // what it held before, edits included.
     void Refresh();
     // As a run begins (the worker not yet started): keeps what the rows
     // from `first` to `last` and the titles show, so that they show the
@@ -99,7 +100,9 @@ signals:
 private:
     // Whether the data set is open and no run is changing it.
     bool Active() const;
-    // Reads more of the result through Runner(); a Stop is no failure.
+    // Reads more of the result through Runner(). After a Stop the rows read
+    // are the result: it is read no further, not even by the grid scrolling
+    // on (a cancel that reached the statement may have closed its cursor).
     void ReadOn(const std::function<void()>& read);
     // Takes in the records the data set read beyond those shown.
     void ShowFetched();

@@ -303,10 +303,13 @@ void TSqlForm::RunnerChanged()
         StatusReason->clear();
     } else if (Runner().StopRequested()) {
         // What the run read (if anything) shows itself; the earlier run's
-        // count would no longer be true, nor a refusal told during it.
+        // count would no longer be true, nor a refusal told during it. The
+        // rows the grid takes in after the run leave the word standing.
+        m_stopShown = true;
         StatusPanel->setText(QStringLiteral("Stopped."));
         StatusReason->clear();
     } else {
+        m_stopShown = false;
         StatusPanel->setText(m_statusBefore);
         StatusReason->setText(m_reasonBefore);
     }
@@ -512,9 +515,15 @@ QString TSqlForm::ReadFirstRows(int rows)
 
 void TSqlForm::EndRead(const QString& fetchFailure)
 {
-    // The user's Stop is no failure.
-    if (!Runner().StopRequested() && !fetchFailure.isEmpty())
-        ReportException(this, Exception(fetchFailure));
+    if (!Runner().StopRequested()) {
+        if (!fetchFailure.isEmpty())
+            ReportException(this, Exception(fetchFailure));
+        return;
+    }
+    // Stopped: the rows read are the result, read no further (a cancel that
+    // reached the statement may have closed its cursor).
+    if (m_query.Active())
+        m_query.EndResult();
 }
 
 void TSqlForm::RunInBackground(const std::function<void()>& work)
@@ -648,11 +657,13 @@ void TSqlForm::ShowRunStatus(qint64 elapsedMs)
 
 void TSqlForm::ShowRecordCount()
 {
-    // The grid lets go of the query while a run has it.
-    if (!m_query.Active() || SqlGrid->DataModel()->DataSet() != &m_query)
+    // The grid lets go of the query while a run has it; after a Stop the
+    // status says so until the next run.
+    if (m_stopShown || !m_query.Active() || SqlGrid->DataModel()->DataSet() != &m_query)
         return;
     const QString count = QString::number(m_query.RecordCount()) + QStringLiteral(" record(s)  ");
-    StatusPanel->setText((m_query.AllFetched() ? QString() : QStringLiteral("at least ")) + count +
+    const bool whole = m_query.AllFetched() && !m_query.EndedEarly();
+    StatusPanel->setText((whole ? QString() : QStringLiteral("at least ")) + count +
                          SecondsText(static_cast<double>(m_runMs)) + QStringLiteral(" second(s)"));
 }
 

@@ -194,7 +194,8 @@ private:
     // The failure's message, or an empty text.
     QString ReadFirstRows(int rows);
     // Back on the window's thread after a run: a failure of reading the
-    // first rows is reported; after a Stop nothing is.
+    // first rows is reported; after a Stop nothing is, and the rows read
+    // are the result.
     void EndRead(const QString& fetchFailure);
     // Runs the work on a worker thread (Runner()); an exception the work
     // lets escape is raised here again.
@@ -256,5 +257,8 @@ private:
     // The status line before the run that now shows it is running.
     QString m_statusBefore;
     QString m_reasonBefore;
+    // The status line says "Stopped." (the last run was stopped): the
+    // record count leaves it standing.
+    bool m_stopShown = false;
     friend class TRunScope;
 };
