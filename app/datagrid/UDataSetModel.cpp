@@ -249,7 +249,7 @@ void TDataSetModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     try {
-        m_run->Run([this, rows = FetchBlock] { m_dataSet->FetchMore(rows); });
+        ReadOn([this, rows = FetchBlock] { m_dataSet->FetchMore(rows); });
     } catch (const std::exception& e) {
         // The grid asks again while it scrolls: one report is enough.
         m_fetchFailed = true;
@@ -263,10 +263,16 @@ void TDataSetModel::FetchAll()
     if (!Active() || m_dataSet->UniDirectional())
         return;
     const auto show = qScopeGuard([this] { ShowFetched(); });
-    m_run->RunStoppable([this] {
+    ReadOn([this] {
         while (!m_run->StopRequested() && m_dataSet->FetchMore(FetchBlock)) {
         }
     });
+}
+
+void TDataSetModel::ReadOn(const std::function<void()>& read)
+{
+    if (m_run->RunStoppable(read))
+        m_dataSet->EndResult();
 }
 
 void TDataSetModel::Refresh()
@@ -276,12 +282,25 @@ void TDataSetModel::Refresh()
     // Whatever the run leaves (the rows read, or a data set that failed to
     // open), the model shows it.
     const auto reload = qScopeGuard([this] { Reload(); });
-    m_run->RunStoppable([this, rows = FetchBlock] {
-        m_dataSet->Close();
-        m_dataSet->Open();
-        if (!m_dataSet->UniDirectional())
-            m_dataSet->FetchMore(rows);
+    // What the data set showed waits aside until the new rows are in: a
+    // Stop brings it back as it was, read on where it was.
+    TUniDataSet::TSetAside before;
+    const bool stopped = m_run->RunStoppable([this, &before, rows = FetchBlock] {
+        before = m_dataSet->SetAside();
+        try {
+            m_dataSet->Open();
+            if (!m_dataSet->UniDirectional())
+                m_dataSet->FetchMore(rows);
+        } catch (...) {
+            if (!m_run->StopRequested())
+                before.reset(); // its cursor closed here, on the worker
+            throw;
+        }
+        if (!m_run->StopRequested())
+            before.reset();
     });
+    if (stopped && before)
+        m_dataSet->Restore(std::move(before));
 }
 
 void TDataSetModel::ShowFetched()

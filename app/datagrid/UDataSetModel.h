@@ -64,10 +64,12 @@ public:
     QString CellText(int row, int column) const;
     bool IsNull(int row, int column) const;
     // Reads the rest of the result; Stop ends it after the rows of the block
-    // being read.
+    // being read, or at once where the driver ends a fetch: the rows read
+    // are then the result (Refresh reads it anew).
     void FetchAll();
     // Opens the data set again (its cached edits dropped) and reads its
-    // first FetchBlock rows. Stop ends it: the data set then stays closed.
+    // first FetchBlock rows. Stop ends it: the data set then holds again
+    // what it held before, edits included.
     void Refresh();
     // As a run begins (the worker not yet started): keeps what the rows
     // from `first` to `last` and the titles show, so that they show the
@@ -98,6 +100,10 @@ signals:
 private:
     // Whether the data set is open and no run is changing it.
     bool Active() const;
+    // Reads more of the result through Runner(). After a Stop the rows read
+    // are the result: it is read no further, not even by the grid scrolling
+    // on (a cancel that reached the statement may have closed its cursor).
+    void ReadOn(const std::function<void()>& read);
     // Takes in the records the data set read beyond those shown.
     void ShowFetched();
     // What a cell shows: its text and whether it is NULL; false when it

@@ -35,10 +35,16 @@ void TStatementRun::Run(const std::function<void()>& work)
     background.Admitted = {m_stopButton};
     connect(&background, &TBackgroundRun::InputRefused, this, &TStatementRun::InputRefused);
     m_stopRequested = false;
+    // Calls may start on the connection again: a Stop of an earlier run
+    // kept them from starting until that run ended.
+    if (m_connection)
+        m_connection->AcceptStatements();
     m_background = &background;
     ++RunsUnderWay;
     emit RunningChanged();
     const auto over = qScopeGuard([this] {
+        if (m_connection)
+            m_connection->AcceptStatements();
         m_background = nullptr;
         --RunsUnderWay;
         emit RunningChanged();

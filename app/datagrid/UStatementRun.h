@@ -16,7 +16,9 @@ class TUniConnection;
 // reads of the table-data window. Each runs on a worker thread
 // (TBackgroundRun) while the program stays painted and refuses the user's
 // input; the Stop button given here still takes clicks, and Stop asks the
-// driver to end the statement executing on the connection.
+// driver to end the statement executing on the connection and keeps every
+// later call of the run from starting on it (a Stop between two calls is
+// not lost).
 //
 // One run at a time in the whole program: a run asked for while any is on
 // raises (a grid that would read on meanwhile asks AnyRunning first).
@@ -42,8 +44,9 @@ public:
     // returns; outside a run at once.
     void Post(std::function<void()> show);
     bool Running() const { return m_background != nullptr; }
-    // Whether Stop was asked during the present run; the work looks at it
-    // between its steps (a script's statements, blocks of rows).
+    // Whether Stop was asked during the present run (or the last one, once
+    // it ended); the work looks at it between its steps (a script's
+    // statements, blocks of rows).
     bool StopRequested() const { return m_stopRequested; }
     // From the UI thread during a run: ends the statement executing now and
     // keeps the work's further steps from starting.

@@ -58,7 +58,14 @@ void TViewDataForm::BuildControls()
     btnStop->setEnabled(false);
     connect(btnStop, &QToolButton::clicked, this, &TViewDataForm::btnStopClick);
     Runner().SetStopButton(btnStop);
-    connect(&Runner(), &TStatementRun::RunningChanged, this, [this] { btnStop->setEnabled(Runner().Running()); });
+    connect(&Runner(), &TStatementRun::RunningChanged, this, [this] {
+        btnStop->setEnabled(Runner().Running());
+        // After any read that was stopped (the opening one, Next, Last): the
+        // rows read are the result.
+        if (!Runner().Running() && Runner().StopRequested())
+            txtCount->setText(
+                QStringLiteral("Stopped: %1 Records read").arg(m_query.Active() ? m_query.KeptRecordCount() : 0));
+    });
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setDefault(true);
@@ -123,10 +130,7 @@ bool TViewDataForm::ShowData(const QString& sql)
         if (m_query.Active())
             m_query.EndResult();
     }
-    if (stopped)
-        txtCount->setText(
-            QStringLiteral("Stopped: %1 Records read").arg(m_query.Active() ? m_query.KeptRecordCount() : 0));
-    else
+    if (!stopped)
         ShowCount(countFailure);
     grdData->SetDataSet(&m_query);
     grdData->resizeColumnsToContents();

@@ -41,7 +41,7 @@ void TDefinedValuesParser::ReplaceReferences()
     m_lines->SetText(replaced);
 }
 
-QString TDefinedValuesParser::AskValue(const QString& name) const
+std::optional<QString> TDefinedValuesParser::AskValue(const QString& name) const
 {
     QInputDialog dialog(DialogParent);
     dialog.setObjectName(QStringLiteral("SetValueDlg"));
@@ -49,6 +49,6 @@ QString TDefinedValuesParser::AskValue(const QString& name) const
     dialog.setLabelText(QStringLiteral("Enter value for \"") + name + u'"');
     dialog.setInputMode(QInputDialog::TextInput);
     if (Dialogs().ShowModal(dialog) != QDialog::Accepted)
-        return QString();
-    return dialog.textValue();
+        return std::nullopt;
+    return dialog.textValue().isNull() ? QStringLiteral("") : dialog.textValue();
 }

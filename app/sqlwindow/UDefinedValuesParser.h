@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <optional>
+
 // The defined values of an SQL text: a line holding DEFINE (upper case)
 // defines each "name=value" token after it (blanks around "=" are taken
 // out once: "a = 1" defines a, "a  =  1" defines nothing), and "&&name" in
@@ -23,8 +25,10 @@ public:
     // Other references stay.
     void ReplaceReferences();
     // "Set Value": asks for the value of a name (through the dialog
-    // interface); empty when cancelled.
-    QString AskValue(const QString& name) const;
+    // interface): the text entered (OK with nothing entered: the empty
+    // text); none when the question was cancelled, which calls off the run
+    // it was asked for.
+    std::optional<QString> AskValue(const QString& name) const;
 
     const TStringList& Values() const { return m_values; }
     // The window the question belongs to.

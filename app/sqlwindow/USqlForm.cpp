@@ -103,6 +103,11 @@ TSqlForm::TSqlForm(QWidget* parent) : QDialog(parent)
     };
     m_script.OnError = [this](const QString&, const QString& message, TErrorAction& action) {
         action = eaAbort;
+        // A statement that a Stop kept from starting did not fail: it was not run.
+        if (message == TUniConnection::NotStartedText()) {
+            OnWindow([this] { m_outcome.Stopped = true; });
+            return;
+        }
         OnWindow([this, statement = m_script.Current(), message] { scrSqlError(statement, message); });
     };
     m_parser.DialogParent = this;
@@ -298,10 +303,13 @@ void TSqlForm::RunnerChanged()
         StatusReason->clear();
     } else if (Runner().StopRequested()) {
         // What the run read (if anything) shows itself; the earlier run's
-        // count would no longer be true, nor a refusal told during it.
+        // count would no longer be true, nor a refusal told during it. The
+        // rows the grid takes in after the run leave the word standing.
+        m_stopShown = true;
         StatusPanel->setText(QStringLiteral("Stopped."));
         StatusReason->clear();
     } else {
+        m_stopShown = false;
         StatusPanel->setText(m_statusBefore);
         StatusReason->setText(m_reasonBefore);
     }
@@ -375,6 +383,13 @@ void TSqlForm::actRunSqlExecute()
 
 void TSqlForm::RunOnce()
 {
+    // The values are asked for before the window lets go of what it shows,
+    // so a run called off leaves it as it was.
+    QString cancelled;
+    if (!TakeRunText(cancelled)) {
+        ShowRunCancelled(cancelled);
+        return;
+    }
     ElapsedMs = 0;
     AffectedTotal = 0;
     m_outcome = TScriptOutcome();
@@ -415,7 +430,7 @@ void TSqlForm::RunOnce()
     AppendMessage(SecondsText(ElapsedMs) + QStringLiteral(" seconds. "));
 }
 
-void TSqlForm::ExecuteSql()
+bool TSqlForm::TakeRunText(QString& cancelled)
 {
     m_runText = GetRunText();
     int lineTo = 0;
@@ -425,11 +440,23 @@ void TSqlForm::ExecuteSql()
         edtSql->getSelection(&m_runLine, &m_runIndex, &lineTo, &indexTo);
     m_scriptLines.SetText(m_runText);
     LogDebug(m_scriptLines.Text());
+    return ApplyDefinedValues(cancelled);
+}
+
+void TSqlForm::ShowRunCancelled(const QString& macro)
+{
+    memInfo->setPlainText(QStringLiteral("Cancelled: no value was set for \"") + macro +
+                          QStringLiteral("\", so nothing was run."));
+    SetMessagesColour(Qt::black);
+    pnlInfo->show();
+}
+
+void TSqlForm::ExecuteSql()
+{
     edtSql->viewport()->setCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([this] { edtSql->viewport()->setCursor(Qt::IBeamCursor); });
     SetMessagesColour(Qt::black);
     ShowMessagesPane();
-    ApplyDefinedValues();
     const QString test = TrimControls(m_script.SQL()).toLower();
     if (test.startsWith(u"select") || test.startsWith(u"pragma"))
         OpenQuery();
@@ -446,7 +473,7 @@ void TSqlForm::RunScript()
         m_script.Execute(); // its failures are shown through scrSqlError
         fetchFailure = ReadFirstRows(firstRows);
     });
-    ReportFetchFailure(fetchFailure);
+    EndRead(fetchFailure);
 }
 
 void TSqlForm::OpenQuery()
@@ -467,7 +494,7 @@ void TSqlForm::OpenQuery()
         }
         fetchFailure = ReadFirstRows(firstRows);
     });
-    ReportFetchFailure(fetchFailure);
+    EndRead(fetchFailure);
     if (failure.isNull())
         return;
     AppendMessage(failure);
@@ -486,10 +513,17 @@ QString TSqlForm::ReadFirstRows(int rows)
     return QString();
 }
 
-void TSqlForm::ReportFetchFailure(const QString& message)
+void TSqlForm::EndRead(const QString& fetchFailure)
 {
-    if (!message.isEmpty())
-        ReportException(this, Exception(message));
+    if (!Runner().StopRequested()) {
+        if (!fetchFailure.isEmpty())
+            ReportException(this, Exception(fetchFailure));
+        return;
+    }
+    // Stopped: the rows read are the result, read no further (a cancel that
+    // reached the statement may have closed its cursor).
+    if (m_query.Active())
+        m_query.EndResult();
 }
 
 void TSqlForm::RunInBackground(const std::function<void()>& work)
@@ -562,14 +596,23 @@ void TSqlForm::ClearFailedStatementMark()
                           edtSql->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 
-void TSqlForm::ApplyDefinedValues()
+bool TSqlForm::ApplyDefinedValues(QString& cancelled)
 {
     m_parser.CollectDefines();
     m_parser.ReplaceReferences();
     m_script.SetSQL(m_scriptLines.Text());
     m_script.ClearMacros();
-    for (const QString& name : m_script.MacroNames())
-        m_script.SetMacroValue(name, m_parser.AskValue(name));
+    // A cancelled question is no empty value: a macro that holds a
+    // statement's condition would then change every row.
+    for (const QString& name : m_script.MacroNames()) {
+        const std::optional<QString> value = m_parser.AskValue(name);
+        if (!value) {
+            cancelled = name;
+            return false;
+        }
+        m_script.SetMacroValue(name, *value);
+    }
+    return true;
 }
 
 bool TSqlForm::OpensViewer(TFieldType type)
@@ -614,11 +657,13 @@ void TSqlForm::ShowRunStatus(qint64 elapsedMs)
 
 void TSqlForm::ShowRecordCount()
 {
-    // The grid lets go of the query while a run has it.
-    if (!m_query.Active() || SqlGrid->DataModel()->DataSet() != &m_query)
+    // The grid lets go of the query while a run has it; after a Stop the
+    // status says so until the next run.
+    if (m_stopShown || !m_query.Active() || SqlGrid->DataModel()->DataSet() != &m_query)
         return;
     const QString count = QString::number(m_query.RecordCount()) + QStringLiteral(" record(s)  ");
-    StatusPanel->setText((m_query.AllFetched() ? QString() : QStringLiteral("at least ")) + count +
+    const bool whole = m_query.AllFetched() && !m_query.EndedEarly();
+    StatusPanel->setText((whole ? QString() : QStringLiteral("at least ")) + count +
                          SecondsText(static_cast<double>(m_runMs)) + QStringLiteral(" second(s)"));
 }
 

@@ -35,8 +35,9 @@ class TDBObjectFactory;
 // navigator's Post); any other text runs as a script of statements with a
 // running count of affected rows. DEFINE lines and "&&name" references are
 // applied first, and the script's "&name" macros are asked for ("Set
-// Value"). Messages and errors (red) go to the messages pane. The window
-// also opens and saves ".sql" files.
+// Value"). Cancel (or Escape) in "Set Value" calls the run off before
+// anything of it is sent to the database. Messages and errors (red) go to
+// the messages pane. The window also opens and saves ".sql" files.
 //
 // Every statement the window runs (the run, the navigator's Refresh, Next
 // and Last, Post) executes on a worker thread while the program stays
@@ -141,8 +142,16 @@ public:
     // ---- Steps of a run ------------------------------------------------------------
     // The selected text, else the whole editor text.
     QString GetRunText() const;
+    // Takes the run text into the script and applies its defined values;
+    // false when the run was called off in "Set Value" (`cancelled` names
+    // the macro asked for).
+    bool TakeRunText(QString& cancelled);
+    // Runs the script taken: as a query or as a script of statements.
     void ExecuteSql();
-    void ApplyDefinedValues();
+    // The DEFINE lines, then the value of each macro, asked in order. False
+    // when a question was cancelled (`cancelled` its macro): no further value
+    // is asked, and nothing of the text may run.
+    bool ApplyDefinedValues(QString& cancelled);
     void ShowGridPane();
     void ShowMessagesPane();
     void LimitColumnWidths();
@@ -184,8 +193,10 @@ private:
     // result whose rows are slow to come leaves the program painted too.
     // The failure's message, or an empty text.
     QString ReadFirstRows(int rows);
-    // Back on the window's thread: a failure of reading the first rows.
-    void ReportFetchFailure(const QString& message);
+    // Back on the window's thread after a run: a failure of reading the
+    // first rows is reported; after a Stop nothing is, and the rows read
+    // are the result.
+    void EndRead(const QString& fetchFailure);
     // Runs the work on a worker thread (Runner()); an exception the work
     // lets escape is raised here again.
     void RunInBackground(const std::function<void()>& work);
@@ -222,6 +233,9 @@ private:
     // Writes the grid's edits; false when that failed (reported in red).
     bool ApplyEdits();
     void RunOnce();
+    // A run called off in "Set Value": the messages say so; the rest of the
+    // window stays as it was.
+    void ShowRunCancelled(const QString& macro);
     // The file chosen in the open or save dialog; empty when cancelled.
     QString ChooseSqlFile(bool save);
 
@@ -243,5 +257,8 @@ private:
     // The status line before the run that now shows it is running.
     QString m_statusBefore;
     QString m_reasonBefore;
+    // The status line says "Stopped." (the last run was stopped): the
+    // record count leaves it standing.
+    bool m_stopShown = false;
     friend class TRunScope;
 };

@@ -9,6 +9,8 @@
 #include <QThread>
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,12 @@ int ScopeDepth = 0;
 bool ReadUnderWay = false;
 // Stop was asked in the present outermost scope.
 bool StopAsked = false;
+// Run when the outermost scope ends.
+std::vector<std::function<void()>>& ScopeEndSteps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
 QPointer<QWidget>& StopButton()
 {
     static QPointer<QWidget> button;
@@ -38,8 +46,11 @@ TBackgroundReads::Scope::Scope()
 
 TBackgroundReads::Scope::~Scope()
 {
-    if (--ScopeDepth == 0)
-        StopAsked = false;
+    if (--ScopeDepth > 0)
+        return;
+    StopAsked = false;
+    for (const std::function<void()>& step : std::exchange(ScopeEndSteps(), {}))
+        step();
 }
 
 bool TBackgroundReads::GoesToWorker()
@@ -68,6 +79,14 @@ void TBackgroundReads::Stop()
 bool TBackgroundReads::Stopped()
 {
     return StopAsked;
+}
+
+void TBackgroundReads::AtScopeEnd(std::function<void()> step)
+{
+    if (ScopeDepth > 0)
+        ScopeEndSteps().push_back(std::move(step));
+    else
+        step();
 }
 
 void TBackgroundReads::Run(const std::function<void()>& read)

@@ -54,4 +54,8 @@ public:
     // Whether Stop was asked in the present scope: what the scope's action
     // raises then is no failure to report.
     static bool Stopped();
+    // Runs the step when the outermost scope ends (at once outside a scope):
+    // what a Stop set to keep the action's further statements from starting
+    // is undone once that action is over, so the next one reads again.
+    static void AtScopeEnd(std::function<void()> step);
 };

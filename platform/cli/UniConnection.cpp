@@ -29,6 +29,7 @@ TUniConnection::~TUniConnection()
 bool TUniConnection::CancelRunning()
 {
     const std::lock_guard<std::mutex> lock(m_executingMutex);
+    m_stopping = true;
     if (!m_executing)
         return false;
     SQLCancel(static_cast<SQLHSTMT>(m_executing));
@@ -36,15 +37,49 @@ bool TUniConnection::CancelRunning()
     return true;
 }
 
+bool TUniConnection::Stopping() const
+{
+    const std::lock_guard<std::mutex> lock(m_executingMutex);
+    return m_stopping;
+}
+
+void TUniConnection::AcceptStatements()
+{
+    const std::lock_guard<std::mutex> lock(m_executingMutex);
+    m_stopping = false;
+}
+
+QString TUniConnection::NotStartedText()
+{
+    return QStringLiteral("Operation canceled: stopped before it started");
+}
+
+namespace {
+
+Exception NotStarted(bool transactionLost = false)
+{
+    return Exception(TUniConnection::NotStartedText(), QStringLiteral("HY008"), transactionLost);
+}
+
+} // namespace
+
 TUniConnection::TExecuting::TExecuting(TUniConnection& connection, void* statement) : m_connection(connection)
 {
+    if (m_connection.AroundExecuting)
+        m_connection.AroundExecuting(false);
+    // Checked and marked at once: a stop comes either before (the call does
+    // not start) or after (the cancel reaches the call).
     const std::lock_guard<std::mutex> lock(m_connection.m_executingMutex);
+    if (m_connection.m_stopping)
+        throw NotStarted();
     m_connection.m_executing = statement;
     m_connection.m_cancelled = false;
 }
 
 TUniConnection::TExecuting::~TExecuting()
 {
+    if (m_connection.AroundExecuting)
+        m_connection.AroundExecuting(true);
     const std::lock_guard<std::mutex> lock(m_connection.m_executingMutex);
     m_connection.m_executing = nullptr;
     m_connection.m_cancelled = false;
@@ -189,6 +224,12 @@ void TUniConnection::StartTransaction()
 
 void TUniConnection::Commit()
 {
+    // A stop asked before the commit began undoes the transaction: what the
+    // stopped work wrote is not kept. (A commit under way is not cancelled.)
+    if (Stopping() && m_inTransaction) {
+        EndTransaction(false);
+        throw NotStarted(true);
+    }
     EndTransaction(true);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -114,20 +115,33 @@ public:
     // the session, the network broke). False when not connected.
     bool IsDead() const;
 
-    // ---- Stopping a statement ------------------------------------------------
-    // Asks the driver to end the statement that is executing on this
-    // connection now (SQLCancel on its handle), from any thread: it fails
-    // with the driver's message and SQLSTATE HY008 (odbc::CancelledState),
-    // also where the server answers with a state of its own (PostgreSQL's
-    // 57014, which its statement time-out gives too), so a cancel asked for
-    // is never taken for the server's. True when a statement was executing;
-    // nothing happens otherwise, since a cancel of an idle statement would
-    // close its open result instead.
+    // ---- Stopping the work on the connection ----------------------------------
+    // Stops the work running on this connection, from any thread: the
+    // statement executing now is asked to end (SQLCancel on its handle; it
+    // fails with the driver's message and SQLSTATE HY008, odbc::CancelledState,
+    // also where the server answers with a state of its own such as
+    // PostgreSQL's 57014, which its statement time-out gives too, so a
+    // cancel asked for is never taken for the server's),
+    // and until AcceptStatements no further call that would wait for the
+    // server starts on the connection (no statement, no fetch, no commit):
+    // each raises NotStartedText() with SQLSTATE HY008 at once, so a stop
+    // that comes between two calls is not lost. True when a statement was
+    // executing; its result may then be closed (a cancel that reaches a
+    // statement just after its call returned closes its cursor), so the
+    // caller reads it no further.
     bool CancelRunning();
+    // Whether CancelRunning was asked since the last AcceptStatements.
+    bool Stopping() const;
+    // Calls start again: the work that was stopped has ended (or new work
+    // begins).
+    void AcceptStatements();
+    // What a call raises that a stop kept from starting.
+    static QString NotStartedText();
 
     // Marks a statement handle (SQLHSTMT) as executing on this connection
     // for the scope's life, so CancelRunning reaches it. For the classes of
-    // this layer, around each call that waits for the server.
+    // this layer, around each call that waits for the server. Raises
+    // NotStartedText() (HY008) when the connection is stopping.
     class TExecuting {
     public:
         TExecuting(TUniConnection& connection, void* statement);
@@ -140,6 +154,13 @@ public:
     private:
         TUniConnection& m_connection;
     };
+    // For tests: called on the thread of the work around each call that
+    // waits for the server, with false before the call (a stop asked then
+    // comes between two calls) and true once it returned, while it is still
+    // known as executing (a stop asked then reaches a statement whose call
+    // is over). A test holds the work there to ask for a stop at that very
+    // moment.
+    std::function<void(bool returned)> AroundExecuting;
 
     // ---- Transactions ----------------------------------------------------
     // A failure that took the whole transaction with it raises with
@@ -149,7 +170,8 @@ public:
     // Commits and returns to autocommit. Never reports a commit done over a
     // connection that is gone (some drivers answer a commit there with
     // success, having sent nothing). A commit whose connection broke while
-    // it ran raises with Exception::CommitInDoubt as well.
+    // it ran raises with Exception::CommitInDoubt as well. Asked after a
+    // stop (CancelRunning), it rolls back instead and raises NotStartedText().
     void Commit();
     void Rollback(); // rolls back and returns to autocommit
     bool InTransaction() const { return m_inTransaction; }
@@ -212,9 +234,12 @@ private:
     QString m_serverVersion;
     std::vector<TUniDataSet*> m_dataSets; // not owned; they detach themselves
     // The statement executing now (not owned), guarded so that a cancel
-    // never reaches a handle that has stopped executing or is freed.
-    std::mutex m_executingMutex;
+    // never reaches a handle that is freed, and whether the work is being
+    // stopped, guarded with it so that no call starts after a stop.
+    mutable std::mutex m_executingMutex;
     void* m_executing = nullptr;
     // CancelRunning cancelled the statement executing now.
     bool m_cancelled = false;
+    // CancelRunning was asked since the last AcceptStatements.
+    bool m_stopping = false;
 };

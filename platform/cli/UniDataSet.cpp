@@ -66,7 +66,12 @@ void TUniDataSet::OpenResult(void* statement)
         m_fields.push_back(std::make_unique<TUniField>(this, i, columns[i]));
     m_active = true;
     m_bof = true;
-    m_eof = !FetchNext();
+    try {
+        m_eof = !FetchNext();
+    } catch (...) {
+        Close(); // no data set is left open without its first row
+        throw;
+    }
     m_recNo = m_eof ? 0 : 1;
 }
 
@@ -87,6 +92,7 @@ void TUniDataSet::Close()
     m_bof = true;
     m_recNo = 0;
     m_fetched = 0;
+    m_endedEarly = false;
 }
 
 bool TUniDataSet::FetchNext()
@@ -246,6 +252,74 @@ void TUniDataSet::EndResult()
         return;
     m_result.reset();
     CloseCursor();
+    m_endedEarly = true;
+}
+
+// Own comes first: members go in the reverse order, so the result, which
+// reads the subclass's statement, goes before the statement.
+class TUniDataSet::TOpenState {
+public:
+    std::unique_ptr<TOwnState> Own;
+    std::unique_ptr<TUniResultSet> Result;
+    std::vector<std::unique_ptr<TUniField>> Fields;
+    TUniRow Current;
+    std::vector<TUniRow> Rows;
+    std::vector<TRecordState> States;
+    std::vector<TUniRow> Deleted;
+    bool Eof = true;
+    bool Bof = true;
+    int RecNo = 0;
+    int Fetched = 0;
+    bool EndedEarly = false;
+};
+
+void TUniDataSet::TOpenStateDeleter::operator()(TOpenState* state) const
+{
+    delete state;
+}
+
+TUniDataSet::TSetAside TUniDataSet::SetAside()
+{
+    if (!m_active)
+        return nullptr;
+    TSetAside state(new TOpenState);
+    state->Own = SetAsideOwn();
+    if (!state->Own)
+        EndResult(); // the cursor cannot stay open aside
+    state->Result = std::move(m_result);
+    state->Fields = std::move(m_fields);
+    state->Current = std::move(m_current);
+    state->Rows = std::move(m_rows);
+    state->States = std::move(m_states);
+    state->Deleted = std::move(m_deleted);
+    state->Eof = m_eof;
+    state->Bof = m_bof;
+    state->RecNo = m_recNo;
+    state->Fetched = m_fetched;
+    state->EndedEarly = m_endedEarly;
+    m_active = false; // its cursor went with the statement: nothing to close
+    Close();
+    return state;
+}
+
+void TUniDataSet::Restore(TSetAside state)
+{
+    Close();
+    if (!state)
+        return;
+    RestoreOwn(std::move(state->Own));
+    m_result = std::move(state->Result);
+    m_fields = std::move(state->Fields);
+    m_current = std::move(state->Current);
+    m_rows = std::move(state->Rows);
+    m_states = std::move(state->States);
+    m_deleted = std::move(state->Deleted);
+    m_eof = state->Eof;
+    m_bof = state->Bof;
+    m_recNo = state->RecNo;
+    m_fetched = state->Fetched;
+    m_endedEarly = state->EndedEarly;
+    m_active = true;
 }
 
 bool TUniDataSet::FetchMore(int rows)

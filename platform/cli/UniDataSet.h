@@ -100,6 +100,27 @@ public:
     // closed: the driver closed it (the end of a transaction did), or the
     // reading was stopped.
     void EndResult();
+    // Whether the result ended before its last row was read (EndResult):
+    // the records kept are not all of it.
+    bool EndedEarly() const { return m_endedEarly; }
+
+    // ---- Opening again ------------------------------------------------------
+    // What an open data set holds: its fields, the records read with their
+    // cached edits, and the cursor in which the rest of the result waits.
+    class TOpenState;
+    struct TOpenStateDeleter {
+        void operator()(TOpenState* state) const;
+    };
+    using TSetAside = std::unique_ptr<TOpenState, TOpenStateDeleter>;
+    // Takes what the data set holds out of it: it is closed then, and opens
+    // again on a cursor of its own while the one taken stays open. Nothing
+    // is sent to the server. So a reopening that fails or is stopped can
+    // give back what was shown before (Restore), read on where it was.
+    // None when the data set is not open.
+    TSetAside SetAside();
+    // Makes what was set aside the data set's again, as it was taken; what
+    // the data set holds now is closed first.
+    void Restore(TSetAside state);
 
     // ---- Cached updates ------------------------------------------------------
     bool CachedUpdates() const { return m_cachedUpdates; }
@@ -127,8 +148,17 @@ public:
 
 protected:
     // Starts reading the result open on `statement` (an SQLHSTMT): fields,
-    // then the first row.
+    // then the first row. When reading the first row fails, the data set is
+    // closed again.
     void OpenResult(void* statement);
+    // The subclass's share of what SetAside takes: what the cursor needs
+    // (its statement). None (as here): the cursor cannot be kept aside, so
+    // it is closed and the records read are the whole result when restored.
+    struct TOwnState {
+        virtual ~TOwnState() = default;
+    };
+    virtual std::unique_ptr<TOwnState> SetAsideOwn() { return nullptr; }
+    virtual void RestoreOwn(std::unique_ptr<TOwnState>) {}
     // Frees what the subclass holds of the connection (statements).
     virtual void ReleaseStatements() {}
     // Called by Close before the rows go: the subclass closes its cursor.
@@ -177,6 +207,8 @@ private:
     std::vector<std::unique_ptr<TUniField>> m_fields;
     TUniRow m_current;           // the current row of a unidirectional data set
     std::vector<TUniRow> m_rows; // every row read so far otherwise
+
+    bool m_endedEarly = false;
 
     bool m_cachedUpdates = false;
     // Parallel to m_rows up to the last record edited (the rest unmodified).

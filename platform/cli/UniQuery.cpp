@@ -6,6 +6,8 @@
 #include "platform/cli/UniConnection.h"
 #include "platform/cli/UniStatement.h"
 
+#include <utility>
+
 TUniQuery::TUniQuery(TUniConnection* connection) : TUniDataSet(connection) {}
 
 TUniQuery::~TUniQuery()
@@ -35,6 +37,34 @@ TUniStatement& TUniQuery::Statement()
 void TUniQuery::ReleaseStatements()
 {
     m_statement.reset();
+}
+
+struct TUniQuery::TQueryState : TOwnState {
+    std::unique_ptr<TUniStatement> Statement;
+    std::unique_ptr<TUniTableUpdater> Updater;
+    int RecordCount = -1;
+    qint64 RowsAffected = -1;
+};
+
+std::unique_ptr<TUniDataSet::TOwnState> TUniQuery::SetAsideOwn()
+{
+    auto state = std::make_unique<TQueryState>();
+    state->Statement = std::move(m_statement);
+    state->Updater = std::move(m_updater);
+    state->RecordCount = std::exchange(m_recordCount, -1);
+    state->RowsAffected = std::exchange(m_rowsAffected, -1);
+    return state;
+}
+
+void TUniQuery::RestoreOwn(std::unique_ptr<TOwnState> own)
+{
+    if (!own)
+        return;
+    auto& state = static_cast<TQueryState&>(*own); // made by SetAsideOwn
+    m_statement = std::move(state.Statement);
+    m_updater = std::move(state.Updater);
+    m_recordCount = state.RecordCount;
+    m_rowsAffected = state.RowsAffected;
 }
 
 void TUniQuery::CloseCursor()
@@ -207,6 +237,9 @@ void TUniQuery::WriteRecord(int recNo, const std::function<void()>& write)
     try {
         write();
     } catch (const std::exception& e) {
+        // A stop is no fault of the record's.
+        if (Connection() && Connection()->Stopping())
+            throw;
         QStringList columns;
         const QBitArray changed = ChangedFields(recNo);
         for (int i = 0; i < FieldCount() && i < changed.size(); ++i)
@@ -218,6 +251,11 @@ void TUniQuery::WriteRecord(int recNo, const std::function<void()>& write)
                      columns.join(QStringLiteral(", "));
         throw Exception::Rewrapped(e, where + QStringLiteral(": ") + ExceptionMessage(e));
     }
+}
+
+QString TUniQuery::StoppedWritingText()
+{
+    return QStringLiteral("Stopped: no edit was written; the edits are kept.");
 }
 
 bool TUniQuery::ApplyUpdates()
@@ -246,7 +284,7 @@ bool TUniQuery::ApplyUpdates()
                 WriteRecord(recNo, [&] { m_updater->Insert(connection, KeptRow(recNo), ChangedFields(recNo)); });
         transaction.Commit();
     } catch (const std::exception& e) {
-        QString message = ExceptionMessage(e);
+        QString message = connection.Stopping() ? StoppedWritingText() : ExceptionMessage(e);
         const bool restLost = started && !AllFetched() && !CursorsKept(connection, SQL_CURSOR_ROLLBACK_BEHAVIOR);
         if (restLost) {
             EndResult();
@@ -259,7 +297,7 @@ bool TUniQuery::ApplyUpdates()
             OnUpdateError(message, kind, action);
         if (action == uaAbort)
             return false;
-        if (restLost)
+        if (restLost || connection.Stopping())
             throw Exception::Rewrapped(e, message);
         throw;
     }

@@ -111,15 +111,23 @@ public:
     // the driver keeps it at the end of the transaction (DB2's CLI and
     // psqlODBC keep it at a commit, close it at a rollback); where it is
     // closed, the records read become the whole result, and a failure's
-    // message says that the rest can no longer be read.
+    // message says that the rest can no longer be read. Stopped (the
+    // connection's CancelRunning), it rolls back as after a failure, and the
+    // message is StoppedWritingText(), naming no record.
     bool ApplyUpdates();
+    static QString StoppedWritingText();
     std::function<void(const QString& message, TUpdateKind kind, TUpdateAction& action)> OnUpdateError;
 
 protected:
     void ReleaseStatements() override;
     void CloseCursor() override;
+    // The statement with its cursor, the writer of the cached edits and the
+    // count of the result.
+    std::unique_ptr<TOwnState> SetAsideOwn() override;
+    void RestoreOwn(std::unique_ptr<TOwnState> state) override;
 
 private:
+    struct TQueryState;
     TUniStatement& Statement();
     // Runs a statement through `execute` (which tells whether it left a
     // result open) and opens the query on its result.

@@ -594,10 +594,19 @@ TRun RunRows(TUniConnection& connection, SQLHSTMT stmt, const QString* sql, qsiz
     TRun run;
     bool cancelled = false;
     {
-        const TUniConnection::TExecuting executing(connection, stmt);
+        std::optional<TUniConnection::TExecuting> executing;
+        try {
+            executing.emplace(connection, stmt);
+        } catch (...) {
+            // Stopped before it started: the statement is left as after a run.
+            if (paramArray)
+                ClearParamArray(stmt);
+            RewindStreams(bindings);
+            throw;
+        }
         run.ret = SendStreams(stmt, sql ? SQLExecDirectW(stmt, odbc::W(*sql), static_cast<SQLINTEGER>(sql->size()))
                                         : SQLExecute(stmt));
-        cancelled = executing.Cancelled();
+        cancelled = executing->Cancelled();
     }
     if (run.ret != SQL_SUCCESS && run.ret != SQL_NO_DATA)
         run.diagnostics = odbc::StatementDiagnostics(stmt, cancelled);

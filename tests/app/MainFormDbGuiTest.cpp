@@ -942,6 +942,48 @@ TEST_F(MainFormDbGuiTest, ViewDataShowsItsReadWithAStopThatEndsItWithoutAnError)
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
 }
 
+TEST_F(MainFormDbGuiTest, ViewDataStoppedDuringLastKeepsTheRowsReadAndSaysSo)
+{
+    ConnectTestFactory(*SourceDBObjectFactory, TestSide::Source);
+    const QString table = CreateTable(QStringLiteral("VIEWLAST"), QStringLiteral("\"ID\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" select generate_series(1, 1300)").arg(table));
+    // The rows after the driver's first block come slowly.
+    const QString sql =
+        QStringLiteral("select \"ID\", pg_sleep(case when \"ID\" > 1000 then 0.005 else 0 end) as \"W\" from \"%1\"")
+            .arg(table);
+    struct {
+        QString Count;
+        int Rows = -1;
+        bool MoreToRead = true;
+    } seen;
+    dialogs.Modals.push_back([&](QDialog& dialog) {
+        auto& data = dynamic_cast<TViewDataForm&>(dialog);
+        // Stop while Last reads.
+        QTimer clicker;
+        clicker.setInterval(50);
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            if (!data.grdData->DataModel()->Runner().Running())
+                return;
+            clicker.stop();
+            QTest::mouseClick(data.btnStop, Qt::LeftButton);
+        });
+        clicker.start();
+        QTest::mouseClick(data.dbnvgr1->Button(nbLast), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        seen.Count = data.txtCount->text();
+        seen.Rows = data.grdData->DataModel()->rowCount();
+        seen.MoreToRead = data.grdData->DataModel()->canFetchMore(QModelIndex());
+        data.btnClose->click();
+        return data.result();
+    });
+    OpenViewData(*SourceDBObjectFactory, sql);
+    EXPECT_GE(seen.Rows, 100);
+    EXPECT_LT(seen.Rows, 1300);
+    EXPECT_EQ(seen.Count, QStringLiteral("Stopped: %1 Records read").arg(seen.Rows));
+    EXPECT_FALSE(seen.MoreToRead); // nothing reads on by itself
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+}
+
 TEST_F(MainFormDbGuiTest, TheItemMapsTableDataOpensInViewDataAndAnErrorIsShown)
 {
     const QString table = KeyedTable(3);

@@ -9,6 +9,8 @@
 #include "app/sides/UTargetSqlWindow.h"
 #include "app/sqlwindow/USqlForm.h"
 #include "app/sqlwindow/USqlWindows.h"
+#include "platform/cli/UniConnection.h"
+#include "platform/cli/UniQuery.h"
 #include "platform/settings/MruList.h"
 
 #include "TestDatabase.h"
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFont>
 #include <QHeaderView>
@@ -29,8 +32,10 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
@@ -40,6 +45,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -104,6 +110,42 @@ protected:
                 return int(QDialog::Rejected);
             input.setTextValue(text);
             return int(QDialog::Accepted);
+        });
+    }
+
+    // Whether a statement holding `text` is active in the server on another
+    // connection than the test's own: executing, or waiting for a lock.
+    bool ServerRuns(const QString& text)
+    {
+        QString literal = text;
+        literal.replace(u'\'', QStringLiteral("''"));
+        return FirstColumn(QStringLiteral("select count(*) from pg_stat_activity where state = 'active'"
+                                          " and pid <> pg_backend_pid() and position('%1' in query) > 0")
+                               .arg(literal)) != QStringList{"0"};
+    }
+    // F5 in the editor of the active window (after a dialog closed, the
+    // window system activates the window again; offscreen, the test does).
+    void PressF5()
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form->edtSql, Qt::Key_F5);
+    }
+    // Answers the next "Set Value" question as a person does: the dialog
+    // shows itself modally and `hands` types into it and clicks or presses
+    // a key there.
+    void AnswerValueByHand(std::function<void(QInputDialog&)> hands)
+    {
+        dialogs.Modals.push_back([this, hands](QDialog& dialog) {
+            auto& input = dynamic_cast<QInputDialog&>(dialog);
+            asked << input.windowTitle() + u':' + input.labelText();
+            QTimer::singleShot(0, &input, [&input, hands] { hands(input); });
+            // Hands that left it unanswered fail the test, never hang it.
+            QTimer::singleShot(60000, &input, [&input] {
+                ADD_FAILURE() << "\"Set Value\" was left unanswered";
+                input.reject();
+            });
+            return input.exec();
         });
     }
 
@@ -245,11 +287,12 @@ TEST_F(SqlFormDbGuiTest, DefinesAndMacrosApplyToTheRunNotToTheEditor)
     EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("name 2"));
     EXPECT_EQ(form->edtSql->text(), sql);
 
-    // Cancelled, the macro is empty and the run goes on (to the server's error).
+    // Cancelled, nothing runs: the result of before stays.
     AnswerValue(QString());
     Run(sql);
     EXPECT_EQ(asked.size(), 2);
-    EXPECT_EQ(MessagesColour(), QColor(Qt::red));
+    EXPECT_EQ(MessagesColour(), QColor(Qt::black));
+    EXPECT_EQ(Grid().rowCount(), 1);
 
     // With a selection only the selection runs.
     form->edtSql->setText(
@@ -353,6 +396,88 @@ private:
 
     TSqlForm& m_form;
 };
+
+TEST_F(SqlFormDbGuiTest, CancelOrEscapeInSetValueRunsNothingOfTheTextWhileOkWithNothingTypedGivesTheEmptyValue)
+{
+    const QString table = KeyedTable(4);
+    const QString sequence = UniqueName(QStringLiteral("SEQ"));
+    ExecSql(QStringLiteral("create sequence \"%1\"").arg(sequence));
+    const auto dropSequence = qScopeGuard([&] { ExecSql(QStringLiteral("drop sequence \"%1\"").arg(sequence)); });
+    const auto edit = [](QInputDialog& dialog) { return dialog.findChild<QLineEdit*>(); };
+    const auto click = [](QInputDialog& dialog, QDialogButtonBox::StandardButton button) {
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(button), Qt::LeftButton);
+    };
+    const std::function<void(QInputDialog&)> cancel = [&](QInputDialog& dialog) {
+        QTest::keyClicks(edit(dialog), QStringLiteral("1 = 1"));
+        click(dialog, QDialogButtonBox::Cancel);
+    };
+    const std::function<void(QInputDialog&)> escape = [&](QInputDialog& dialog) {
+        QTest::keyClick(edit(dialog), Qt::Key_Escape);
+    };
+    const auto typed = [&](const QString& text) {
+        return std::function<void(QInputDialog&)>([&, text](QInputDialog& dialog) {
+            QTest::keyClicks(edit(dialog), text);
+            click(dialog, QDialogButtonBox::Ok);
+        });
+    };
+    GridHands hands(*form);
+    const QString sql = QStringLiteral("select \"ID\" from \"%1\" order by 1").arg(table);
+    const struct {
+        const char* Name;
+        QString Sql;
+        std::vector<std::function<void(QInputDialog&)>> Answers;
+        QString Cancelled; // the macro whose question ends the run
+    } cases[] = {
+        {"Cancel", QStringLiteral("delete from \"%1\" &cond").arg(table), {cancel}, QStringLiteral("cond")},
+        {"Escape", QStringLiteral("delete from \"%1\" &cond").arg(table), {escape}, QStringLiteral("cond")},
+        {"the second of two",
+         QStringLiteral("update \"%1\" set \"NAME\" = &name &cond").arg(table),
+         {typed(QStringLiteral("'gone'")), escape},
+         QStringLiteral("cond")},
+        {"after a DEFINE",
+         QStringLiteral("-- DEFINE t=\"%1\"\ndelete from &&t &cond;\ndelete from &&t").arg(table),
+         {cancel},
+         QStringLiteral("cond")},
+        {"a query", QStringLiteral("select nextval('\"%1\"') &x").arg(sequence), {escape}, QStringLiteral("x")},
+    };
+    for (const auto& c : cases) {
+        // A result shown before stays shown, beside the word that nothing ran.
+        Run(sql);
+        ASSERT_EQ(Grid().rowCount(), 4) << c.Name;
+        const QString status = form->StatusPanel->text();
+        asked.clear();
+        for (const auto& answer : c.Answers)
+            AnswerValueByHand(answer);
+        form->edtSql->setText(c.Sql);
+        PressF5();
+        EXPECT_EQ(asked.size(), static_cast<qsizetype>(c.Answers.size())) << c.Name;
+        EXPECT_EQ(asked.value(asked.size() - 1), QStringLiteral("Set Value:Enter value for \"%1\"").arg(c.Cancelled))
+            << c.Name;
+        EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" || \"NAME\" from \"%1\" order by 1").arg(table)),
+                  (QStringList{"1name 1", "2name 2", "3name 3", "4name 4"}))
+            << c.Name;
+        EXPECT_EQ(
+            Messages(),
+            QStringList{QStringLiteral("Cancelled: no value was set for \"%1\", so nothing was run.").arg(c.Cancelled)})
+            << c.Name;
+        EXPECT_TRUE(form->pnlInfo->isVisibleTo(form.get())) << c.Name;
+        EXPECT_TRUE(form->pnlGrid->isVisibleTo(form.get())) << c.Name;
+        EXPECT_EQ(Grid().rowCount(), 4) << c.Name;
+        EXPECT_EQ(form->StatusPanel->text(), status) << c.Name;
+        EXPECT_FALSE(form->Running()) << c.Name;
+        EXPECT_TRUE(dialogs.Messages.isEmpty()) << c.Name << dialogs.Messages.join(u'\n').toStdString();
+    }
+    // The query's statement never reached the server.
+    EXPECT_EQ(FirstColumn(QStringLiteral("select is_called::text from \"%1\"").arg(sequence)), QStringList{"false"});
+
+    // OK with nothing typed: the macro is empty and the run goes on.
+    AnswerValueByHand(typed(QString()));
+    form->edtSql->setText(QStringLiteral("delete from \"%1\" where \"ID\" = 1 &cond").arg(table));
+    PressF5();
+    EXPECT_EQ(Messages().value(0), QStringLiteral("1 Affected"));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"ID\" from \"%1\" order by 1").arg(table)),
+              (QStringList{"2", "3", "4"}));
+}
 
 TEST_F(SqlFormDbGuiTest, AnEditorOpenedAndLeftUnchangedEditsNothingAndANullStaysNull)
 {
@@ -708,6 +833,85 @@ private:
     QTimer m_timer;
 };
 
+// Clicks the window's Stop, as a person does, once `ready` says so while a
+// statement of the window runs (asked every 20 ms meanwhile).
+class StopWhen : public QObject {
+public:
+    StopWhen(TSqlForm& form, std::function<bool()> ready) : m_form(form), m_ready(std::move(ready))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (Clicked || !m_form.Runner().Running() || !m_ready())
+                return;
+            Clicked = true;
+            QTest::mouseClick(m_form.tbBreak, Qt::LeftButton);
+        });
+        m_timer.start();
+    }
+    bool Clicked = false;
+
+private:
+    TSqlForm& m_form;
+    std::function<bool()> m_ready;
+    QTimer m_timer;
+};
+
+// Holds the work of the window's runs at one call that waits for the
+// server (TUniConnection::AroundExecuting) and there clicks Stop as a
+// person does; then lets the work go on. Held before the call, the Stop
+// comes between two calls; held once the call returned, the cancel reaches
+// a statement whose call is over.
+class StopAtCall : public QObject {
+public:
+    StopAtCall(TSqlForm& form, TUniConnection& connection) : m_form(form), m_connection(connection)
+    {
+        m_connection.AroundExecuting = [this](bool returned) { Around(returned); };
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!m_arrived.tryAcquire())
+                return;
+            QTest::mouseClick(m_form.tbBreak, Qt::LeftButton);
+            m_proceed.release();
+        });
+        m_timer.start();
+    }
+    ~StopAtCall() override { m_connection.AroundExecuting = nullptr; }
+    // Holds the work at the `call`-th call from now (1 for the next one),
+    // before it or once it returned.
+    void At(int call, bool returned = false)
+    {
+        m_count = 0;
+        m_held = false;
+        m_returned = returned;
+        m_call = call;
+    }
+    bool Held() const { return m_held; }
+
+private:
+    // On the worker.
+    void Around(bool returned)
+    {
+        if (!returned)
+            ++m_count;
+        if (m_held || m_count != m_call || returned != m_returned)
+            return;
+        m_held = true;
+        m_arrived.release();
+        if (!m_proceed.tryAcquire(1, 60000))
+            ADD_FAILURE() << "Stop was not clicked while the work was held";
+    }
+
+    TSqlForm& m_form;
+    TUniConnection& m_connection;
+    std::atomic<int> m_count{0};
+    std::atomic<int> m_call{0};
+    std::atomic<bool> m_returned{false};
+    std::atomic<bool> m_held{false};
+    QSemaphore m_arrived;
+    QSemaphore m_proceed;
+    QTimer m_timer;
+};
+
 TEST_F(SqlFormDbGuiTest, RefreshLastAndPostRunOnTheWorkerLikeRunWhileInputIsRefused)
 {
     const QString table =
@@ -806,9 +1010,10 @@ TEST_F(SqlFormDbGuiTest, StopEndsTheRunningStatementAndTheWindowSaysMeanwhileTha
         QString Sql;
         QString Report; // the line before the driver's message
     } cases[] = {
-        {"a query", QStringLiteral("select pg_sleep(15)"), QString()},
+        {"a query", QStringLiteral("select pg_sleep(15) as \"%1\"").arg(table), QString()},
         {"a script",
-         QStringLiteral("insert into \"%1\" values (1);\nselect pg_sleep(15);\ninsert into \"%1\" values (2);")
+         QStringLiteral("insert into \"%1\" values (1);\nselect pg_sleep(15) as \"%1\";\n"
+                        "insert into \"%1\" values (2);")
              .arg(table),
          QStringLiteral("Statement 1 ran and was committed; statement 2 (line 2) failed: ")},
     };
@@ -823,10 +1028,13 @@ TEST_F(SqlFormDbGuiTest, StopEndsTheRunningStatementAndTheWindowSaysMeanwhileTha
             refused = StatusReason();
             closed = form->close(); // the close box, as the window system sends it
             EXPECT_TRUE(form->tbBreak->isEnabled()) << c.Name;
-            QTest::mouseClick(form->tbBreak, Qt::LeftButton);
         });
+        // Stop once the statement sleeps in the server: the driver ends it.
+        const StopWhen stop(
+            *form, [&] { return ticks.Count > 0 && ServerRuns(QStringLiteral("pg_sleep(15) as \"%1\"").arg(table)); });
         form->edtSql->setText(c.Sql);
         QTest::mouseClick(form->tbRun, Qt::LeftButton);
+        EXPECT_TRUE(stop.Clicked) << c.Name;
         EXPECT_GE(ticks.Count, 1) << c.Name;
         EXPECT_FALSE(form->Running()) << c.Name;
         EXPECT_EQ(status, QStringLiteral("Executing... Stop ends the statement.")) << c.Name;
@@ -864,17 +1072,30 @@ TEST_F(SqlFormDbGuiTest, StopDuringRefreshOrLastEndsTheReadWithoutAnErrorReport)
         const char* Name;
         QString Sql;
         TNavigateBtn Button;
-        QString Status; // what the status line starts with afterwards
+        std::function<void()> Check;
     } cases[] = {
+        // The rows shown before come back, to be read on as before.
         {"Refresh",
          QStringLiteral("select \"ID\" from \"%1\", pg_sleep((select \"S\" from \"%2\")) order by 1").arg(table, delay),
-         nbRefresh, QStringLiteral("Stopped.")},
-        // Rows after the driver's first block are read, slowly, by Last only.
+         nbRefresh,
+         [&] {
+             EXPECT_EQ(Grid().rowCount(), 100);
+             EXPECT_EQ(Grid().CellText(99, 0), QStringLiteral("100"));
+             EXPECT_TRUE(hands.Button(nbRefresh)->isEnabled());
+             EXPECT_TRUE(Grid().canFetchMore(QModelIndex()));
+         }},
+        // Rows after the driver's first block are read, slowly, by Last only;
+        // the rows read stay, and nothing reads on by itself.
         {"Last",
          QStringLiteral("select \"ID\", pg_sleep(case when \"ID\" > 1000 then 0.005 else 0 end) as \"W\" "
                         "from \"%1\" order by \"ID\"")
              .arg(table),
-         nbLast, QStringLiteral("at least ")},
+         nbLast,
+         [&] {
+             EXPECT_GE(Grid().rowCount(), 100);
+             EXPECT_LT(Grid().rowCount(), 1300);
+             EXPECT_FALSE(Grid().canFetchMore(QModelIndex()));
+         }},
     };
     for (const auto& c : cases) {
         ExecSql(QStringLiteral("update \"%1\" set \"S\" = 0").arg(delay));
@@ -886,16 +1107,179 @@ TEST_F(SqlFormDbGuiTest, StopDuringRefreshOrLastEndsTheReadWithoutAnErrorReport)
         hands.Press(c.Button);
         QCoreApplication::processEvents();
         EXPECT_GE(ticks.Count, 1) << c.Name;
-        // Ended before the read was through.
-        EXPECT_LT(Grid().rowCount(), 1300) << c.Name;
         EXPECT_FALSE(form->Running()) << c.Name;
         // The user's own Stop is no failure to report.
         EXPECT_TRUE(dialogs.Messages.isEmpty()) << c.Name << dialogs.Messages.join(u'\n').toStdString();
-        EXPECT_TRUE(form->StatusPanel->text().startsWith(c.Status))
-            << c.Name << form->StatusPanel->text().toStdString();
+        EXPECT_EQ(form->StatusPanel->text(), QStringLiteral("Stopped.")) << c.Name;
         EXPECT_TRUE(form->actRunSql->isEnabled()) << c.Name;
         EXPECT_FALSE(form->tbBreak->isEnabled()) << c.Name;
+        c.Check();
     }
+}
+
+TEST_F(SqlFormDbGuiTest, AStoppedPostSaysSoAndKeepsTheEditsUnposted)
+{
+    const QString table = KeyedTable(3);
+    GridHands hands(*form);
+    Run(QStringLiteral("select * from \"%1\" order by 1").arg(table));
+    ASSERT_EQ(Grid().rowCount(), 3);
+    hands.DoubleClick(0, 1);
+    hands.Editor()->selectAll();
+    hands.Type(QStringLiteral("edited"));
+    hands.Key(Qt::Key_Return);
+    ASSERT_TRUE(form->qrySql().UpdatesPending());
+    // Another session holds the row: the update waits until Stop ends it.
+    const auto other = ConnectTestDatabase();
+    other->StartTransaction();
+    ExecOn(*other, QStringLiteral("select * from \"%1\" where \"ID\" = 1 for update").arg(table));
+    const StopWhen stop(*form, [&] { return ServerRuns(QStringLiteral("\"%1\" set \"NAME\"").arg(table)); });
+    // Should Stop never come, the lock goes after a while: the test fails, never hangs.
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&] { other->Rollback(); });
+    release.start(60000);
+    hands.Press(nbPost);
+    release.stop();
+    other->Rollback();
+    EXPECT_TRUE(stop.Clicked);
+    EXPECT_FALSE(form->Running());
+    EXPECT_EQ(Messages().value(0), TUniQuery::StoppedWritingText()) << form->memInfo->toPlainText().toStdString();
+    EXPECT_EQ(form->StatusPanel->text(), QStringLiteral("Stopped."));
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(form->qrySql().UpdatesPending());
+    EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("edited"));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\" where \"ID\" = 1").arg(table)),
+              QStringList{"name 1"});
+    // Posted again, the edits are written.
+    hands.Press(nbPost);
+    EXPECT_FALSE(form->qrySql().UpdatesPending());
+    EXPECT_EQ(FirstColumn(QStringLiteral("select \"NAME\" from \"%1\" where \"ID\" = 1").arg(table)),
+              QStringList{"edited"});
+}
+
+TEST_F(SqlFormDbGuiTest, AStopBetweenTwoCallsOfARunEndsItThereAndNoLaterCallStarts)
+{
+    const QString table =
+        CreateTable(QStringLiteral("GAPS"), QStringLiteral("\"ID\" integer primary key, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'name ' || i from generate_series(1, 300) i").arg(table));
+    const QString written = CreateTable(QStringLiteral("GAPS_W"), QStringLiteral("\"N\" integer"));
+    // A statement that ran leaves its mark in the sequence.
+    const QString sequence = UniqueName(QStringLiteral("GAPS_SEQ"));
+    ExecSql(QStringLiteral("create sequence \"%1\"").arg(sequence));
+    const auto dropSequence = qScopeGuard([&] { ExecSql(QStringLiteral("drop sequence \"%1\"").arg(sequence)); });
+    const auto sequenceAt = [&] {
+        return FirstColumn(QStringLiteral("select last_value || ' ' || is_called from \"%1\"").arg(sequence));
+    };
+    const QString rows = QStringLiteral("select \"ID\", \"NAME\" from \"%1\" order by 1").arg(table);
+    const QString names =
+        QStringLiteral("select \"ID\" || \"NAME\" from \"%1\" where \"ID\" <= 2 order by \"ID\"").arg(table);
+    GridHands hands(*form);
+    StopAtCall stop(*form, sides->Source->GetConnection());
+    const auto run = [&](const QString& sql) {
+        form->edtSql->setText(sql);
+        QTest::mouseClick(form->tbRun, Qt::LeftButton);
+    };
+    const auto edit = [&](int row, const QString& text) {
+        hands.DoubleClick(row, 1);
+        hands.Editor()->selectAll();
+        hands.Type(text);
+        hands.Key(Qt::Key_Return);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Before; // the window as the user left it
+        int Call;                     // the call of the run held (1: its first)
+        bool Returned;                // held once the call returned
+        std::function<void()> Act;
+        std::function<void()> Check;
+    } cases[] = {
+        {"a query, before its statement starts", [] {}, 1, false,
+         [&] { run(QStringLiteral("select nextval('\"%1\"') as \"N\", pg_sleep(15)").arg(sequence)); },
+         [&] {
+             EXPECT_EQ(sequenceAt(), QStringList{"1 false"}); // it never ran
+             EXPECT_EQ(Messages().value(0), TUniConnection::NotStartedText());
+         }},
+        // Its statement ran (1) and gave the first row (2); the next rows are not read.
+        {"a query, between its statement and the reading of its first rows", [] {}, 3, false, [&] { run(rows); },
+         [&] {
+             EXPECT_TRUE(form->pnlGrid->isVisibleTo(form.get()));
+             EXPECT_EQ(Grid().rowCount(), 1);
+             EXPECT_FALSE(Grid().canFetchMore(QModelIndex()));
+         }},
+        {"a script, between two statements", [] {}, 2, false,
+         [&] {
+             run(QStringLiteral("insert into \"%1\" values (1);\ninsert into \"%1\" values (2);\n"
+                                "insert into \"%1\" values (3);")
+                     .arg(written));
+         },
+         [&] {
+             EXPECT_EQ(FirstColumn(QStringLiteral("select \"N\" from \"%1\"").arg(written)), QStringList{"1"});
+             EXPECT_EQ(Messages().value(0),
+                       QStringLiteral("Statement 1 ran and was committed; statements 2 to 3 were not run: stopped."));
+         }},
+        // The rows shown come back as they were, the statement never ran.
+        {"Refresh, between closing the result and opening it again",
+         [&] {
+             run(QStringLiteral("select \"ID\", nextval('\"%1\"') as \"N\" from \"%2\" order by 1")
+                     .arg(sequence, table));
+         },
+         1, false, [&] { hands.Press(nbRefresh); },
+         [&] {
+             EXPECT_EQ(sequenceAt(), QStringList{"300 true"});
+             EXPECT_EQ(Grid().rowCount(), 100);
+             EXPECT_EQ(Grid().CellText(99, 1), QStringLiteral("100"));
+             EXPECT_TRUE(hands.Button(nbRefresh)->isEnabled());
+         }},
+        {"Last, between two fetches", [&] { run(rows); }, 50, false, [&] { hands.Press(nbLast); },
+         [&] {
+             EXPECT_EQ(Grid().rowCount(), 149);
+             EXPECT_FALSE(Grid().canFetchMore(QModelIndex()));
+         }},
+        // The cancel reaches a fetch whose call is over: no fetch follows on
+        // its cursor, now closed, in the run or after it.
+        {"Last, the cancel reaching a fetch just returned", [&] { run(rows); }, 50, true, [&] { hands.Press(nbLast); },
+         [&] {
+             EXPECT_EQ(Grid().rowCount(), 150);
+             EXPECT_FALSE(Grid().canFetchMore(QModelIndex()));
+         }},
+        {"Post, between writing two rows",
+         [&] {
+             run(rows);
+             edit(0, QStringLiteral("first"));
+             edit(1, QStringLiteral("second"));
+         },
+         2, false, [&] { hands.Press(nbPost); },
+         [&] {
+             EXPECT_EQ(FirstColumn(names), (QStringList{"1name 1", "2name 2"})); // nothing written
+             EXPECT_TRUE(form->qrySql().UpdatesPending());
+             EXPECT_EQ(Grid().CellText(0, 1), QStringLiteral("first"));
+             EXPECT_TRUE(Messages().contains(TUniQuery::StoppedWritingText()))
+                 << form->memInfo->toPlainText().toStdString();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Before();
+        ASSERT_FALSE(form->Running());
+        dialogs.Messages.clear();
+        stop.At(c.Call, c.Returned);
+        c.Act();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(stop.Held());
+        stop.At(0);
+        EXPECT_FALSE(form->Running());
+        // The user's own Stop is no failure to report.
+        EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
+        EXPECT_EQ(form->StatusPanel->text(), QStringLiteral("Stopped."));
+        EXPECT_TRUE(form->actRunSql->isEnabled());
+        c.Check();
+    }
+    // The connection runs statements again (the edits kept are dropped).
+    dialogs.Answers.push_back(mrNo);
+    run(rows);
+    dialogs.Messages.clear();
+    EXPECT_EQ(Grid().rowCount(), 100);
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join(u'\n').toStdString();
 }
 
 TEST_F(SqlFormDbGuiTest, AFailureRaisedFromTheWorkerClearsExecutingAndIsReportedAsItWas)

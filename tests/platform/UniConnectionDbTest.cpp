@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -315,3 +316,47 @@ TEST_F(UniConnectionDbTest, TheServersLockAndTimeLimitsAreToldFromACancelTheProg
 }
 
 } // namespace
+
+TEST_F(UniConnectionDbTest, AStopKeepsEveryLaterCallFromStartingUntilCallsAreAcceptedAgain)
+{
+    const auto stopped = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const Exception& e) {
+            return e.SqlState() + u' ' + e.Message();
+        }
+        return QStringLiteral("ran");
+    };
+    const QString notStarted = QStringLiteral("HY008 ") + TUniConnection::NotStartedText();
+    TUniQuery rows(&Db());
+    rows.SetSQL(QStringLiteral("select i from generate_series(1, 300) i"));
+    rows.Open();
+    // Between two calls nothing executes: the stop waits for the next call.
+    EXPECT_FALSE(Db().CancelRunning());
+    EXPECT_TRUE(Db().Stopping());
+    EXPECT_EQ(stopped([&] { Insert(1); }), notStarted);
+    EXPECT_EQ(stopped([&] { rows.FetchMore(10); }), notStarted);
+    EXPECT_EQ(rows.KeptRecordCount(), 1);
+    Db().AcceptStatements();
+    EXPECT_FALSE(Db().Stopping());
+    // Nothing reached the cursor: it reads on.
+    rows.FetchMore(10);
+    EXPECT_EQ(rows.KeptRecordCount(), 11);
+    EXPECT_EQ(Ids(Db()), QStringList());
+
+    // A transaction of a stopped work is not committed: it is rolled back.
+    Db().StartTransaction();
+    Insert(2);
+    Db().CancelRunning();
+    try {
+        Db().Commit();
+        ADD_FAILURE() << "committed after a stop";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.SqlState(), QStringLiteral("HY008"));
+        EXPECT_TRUE(e.TransactionLost());
+    }
+    EXPECT_FALSE(Db().InTransaction());
+    Db().AcceptStatements();
+    Insert(3);
+    EXPECT_EQ(Ids(*ConnectTestDatabase()), QStringList{"3"});
+}

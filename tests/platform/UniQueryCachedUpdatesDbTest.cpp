@@ -247,3 +247,42 @@ TEST_F(UniQueryCachedUpdatesDbTest, OtherResultsAndQueriesWithoutCachedUpdatesAr
 }
 
 } // namespace
+
+TEST_F(UniQueryCachedUpdatesDbTest, AResultSetAsideComesBackWithItsEditsAndReadsOnWhereItWas)
+{
+    const QString table =
+        CreateTable(QStringLiteral("ASIDE"), QStringLiteral("\"ID\" integer not null primary key, \"N\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, i from generate_series(1, 300) i").arg(table));
+    TUniQuery query(&Db());
+    query.SetCachedUpdates(true);
+    query.SetSQL(QStringLiteral("select \"ID\", \"N\" from \"%1\" order by 1").arg(table));
+    query.Open();
+    query.FetchMore(9);
+    ASSERT_EQ(query.KeptRecordCount(), 10);
+    ASSERT_TRUE(query.SetFieldValue(2, 1, QStringLiteral("1002")));
+
+    TUniDataSet::TSetAside aside = query.SetAside();
+    EXPECT_FALSE(query.Active());
+    // Opened again meanwhile on a cursor of its own, and read to its end.
+    query.Open();
+    EXPECT_FALSE(query.UpdatesPending());
+    query.FetchAll();
+    EXPECT_EQ(query.KeptRecordCount(), 300);
+
+    query.Restore(std::move(aside));
+    ASSERT_TRUE(query.Active());
+    EXPECT_EQ(query.KeptRecordCount(), 10);
+    EXPECT_EQ(query.RecordCell(2, 1).Text, QStringLiteral("1002"));
+    EXPECT_TRUE(query.UpdatesPending());
+    EXPECT_FALSE(query.EndedEarly());
+    // Its cursor reads on from row 11, and its edits are written.
+    query.FetchMore(5);
+    ASSERT_EQ(query.KeptRecordCount(), 15);
+    EXPECT_EQ(query.RecordCell(11, 0).Text, QStringLiteral("11"));
+    EXPECT_TRUE(query.ApplyUpdates());
+    EXPECT_EQ(Rows(table).mid(0, 3), (QStringList{"1|1", "2|1002", "3|3"}));
+    // Ended before its end, the rows read are the whole result, and it says so.
+    query.EndResult();
+    EXPECT_TRUE(query.AllFetched());
+    EXPECT_TRUE(query.EndedEarly());
+}

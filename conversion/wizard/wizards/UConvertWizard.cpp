@@ -207,10 +207,16 @@ void TConvertWizard::PageNext(TWizardDlg* sender)
 void TConvertWizard::StopReads()
 {
     TBackgroundReads::Stop();
-    // The pages read on either side; an idle side has nothing to end.
-    for (TDBObjectFactory* side : {SourceDBObjectFactory, TargetDBObjectFactory})
-        if (side)
-            side->GetConnection().CancelRunning();
+    // The pages read on either side; an idle side has nothing to end. A
+    // stopped connection starts no statement until the stopped action is
+    // over; then the next action reads again.
+    for (TDBObjectFactory* side : {SourceDBObjectFactory, TargetDBObjectFactory}) {
+        if (!side)
+            continue;
+        TUniConnection& connection = side->GetConnection();
+        connection.CancelRunning();
+        TBackgroundReads::AtScopeEnd([&connection] { connection.AcceptStatements(); });
+    }
 }
 
 void TConvertWizard::PageBack(TWizardDlg* sender)
