@@ -233,6 +233,11 @@ QString TConvertSessionExecutor::ConvertOne(int index)
             TBadFileCreator::PrepareDocumentsFolder();
         } catch (const std::exception& e) {
             ReportFailure(ExceptionMessage(e), QStringLiteral("BadFileCreator.PrepareFolder"));
+            try {
+                ConvertSession->NameItem(index);
+            } catch (const std::exception&) {
+                // Then it goes by its index.
+            }
             return fail(CurrentItemName(index));
         }
     }

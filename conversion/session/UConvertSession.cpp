@@ -171,6 +171,11 @@ void TConvertSession::AfterConvertOne(int index)
     m_itemMap->AfterConvertItem(index);
 }
 
+void TConvertSession::NameItem(int index)
+{
+    m_itemMap->NameItem(index);
+}
+
 void TConvertSession::AfterRun()
 {
     m_itemMap->AfterRun();

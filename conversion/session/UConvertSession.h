@@ -113,6 +113,9 @@ public:
     int GetItemCount() const;
     // Makes the convert item describe item i of the run.
     void ConfigOne(int index);
+    // The source names item i, nothing read or made (the item map's
+    // NameItem): a failure before ConfigOne is reported under its name.
+    void NameItem(int index);
     bool NeedConvert() const;
     void AfterConvertOne(int index);
     // Once a run in the wizard ended: the item map's AfterRun.

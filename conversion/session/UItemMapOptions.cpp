@@ -42,6 +42,12 @@ int TItemMapOptions::GetItemCount()
     return SourceSet ? SourceSet->GetItemCount() : 0;
 }
 
+void TItemMapOptions::NameItem(int index)
+{
+    if (SourceSet)
+        SourceSet->NameItem(index);
+}
+
 namespace {
 
 QStringList ReadColumnNames(const TSourceOptions& source)
@@ -71,15 +77,20 @@ void SelectColumnsByName(TSourceOptions& source, const QStringList& names)
 
 } // namespace
 
-void TNTo1ItemMapOptions::SelectItem(int index)
+void TNTo1ItemMapOptions::KeepFirstItem(int index)
 {
     if (index == 0) {
         m_firstItemColumns.clear();
         m_firstItemSelection = SourceSet->SourceOptions->SelectedColumns;
-    } else if (m_firstItemColumns.isEmpty()) {
-        m_firstItemColumns = ReadColumnNames(*SourceSet->SourceOptions);
     }
     m_pastFirstItem = index > 0;
+}
+
+void TNTo1ItemMapOptions::SelectItem(int index)
+{
+    if (index > 0 && m_firstItemColumns.isEmpty())
+        m_firstItemColumns = ReadColumnNames(*SourceSet->SourceOptions);
+    KeepFirstItem(index);
     SourceSet->SelectItem(index);
     if (index > 0 && !m_firstItemColumns.isEmpty())
         SelectColumnsByName(*SourceSet->SourceOptions, m_firstItemColumns);
@@ -87,6 +98,14 @@ void TNTo1ItemMapOptions::SelectItem(int index)
     dest.SharedWriter = true;
     dest.IsFirstItem = index == 0;
     dest.IsLastItem = index + 1 == GetItemCount();
+}
+
+void TNTo1ItemMapOptions::NameItem(int index)
+{
+    // Past the first item the source names another: AfterRun brings the
+    // first back with its column choice.
+    KeepFirstItem(index);
+    TItemMapOptions::NameItem(index);
 }
 
 void TNTo1ItemMapOptions::AfterRun()
@@ -139,6 +158,11 @@ int TNToNItemMapOptions::GetOriginIndex(int n) const
             return int(i);
     }
     throw Exception(QStringLiteral("TNToNItemMapOptions.GetOriginIndex(%1)").arg(n));
+}
+
+void TNToNItemMapOptions::NameItem(int n)
+{
+    SourceSet->SourceOptions->SetItemName(Items[GetOriginIndex(n)].SourceItem);
 }
 
 void TNToNItemMapOptions::SelectItem(int n)

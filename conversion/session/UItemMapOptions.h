@@ -29,6 +29,9 @@ public:
     virtual int GetItemCount();
     // Prepares item i on both sides.
     virtual void SelectItem(int index) = 0;
+    // The source describes item i by name only, nothing read or made: what
+    // fails before SelectItem (the rejected-row folder) names that item.
+    virtual void NameItem(int index);
     virtual void AfterConvertItem(int index) {}
     // Once a run in the wizard ended, however it ended: the sets describe
     // the item the wizard's pages show again, so that what they save, show
@@ -84,6 +87,7 @@ public:
     // item 0 and last for the last item. Items after the first read the
     // first item's columns, found by name (FieldPairing::Pair).
     void SelectItem(int index) override;
+    void NameItem(int index) override;
     // After a run that went past the first item: the source describes the
     // first item again, with the column choice it had before the run (the
     // field map's rows are the first item's columns; the numbers of another
@@ -91,6 +95,9 @@ public:
     void AfterRun() override;
 
 private:
+    // Item 0 keeps the first item's column choice for AfterRun; past it the
+    // source describes another item.
+    void KeepFirstItem(int index);
     // The columns the first item reads, in that order; taken when the
     // second item is selected.
     QStringList m_firstItemColumns;
@@ -130,6 +137,7 @@ public:
     // item goes on); the entry keeps the final name, the destination set
     // selects it and the destination column configures its fields.
     void SelectItem(int n) override;
+    void NameItem(int n) override;
     void AfterConvertItem(int n) override;
     QString GetDestItemName(int listIndex);
     // The source column model, then the destination column model.

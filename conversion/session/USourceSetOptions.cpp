@@ -101,6 +101,11 @@ void TNItemSourceSetOptions::SelectItem(int index)
     SourceOptions->AfterLoad();
 }
 
+void TNItemSourceSetOptions::NameItem(int index)
+{
+    ChoiceOptions->ConfigItem(*SourceOptions, index);
+}
+
 int TNItemSourceSetOptions::GetItemCount()
 {
     return ChoiceOptions->GetItemCount();

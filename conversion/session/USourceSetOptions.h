@@ -24,6 +24,10 @@ public:
     virtual void SetConvertedItems(const TStringList& items) {}
     // Makes SourceOptions describe item i.
     virtual void SelectItem(int index) = 0;
+    // Makes SourceOptions name item i without reading it (the one item of a
+    // one-item set already is), so that what fails before the item is
+    // selected is reported under the item's own name.
+    virtual void NameItem(int) {}
     virtual int GetItemCount() = 0;
     // What the source side is, for the session's description: the source
     // item of a one-item set, the container (the schema) of a many-item set.
@@ -73,6 +77,7 @@ public:
     // The source options describe chosen item i; an N-to-N copy reads every
     // column of every item, so the column selection is cleared.
     void SelectItem(int index) override;
+    void NameItem(int index) override;
     int GetItemCount() override;
     // The container's name.
     QString GetItemName() override;

@@ -263,10 +263,11 @@ TEST_F(LantrovexDbTest, ALogonToANameThatIsNoDataSourceNamesTheFilesReadAndWhere
         // The test's ODBCINI is also its system file: named once.
         const QString dataSources = files[0] == files[1] ? files[0] : files[0] + QStringLiteral(" and ") + files[1];
         QFile::remove(RunLog());
-        const TRun ran = StartInEnvironment(QStringLiteral(LVX_PROGRAM),
-                                            {QStringLiteral("db2_server=NODATASOURCE"), QStringLiteral("db2_username=LVX"),
-                                             QStringLiteral("db2_password=not said"), LogArgument()},
-                                            dir.Path(), c.environment);
+        const TRun ran =
+            StartInEnvironment(QStringLiteral(LVX_PROGRAM),
+                               {QStringLiteral("db2_server=NODATASOURCE"), QStringLiteral("db2_username=LVX"),
+                                QStringLiteral("db2_password=not said"), LogArgument()},
+                               dir.Path(), c.environment);
         EXPECT_EQ(ran.ExitCode, ExitFailure);
         const QString log = QString::fromUtf8(ReadFileBytes(RunLog()));
         EXPECT_TRUE(log.contains(QStringLiteral("[error]\tCan not via cmd login database NODATASOURCE. "
@@ -308,9 +309,10 @@ TEST_F(LantrovexDbTest, TheBatchDialogsScriptRunsFromItsCrontabEntryInCronsBareE
     // cron passes no data sources: the script brings those of the program
     // that wrote it (here the test's, which name the test database).
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("ODBCINI"));
-    const TRun ran = StartInEnvironment(
-        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), Crontab::ShellCommand(Crontab::EntryCommand(options.BatchFile))},
-        QDir::homePath(), BareCronEnvironment());
+    const TRun ran =
+        StartInEnvironment(QStringLiteral("/bin/sh"),
+                           {QStringLiteral("-c"), Crontab::ShellCommand(Crontab::EntryCommand(options.BatchFile))},
+                           QDir::homePath(), BareCronEnvironment());
     // Both logons came from the session file, scrambled, and the paths
     // arrived whole: the session is the first thing in the run log.
     const QStringList lines = LogLines(options.LogFile);
@@ -573,8 +575,9 @@ TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRow
     // from row 2500 on the server raises the state.
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20) NOT NULL)").arg(destination));
     ExecSql(QStringLiteral("DELETE FROM \"%1\"").arg(source));
-    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, CASE WHEN g <> 10 THEN 'row' END FROM generate_series(1, 3000) g")
-                .arg(source));
+    ExecSql(
+        QStringLiteral("INSERT INTO \"%1\" SELECT g, CASE WHEN g <> 10 THEN 'row' END FROM generate_series(1, 3000) g")
+            .arg(source));
     const QString full = destination + QStringLiteral("_FULL");
     const auto dropFull = qScopeGuard([&] {
         TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
@@ -589,13 +592,12 @@ TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRow
         const char* state;
         bool failsEveryRow;
     } cases[] = {
-        {"53100", true}, // disk full: a full tablespace
-        {"53200", true}, // out of memory
-        {"53000", true}, {"53300", true}, {"53400", true},
-        {"57011", true}, // DB2's SQL0289N: a full table space
-        {"54032", true}, // DB2: a table at its largest size
-        {"22001", false}, // a value too long: each row's own
-        {"23505", false}, // a duplicate key
+        {"53100", true},                                                     // disk full: a full tablespace
+        {"53200", true},                                                     // out of memory
+        {"53000", true},  {"53300", true}, {"53400", true}, {"57011", true}, // DB2's SQL0289N: a full table space
+        {"54032", true},                                                     // DB2: a table at its largest size
+        {"22001", false},                                                    // a value too long: each row's own
+        {"23505", false},                                                    // a duplicate key
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
@@ -774,8 +776,9 @@ TEST_F(LantrovexCopyDbTest, AMissingSourceOrTargetTableFailsItsItemNamingTheSide
             .arg(loadType);
     };
     const auto similar = [&](const QStringList& from, const QString& into) {
-        return QStringLiteral("ConvertType=TableSetToTable\r\nSourceType=TableSet\r\nDestType=Table\r\nSourceSchema=%1\r\n"
-                              "SelectedItems=%2\r\nDestSchema=%1\r\nDestTable=%3\r\nLoadType=0\r\n")
+        return QStringLiteral(
+                   "ConvertType=TableSetToTable\r\nSourceType=TableSet\r\nDestType=Table\r\nSourceSchema=%1\r\n"
+                   "SelectedItems=%2\r\nDestSchema=%1\r\nDestTable=%3\r\nLoadType=0\r\n")
             .arg(schema, TStringList(from).CommaText(), into);
     };
     const struct {
@@ -787,22 +790,30 @@ TEST_F(LantrovexCopyDbTest, AMissingSourceOrTargetTableFailsItsItemNamingTheSide
         QStringList after;
     } cases[] = {
         {"a table copy from a missing table", "source.uld", table(gone, destination, 0), goneSource, {}},
-        {"a query of a missing table", "query.ulq",
+        {"a query of a missing table",
+         "query.ulq",
          QStringLiteral("ConvertType=QueryToTable\r\nSourceType=Query\r\nDestType=Table\r\nSql=SELECT * FROM \"%1\"\r\n"
                         "DestSchema=%2\r\nDestTable=%3\r\nLoadType=0\r\n")
              .arg(gone, schema, destination),
-         QStringLiteral("Source query can not be run: "), {}},
+         QStringLiteral("Source query can not be run: "),
+         {}},
         {"appending to a missing table", "append.uld", table(source, gone, 0), goneTarget, {}},
         {"replacing a missing table's rows", "replace.uld", table(source, gone, 1), goneTarget, {}},
         {"updating a missing table", "update.uld", table(source, gone, 2), goneTarget, {}},
         {"upserting into a missing table", "upsert.uld", table(source, gone, 3), goneTarget, {}},
-        {"many tables, one of them missing", "many.ula",
-         QStringLiteral("ConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType=TableSet\r\nSourceSchema=%1\r\n"
-                        "SelectedItems=%2\r\nTableMaps=-1;%3;%4|-1;%5;%4\r\nDestSchema=%1\r\nLoadType=Append\r\n")
+        {"many tables, one of them missing",
+         "many.ula",
+         QStringLiteral(
+             "ConvertType=TableSetToTableSet\r\nSourceType=TableSet\r\nDestType=TableSet\r\nSourceSchema=%1\r\n"
+             "SelectedItems=%2\r\nTableMaps=-1;%3;%4|-1;%5;%4\r\nDestSchema=%1\r\nLoadType=Append\r\n")
              .arg(schema, TStringList({gone, source}).CommaText(), gone, destination, source),
-         goneSource, {"Succeeded 1 tables"}},
+         goneSource,
+         {"Succeeded 1 tables"}},
         // The first table opens the target the others share: they fail with it.
-        {"similar tables, the first of them missing", "first.uls", similar({gone, source}, destination), goneSource,
+        {"similar tables, the first of them missing",
+         "first.uls",
+         similar({gone, source}, destination),
+         goneSource,
          {"Failed (partly) 2 tables"}},
         {"similar tables into a missing table", "into.uls", similar({source}, gone), goneTarget, {}},
     };
@@ -827,11 +838,12 @@ TEST_F(LantrovexCopyDbTest, AMissingSourceOrTargetTableFailsItsItemNamingTheSide
     }
 
     // A session of a workspace that fails so leaves the next one to run.
-    const QString workspace = WriteFile(QStringLiteral("nightly.txt"),
-                                        (dir.File(QStringLiteral("source.uld")) + "\n" + TableSession() + "\n").toUtf8());
+    const QString workspace =
+        WriteFile(QStringLiteral("nightly.txt"),
+                  (dir.File(QStringLiteral("source.uld")) + "\n" + TableSession() + "\n").toUtf8());
     TargetSql(QStringLiteral("DELETE FROM \"%1\"").arg(destination));
-    const TRun ran = Run({QStringLiteral("session=") + TableSession(), QStringLiteral("workspace=") + workspace,
-                          LogArgument()});
+    const TRun ran =
+        Run({QStringLiteral("session=") + TableSession(), QStringLiteral("workspace=") + workspace, LogArgument()});
     EXPECT_EQ(ran.ExitCode, ExitFailure);
     EXPECT_EQ(TargetRows(), (QStringList{"1:Zoë", "2:-", "3:東京"})) << LogLines().join(u'\n').toStdString();
 }
@@ -996,9 +1008,8 @@ TEST_F(LantrovexCopyDbTest, WhereverTheRunLogFillsTheReasonTheItemsEndAndTheComm
         SCOPED_TRACE(limit);
         TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
         QFile::remove(RunLog());
-        const TRun ran = StartUnderFileSizeLimit(QStringLiteral(LVX_PROGRAM),
-                                                 {QStringLiteral("session=") + session, LogArgument()}, dir.Path(),
-                                                 limit);
+        const TRun ran = StartUnderFileSizeLimit(
+            QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session, LogArgument()}, dir.Path(), limit);
         EXPECT_EQ(ran.ExitCode, ExitFailure);
         const QStringList errors = ErrorLines(ran);
         const std::string shown = ran.Errors.toStdString();
@@ -1016,16 +1027,16 @@ TEST_F(LantrovexCopyDbTest, WhereverTheRunLogFillsTheReasonTheItemsEndAndTheComm
         EXPECT_LE(log.size(), qsizetype(limit));
         // Each rejected row's entry is in the one or the other.
         const qsizetype rejected = TakeKeptBadFile(badFile).count("\r\n");
-        EXPECT_EQ(log.count("Write Data Error, at:") + ran.Errors.count("Write Data Error, at:"), rejected)
-            << shown;
+        EXPECT_EQ(log.count("Write Data Error, at:") + ran.Errors.count("Write Data Error, at:"), rejected) << shown;
     }
 
     // A workspace runs no session after the one whose log filled, and says so there.
     const QString workspace = WriteFile(QStringLiteral("nightly.txt"), (session + "\n" + session + "\n").toUtf8());
     QFile::remove(RunLog());
-    const TRun ran = StartUnderFileSizeLimit(QStringLiteral(LVX_PROGRAM),
-                                             {QStringLiteral("session=") + session, QStringLiteral("workspace=") + workspace, LogArgument()},
-                                             dir.Path(), 5000);
+    const TRun ran = StartUnderFileSizeLimit(
+        QStringLiteral(LVX_PROGRAM),
+        {QStringLiteral("session=") + session, QStringLiteral("workspace=") + workspace, LogArgument()}, dir.Path(),
+        5000);
     EXPECT_EQ(ran.ExitCode, ExitFailure);
     const QStringList errors = ErrorLines(ran);
     EXPECT_EQ(errors.value(0).toUtf8(), reason) << ran.Errors.toStdString();
@@ -1556,6 +1567,15 @@ TEST_F(LantrovexTableSetDbTest, WhereRefusedRowsHaveNowhereToGoNoTableIsMadeOrEm
               3)
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Failed (partly) 3 tables"))) << lines.join(u'\n').toStdString();
+    // Each failed item is named by its own table, though none was selected.
+    const qsizetype failedList = lines.indexOf(QStringLiteral("Failed (partly) tables:"));
+    ASSERT_GE(failedList, 0) << lines.join(u'\n').toStdString();
+    QStringList named = lines.mid(failedList + 1, 3);
+    for (QString& line : named)
+        line = line.section(QStringLiteral("Table: "), 1);
+    const QString schema = TestDatabaseConfig::Get().User + u'.';
+    EXPECT_EQ(named, (QStringList{schema + keyed, schema + slash, schema + partial}))
+        << lines.join(u'\n').toStdString();
     EXPECT_EQ(TargetFirstColumn(QStringLiteral("select tablename from pg_tables where tablename like '%1'")
                                     .arg(UniqueName(QStringLiteral("SET%")))),
               QStringList{partial});

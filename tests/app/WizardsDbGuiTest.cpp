@@ -809,6 +809,52 @@ TEST_F(WizardsDbGuiTest, WhereRefusedRowsHaveNowhereToGoTheRunMakesAndEmptiesNoT
               QStringList{"0"});
 }
 
+// Similar tables whose refused rows would have nowhere to go: each item
+// fails under its own table's name, and once the folder can be made the
+// same wizard's next run copies the columns the first table's map chose.
+TEST_F(WizardsDbGuiTest, SimilarTablesWhoseRefusedRowsHaveNowhereToGoFailEachByItsNameAndRunLaterAsChosen)
+{
+    const QString first = CreateTable(QStringLiteral("zs_one"),
+                                      QStringLiteral("\"ID\" integer, \"NAME\" varchar(20), \"NOTE\" varchar(20)"));
+    const QString second = CreateTable(QStringLiteral("zs_two"),
+                                       QStringLiteral("\"NOTE\" varchar(20), \"NAME\" varchar(20), \"ID\" integer"));
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'one', 'x'), (2, 'two', 'y')").arg(first));
+    ExecSql(QStringLiteral("insert into \"%1\" values ('z', 'three', 3)").arg(second));
+    const QString target = CreateTargetTable(
+        QStringLiteral("zs_all"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20), \"NOTE\" varchar(20)"));
+    const QString documents = GetProductDocumentsDir();
+
+    QString blockedOutput, output;
+    RunWizard("TableSetToTable", [&](TWizardWindow& window) {
+        ChooseTables(window, {first, second});
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestTable"), target);
+        SetIncluded(window, 2, false); // NOTE
+        Click(window, "btnNext");
+        ASSERT_EQ(PageName(window), QStringLiteral("PreviewSummaryDlg"));
+        {
+            const FolderBlocked blocked(documents);
+            Click(window, "btnNext");
+            blockedOutput = Output(window);
+        }
+        Click(window, "btnBack");
+        Click(window, "btnNext");
+        output = Output(window);
+        Click(window, "btnClose");
+    });
+    const QString schema = TestDatabaseConfig::Get().User + u'.';
+    const QStringList lines = blockedOutput.split(u'\n');
+    const qsizetype failedList = lines.indexOf(QStringLiteral("Failed (partly) tables:"));
+    ASSERT_GE(failedList, 0) << blockedOutput.toStdString();
+    QStringList named = lines.mid(failedList + 1, 2);
+    for (QString& line : named)
+        line = line.section(QStringLiteral("Table: "), 1).trimmed();
+    EXPECT_EQ(named, (QStringList{schema + first, schema + second})) << blockedOutput.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Succeeded 2 tables"))) << output.toStdString();
+    EXPECT_EQ(TargetRows(QStringLiteral("select * from \"%1\" order by 1").arg(target)),
+              (QStringList{"1|one|<null>", "2|two|<null>", "3|three|<null>"}));
+}
+
 TEST_F(WizardsDbGuiTest, AFailedCheckKeepsItsPageAndMessageAndBackKeepsEveryValue)
 {
     const QString source = CreateTable(QStringLiteral("f_src"),
