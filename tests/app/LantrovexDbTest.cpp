@@ -341,12 +341,28 @@ protected:
         if (!target)
             return LantrovexDbTest::TearDown();
         TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
+        if (!slowFunction.isEmpty())
+            TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(slowFunction));
         // Every run keeps its rejected rows in a file of its own.
         for (const QString& file : KeptBadFiles(GetTableBadFileName(source)))
             QFile::remove(file);
         LantrovexDbTest::TearDown();
     }
     void TargetSql(const QString& sql) { ExecOn(*target, sql); }
+    // A target table that takes a row a millisecond and 20000 more source
+    // rows: a copy is still going well after its first commit. The table
+    // and its trigger's function are dropped after the test.
+    void MakeSlowCopy()
+    {
+        TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+        slowFunction = destination + QStringLiteral("_SLOW");
+        TargetSql(QStringLiteral("CREATE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.001);"
+                                 " RETURN NEW; END $$ LANGUAGE plpgsql")
+                      .arg(slowFunction));
+        TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW EXECUTE FUNCTION \"%1\"()")
+                      .arg(slowFunction, destination));
+        ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(4, 20003) g").arg(source));
+    }
     // The rows of the target table another session sees: those committed.
     static int CommittedRows(const QString& table)
     {
@@ -387,6 +403,8 @@ protected:
     std::unique_ptr<TUniConnection> target;
     QString source;
     QString destination;
+    // The trigger function of MakeSlowCopy, when made.
+    QString slowFunction;
 };
 
 TEST_F(LantrovexCopyDbTest, ATableAndAQueryCopyRunFromAWorkspaceOfCrLfLinesOnOneLogon)
@@ -1248,18 +1266,7 @@ TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBac
 {
     // A target that takes a row a millisecond: the copy of 20000 rows is
     // still going when the signal comes after its first commit.
-    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
-    const QString slow = destination + QStringLiteral("_SLOW");
-    TargetSql(QStringLiteral("CREATE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.001);"
-                             " RETURN NEW; END $$ LANGUAGE plpgsql")
-                  .arg(slow));
-    const auto dropSlow = qScopeGuard([&] {
-        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
-        TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(slow));
-    });
-    TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW EXECUTE FUNCTION \"%1\"()")
-                  .arg(slow, destination));
-    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(4, 20003) g").arg(source));
+    MakeSlowCopy();
 
     QProcess program;
     StartIn(program, QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + TableSession(), LogArgument()},
@@ -1291,18 +1298,7 @@ TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBac
 // exit code.
 TEST_F(LantrovexCopyDbTest, RunNowsStopOfTheBatchDialogsScriptStopsTheProgramWhichEndsTheRunWithItsOwnExitCode)
 {
-    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
-    const QString slow = destination + QStringLiteral("_SLOW");
-    TargetSql(QStringLiteral("CREATE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.001);"
-                             " RETURN NEW; END $$ LANGUAGE plpgsql")
-                  .arg(slow));
-    const auto dropSlow = qScopeGuard([&] {
-        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
-        TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(slow));
-    });
-    TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW EXECUTE FUNCTION \"%1\"()")
-                  .arg(slow, destination));
-    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(4, 20003) g").arg(source));
+    MakeSlowCopy();
 
     TBatchOptions options;
     options.SessionFile = TableSession();
@@ -1344,21 +1340,10 @@ TEST_F(LantrovexCopyDbTest, AWorkspaceOpensATargetWhoseConnectionWasLostAgainBef
 {
     // A target that takes a row a millisecond: the first session is still
     // copying when its connection is ended.
-    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
-    const QString slow = destination + QStringLiteral("_SLOW");
+    MakeSlowCopy();
     const QString second = destination + QStringLiteral("_2");
     TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(second));
-    TargetSql(QStringLiteral("CREATE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.001);"
-                             " RETURN NEW; END $$ LANGUAGE plpgsql")
-                  .arg(slow));
-    const auto dropSlow = qScopeGuard([&] {
-        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
-        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(second));
-        TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(slow));
-    });
-    TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW EXECUTE FUNCTION \"%1\"()")
-                  .arg(slow, destination));
-    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(4, 20003) g").arg(source));
+    const auto dropSecond = qScopeGuard([&] { TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(second)); });
 
     const QString first = TableSession();
     const QString next = WriteSession(

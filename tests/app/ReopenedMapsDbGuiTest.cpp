@@ -18,27 +18,6 @@ namespace {
 
 class ReopenedMapsDbGuiTest : public WizardDbTest {
 protected:
-    void TearDown() override
-    {
-        for (const QString& schema : schemas) {
-            const QString drop = QStringLiteral("drop schema if exists \"%1\" cascade").arg(schema);
-            ExecSql(drop);
-            ExecTarget(drop);
-        }
-        WizardDbTest::TearDown();
-    }
-    // A schema of the test on both sides, dropped after it.
-    QString MakeSchema(const QString& name)
-    {
-        const QString schema = UniqueName(name);
-        for (const QString& sql :
-             {QStringLiteral("drop schema if exists \"%1\" cascade"), QStringLiteral("create schema \"%1\"")}) {
-            ExecSql(sql.arg(schema));
-            ExecTarget(sql.arg(schema));
-        }
-        schemas << schema;
-        return schema;
-    }
     // Saves the wizard's session from its convert page as the file.
     void SaveSession(TWizardWindow& window, const QString& file)
     {
@@ -107,8 +86,8 @@ protected:
     // the same names ("ID", "NAME", "TITLE").
     void MakeS3()
     {
-        s3 = MakeSchema(QStringLiteral("s3"));
-        s3t = MakeSchema(QStringLiteral("s3t"));
+        s3 = MakeSchema(UniqueName(QStringLiteral("s3")));
+        s3t = MakeSchema(UniqueName(QStringLiteral("s3t")));
         for (const char* table : {"T1", "T2", "T3"}) {
             ExecSql(QStringLiteral("create table \"%1\".\"%2\" (\"ID\" integer, \"NAME\" varchar(20))").arg(s3, table));
             ExecSql(QStringLiteral("insert into \"%1\".\"%2\" select i, '%2 ' || i from generate_series(1, 4) i")
@@ -126,7 +105,6 @@ protected:
         return rows;
     }
 
-    QStringList schemas;
     QString s3;
     QString s3t;
 };

@@ -63,6 +63,11 @@ protected:
         if (app) {
             for (const QString& table : targetTables)
                 ExecTarget(QStringLiteral("drop table if exists \"%1\" cascade").arg(table));
+            for (const QString& schema : schemas) {
+                const QString drop = QStringLiteral("drop schema if exists \"%1\" cascade").arg(schema);
+                ExecSql(drop);
+                ExecTarget(drop);
+            }
         }
         app.reset();
         DbTest::TearDown();
@@ -77,6 +82,18 @@ protected:
         ExecTarget(QStringLiteral("create table \"%1\" (%2)").arg(table, columns));
         targetTables << table;
         return table;
+    }
+    // The schema of exactly that name, made anew on both sides and dropped
+    // after the test with all it holds.
+    QString MakeSchema(const QString& schema)
+    {
+        for (const QString& sql :
+             {QStringLiteral("drop schema if exists \"%1\" cascade"), QStringLiteral("create schema \"%1\"")}) {
+            ExecSql(sql.arg(schema));
+            ExecTarget(sql.arg(schema));
+        }
+        schemas << schema;
+        return schema;
     }
     // Every row of the query, its values joined by "|" (NULL as "<null>").
     static QStringList Rows(TUniConnection& connection, const QString& sql)
@@ -123,6 +140,8 @@ protected:
     TestDialogs dialogs;
     std::unique_ptr<TTestBrennmox> app;
     QStringList targetTables;
+    // Schemas made by MakeSchema.
+    QStringList schemas;
     TestDir dir;
 };
 

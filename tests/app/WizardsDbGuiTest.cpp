@@ -46,11 +46,6 @@ class WizardsDbGuiTest : public WizardDbTest {
 protected:
     void TearDown() override
     {
-        for (const QString& schema : twinSchemas) {
-            const QString drop = QStringLiteral("drop schema if exists \"%1\" cascade").arg(schema);
-            ExecSql(drop);
-            ExecTarget(drop);
-        }
         for (const QString& table : sourceTables)
             ExecSql(QStringLiteral("drop table if exists \"%1\"").arg(table));
         WizardDbTest::TearDown();
@@ -92,11 +87,8 @@ protected:
                                           {lvx, lower, QStringLiteral("lower")},
                                           {upper, QStringLiteral("DATA"), QStringLiteral("upper schema")},
                                           {lower, QStringLiteral("DATA"), QStringLiteral("lower schema")}};
-        for (const QString& schema : {upper, lower}) {
-            ExecSql(QStringLiteral("create schema \"%1\"").arg(schema));
-            ExecTarget(QStringLiteral("create schema \"%1\"").arg(schema));
-            twinSchemas << schema;
-        }
+        for (const QString& schema : {upper, lower})
+            MakeSchema(schema);
         for (const TTwin& twin : twins) {
             ExecSql(QStringLiteral("create table ") + twin.Sql() + columns);
             ExecTarget(QStringLiteral("create table ") + twin.Sql() + columns);
@@ -186,7 +178,6 @@ protected:
     }
 
     QStringList sourceTables;
-    QStringList twinSchemas;
 };
 
 TEST_F(WizardsDbGuiTest, TableToTableUpdatesAPrefilledTargetByKeyLeavingOneColumnOut)
