@@ -245,11 +245,12 @@ void TTableDestOptions::AfterLoad()
     } catch (const std::exception& e) {
         // A session works on two databases, and the driver's message names
         // neither the side nor always the table.
-        const QString table = tableStruct.DBObject()
-                                  ? tableStruct.DBObject()->GetDictionary()->GetQualifiedName(GetSchemaName(), GetTableName())
-                                  : GetTableName();
-        throw Exception::Rewrapped(e, QStringLiteral("Target table ") + table + QStringLiteral(" can not be written: ") +
-                                          ExceptionMessage(e));
+        const QString table =
+            tableStruct.DBObject()
+                ? tableStruct.DBObject()->GetDictionary()->GetQualifiedName(GetSchemaName(), GetTableName())
+                : GetTableName();
+        throw Exception::Rewrapped(e, QStringLiteral("Target table ") + table +
+                                          QStringLiteral(" can not be written: ") + ExceptionMessage(e));
     }
     if (!FieldNames.IsEmpty()) {
         tableStruct.SetFieldNames(FieldNames);

@@ -15,9 +15,9 @@
 #include "platform/process/HomeFolder.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <clocale>
 #include <langinfo.h>
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -149,8 +149,7 @@ int LantrovexMain(int argc, char** argv)
         if (!CanShowWindows())
             return ExitFailure;
         windowArguments = std::make_unique<TWindowArguments>(argc, argv);
-        application =
-            std::make_unique<TExceptionHookApplication>(windowArguments->Count(), windowArguments->Values());
+        application = std::make_unique<TExceptionHookApplication>(windowArguments->Count(), windowArguments->Values());
         SetDialogs(std::make_unique<TScreenDialogs>());
     }
 

@@ -2,9 +2,9 @@
 
 #include "conversion/cmdline/UConvertSessionCmdHandler.h"
 #include "conversion/engine/UConvertSessionExecutor.h"
-#include "core/protocols/USessionFileCheck.h"
 #include "conversion/wizard/wizards/UConvertSessionObjectFactory.h"
 #include "core/log/ULogger.h"
+#include "core/protocols/USessionFileCheck.h"
 #include "core/settings/UIniFile.h"
 #include "core/text/UFileUtil.h"
 #include "database/logon/UDBLogon.h"
@@ -146,8 +146,7 @@ void TDBConvertCmdLineProcessor::ReportNoLogon(const QString& side, TDBObjectFac
 QString TDBConvertCmdLineProcessor::HowToGiveLogon(const QString& side, TDBObjectFactory& factory) const
 {
     // The prefixed names, as the batch dialog writes them.
-    const QStringList names =
-        factory.GetDBLogon()->GetDBLogonOption().GetParamNames().filter(QStringLiteral("_"));
+    const QStringList names = factory.GetDBLogon()->GetDBLogonOption().GetParamNames().filter(QStringLiteral("_"));
     const QString arguments = QStringLiteral("give the logon as arguments: ") + names.join(QStringLiteral(", ")) + u'.';
     const QString saved = QStringLiteral("\"Save & Make Batch File\" of the wizard saves both logons into it");
     if (SessionFile.isEmpty())

@@ -355,8 +355,9 @@ TEST_F(DBObjectViewDbGuiTest, ViewTableStructShowsEachChosenTableByItsExactNames
     EXPECT_EQ(first.Schema, QStringLiteral("LVX"));
     EXPECT_EQ(first.Table, t1Padded);
     EXPECT_EQ(first.Columns, (QStringList{"ID", "NAME"}));
-    EXPECT_EQ(first.Sql, QStringLiteral("create table \"LVX\".\"%1\" (\r\n\"ID\" integer,\r\n\"NAME\" varchar(20)\r\n)\r\n")
-                             .arg(t1Padded));
+    EXPECT_EQ(first.Sql,
+              QStringLiteral("create table \"LVX\".\"%1\" (\r\n\"ID\" integer,\r\n\"NAME\" varchar(20)\r\n)\r\n")
+                  .arg(t1Padded));
 
     // Opened again, in the SQL view it was left in: the second table's SQL.
     TShown second;
@@ -372,8 +373,9 @@ TEST_F(DBObjectViewDbGuiTest, ViewTableStructShowsEachChosenTableByItsExactNames
         return dlg.result();
     });
     ChooseFromPopup(QStringLiteral("Tables"), tcLower, view.mniViewTableStruct);
-    EXPECT_EQ(second.Sql, QStringLiteral("create table \"LVX\".\"%1\" (\r\n\"id\" integer,\r\n\"name\" varchar(20)\r\n)\r\n")
-                              .arg(tcLower));
+    EXPECT_EQ(second.Sql,
+              QStringLiteral("create table \"LVX\".\"%1\" (\r\n\"id\" integer,\r\n\"name\" varchar(20)\r\n)\r\n")
+                  .arg(tcLower));
     EXPECT_EQ(second.Table, tcLower);
     EXPECT_EQ(second.Columns, (QStringList{"id", "name"}));
     EXPECT_EQ(dialogs.ModalTitles, (QStringList{"Create Table", "Create Table"}));
@@ -398,10 +400,10 @@ TEST_F(DBObjectViewDbGuiTest, DropTableAsksByTheQuotedNameWithItsSchema)
     wizard_driver::ClickEntry(page.Schemas, schema);
     ASSERT_EQ(view.GetSchema(), schema);
     ChooseFromPopup(QStringLiteral("Tables"), plain, view.mniDropTable);
-    EXPECT_EQ(dialogs.Messages, (QStringList{QStringLiteral("Drop table \"LVX\".") + Quoted(padded) + u'?',
-                                             QStringLiteral("Drop table \"LVX\".") + Quoted(plain) + u'?',
-                                             QStringLiteral("Drop table ") + Quoted(schema) + u'.' + Quoted(plain) +
-                                                 u'?'}));
+    EXPECT_EQ(dialogs.Messages,
+              (QStringList{QStringLiteral("Drop table \"LVX\".") + Quoted(padded) + u'?',
+                           QStringLiteral("Drop table \"LVX\".") + Quoted(plain) + u'?',
+                           QStringLiteral("Drop table ") + Quoted(schema) + u'.' + Quoted(plain) + u'?'}));
     EXPECT_TRUE(TableExists(padded));
     EXPECT_TRUE(TableExists(plain));
 }

@@ -37,8 +37,8 @@ TEST(HelpPagesTest, EveryPageBesideTheBuiltProgramIsReachedFromTheContentsAndEve
     while (it.hasNext())
         pages << QDir(help).relativeFilePath(it.next());
     // The desktop pages a user needs, besides the main window and the logon.
-    for (const char* page : {"wizards.html", "sessions.html", "commandline.html", "rejected.html", "sqlwindow.html",
-                             "tasks.html"})
+    for (const char* page :
+         {"wizards.html", "sessions.html", "commandline.html", "rejected.html", "sqlwindow.html", "tasks.html"})
         EXPECT_TRUE(pages.contains(QString::fromUtf8(page))) << page;
 
     QSet<QString> reached{QStringLiteral("index.html")};

@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -40,7 +41,6 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -376,7 +376,8 @@ TEST_F(MainFormGuiTest, TheHelpItemsOpenTheirPagesAddressesAndDialogs)
     dialogs.Messages.clear();
     form->Content1->trigger();
     form->OpenExceptionFile1->trigger();
-    const QString noApplication = QStringLiteral("There is no application associated with the given filename extension.");
+    const QString noApplication =
+        QStringLiteral("There is no application associated with the given filename extension.");
     EXPECT_EQ(dialogs.Messages, (QStringList{noApplication + u'\n' + index, noApplication + u'\n' + log}));
     noBrowser = false;
 

@@ -155,7 +155,8 @@ TEST_F(ProgramStartTest, ASessionFileThatCannotGiveTheLogonsIsNamedWithWhatIsWro
         EXPECT_EQ(logged.Errors, QByteArray());
         const QString text = QString::fromUtf8(ReadFileBytes(log));
         for (const QString& error : c.errors)
-            EXPECT_TRUE(text.contains(QStringLiteral("[error]\t") + error + QStringLiteral("\r\n"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("[error]\t") + error + QStringLiteral("\r\n")))
+                << text.toStdString();
     }
 }
 

@@ -193,8 +193,8 @@ TEST_F(StoredFieldMapsDbGuiTest, EachStoredFieldKeepsItsColumnByNameAndAColumnGo
     // The same table with its columns in another order: from the command
     // line, and in the wizard.
     MakeSource(QStringLiteral("\"NOTE\" varchar(20), \"ID\" varchar(20), \"NAME\" varchar(20)"));
-    for (const auto& [session, target] : {std::pair{copySession, copyTarget}, std::pair{querySession, queryTarget},
-                                          std::pair{tablesSession, source}}) {
+    for (const auto& [session, target] :
+         {std::pair{copySession, copyTarget}, std::pair{querySession, queryTarget}, std::pair{tablesSession, source}}) {
         EmptyTargets();
         const auto [code, log] = RunProgram(session);
         EXPECT_EQ(code, 0) << log.toStdString();
@@ -321,15 +321,17 @@ TEST_F(StoredFieldMapsDbGuiTest, ASimilarTablesSessionSavedAsTheWizardClosesCopi
         const QString second = CreateTable(QStringLiteral("sv_two"), b + u',' + a);
         const QString target = CreateTargetTable(QStringLiteral("sv_all"), a + u',' + b);
         for (const auto& [table, from] : {std::pair{first, 1}, std::pair{second, 6}}) {
-            ExecSql(QStringLiteral("insert into \"%1\" (\"A\", \"B\") select %2, 'b ' || i from generate_series(%3, %4) i")
-                        .arg(table, c.valueA)
-                        .arg(from)
-                        .arg(from + 4));
+            ExecSql(
+                QStringLiteral("insert into \"%1\" (\"A\", \"B\") select %2, 'b ' || i from generate_series(%3, %4) i")
+                    .arg(table, c.valueA)
+                    .arg(from)
+                    .arg(from + 4));
         }
         const QString rows = QStringLiteral("select \"A\", \"B\" from \"%1\" order by 2").arg(target);
-        const QStringList expected = SourceRows(QStringLiteral("select \"A\", \"B\" from \"%1\" union all select \"A\", "
-                                                               "\"B\" from \"%2\" order by 2")
-                                                    .arg(first, second));
+        const QStringList expected =
+            SourceRows(QStringLiteral("select \"A\", \"B\" from \"%1\" union all select \"A\", "
+                                      "\"B\" from \"%2\" order by 2")
+                           .arg(first, second));
         ASSERT_EQ(expected.size(), 10);
         const QString file = dir.File(QStringLiteral("sv.uls"));
         QFile::remove(file);

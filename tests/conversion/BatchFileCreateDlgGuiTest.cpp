@@ -328,7 +328,8 @@ TEST_F(BatchDialogGuiTest, TheScriptCarriesTheDataSourceVariablesOfTheProgramTha
     shell.setProcessEnvironment(QProcessEnvironment());
     shell.start(QStringLiteral("/bin/sh"), {script});
     ASSERT_TRUE(shell.waitForFinished());
-    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), odbcFolder + QStringLiteral("/it's $HOME `x` 100%.ini"));
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()),
+              odbcFolder + QStringLiteral("/it's $HOME `x` 100%.ini"));
 }
 
 TEST_F(BatchDialogGuiTest, TheTaskListEditsRunsAndDeletesAfterAsking)

@@ -221,7 +221,8 @@ TEST(ProgressBatchOutputerTest, MovesOncePerItemThatEndedAndEndsWithTheTotal)
         }
         EXPECT_EQ(positions, (QList<int>{1, 2, 3}.mid(0, ended)));
         EXPECT_EQ(batch.DoneCount, ended);
-        EXPECT_TRUE(batch.Monitor->MessageText().startsWith(QStringLiteral("%1 tables / 3 tables    Elapsed: ").arg(ended)));
+        EXPECT_TRUE(
+            batch.Monitor->MessageText().startsWith(QStringLiteral("%1 tables / 3 tables    Elapsed: ").arg(ended)));
         batch.SetTotalRows(20);
         EXPECT_TRUE(batch.Monitor->MessageText().endsWith(u"    Total Records: 20"));
         batch.ShowNotice(QStringLiteral("done"));

@@ -95,7 +95,8 @@ protected:
         session = factory.NewSession(QStringLiteral("TableToTable"));
         QList<QStringList> rows;
         for (int id = 1; id <= 3000; ++id)
-            rows << QStringList{QString::number(id), refused.contains(id) ? QStringLiteral("500") : QStringLiteral("1")};
+            rows << QStringList{QString::number(id),
+                                refused.contains(id) ? QStringLiteral("500") : QStringLiteral("1")};
         TestSource(*session).AddTable(QStringLiteral("NUMBERS"), {"ID", "N"}, rows);
         outputer.SetLogFile(dir.File(QStringLiteral("run.log")));
         executor.SetSession(session.get());

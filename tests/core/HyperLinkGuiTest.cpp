@@ -49,7 +49,8 @@ TEST(HyperLink, OpenUrlAnswersAsTheDesktopOpenerDidAndShowsWhyItFailed)
     opener.succeed = false;
     EXPECT_EQ(THyperLink::OpenUrl(file), 31);
     EXPECT_EQ(THyperLink::OpenUrl(QStringLiteral("https://example.com/lantrovex/")), 31);
-    const QString noApplication = QStringLiteral("There is no application associated with the given filename extension.");
+    const QString noApplication =
+        QStringLiteral("There is no application associated with the given filename extension.");
     EXPECT_EQ(dialogs.Messages,
               (QStringList{"The specified file was not found.\n" + dir.File(QStringLiteral("missing.csv")),
                            noApplication + u'\n' + file, noApplication + "\nhttps://example.com/lantrovex/"}));

@@ -199,17 +199,24 @@ TEST_F(DB2LogonFormDbGuiTest, ANameThatIsNoDataSourceSaysSoAndWhereTheDB2DriverI
         QString driverMessage;
         QString explanation;
     } cases[] = {
-        {"the driver of the default name", {}, {}, QStringLiteral("Can't open lib 'DB2' : file not found"),
+        {"the driver of the default name",
+         {},
+         {},
+         QStringLiteral("Can't open lib 'DB2' : file not found"),
          QStringLiteral("Without a data source the logon asks unixODBC for the DB2 driver \"DB2\"") +
              registerIt.arg(QStringLiteral("DB2")) + QStringLiteral(" (the value CLIDriverName of ") + settings +
              QStringLiteral(" names another section), or choose the DB2 CLI driver folder in the logon form.")},
-        {"a driver named by the setting", QStringLiteral("IBM DB2 ODBC"), {},
+        {"a driver named by the setting",
+         QStringLiteral("IBM DB2 ODBC"),
+         {},
          QStringLiteral("Can't open lib 'IBM DB2 ODBC' : file not found"),
          QStringLiteral("Without a data source the logon asks unixODBC for the DB2 driver \"IBM DB2 ODBC\" (named by "
                         "the value CLIDriverName of ") +
              settings + u')' + registerIt.arg(QStringLiteral("IBM DB2 ODBC")) +
              QStringLiteral(", or choose the DB2 CLI driver folder in the logon form.")},
-        {"a driver folder that holds no driver", {}, dir.File(QStringLiteral("clidriver")),
+        {"a driver folder that holds no driver",
+         {},
+         dir.File(QStringLiteral("clidriver")),
          QStringLiteral(" : file not found"),
          QStringLiteral("Without a data source the logon loads the DB2 CLI driver library ") +
              dir.File(QStringLiteral("clidriver/lib/libdb2o.so")) +

@@ -275,8 +275,8 @@ TEST_F(DBDictionaryDbTest, NamesWithBlanksAtTheirEndsAreTakenExactly)
 // the type of its column).
 TEST_F(DBDictionaryDbTest, ColumnsDifferingOnlyInCaseOrABlankKeepTheirOwnTypes)
 {
-    const QString table = CreateTable(QStringLiteral("twins"),
-                                      QStringLiteral("\"ID\" integer, \"id\" varchar(5), \" ID\" date, \"NAME\" smallint"));
+    const QString table = CreateTable(
+        QStringLiteral("twins"), QStringLiteral("\"ID\" integer, \"id\" varchar(5), \" ID\" date, \"NAME\" smallint"));
     const QStringList expected = {"ID=integer", "id=varchar(5)", " ID=date", "NAME=smallint"};
     const TStringList types = dictionary->GetDBFieldTypes(QStringLiteral("LVX"), table);
     EXPECT_EQ(types.Items(), expected);

@@ -169,9 +169,10 @@ TEST_F(DBLogonDbTest, StandardReachesADataSourceAtItsCataloguedAddressAHostWitho
             EXPECT_EQ(Logon().GetConnectionDescription(), QStringLiteral("LVX@LVXSRC"));
             ASSERT_EQ(leftOut.size(), 1) << runLog.GetText().toStdString();
             EXPECT_TRUE(leftOut[0].contains(QStringLiteral("[info]"))) << leftOut[0].toStdString();
-            EXPECT_TRUE(leftOut[0].endsWith(QStringLiteral("Protocol \"Standard\": the data source LVXSRC is reached at "
-                                                           "the address it catalogues; the host 127.0.0.1 and port 1 of "
-                                                           "the logon are left out (protocol \"TCPIP\" uses them).")))
+            EXPECT_TRUE(
+                leftOut[0].endsWith(QStringLiteral("Protocol \"Standard\": the data source LVXSRC is reached at "
+                                                   "the address it catalogues; the host 127.0.0.1 and port 1 of "
+                                                   "the logon are left out (protocol \"TCPIP\" uses them).")))
                 << leftOut[0].toStdString();
         } else {
             EXPECT_TRUE(error.contains(QStringLiteral("127.0.0.1"))) << error.toStdString();

@@ -57,8 +57,10 @@ TEST_F(InstallDbTest, TheInstalledProgramFindsItsHelpPagesAndRunsACopyInCronsEnv
     EXPECT_EQ(FilesBelow(help), pages);
 
     // A copy run by the installed program as cron runs a job.
-    const QString source = CreateTable(QStringLiteral("INST_SRC"), QStringLiteral("\"ID\" INTEGER, \"NAME\" VARCHAR(20)"));
-    const QString target = CreateTable(QStringLiteral("INST_DST"), QStringLiteral("\"ID\" INTEGER, \"NAME\" VARCHAR(20)"));
+    const QString source =
+        CreateTable(QStringLiteral("INST_SRC"), QStringLiteral("\"ID\" INTEGER, \"NAME\" VARCHAR(20)"));
+    const QString target =
+        CreateTable(QStringLiteral("INST_DST"), QStringLiteral("\"ID\" INTEGER, \"NAME\" VARCHAR(20)"));
     ExecSql(QStringLiteral("INSERT INTO \"%1\" VALUES (1, 'Zoë'), (2, NULL)").arg(source));
     const TestDatabaseConfig& config = TestDatabaseConfig::Get();
     const QString session = jobs.File(QStringLiteral("copy.uld"));
