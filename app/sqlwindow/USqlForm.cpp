@@ -768,8 +768,12 @@ bool TSqlForm::ResolvePendingEdits()
 
 bool TSqlForm::CloseQuery()
 {
-    if (Running()) {
-        Dialogs().MessageBox(TStatementRun::RunningNotice(), windowTitle(), TMsgButtons::Ok, TMsgDlgType::mtWarning);
+    // Another window's run (a session's opening read, View Data) may be
+    // using this window's connection: closing would close its query there,
+    // and writing its edits would start a second run on it.
+    if (Running() || TWorkerRuns::AnyRunning()) {
+        const QString notice = Running() ? TStatementRun::RunningNotice() : TWorkerRuns::RunningNotice();
+        Dialogs().MessageBox(notice, windowTitle(), TMsgButtons::Ok, TMsgDlgType::mtWarning);
         return false;
     }
     return ResolvePendingEdits();

@@ -77,8 +77,9 @@ public:
     // Runs the text, then shows the window as a dialog of its own (through
     // the dialog interface) and returns its result; the caller frees it.
     int RunModal();
-    // Whether the window may close now: never during a run (the user is
-    // told that a statement is running and Stop ends it); with edits not
+    // Whether the window may close now: never during a run of its own or
+    // anything else on the worker (the user is told that a statement is
+    // running and how it ends); with edits not
     // yet written the user is asked (Yes writes them and stays when that
     // fails, No drops them, Cancel keeps them and the window).
     bool CloseQuery();

@@ -34,11 +34,14 @@ bool TConvertSessionCmdHandler::Run(const QString& sessionFile, const QString& l
     auto* convertExecutor = dynamic_cast<TConvertSessionExecutor*>(executor.get());
     if (OnExecutor && convertExecutor) {
         // Every 64th record: a signal waits that long at most, and the copy
-        // does not pay for looking after every row.
-        convertExecutor->SetProcessMessages([records = 0]() mutable {
-            if (++records % 64 == 0)
-                QCoreApplication::processEvents();
-        });
+        // does not pay for looking after every row. Before an item writes
+        // anything, a signal that came meanwhile is heard at once.
+        convertExecutor->SetProcessMessages(
+            [records = 0]() mutable {
+                if (++records % 64 == 0)
+                    QCoreApplication::processEvents();
+            },
+            [] { QCoreApplication::processEvents(); });
         OnExecutor(convertExecutor);
     }
     const auto notRunning = qScopeGuard([&] {

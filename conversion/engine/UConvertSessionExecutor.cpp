@@ -31,9 +31,10 @@ void TConvertSessionExecutor::SetSession(TTaskSession* session)
     Converter->ConvertItem = ConvertSession ? &ConvertSession->ConvertItem() : nullptr;
 }
 
-void TConvertSessionExecutor::SetProcessMessages(std::function<void()> processMessages)
+void TConvertSessionExecutor::SetProcessMessages(std::function<void()> processMessages, std::function<void()> hearStop)
 {
     Converter->ProcessMessages = std::move(processMessages);
+    Converter->HearStop = std::move(hearStop);
 }
 
 void TConvertSessionExecutor::Stop()

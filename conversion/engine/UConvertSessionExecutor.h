@@ -22,7 +22,8 @@ class TGridDataConverter;
 //     executor.SetSession(&session);
 //     executor.SetOutputer(&outputer);          // a TConvertOutputer
 //     executor.SetBatchOutputer(&batch);        // optional, set runs
-//     executor.SetProcessMessages([] { QCoreApplication::processEvents(); });  // window mode
+//     const auto events = [] { QCoreApplication::processEvents(); };
+//     executor.SetProcessMessages(events, events);  // window mode
 //     outputer.Start();
 //     bool ok = executor.Execute();
 class TConvertSessionExecutor : public TSessionExecutor {
@@ -52,8 +53,10 @@ public:
     // Optional; not owned.
     void SetBatchOutputer(TBatchOutputer* batchOutputer) { m_batchOutputer = batchOutputer; }
     // Called after every record so the window can process its events
-    // (a Stop button among them); empty runs straight through.
-    void SetProcessMessages(std::function<void()> processMessages);
+    // (a Stop button among them); empty runs straight through. hearStop
+    // lets a stop asked meanwhile arrive before an item writes anything
+    // (its writer's start, such as a Replace's delete): it must not wait.
+    void SetProcessMessages(std::function<void()> processMessages, std::function<void()> hearStop = {});
     // True when no error left the item loop; false at once when called
     // while a run of this executor is going on.
     bool Execute() override;

@@ -92,6 +92,11 @@ void TGridDataConverter::StartConvert()
     m_endAfterQueue = false;
     TIterativeConverter::StartConvert();
     m_started = true;
+    // A stop asked while the item opened its source and counted its rows
+    // (their statements may wait long) is heard before the writer starts:
+    // a Replace then deletes nothing, and no row is read or written.
+    if (StopHeard())
+        return;
     try {
         if (ConvertItem->TakesPartInFirstStep()) {
             LogDebug(QStringLiteral("TGridDataConverter.StartConvert DataWriter.BeforeWork"));

@@ -72,7 +72,9 @@ void TIterativeConverter::ConvertRecords()
 {
     RecordCounter = 0;
     Step = StepHasNext;
-    while (HasNext() && !IsStopCondition()) {
+    // Stopped before the first record (StartConvert heard a stop): nothing
+    // is read, not even whether there is a record.
+    while (!Stopped && HasNext() && !IsStopCondition()) {
         Step = StepConvertOneRecord;
         ConvertOneRecord();
         Step = StepAfterRecord;
@@ -131,6 +133,13 @@ bool TIterativeConverter::IsRowLimitReached()
 bool TIterativeConverter::IsStopCondition()
 {
     return Stopped || CheckErrorLimit() || IsRowLimitReached();
+}
+
+bool TIterativeConverter::StopHeard()
+{
+    if (HearStop)
+        HearStop();
+    return Stopped;
 }
 
 void TIterativeConverter::DoAfterConvertOneRecord()

@@ -36,6 +36,9 @@ public:
     QString Step;
     // Lets the window framework process pending events; may be empty.
     std::function<void()> ProcessMessages;
+    // Lets a stop asked meanwhile (a Stop click, a termination signal)
+    // arrive now, before the item writes anything; may be empty.
+    std::function<void()> HearStop;
 
     // Runs one item; an error of any step passes on after Finalize ran.
     bool Execute();
@@ -59,6 +62,8 @@ public:
     // The converted count (records so far less the failed ones), OnRecord,
     // then the pending events.
     void DoAfterConvertOneRecord();
+    // Lets a stop asked meanwhile arrive (HearStop); whether it did.
+    bool StopHeard();
 
 protected:
     virtual void Init() {}

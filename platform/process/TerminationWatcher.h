@@ -16,12 +16,14 @@ class QSocketNotifier;
 // "Stopped" with its counts.
 //
 //     TTerminationWatcher watcher([&](int) { executor.Terminate(); });
-//     executor.SetProcessMessages([] { QCoreApplication::processEvents(); });
+//     const auto events = [] { QCoreApplication::processEvents(); };
+//     executor.SetProcessMessages(events, events);
 //     executor.Execute();
 //     return watcher.CaughtSignal() ? 1 : 0;
 //
-// The call comes only while the event loop runs (between two records when
-// the executor lets pending events through). The first signal is handed
+// The call comes only while the event loop runs (between two records, and
+// before an item writes anything, when the executor lets pending events
+// through). The first signal is handed
 // on; the signals then take their earlier dispositions back, so a second
 // one ends a process that does not stop. One watcher at a time; the
 // earlier dispositions also come back when it is freed.

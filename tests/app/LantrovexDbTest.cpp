@@ -1292,6 +1292,45 @@ TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBac
         << lines.join(u'\n').toStdString();
 }
 
+// A termination signal that comes while an item still opens its source
+// (here its read waits for another session's lock on the source table) is
+// heard before the item writes: a Replace deletes none of the target's
+// rows, and the run ends "Stopped".
+TEST_F(LantrovexCopyDbTest, SigtermWhileAReplaceStillOpensItsSourceStopsItBeforeItDeletesTheTargetsRows)
+{
+    TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
+    TargetSql(QStringLiteral("INSERT INTO \"%1\" VALUES (7, 'kept')").arg(destination));
+    const QString session = TableSession();
+    WriteBytes(session, ReadFileBytes(session).replace("LoadType=0", "LoadType=1"));
+    const auto locker = ConnectTestDatabase(TestSide::Source);
+    locker->StartTransaction();
+    ExecOn(*locker, QStringLiteral("LOCK TABLE \"%1\" IN ACCESS EXCLUSIVE MODE").arg(source));
+    const auto waitsForTheLock = [&] {
+        return FirstColumnOf(*locker, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND "
+                                                     "relation = '\"%1\".\"%2\"'::regclass")
+                                          .arg(TestDatabaseConfig::Get().User, source)) != QStringList{"0"};
+    };
+
+    QProcess program;
+    StartIn(program, QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + session, LogArgument()}, dir.Path());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    for (int i = 0; i < 600 && !waitsForTheLock() && program.state() == QProcess::Running; ++i)
+        program.waitForFinished(100);
+    ASSERT_EQ(program.state(), QProcess::Running) << LogLines().join(u'\n').toStdString();
+    program.terminate(); // SIGTERM, while the program waits for the lock
+    locker->Rollback();
+    ASSERT_TRUE(program.waitForFinished(60000));
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), ExitFailure);
+    EXPECT_EQ(TargetRows(), QStringList{"7:kept"});
+    const QStringList lines = LogLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Stopped"))) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{QStringLiteral("Total Convert Records: 0"), QStringLiteral("End Convert")}))
+        << lines.join(u'\n').toStdString();
+}
+
 // Run Now's Stop of a script as the batch dialog writes it: the script
 // execs the program, so the program is what Run Now started and signals,
 // it stops as on SIGTERM, and the run's end is the program's, with its

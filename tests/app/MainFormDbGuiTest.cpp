@@ -1006,7 +1006,8 @@ TEST_F(MainFormDbGuiTest, TheItemMapsTableDataOpensInViewDataAndAnErrorIsShown)
 // While a session's opening read runs on the worker (its query takes two
 // seconds) nothing may reach a connection: what would start other work is
 // off and a person's clicks on it do nothing; Logoff (menu and button),
-// Window > Close of an idle SQL window, Exit and the close box say that a
+// Window > Close of an idle SQL window and the close button its maximised
+// window puts on the menu bar, Exit and the close box say that a
 // statement is running and wait. Nothing of it happens then or after, and
 // the session opens on its summary.
 TEST_F(MainFormDbGuiTest, WhileASessionsOpeningReadRunsNothingThatReachesAConnectionIsDone)
@@ -1031,6 +1032,7 @@ TEST_F(MainFormDbGuiTest, WhileASessionsOpeningReadRunsNothingThatReachesAConnec
         QStringList On;
         QStringList Clickable;
         bool Closed = true;
+        bool ChildCloseButton = false;
     } during;
     DuringWorkerRun meanwhile([&] {
         for (QAction* action :
@@ -1061,6 +1063,7 @@ TEST_F(MainFormDbGuiTest, WhileASessionsOpeningReadRunsNothingThatReachesAConnec
         ClickMenuPath(bar, {"Database", "Logoff"});
         QTest::mouseClick(form->btnLogoff, Qt::LeftButton);
         ClickMenuPath(bar, {"Window", "Close"});
+        during.ChildCloseButton = main_form_test::ClickMaximizedChildCloseButton(bar);
         ClickMenuPath(bar, {"File", "Exit"});
         during.Closed = CloseBox(*form);
     });
@@ -1080,8 +1083,9 @@ TEST_F(MainFormDbGuiTest, WhileASessionsOpeningReadRunsNothingThatReachesAConnec
     EXPECT_EQ(during.On, QStringList{});
     EXPECT_EQ(during.Clickable, QStringList{});
     EXPECT_FALSE(during.Closed);
+    EXPECT_TRUE(during.ChildCloseButton);
     // No Stop ends a session's read: the words do not send one looking for it.
-    EXPECT_EQ(dialogs.Messages, QStringList(5, TWorkerRuns::RunningNotice(false)));
+    EXPECT_EQ(dialogs.Messages, QStringList(6, TWorkerRuns::RunningNotice(false)));
     EXPECT_EQ(dialogs.ModalTitles.mid(2).size(), 2) << dialogs.ModalTitles.join(u'|').toStdString();
     EXPECT_EQ(shownPage, QStringLiteral("PreviewSummaryDlg"));
     EXPECT_TRUE(form->isVisible());

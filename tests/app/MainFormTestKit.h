@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComplex>
 #include <QTest>
 
 namespace main_form_test {
@@ -66,6 +68,22 @@ inline bool ClickMenuPath(QMenuBar& bar, const QStringList& path)
     while (QWidget* open = QApplication::activePopupWidget())
         open->close();
     return enabled;
+}
+
+// Clicks, as the mouse does, the close button that a maximised child window
+// puts at the right end of the menu bar. Whether the bar showed one.
+inline bool ClickMaximizedChildCloseButton(QMenuBar& bar)
+{
+    QWidget* controls = bar.cornerWidget(Qt::TopRightCorner);
+    if (!controls || !controls->isVisible())
+        return false;
+    QStyleOptionComplex option;
+    option.initFrom(controls);
+    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    const QRect close =
+        controls->style()->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiCloseButton, controls);
+    QTest::mouseClick(controls, Qt::LeftButton, {}, close.center());
+    return true;
 }
 
 } // namespace main_form_test

@@ -27,7 +27,10 @@ TConvertSessionExecuteController::TConvertSessionExecuteController()
     : Executor(std::make_unique<TConvertSessionExecutor>()), Outputer(std::make_unique<TProgressConvertOutputer>())
 {
     Executor->SetOutputer(Outputer.get());
-    Executor->SetProcessMessages([] { QCoreApplication::processEvents(); });
+    // The Stop button acts between two records, and before an item writes
+    // anything (a Stop clicked while it opened its source).
+    const auto processEvents = [] { QCoreApplication::processEvents(); };
+    Executor->SetProcessMessages(processEvents, processEvents);
 }
 
 TConvertSessionExecuteController::~TConvertSessionExecuteController() = default;
