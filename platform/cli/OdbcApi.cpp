@@ -118,11 +118,22 @@ TDiagnostics Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
     return {DiagnosticText(handleType, handle), DiagnosticState(handleType, handle)};
 }
 
+QString CancelledText()
+{
+    return QStringLiteral("Operation canceled");
+}
+
 TDiagnostics StatementDiagnostics(SQLHSTMT statement, bool cancelled)
 {
     TDiagnostics diagnostics = Diagnostics(SQL_HANDLE_STMT, statement);
-    if (cancelled)
+    if (cancelled) {
         diagnostics.State = CancelledState;
+        // A cancel that reaches the statement just as its call returns can
+        // clear what the driver had to say (psqlODBC closes a statement it
+        // cancels outside a run): the failure still says what it was.
+        if (diagnostics.Text.isEmpty())
+            diagnostics.Text = CancelledText();
+    }
     return diagnostics;
 }
 

@@ -61,7 +61,10 @@ inline const QString CancelledState = QStringLiteral("HY008");
 // The diagnostics of a statement's failed call; `cancelled`: the program
 // cancelled it, and whatever state the server gave (PostgreSQL's 57014,
 // as for its own statement time-out) it fails with CancelledState.
+// A cancelled statement without a message of the driver's says so in
+// CancelledText().
 TDiagnostics StatementDiagnostics(SQLHSTMT statement, bool cancelled);
+QString CancelledText();
 
 // Whether a failure of this SQLSTATE took the whole transaction with it
 // rather than the one statement: class 08 (the connection), class 40 (the

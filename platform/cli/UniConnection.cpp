@@ -51,7 +51,7 @@ void TUniConnection::AcceptStatements()
 
 QString TUniConnection::NotStartedText()
 {
-    return QStringLiteral("Operation canceled: stopped before it started");
+    return odbc::CancelledText() + QStringLiteral(": stopped before it started");
 }
 
 namespace {

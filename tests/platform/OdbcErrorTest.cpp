@@ -124,4 +124,14 @@ TEST(OdbcErrorTest, ALockOrTimeLimitOfTheServerFailsEveryRowButTheProgramsOwnCan
     EXPECT_EQ(odbc::CancelledState, QStringLiteral("HY008"));
 }
 
+// A cancel can clear the driver's message when it reaches the statement
+// just as its call returns: the failure still says that it was cancelled.
+TEST(OdbcErrorTest, ACancelledStatementWithoutADriverMessageSaysItWasCancelled)
+{
+    const Exception cancelled = odbc::Error(odbc::StatementDiagnostics(SQL_NULL_HANDLE, true), "context");
+    EXPECT_EQ(cancelled.SqlState(), odbc::CancelledState);
+    EXPECT_TRUE(cancelled.Message().contains(QStringLiteral("cancel"))) << cancelled.Message().toStdString();
+    EXPECT_EQ(odbc::Error(odbc::StatementDiagnostics(SQL_NULL_HANDLE, false), "context").Message(), "context");
+}
+
 } // namespace
