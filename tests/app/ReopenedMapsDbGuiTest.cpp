@@ -27,15 +27,6 @@ protected:
         });
         Click(window, "btnSaveConfig");
     }
-    // Next from the target page, through the summary, to the run: its
-    // output; empty when a page held the wizard back.
-    static QString ToTheRun(TWizardWindow& window)
-    {
-        Click(window, "btnNext");
-        if (PageName(window) == u"PreviewSummaryDlg")
-            Click(window, "btnNext");
-        return PageName(window).startsWith(u"Output") ? Output(window) : QString();
-    }
     // The "Map Items" grid's destination of each row, "source=dest".
     static QStringList Pairs(TWizardWindow& window)
     {
@@ -44,15 +35,6 @@ protected:
         for (int row = 0; row < map->rowCount(); ++row)
             pairs << map->index(row, 1).data().toString() + u'=' + map->index(row, 2).data().toString();
         return pairs;
-    }
-    static int MapRow(TWizardWindow& window, const QString& source)
-    {
-        const QAbstractItemModel* map = Control<QTableView>(window, "grdTables")->model();
-        for (int row = 0; row < map->rowCount(); ++row) {
-            if (map->index(row, 1).data().toString() == source)
-                return row;
-        }
-        return -1;
     }
     // Clicks the "Fields" cell of the row of the "Map Items" grid.
     static void ClickFields(TWizardWindow& window, int row)
@@ -252,7 +234,7 @@ TEST_F(ReopenedMapsDbGuiTest, ATargetTableChosenInAnOpenedSessionGetsTheMapANewW
             // Left out of the stored map.
             auto* fields = Control<QTableView>(window, "grdFields")->model();
             fields->setData(fields->index(2, 0), Qt::Unchecked, Qt::CheckStateRole);
-            const QString ran = ToTheRun(window);
+            const QString ran = NextToTheRun(window);
             EXPECT_TRUE(ran.contains(QStringLiteral("End Convert"))) << ran.toStdString();
             EXPECT_FALSE(ran.contains(QStringLiteral("Failed"))) << ran.toStdString();
             if (!ran.isEmpty())
@@ -277,7 +259,7 @@ TEST_F(ReopenedMapsDbGuiTest, ATargetTableChosenInAnOpenedSessionGetsTheMapANewW
                 maps << FieldMap(window).join(u',');
                 choices << FieldChoices(window).join(u',');
             }
-            output = ToTheRun(window);
+            output = NextToTheRun(window);
             window.close();
         });
         EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();

@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace app_test {
@@ -128,13 +129,25 @@ protected:
     // The text of the run page's output.
     static QString Output(TWizardWindow& window) { return Control<QPlainTextEdit>(window, "memOutput")->toPlainText(); }
     // Next from the target page, through the summary when it shows, to the
-    // run; the run's output, or nothing when a page held the wizard back.
+    // run (of one item or of many); the run's output, or nothing when a page
+    // held the wizard back.
     static QString NextToTheRun(TWizardWindow& window)
     {
         Click(window, "btnNext");
         if (PageName(window) == u"PreviewSummaryDlg")
             Click(window, "btnNext");
-        return PageName(window) == u"OutputDlg" ? Output(window) : QString();
+        return PageName(window).startsWith(u"Output") ? Output(window) : QString();
+    }
+    // The row of the "Map Items" grid whose source item is the name; -1
+    // when none is.
+    static int MapRow(TWizardWindow& window, const QString& source)
+    {
+        const QAbstractItemModel* map = Control<QTableView>(window, "grdTables")->model();
+        for (int row = 0; row < map->rowCount(); ++row) {
+            if (map->index(row, 1).data().toString() == source)
+                return row;
+        }
+        return -1;
     }
 
     TestDialogs dialogs;

@@ -166,16 +166,6 @@ protected:
         QAbstractItemModel* model = Control<QTableView>(window, "grdFields")->model();
         model->setData(model->index(row, 0), included ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
-    // The row of the "Map Items" grid whose source item is the name.
-    static int MapRow(TWizardWindow& window, const QString& source)
-    {
-        const QAbstractItemModel* map = Control<QTableView>(window, "grdTables")->model();
-        for (int row = 0; row < map->rowCount(); ++row) {
-            if (map->index(row, 1).data().toString() == source)
-                return row;
-        }
-        return -1;
-    }
 
     QStringList sourceTables;
 };
