@@ -254,6 +254,8 @@ QString TConvertSessionExecutor::ConvertOne(int index)
         try {
             Converter->Execute();
         } catch (const std::exception& e) {
+            if (StoppedWhileWaiting(e))
+                return EndStoppedItem(name);
             const QString message = ExceptionMessage(e);
             const QString reason = Converter->Step.isEmpty() ? message : Converter->Step;
             LogDebug(
@@ -295,6 +297,27 @@ QString TConvertSessionExecutor::ConvertOne(int index)
     }
     m_succeededItems << name;
     return ResultSuccess;
+}
+
+bool TConvertSessionExecutor::StoppedWhileWaiting(const std::exception& failure)
+{
+    if (!IsServerStateFailure(failure) || !Converter->StopHeard())
+        return false;
+    LogDebug(QStringLiteral("Stopped while a statement waited, which then failed: ") + ExceptionMessage(failure));
+    return true;
+}
+
+QString TConvertSessionExecutor::EndStoppedItem(const QString& name)
+{
+    TConvertStatus& status = *Converter->Status;
+    // The failure set it; a stopped item has none.
+    status.ErrorMessage.clear();
+    status.ConvertedRows = Converter->CommittedRows();
+    status.Finish();
+    TotalRecords += status.ConvertedRows;
+    m_failedItems << name;
+    FinishSharedWriter(nullptr);
+    return ResultPartly;
 }
 
 void TConvertSessionExecutor::FinishSharedWriter(QString* result)

@@ -93,6 +93,15 @@ private:
     // After an item that failed in the engine: its committed rows, in the
     // run's total and in a line of their own.
     void ReportCommittedRows();
+    // A stop asked while a statement waited (for another session's lock, or
+    // until the server's time limit) arrives only once the wait ended. When
+    // it ended in such a failure of the server's state, the failure is the
+    // wait's for the stop, not the item's: lets the stop arrive and says
+    // whether one did.
+    bool StoppedWhileWaiting(const std::exception& failure);
+    // The end of an item stopped so: as any stopped item's, with the rows
+    // committed before (the engine rolled back the rest, as a stop does).
+    QString EndStoppedItem(const QString& name);
     void OutputItemResult(const QString& result);
     QString CurrentItemName(int index) const;
 

@@ -363,6 +363,21 @@ protected:
                       .arg(slowFunction, destination));
         ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(4, 20003) g").arg(source));
     }
+    // The environment of a program whose every connection to the target
+    // gets the server setting (a time limit of 300 ms, say): the target's
+    // data source with ConnSettings, in an odbc.ini of the test's folder.
+    QProcessEnvironment LimitedTargetConnections(const QString& setting, int milliseconds)
+    {
+        const QByteArray section = '[' + TestDatabaseConfig::Get().TargetDsn.toUtf8() + "]\n";
+        QByteArray ini = ReadFileBytes(qEnvironmentVariable("ODBCINI"));
+        EXPECT_TRUE(ini.contains(section));
+        const QString odbcIni = dir.File(QStringLiteral("odbc.ini"));
+        WriteBytes(odbcIni, ini.replace(section, section + "ConnSettings=SET " + setting.toUtf8() + " = " +
+                                                     QByteArray::number(milliseconds) + '\n'));
+        QProcessEnvironment limited;
+        limited.insert(QStringLiteral("ODBCINI"), odbcIni);
+        return limited;
+    }
     // The rows of the target table another session sees: those committed.
     static int CommittedRows(const QString& table)
     {
@@ -698,16 +713,6 @@ TEST_F(LantrovexCopyDbTest, ALockOrTimeLimitOfTheServerFailsTheItemWithItsCommit
     const QString update = WriteFile(QStringLiteral("update.uld"),
                                      ReadFileBytes(append).replace("LoadType=0", "LoadType=2\r\nUpdateKey=ID"));
     const QString badFile = GetTableBadFileName(source);
-    // The target's data source with a time limit for every connection made through it.
-    const QString odbcIni = dir.File(QStringLiteral("odbc.ini"));
-    const auto limitTargetConnections = [&](const QString& setting) {
-        const QByteArray section = '[' + TestDatabaseConfig::Get().TargetDsn.toUtf8() + "]\n";
-        QByteArray ini = ReadFileBytes(qEnvironmentVariable("ODBCINI"));
-        ASSERT_TRUE(ini.contains(section));
-        WriteBytes(odbcIni, ini.replace(section, section + "ConnSettings=SET " + setting.toUtf8() + " = 300\n"));
-    };
-    QProcessEnvironment limited;
-    limited.insert(QStringLiteral("ODBCINI"), odbcIni);
     // The item's end: the server's words, the rows committed before, the
     // target holding exactly those, no rejected row.
     const auto expectFailed = [&](const TRun& ran, const QString& message, const QString& committedSql) {
@@ -744,7 +749,8 @@ TEST_F(LantrovexCopyDbTest, ALockOrTimeLimitOfTheServerFailsTheItemWithItsCommit
             TargetSql(
                 QStringLiteral("INSERT INTO \"%1\" SELECT g, 'old' FROM generate_series(1, 3000) g").arg(destination));
         QFile::remove(RunLog());
-        limitTargetConnections(QString::fromLatin1(c.setting));
+        // A time limit for every connection the program makes to the target.
+        const QProcessEnvironment limited = LimitedTargetConnections(QString::fromLatin1(c.setting), 300);
         auto holder = ConnectTestDatabase(TestSide::Target);
         holder->StartTransaction();
         ExecOn(*holder, c.updating
@@ -1329,6 +1335,58 @@ TEST_F(LantrovexCopyDbTest, SigtermWhileAReplaceStillOpensItsSourceStopsItBefore
     EXPECT_EQ(lines.mid(lines.size() - 2),
               (QStringList{QStringLiteral("Total Convert Records: 0"), QStringLiteral("End Convert")}))
         << lines.join(u'\n').toStdString();
+}
+
+// A termination signal that comes while a row waits for another session's
+// lock is heard when the wait ends. When it ends in the server's lock
+// time-out, the stop asked meanwhile decides how the item ends, not the
+// time-out that the wait for it met: "Stopped", the rows committed before
+// in the log and in the target, no row rejected.
+TEST_F(LantrovexCopyDbTest, SigtermWhileARowWaitsForALockThatThenTimesOutStopsTheRunRatherThanFailingIt)
+{
+    TargetSql(
+        QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER PRIMARY KEY, \"NAME\" VARCHAR(20))").arg(destination));
+    ExecSql(QStringLiteral("DELETE FROM \"%1\"").arg(source));
+    ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(1, 3000) g").arg(source));
+    // Each wait of the copy's rows for row 2500 ends after a second; the
+    // search for the failing row of its block waits about ten times.
+    const QProcessEnvironment limited = LimitedTargetConnections(QStringLiteral("lock_timeout"), 1000);
+    auto holder = ConnectTestDatabase(TestSide::Target);
+    holder->StartTransaction();
+    ExecOn(*holder, QStringLiteral("INSERT INTO \"%1\" VALUES (2500, 'held')").arg(destination));
+    // Someone waits for the holder's transaction: the program, for row 2500.
+    const auto waitsForTheLock = [&] {
+        return FirstColumnOf(*holder,
+                             QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND locktype = "
+                                            "'transactionid' AND transactionid = xid(pg_current_xact_id())")) !=
+               QStringList{"0"};
+    };
+
+    QProcess program;
+    StartIn(program, QStringLiteral(LVX_PROGRAM), {QStringLiteral("session=") + TableSession(), LogArgument()},
+            dir.Path(), limited);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    for (int i = 0; i < 600 && !waitsForTheLock() && program.state() == QProcess::Running; ++i)
+        program.waitForFinished(100);
+    ASSERT_EQ(program.state(), QProcess::Running) << LogLines().join(u'\n').toStdString();
+    program.terminate(); // SIGTERM, while the program waits for the lock
+    // The row stays held until the program ended: every wait times out.
+    const bool ended = program.waitForFinished(120000);
+    holder->Rollback();
+    ASSERT_TRUE(ended);
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), ExitFailure);
+    const QStringList lines = LogLines();
+    const QString log = lines.join(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("Stopped"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Convert Failed"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Write Data Error"))) << log.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("2000 records    Elapsed: ")).size(), 1) << log.toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"Total Convert Records: 2000", "End Convert"}))
+        << log.toStdString();
+    EXPECT_EQ(CommittedRows(destination), 2000);
+    EXPECT_EQ(KeptBadFiles(GetTableBadFileName(source)), QStringList());
 }
 
 // Run Now's Stop of a script as the batch dialog writes it: the script

@@ -33,6 +33,9 @@
 #include <QToolButton>
 #include <Qsci/qsciscintilla.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace app_test;
 using namespace grid_cell_picker;
 
@@ -948,6 +951,59 @@ TEST_F(WizardsDbGuiTest, StopClickedTwiceEndsTheRunPartlyOnceAndACloseDuringItWa
     const int copied = TargetRows(QStringLiteral("select count(*) from \"%1\"").arg(target))[0].toInt();
     EXPECT_GE(copied, 1000);
     EXPECT_LT(copied, 20000);
+}
+
+// Stop clicked while a row waits for another session's lock: the window
+// is busy with the statement, so the click waits with the window system
+// until the wait ends, in the server's lock time-out. The stop decides how
+// the run ends, not the time-out: "Stopped", the rows committed before, no
+// "Convert Failed" and no error report.
+TEST_F(WizardsDbGuiTest, StopClickedWhileARowWaitsForALockThatThenTimesOutEndsTheRunStopped)
+{
+    const QString source = CreateTable(QStringLiteral("w_src"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+    ExecSql(QStringLiteral("insert into \"%1\" select i, 'row' from generate_series(1, 3000) i").arg(source));
+    const QString target =
+        CreateTargetTable(QStringLiteral("w_dst"), QStringLiteral("\"ID\" integer primary key, \"NAME\" varchar(20)"));
+    // Each wait of the copy's rows for row 2500 ends after a second.
+    ExecTarget(QStringLiteral("set lock_timeout = '1s'"));
+    const auto noTimeOut = qScopeGuard([&] { ExecTarget(QStringLiteral("set lock_timeout = 0")); });
+    auto holder = ConnectTestDatabase(TestSide::Target);
+    holder->StartTransaction();
+    ExecOn(*holder, QStringLiteral("insert into \"%1\" values (2500, 'held')").arg(target));
+    const QString holderXid = FirstColumnOf(*holder, QStringLiteral("select xid(pg_current_xact_id())::text")).value(0);
+
+    // A person's click on Stop once the copy waits for the lock: the window
+    // system queues it while the program is busy with the statement.
+    std::thread clicker;
+    const auto joined = qScopeGuard([&] {
+        if (clicker.joinable())
+            clicker.join();
+    });
+    QString output;
+    RunWizard("TableSetToTable", [&](TWizardWindow& window) {
+        ChooseTablesAndTarget(window, {source}, target);
+        Click(window, "btnNext");
+        clicker = std::thread([holderXid, &window] {
+            auto watcher = ConnectTestDatabase(TestSide::Target);
+            const QString waiting = QStringLiteral("select count(*) from pg_locks where not granted and locktype = "
+                                                   "'transactionid' and transactionid::text = '%1'")
+                                        .arg(holderXid);
+            for (int i = 0; i < 600 && FirstColumnOf(*watcher, waiting) == QStringList{"0"}; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            QMetaObject::invokeMethod(
+                &window, [&window] { QTest::mouseClick(Control<QPushButton>(window, "btnStop"), Qt::LeftButton); });
+        });
+        Click(window, "btnNext");
+        clicker.join();
+        output = Output(window);
+        window.close();
+    });
+    holder->Rollback();
+    EXPECT_TRUE(output.contains(QStringLiteral("\nStopped\n"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("Convert Failed"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("Total Convert Records: 2000"))) << output.toStdString();
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+    EXPECT_EQ(TargetRows(QStringLiteral("select count(*) from \"%1\"").arg(target)), QStringList{"2000"});
 }
 
 // A close asked for while a copy runs (the close box, Escape, Close after
