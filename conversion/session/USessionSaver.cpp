@@ -3,14 +3,30 @@
 #include "conversion/session/USessionSaveDlg.h"
 #include "core/dialogs/UDialogs.h"
 #include "core/protocols/UTaskSession.h"
+#include "core/ui/UBackgroundReads.h"
 #include "core/ui/UFileNameEdit.h"
 
 #include <QLabel>
 
 bool TSessionSaver::NeedSave() const
 {
-    return !Session->IsEmpty() && Session->IsChanged() &&
-           AskYesNo(QStringLiteral("Save changed session now?\r\n") + Session->GetTitle());
+    if (Session->IsEmpty())
+        return false;
+    bool changed = true;
+    {
+        // Comparing opens the saved file, which reads the tables it names
+        // (a lock held on one makes it wait): the read goes to the worker
+        // with the page's Stop, as the pages' own reads do. A stopped
+        // compare counts the session as changed.
+        const TBackgroundReads::Scope reads;
+        try {
+            changed = Session->IsChanged();
+        } catch (const std::exception&) {
+            if (!TBackgroundReads::Stopped())
+                throw;
+        }
+    }
+    return changed && AskYesNo(QStringLiteral("Save changed session now?\r\n") + Session->GetTitle());
 }
 
 void TSessionSaver::ShowSaveDialog()

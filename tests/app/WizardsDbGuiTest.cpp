@@ -1527,6 +1527,87 @@ TEST_F(WizardsDbGuiTest, EscapeOnTheConvertPageAsksWhatCloseAsks)
     EXPECT_FALSE(shownAfter);
 }
 
+// Close (or Escape) after a run compares the session with its file, which
+// reads the copied table again. With another connection holding a lock on
+// it, the convert page says that it reads and takes Stop while the wizard
+// stays painted; the stopped compare counts the session as changed, so the
+// question is asked (No: the file stays as it was) and the wizard closes,
+// with no error box.
+TEST_F(WizardsDbGuiTest, CloseAfterARunComparesTheSessionWhileThePageSaysThatItReadsAndTakesStop)
+{
+    const QString columns = QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)");
+    const QString source = CreateTable(QStringLiteral("lc_src"), columns);
+    ExecSql(QStringLiteral("insert into \"%1\" values (1, 'one')").arg(source));
+    const QString target = CreateTargetTable(QStringLiteral("lc_dst"), columns);
+    const QString file = dir.File(QStringLiteral("locked.uld"));
+    TIniFile ini(file);
+    for (const QString& key :
+         QStringList{"ConvertType=TableToTable", "SourceType=Table", "DestType=Table", "SourceSchema=LVX",
+                     "SourceTable=" + source, "DestSchema=LVX", "DestTable=" + target, "LoadType=0"})
+        ini.WriteString(QStringLiteral("Load"), key.section(u'=', 0, 0), key.section(u'=', 1));
+    const QByteArray saved = ReadFileBytes(file);
+    for (const char* how : {"Close", "Escape"}) {
+        SCOPED_TRACE(how);
+        dialogs.Messages.clear();
+        const auto locker = ConnectTestDatabase(TestSide::Target);
+        // A compare that waited on the UI thread would wait for good: the
+        // server ends the lock's session after a while instead.
+        ExecOn(*locker, QStringLiteral("set idle_in_transaction_session_timeout = '30s'"));
+        const auto waitsForTheLock = [&] {
+            return FirstColumnOf(*locker, QStringLiteral("select count(*) from pg_locks where not granted and "
+                                                         "relation = '\"LVX\".\"%1\"'::regclass")
+                                              .arg(target)) != QStringList{"0"};
+        };
+        struct {
+            bool Ran = false, Stopped = false, Offered = false, ShownDuring = false, ShownAfter = true;
+            QString Note;
+        } seen;
+        RunSession(file, [&](TWizardWindow& window) {
+            QApplication::setActiveWindow(&window);
+            Click(window, "btnNext");
+            seen.Ran = Output(window).contains(QStringLiteral("End Convert"));
+            auto* note = Control<QLabel>(window, "lblReading");
+            auto* stop = Control<QPushButton>(window, "btnStopRead");
+            locker->StartTransaction();
+            ExecOn(*locker, QStringLiteral("lock table \"LVX\".\"%1\" in access exclusive mode").arg(target));
+            // The compare reads more than once; the read that waits for the
+            // lock is stopped, once the page offers its Stop.
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (seen.Stopped || !TWorkerRuns::AnyRunning() || !stop->isVisible() || !waitsForTheLock())
+                    return;
+                seen.Stopped = true;
+                seen.Offered = stop->isEnabled();
+                seen.Note = note->text();
+                seen.ShownDuring = window.isVisible();
+                QTest::mouseClick(stop, Qt::LeftButton);
+            });
+            poll.start(50);
+            if (QByteArray(how) == "Close")
+                QTest::mouseClick(Control<QPushButton>(window, "btnClose"), Qt::LeftButton);
+            else
+                QTest::keyClick(&window, Qt::Key_Escape);
+            seen.ShownAfter = window.isVisible();
+            if (seen.ShownAfter)
+                window.close();
+        });
+        try {
+            locker->Rollback();
+        } catch (const std::exception&) {
+            // The server ended the lock's session (see above).
+        }
+        EXPECT_TRUE(seen.Ran);
+        EXPECT_TRUE(seen.Stopped);
+        EXPECT_TRUE(seen.Offered);
+        EXPECT_EQ(seen.Note, QStringLiteral("Reading... Stop ends it."));
+        EXPECT_TRUE(seen.ShownDuring);
+        EXPECT_FALSE(seen.ShownAfter);
+        EXPECT_EQ(dialogs.Messages, QStringList{QStringLiteral("Save changed session now?\r\n") + file});
+        EXPECT_EQ(ReadFileBytes(file), saved);
+    }
+    EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
+}
+
 TEST_F(WizardsDbGuiTest, ASavedSessionReopensOnItsSummaryAndRunsTheSameHereAndFromTheCommandLine)
 {
     const QString source = CreateTable(QStringLiteral("r_src"),
