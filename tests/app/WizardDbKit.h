@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTableView>
@@ -137,6 +138,15 @@ protected:
         if (PageName(window) == u"PreviewSummaryDlg")
             Click(window, "btnNext");
         return PageName(window).startsWith(u"Output") ? Output(window) : QString();
+    }
+    // A label's text as a person sees it: empty when it is not shown, marked
+    // when it has too little room to show it whole.
+    static QString VisibleText(const QLabel& label)
+    {
+        if (!label.isVisible())
+            return {};
+        const bool whole = label.contentsRect().width() >= label.fontMetrics().horizontalAdvance(label.text());
+        return whole ? label.text() : QStringLiteral("(cut short) ") + label.text();
     }
     // The row of the "Map Items" grid whose source item is the name; -1
     // when none is.

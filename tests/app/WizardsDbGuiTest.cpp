@@ -1465,7 +1465,7 @@ TEST_F(WizardsDbGuiTest, APagesReadSaysThatItReadsAndItsStopEndsItWithoutAnError
             auto* stop = Control<QPushButton>(window, "btnStopRead");
             DuringWorkerRun meanwhile([&] {
                 seen.Offered = QTest::qWaitFor([&] { return stop->isVisible() && stop->isEnabled(); }, 30000);
-                seen.Note = note->text();
+                seen.Note = VisibleText(*note);
                 // Once the query waits in the server.
                 seen.Waited = QTest::qWaitFor(waiting, 30000);
                 QTest::mouseClick(stop, Qt::LeftButton);
@@ -1578,7 +1578,7 @@ TEST_F(WizardsDbGuiTest, CloseAfterARunComparesTheSessionWhileThePageSaysThatItR
                     return;
                 seen.Stopped = true;
                 seen.Offered = stop->isEnabled();
-                seen.Note = note->text();
+                seen.Note = VisibleText(*note);
                 seen.ShownDuring = window.isVisible();
                 QTest::mouseClick(stop, Qt::LeftButton);
             });

@@ -39,20 +39,28 @@ TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent)
     m_bottom->setFixedHeight(45);
     m_bottomLayout = new QHBoxLayout(m_bottom);
     m_bottomLayout->setContentsMargins(10, 4, 10, 8);
-    // At the left, away from the page's own buttons: Stop, then the note.
-    btnStopRead = new QPushButton(QStringLiteral("Stop"), m_bottom);
+    // A strip of its own above the page's buttons, shown only while it has
+    // something to say: a page with many buttons (the convert page's) leaves
+    // no room for the note beside them. Stop at the left, then the note.
+    m_reading = new QWidget(right);
+    m_reading->setObjectName(QStringLiteral("pnlReading"));
+    auto* readingLayout = new QHBoxLayout(m_reading);
+    readingLayout->setContentsMargins(10, 4, 10, 0);
+    btnStopRead = new QPushButton(QStringLiteral("Stop"), m_reading);
     btnStopRead->setObjectName(QStringLiteral("btnStopRead"));
     btnStopRead->setAutoDefault(false);
     // Off while no read runs, shown or not.
     btnStopRead->setEnabled(false);
     btnStopRead->hide();
     connect(btnStopRead, &QPushButton::clicked, this, &TWizardDlg::StopReadClick);
-    m_bottomLayout->addWidget(btnStopRead);
-    lblReading = new TElidedLabel(m_bottom);
+    readingLayout->addWidget(btnStopRead);
+    lblReading = new TElidedLabel(m_reading);
     lblReading->setObjectName(QStringLiteral("lblReading"));
     lblReading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblReading->hide();
-    m_bottomLayout->addWidget(lblReading, 1);
+    readingLayout->addWidget(lblReading, 1);
+    m_reading->hide();
+    // The page's buttons sit at the right.
     m_bottomLayout->addStretch();
     m_readingShown = new QTimer(this);
     m_readingShown->setSingleShot(true);
@@ -62,6 +70,7 @@ TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent)
         lblReading->show();
         btnStopRead->setEnabled(true);
         btnStopRead->show();
+        FitReadingStrip();
     });
     connect(&TWorkerRuns::Instance(), &TWorkerRuns::RunningChanged, this, &TWizardDlg::FollowRead);
 
@@ -69,6 +78,7 @@ TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent)
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
     rightLayout->addWidget(m_work, 1);
+    rightLayout->addWidget(m_reading);
     rightLayout->addWidget(m_bottom);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -126,6 +136,7 @@ void TWizardDlg::FollowRead()
         if (TBackgroundReads::Reading() && isVisible()) {
             m_readStopped = false;
             lblReading->hide();
+            FitReadingStrip();
             m_readingShown->start();
         }
         return;
@@ -136,6 +147,12 @@ void TWizardDlg::FollowRead()
     lblReading->setText(QStringLiteral("Stopped."));
     lblReading->setVisible(m_readStopped);
     m_readStopped = false;
+    FitReadingStrip();
+}
+
+void TWizardDlg::FitReadingStrip()
+{
+    m_reading->setVisible(!lblReading->isHidden() || !btnStopRead->isHidden());
 }
 
 void TWizardDlg::StopReadClick()

@@ -29,10 +29,10 @@ enum class TCloseAction { caNone, caHide, caFree };
 // closes the page (ClosePage), which raises OnClose.
 //
 // While the shown page's action reads on the worker (Show Data, Next, a
-// table picked), the left of the bottom panel says "Reading... Stop ends
-// it." ("lblReading", after a moment, so that a quick read does not
-// flicker) beside "btnStopRead", which raises OnStopRead; a stopped read
-// leaves "Stopped." there.
+// table picked, Close comparing the session), a strip above the bottom
+// panel ("pnlReading") says "Reading... Stop ends it." ("lblReading", after
+// a moment, so that a quick read does not flicker) beside "btnStopRead",
+// which raises OnStopRead; a stopped read leaves "Stopped." there.
 class TWizardDlg : public QWidget {
     Q_OBJECT
 public:
@@ -105,9 +105,12 @@ private:
     // A read of the pages began or ended.
     void FollowRead();
     void StopReadClick();
+    // The reading strip shows while its note or its Stop does.
+    void FitReadingStrip();
 
     QPointer<QWidget> m_work;
     QGridLayout* m_workGrid = nullptr;
+    QPointer<QWidget> m_reading; // "pnlReading": the read's Stop and note
     QPointer<QWidget> m_bottom;
     QHBoxLayout* m_bottomLayout = nullptr;
     QPointer<QTimer> m_readingShown; // shows the note once a read has run a moment
