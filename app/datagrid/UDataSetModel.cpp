@@ -287,17 +287,15 @@ void TDataSetModel::Refresh()
     TUniDataSet::TSetAside before;
     const bool stopped = m_run->RunStoppable([this, &before, rows = FetchBlock] {
         before = m_dataSet->SetAside();
-        try {
-            m_dataSet->Open();
-            if (!m_dataSet->UniDirectional())
-                m_dataSet->FetchMore(rows);
-        } catch (...) {
+        // Not stopped, opened or failed: what was set aside goes, its cursor
+        // closed here, on the worker.
+        const auto drop = qScopeGuard([this, &before] {
             if (!m_run->StopRequested())
-                before.reset(); // its cursor closed here, on the worker
-            throw;
-        }
-        if (!m_run->StopRequested())
-            before.reset();
+                before.reset();
+        });
+        m_dataSet->Open();
+        if (!m_dataSet->UniDirectional())
+            m_dataSet->FetchMore(rows);
     });
     if (stopped && before)
         m_dataSet->Restore(std::move(before));

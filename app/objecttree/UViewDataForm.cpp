@@ -129,9 +129,9 @@ bool TViewDataForm::ShowData(const QString& sql)
         m_query.SetQueryRecCount(false);
         if (m_query.Active())
             m_query.EndResult();
-    }
-    if (!stopped)
+    } else {
         ShowCount(countFailure);
+    }
     grdData->SetDataSet(&m_query);
     grdData->resizeColumnsToContents();
     grdData->LimitColumnWidths(200);

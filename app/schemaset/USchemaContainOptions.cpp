@@ -97,7 +97,7 @@ void TSchemaContainOptions::ConfigItem(TDestOptions& destOptions, const QString&
 
 bool TSchemaContainOptions::IsNewItem(const QString& name)
 {
-    return IndexOfExactOrOnlyAlike(Tables.Items(), name) < 0;
+    return ExistingItemName(name).isEmpty();
 }
 
 QString TSchemaContainOptions::ExistingItemName(const QString& name) const

@@ -45,10 +45,11 @@ public:
     // the schema with the set's load type; its field list starts empty and
     // its structure follows the table.
     void ConfigItem(TDestOptions& destOptions, const QString& itemName) override;
-    // Not among the schema's tables (without regard to case).
+    // No table of the schema is the name's (ExistingItemName).
     bool IsNewItem(const QString& name) override;
     // The schema's table of that name as the catalog spells it: the same
-    // name, else the first found without regard to case; empty when none.
+    // name, else the one equal to it without regard to case; empty when
+    // none is, or when two or more are (Ab and AB for ab).
     QString ExistingItemName(const QString& name) const;
     // The schema, or the target database's name when it has none.
     QString GetSetName() override;

@@ -25,6 +25,12 @@ QPushButton* AddButton(QWidget* owner, QBoxLayout* layout, const QString& name, 
     return button;
 }
 
+// The time of day the run's status line tells.
+QString ClockTime()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
 } // namespace
 
 TTaskListForm::TTaskListForm(QWidget* parent) : QDialog(parent)
@@ -126,8 +132,7 @@ void TTaskListForm::RunTask()
     const CronTask* task = SelectedTask();
     if (!task || !Try([this, task] { m_taskRun.Start(*task); }))
         return;
-    m_runStatus->setText(QStringLiteral("\"%1\" started at %2 and is running.")
-                             .arg(task->Name, QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    m_runStatus->setText(QStringLiteral("\"%1\" started at %2 and is running.").arg(task->Name, ClockTime()));
     UpdateButtons();
 }
 
@@ -138,14 +143,14 @@ void TTaskListForm::StopTask()
     if (!m_taskRun.IsRunning() || m_taskRun.IsStopping())
         return;
     m_taskRun.Stop(m_stopGraceMs);
-    m_runStatus->setText(QStringLiteral("\"%1\" was asked to stop at %2 and is stopping.")
-                             .arg(m_taskRun.Task().Name, QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    m_runStatus->setText(
+        QStringLiteral("\"%1\" was asked to stop at %2 and is stopping.").arg(m_taskRun.Task().Name, ClockTime()));
     UpdateButtons();
 }
 
 void TTaskListForm::RunFinished(int exitCode)
 {
-    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString now = ClockTime();
     const QString name = m_taskRun.Task().Name;
     m_runStatus->setText(exitCode < 0
                              ? QStringLiteral("\"%1\" was ended by a signal at %2.").arg(name, now)

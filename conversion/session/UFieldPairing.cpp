@@ -47,6 +47,12 @@ QString Ordinal(int n)
     return QString::number(n) + QLatin1String(suffix);
 }
 
+// Which of the stored names of its name names[k] is: 1 for the first.
+int RankOf(const QStringList& names, int k)
+{
+    return int(names.mid(0, k).count(names[k])) + 1;
+}
+
 // The column each stored name stands for, or -1: the column at its stored
 // position when that column has the name; else the n-th column of the
 // name, n its rank among the stored names of that name. Names from the
@@ -71,13 +77,12 @@ std::vector<int> StoredColumns(const QStringList& columns, const QStringList& na
     for (int k = 0; k < names.size(); ++k) {
         if (found[k] >= 0)
             continue;
-        const int rank = int(names.mid(0, k).count(names[k])) + 1;
+        const int rank = RankOf(names, k);
         int column = -1;
-        for (int seen = 0; seen < rank;) {
+        for (int seen = 0; seen < rank; ++seen) {
             column = int(columns.indexOf(names[k], column + 1));
             if (column < 0)
                 break;
-            ++seen;
         }
         if (column >= 0 && !taken[column]) {
             found[k] = column;
@@ -93,8 +98,7 @@ QString MissingColumn(const QStringList& columns, const QStringList& names, int 
 {
     if (!columns.contains(names[k]) && names.count(names[k]) == 1)
         return names[k];
-    const int rank = int(names.mid(0, k).count(names[k])) + 1;
-    return names[k] + QStringLiteral(" (the ") + Ordinal(rank) + QStringLiteral(" of that name)");
+    return names[k] + QStringLiteral(" (the ") + Ordinal(RankOf(names, k)) + QStringLiteral(" of that name)");
 }
 
 QString NoFieldMessage(const TDestOptions& dest, const QStringList& columns)

@@ -12,20 +12,12 @@ bool TSessionSaver::NeedSave() const
 {
     if (Session->IsEmpty())
         return false;
+    // Comparing opens the saved file, which reads the tables it names (a
+    // lock held on one makes it wait): the read goes to the worker with the
+    // page's Stop, as the pages' own reads do. A stopped compare counts the
+    // session as changed.
     bool changed = true;
-    {
-        // Comparing opens the saved file, which reads the tables it names
-        // (a lock held on one makes it wait): the read goes to the worker
-        // with the page's Stop, as the pages' own reads do. A stopped
-        // compare counts the session as changed.
-        const TBackgroundReads::Scope reads;
-        try {
-            changed = Session->IsChanged();
-        } catch (const std::exception&) {
-            if (!TBackgroundReads::Stopped())
-                throw;
-        }
-    }
+    TBackgroundReads::RunAction([&] { changed = Session->IsChanged(); });
     return changed && AskYesNo(QStringLiteral("Save changed session now?\r\n") + Session->GetTitle());
 }
 

@@ -118,3 +118,14 @@ void TBackgroundReads::Run(const std::function<void()>& read)
     if (failure)
         std::rethrow_exception(failure);
 }
+
+void TBackgroundReads::RunAction(const std::function<void()>& action)
+{
+    const Scope reads;
+    try {
+        action();
+    } catch (...) {
+        if (!Stopped())
+            throw;
+    }
+}

@@ -40,6 +40,10 @@ public:
     // Runs the read, on the worker inside a scope; raises what it raised,
     // and, once Stop was asked in the scope, "Stopped." in its place.
     static void Run(const std::function<void()>& read);
+    // Runs a user's action with its reads in a scope of their own: what the
+    // action raises after the user's Stop is no failure and ends here;
+    // anything else it raises passes on.
+    static void RunAction(const std::function<void()>& action);
     // Whether Run would hand a read to the worker now.
     static bool GoesToWorker();
     // Whether a read is on the worker now.

@@ -58,7 +58,7 @@ namespace {
 
 Exception NotStarted(bool transactionLost = false)
 {
-    return Exception(TUniConnection::NotStartedText(), QStringLiteral("HY008"), transactionLost);
+    return Exception(TUniConnection::NotStartedText(), odbc::CancelledState, transactionLost);
 }
 
 } // namespace

@@ -284,7 +284,8 @@ bool TUniQuery::ApplyUpdates()
                 WriteRecord(recNo, [&] { m_updater->Insert(connection, KeptRow(recNo), ChangedFields(recNo)); });
         transaction.Commit();
     } catch (const std::exception& e) {
-        QString message = connection.Stopping() ? StoppedWritingText() : ExceptionMessage(e);
+        const bool stopped = connection.Stopping();
+        QString message = stopped ? StoppedWritingText() : ExceptionMessage(e);
         const bool restLost = started && !AllFetched() && !CursorsKept(connection, SQL_CURSOR_ROLLBACK_BEHAVIOR);
         if (restLost) {
             EndResult();
@@ -297,7 +298,7 @@ bool TUniQuery::ApplyUpdates()
             OnUpdateError(message, kind, action);
         if (action == uaAbort)
             return false;
-        if (restLost || connection.Stopping())
+        if (restLost || stopped)
             throw Exception::Rewrapped(e, message);
         throw;
     }

@@ -137,16 +137,9 @@ void TDataConvertView::Fire(QObject* control, const QString& eventName)
     // A copy: the handler may set the control's events itself.
     const TNotifyEvent handler = GetControlEvent(control, eventName);
     // What the user's change makes the pages read is read on a worker: the
-    // wizard stays painted and refuses input meanwhile.
-    const TBackgroundReads::Scope reads;
-    try {
-        if (handler)
-            handler(control);
-    } catch (...) {
-        // The user's Stop ended the reads: nothing failed.
-        if (!TBackgroundReads::Stopped())
-            throw;
-    }
+    // wizard stays painted and refuses input meanwhile, and a Stop ends it.
+    if (handler)
+        TBackgroundReads::RunAction([&] { handler(control); });
 }
 
 void TDataConvertView::RegisterControlEvent(QObject* control, const QString& eventName)

@@ -188,20 +188,16 @@ void TConvertWizard::PageNext(TWizardDlg* sender)
     if (index < 0 || index + 1 >= int(Pages.size()))
         return;
     // What the next page needs of the database is read on a worker: the
-    // wizard stays painted and refuses input meanwhile.
-    const TBackgroundReads::Scope reads;
-    try {
+    // wizard stays painted and refuses input meanwhile. Stopped by the user,
+    // the page stays, as after a failed check.
+    TBackgroundReads::RunAction([&] {
         const auto check = m_checks.find(sender);
         if (check != m_checks.end() && check->second && !check->second())
             return;
         TWizardDlg* next = Pages[index + 1];
         next->InitializePage(*Session);
         ShowPage(next);
-    } catch (...) {
-        // Stopped by the user: the page stays, as after a failed check.
-        if (!TBackgroundReads::Stopped())
-            throw;
-    }
+    });
 }
 
 void TConvertWizard::StopReads()
