@@ -1,6 +1,5 @@
 #include "app/fieldmap/UMapFieldsDlg.h"
 #include "conversion/engine/UGridBatchOutputer.h"
-#include "core/ui/UFileNameEdit.h"
 
 #include "GridCellPicker.h"
 #include "WizardDbKit.h"
@@ -18,15 +17,6 @@ namespace {
 
 class ReopenedMapsDbGuiTest : public WizardDbTest {
 protected:
-    // Saves the wizard's session from its convert page as the file.
-    void SaveSession(TWizardWindow& window, const QString& file)
-    {
-        dialogs.Modals.push_back([file](QDialog& save) {
-            save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->SetFileName(file);
-            return TestDialogs::Click(QStringLiteral("btnSave"))(save);
-        });
-        Click(window, "btnSaveConfig");
-    }
     // The "Map Items" grid's destination of each row, "source=dest".
     static QStringList Pairs(TWizardWindow& window)
     {

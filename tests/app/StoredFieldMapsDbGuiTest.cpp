@@ -83,15 +83,6 @@ protected:
         for (const QString& table : {copyTarget, queryTarget, source})
             ExecTarget(QStringLiteral("delete from \"%1\"").arg(table));
     }
-    // Saves the wizard's session from its convert page as the file.
-    void SaveSession(TWizardWindow& window, const QString& file)
-    {
-        dialogs.Modals.push_back([file](QDialog& save) {
-            save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->SetFileName(file);
-            return TestDialogs::Click(QStringLiteral("btnSave"))(save);
-        });
-        Click(window, "btnSaveConfig");
-    }
     // From a source page: Next, the target table with Replace, the summary
     // and the run, whose output must hold done.
     void RunInto(TWizardWindow& window, const QString& target, const QString& done)
