@@ -402,7 +402,7 @@ TEST_F(ReopenedMapsDbGuiTest, ATargetPickedForAPairGetsTheMapMadeForThatTable)
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
     EXPECT_EQ(Target(s3t, QStringLiteral("OTHER"), QStringLiteral("\"ID\", \"LABEL\"")),
               (QStringList{"1|T1 1", "2|T1 2", "3|T1 3", "4|T1 4"}));
-    for (const QString table : {QStringLiteral("T2"), QStringLiteral("T3")}) {
+    for (const QString& table : {QStringLiteral("T2"), QStringLiteral("T3")}) {
         QStringList rows;
         for (int i = 1; i <= 4; ++i)
             rows << QStringLiteral("%1|%2 %1").arg(i).arg(table);
