@@ -1305,9 +1305,7 @@ TEST_F(LantrovexCopyDbTest, SigtermWhileAReplaceStillOpensItsSourceStopsItBefore
     locker->StartTransaction();
     ExecOn(*locker, QStringLiteral("LOCK TABLE \"%1\" IN ACCESS EXCLUSIVE MODE").arg(source));
     const auto waitsForTheLock = [&] {
-        return FirstColumnOf(*locker, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND "
-                                                     "relation = '\"%1\".\"%2\"'::regclass")
-                                          .arg(TestDatabaseConfig::Get().User, source)) != QStringList{"0"};
+        return SomeSessionWaitsToLock(*locker, TestDatabaseConfig::Get().User, source);
     };
 
     QProcess program;

@@ -1557,11 +1557,7 @@ TEST_F(WizardsDbGuiTest, CloseAfterARunComparesTheSessionWhileThePageSaysThatItR
         // A compare that waited on the UI thread would wait for good: the
         // server ends the lock's session after a while instead.
         ExecOn(*locker, QStringLiteral("set idle_in_transaction_session_timeout = '30s'"));
-        const auto waitsForTheLock = [&] {
-            return FirstColumnOf(*locker, QStringLiteral("select count(*) from pg_locks where not granted and "
-                                                         "relation = '\"LVX\".\"%1\"'::regclass")
-                                              .arg(target)) != QStringList{"0"};
-        };
+        const auto waitsForTheLock = [&] { return SomeSessionWaitsToLock(*locker, QStringLiteral("LVX"), target); };
         struct {
             bool Ran = false, Stopped = false, Offered = false, ShownDuring = false, ShownAfter = true;
             QString Note;
