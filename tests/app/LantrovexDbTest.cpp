@@ -341,8 +341,9 @@ protected:
         if (!target)
             return LantrovexDbTest::TearDown();
         TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
-        if (!slowFunction.isEmpty())
-            TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(slowFunction));
+        // After the table, whose triggers call them.
+        for (const QString& function : triggerFunctions)
+            TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(function));
         // Every run keeps its rejected rows in a file of its own.
         for (const QString& file : KeptBadFiles(GetTableBadFileName(source)))
             QFile::remove(file);
@@ -355,13 +356,31 @@ protected:
     void MakeSlowCopy()
     {
         TargetSql(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER, \"NAME\" VARCHAR(20))").arg(destination));
-        slowFunction = destination + QStringLiteral("_SLOW");
+        const QString slowFunction = destination + QStringLiteral("_SLOW");
+        triggerFunctions << slowFunction;
         TargetSql(QStringLiteral("CREATE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.001);"
                                  " RETURN NEW; END $$ LANGUAGE plpgsql")
                       .arg(slowFunction));
         TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW EXECUTE FUNCTION \"%1\"()")
                       .arg(slowFunction, destination));
         ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(4, 20003) g").arg(source));
+    }
+    // From row 2500 on the target table refuses every row with the server's
+    // state and message, raised through the driver as the server raises a
+    // full table space. Called again, the state and message change. The
+    // trigger's function is dropped after the test.
+    void RaiseFromRow2500(const QString& state, const QString& message)
+    {
+        const QString raise = destination + QStringLiteral("_RAISE");
+        if (!triggerFunctions.contains(raise))
+            triggerFunctions << raise;
+        TargetSql(QStringLiteral("CREATE OR REPLACE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN"
+                                 " RAISE EXCEPTION '%2' USING ERRCODE = '%3'; END $$ LANGUAGE plpgsql")
+                      .arg(raise, QString(message).replace(u'\'', QStringLiteral("''")), state));
+        TargetSql(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON \"%2\"").arg(raise, destination));
+        TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW WHEN (NEW.\"ID\" >= 2500)"
+                                 " EXECUTE FUNCTION \"%1\"()")
+                      .arg(raise, destination));
     }
     // The environment of a program whose every connection to the target
     // gets the server setting (a time limit of 300 ms, say): the target's
@@ -418,8 +437,8 @@ protected:
     std::unique_ptr<TUniConnection> target;
     QString source;
     QString destination;
-    // The trigger function of MakeSlowCopy, when made.
-    QString slowFunction;
+    // The functions of the target table's triggers, dropped after the test.
+    QStringList triggerFunctions;
 };
 
 TEST_F(LantrovexCopyDbTest, ATableAndAQueryCopyRunFromAWorkspaceOfCrLfLinesOnOneLogon)
@@ -611,11 +630,6 @@ TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRow
     ExecSql(
         QStringLiteral("INSERT INTO \"%1\" SELECT g, CASE WHEN g <> 10 THEN 'row' END FROM generate_series(1, 3000) g")
             .arg(source));
-    const QString full = destination + QStringLiteral("_FULL");
-    const auto dropFull = qScopeGuard([&] {
-        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
-        TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(full));
-    });
     const QString session = TableSession();
     WriteBytes(session, ReadFileBytes(session).replace("[Load]\r\n", "[Load]\r\nErrorsToAllow=0\r\n"));
     const QString badFile = GetTableBadFileName(source);
@@ -634,13 +648,7 @@ TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        TargetSql(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON \"%2\"").arg(full, destination));
-        TargetSql(QStringLiteral("CREATE OR REPLACE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN"
-                                 " RAISE EXCEPTION '%2' USING ERRCODE = '%3'; END $$ LANGUAGE plpgsql")
-                      .arg(full, QString(message).replace(u'\'', QStringLiteral("''")), QString::fromLatin1(c.state)));
-        TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW WHEN (NEW.\"ID\" >= 2500)"
-                                 " EXECUTE FUNCTION \"%1\"()")
-                      .arg(full, destination));
+        RaiseFromRow2500(QString::fromLatin1(c.state), message);
         TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
         QFile::remove(RunLog());
 
@@ -672,11 +680,8 @@ TEST_F(LantrovexCopyDbTest, AServerOutOfAResourceFailsTheItemWithItsCommittedRow
         }
     }
 
-    // Row by row (an upsert) a full disk ends the item the same way; the
-    // trigger of the last case calls the function.
-    TargetSql(QStringLiteral("CREATE OR REPLACE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN"
-                             " RAISE EXCEPTION 'disk full' USING ERRCODE = '53100'; END $$ LANGUAGE plpgsql")
-                  .arg(full));
+    // Row by row (an upsert) a full disk ends the item the same way.
+    RaiseFromRow2500(QStringLiteral("53100"), QStringLiteral("disk full"));
     TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
     QFile::remove(RunLog());
     WriteBytes(session, ReadFileBytes(session).replace("LoadType=0", "LoadType=3\r\nUpdateKey=ID"));
@@ -703,11 +708,6 @@ TEST_F(LantrovexCopyDbTest, ALockOrTimeLimitOfTheServerFailsTheItemWithItsCommit
         QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER PRIMARY KEY, \"NAME\" VARCHAR(20))").arg(destination));
     ExecSql(QStringLiteral("DELETE FROM \"%1\"").arg(source));
     ExecSql(QStringLiteral("INSERT INTO \"%1\" SELECT g, 'row' FROM generate_series(1, 3000) g").arg(source));
-    const QString raise = destination + QStringLiteral("_RAISE");
-    const auto dropRaise = qScopeGuard([&] {
-        TargetSql(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(destination));
-        TargetSql(QStringLiteral("DROP FUNCTION IF EXISTS \"%1\"()").arg(raise));
-    });
     const QString append = TableSession();
     WriteBytes(append, ReadFileBytes(append).replace("[Load]\r\n", "[Load]\r\nErrorsToAllow=0\r\n"));
     const QString update = WriteFile(QStringLiteral("update.uld"),
@@ -765,17 +765,10 @@ TEST_F(LantrovexCopyDbTest, ALockOrTimeLimitOfTheServerFailsTheItemWithItsCommit
     }
 
     // Every state of the kind, raised by the server from row 2500 on.
-    TargetSql(QStringLiteral("CREATE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN RETURN NEW; END $$ LANGUAGE plpgsql")
-                  .arg(raise));
-    TargetSql(QStringLiteral("CREATE TRIGGER \"%1\" BEFORE INSERT ON \"%2\" FOR EACH ROW WHEN (NEW.\"ID\" >= 2500)"
-                             " EXECUTE FUNCTION \"%1\"()")
-                  .arg(raise, destination));
     for (const char* state : {"55P03", "57014", "57033", "40P01", "40001"}) {
         SCOPED_TRACE(state);
         const QString message = QStringLiteral("the server state %1").arg(QString::fromLatin1(state));
-        TargetSql(QStringLiteral("CREATE OR REPLACE FUNCTION \"%1\"() RETURNS trigger AS $$ BEGIN"
-                                 " RAISE EXCEPTION '%2' USING ERRCODE = '%3'; END $$ LANGUAGE plpgsql")
-                      .arg(raise, message, QString::fromLatin1(state)));
+        RaiseFromRow2500(QString::fromLatin1(state), message);
         TargetSql(QStringLiteral("TRUNCATE \"%1\"").arg(destination));
         QFile::remove(RunLog());
         expectFailed(Run({QStringLiteral("session=") + append, LogArgument()}), message,
@@ -1312,9 +1305,7 @@ TEST_F(LantrovexCopyDbTest, SigtermWhileAReplaceStillOpensItsSourceStopsItBefore
     locker->StartTransaction();
     ExecOn(*locker, QStringLiteral("LOCK TABLE \"%1\" IN ACCESS EXCLUSIVE MODE").arg(source));
     const auto waitsForTheLock = [&] {
-        return FirstColumnOf(*locker, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND "
-                                                     "relation = '\"%1\".\"%2\"'::regclass")
-                                          .arg(TestDatabaseConfig::Get().User, source)) != QStringList{"0"};
+        return SomeSessionWaitsToLock(*locker, TestDatabaseConfig::Get().User, source);
     };
 
     QProcess program;

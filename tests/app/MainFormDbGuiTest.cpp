@@ -1142,11 +1142,7 @@ TEST_F(MainFormDbGuiTest, TheConvertPagesViewOfALockedTargetShowsItsReadAtOnceWi
             ExecOn(*locker, QStringLiteral("lock table \"LVX\".\"%1\" in access exclusive mode").arg(target));
             // Once the read waits for the lock (a Stop before the statement
             // reaches the server is another matter).
-            const auto waitsForTheLock = [&] {
-                return FirstColumnOf(*locker, QStringLiteral("select count(*) from pg_locks where not granted and "
-                                                             "relation = '\"LVX\".\"%1\"'::regclass")
-                                                  .arg(target)) != QStringList{"0"};
-            };
+            const auto waitsForTheLock = [&] { return SomeSessionWaitsToLock(*locker, QStringLiteral("LVX"), target); };
             DuringWorkerRun meanwhile([&] {
                 auto* data = qobject_cast<TViewDataForm*>(QApplication::activeModalWidget());
                 s.Visible = data && data->isVisible();

@@ -61,9 +61,10 @@ inline bool ClickMenuPath(QMenuBar& bar, const QStringList& path)
         }
         enabled = item->isEnabled();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        // A submenu opens a moment after the click.
+        // A submenu opens a moment after the click; one that never opens
+        // is no popup for the next step, which then finds no item.
         if (item->menu() && enabled)
-            QTest::qWaitFor([&] { return QApplication::activePopupWidget() == item->menu(); }, 5000);
+            static_cast<void>(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == item->menu(); }, 5000));
     }
     while (QWidget* open = QApplication::activePopupWidget())
         open->close();

@@ -1,6 +1,5 @@
 #include "app/fieldmap/UMapFieldsDlg.h"
 #include "conversion/engine/UGridBatchOutputer.h"
-#include "core/ui/UFileNameEdit.h"
 
 #include "GridCellPicker.h"
 #include "WizardDbKit.h"
@@ -18,14 +17,23 @@ namespace {
 
 class ReopenedMapsDbGuiTest : public WizardDbTest {
 protected:
-    // Saves the wizard's session from its convert page as the file.
-    void SaveSession(TWizardWindow& window, const QString& file)
+    // From the source page of Tables To Tables: S3 into S3T, on to the Map
+    // Items page.
+    void ToTheMapItems(TWizardWindow& window)
     {
-        dialogs.Modals.push_back([file](QDialog& save) {
-            save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->SetFileName(file);
-            return TestDialogs::Click(QStringLiteral("btnSave"))(save);
-        });
-        Click(window, "btnSaveConfig");
+        Pick(Control<QComboBox>(window, "cbbSourceSchema"), s3);
+        Click(window, "btnNext");
+        Pick(Control<QComboBox>(window, "cbbDestSchema"), s3t);
+        Click(window, "btnNext");
+    }
+    // The pairs a Map Fields dialog shows, "column=field".
+    static QStringList DialogMap(QDialog& dialog)
+    {
+        const QAbstractItemModel* fields = static_cast<TMapFieldsDlg&>(dialog).grdFields->model();
+        QStringList map;
+        for (int row = 0; row < fields->rowCount(); ++row)
+            map << fields->index(row, 1).data().toString() + u'=' + fields->index(row, 2).data().toString();
+        return map;
     }
     // The "Map Items" grid's destination of each row, "source=dest".
     static QStringList Pairs(TWizardWindow& window)
@@ -101,10 +109,7 @@ TEST_F(ReopenedMapsDbGuiTest, AReopenedTablesToTablesSessionShowsEachStoredTarge
     const QString file = dir.File(QStringLiteral("s3.ula"));
     QStringList mapped;
     RunWizard("TableSetToTableSet", [&](TWizardWindow& window) {
-        Pick(Control<QComboBox>(window, "cbbSourceSchema"), s3);
-        Click(window, "btnNext");
-        Pick(Control<QComboBox>(window, "cbbDestSchema"), s3t);
-        Click(window, "btnNext");
+        ToTheMapItems(window);
         mapped = Pairs(window);
         const int row = MapRow(window, QStringLiteral("T2"));
         ASSERT_GE(row, 0);
@@ -147,9 +152,7 @@ TEST_F(ReopenedMapsDbGuiTest, AReopenedTablesToTablesSessionShowsEachStoredTarge
         Click(window, "btnNext");
         reopened << Pairs(window).join(u',');
         dialogs.Modals.push_back([&](QDialog& dialog) {
-            const QAbstractItemModel* fields = static_cast<TMapFieldsDlg&>(dialog).grdFields->model();
-            for (int row = 0; row < fields->rowCount(); ++row)
-                t2Map << fields->index(row, 1).data().toString() + u'=' + fields->index(row, 2).data().toString();
+            t2Map = DialogMap(dialog);
             return TestDialogs::Click(QStringLiteral("CancelBtn"))(dialog);
         });
         ClickFields(window, MapRow(window, QStringLiteral("T2")));
@@ -292,10 +295,7 @@ TEST_F(ReopenedMapsDbGuiTest, ASourceTableGoneSinceTheSessionWasSavedFailsItsIte
     } cases[] = {
         {"s3.ula", "TableSetToTableSet",
          [&](TWizardWindow& window) {
-             Pick(Control<QComboBox>(window, "cbbSourceSchema"), s3);
-             Click(window, "btnNext");
-             Pick(Control<QComboBox>(window, "cbbDestSchema"), s3t);
-             Click(window, "btnNext");
+             ToTheMapItems(window);
              Click(window, "btnNext");
          },
          QStringLiteral("select \"ID\", \"NAME\" from \"%1\".\"T1\" union all select \"ID\", \"NAME\" from "
@@ -373,18 +373,11 @@ TEST_F(ReopenedMapsDbGuiTest, ATargetPickedForAPairGetsTheMapMadeForThatTable)
     QStringList maps;
     QString output;
     RunWizard("TableSetToTableSet", [&](TWizardWindow& window) {
-        Pick(Control<QComboBox>(window, "cbbSourceSchema"), s3);
-        Click(window, "btnNext");
-        Pick(Control<QComboBox>(window, "cbbDestSchema"), s3t);
-        Click(window, "btnNext");
+        ToTheMapItems(window);
         auto* grid = Control<QTableView>(window, "grdTables");
         const auto shownMap = [&](const QString& source) {
             dialogs.Modals.push_back([&](QDialog& dialog) {
-                const QAbstractItemModel* fields = static_cast<TMapFieldsDlg&>(dialog).grdFields->model();
-                QStringList map;
-                for (int row = 0; row < fields->rowCount(); ++row)
-                    map << fields->index(row, 1).data().toString() + u'=' + fields->index(row, 2).data().toString();
-                maps << map.join(u',');
+                maps << DialogMap(dialog).join(u',');
                 return TestDialogs::Click(QStringLiteral("CancelBtn"))(dialog);
             });
             ClickFields(window, MapRow(window, source));
@@ -409,7 +402,7 @@ TEST_F(ReopenedMapsDbGuiTest, ATargetPickedForAPairGetsTheMapMadeForThatTable)
     EXPECT_TRUE(dialogs.ExceptionReports.isEmpty()) << dialogs.ExceptionReports.join(u'\n').toStdString();
     EXPECT_EQ(Target(s3t, QStringLiteral("OTHER"), QStringLiteral("\"ID\", \"LABEL\"")),
               (QStringList{"1|T1 1", "2|T1 2", "3|T1 3", "4|T1 4"}));
-    for (const QString table : {QStringLiteral("T2"), QStringLiteral("T3")}) {
+    for (const QString& table : {QStringLiteral("T2"), QStringLiteral("T3")}) {
         QStringList rows;
         for (int i = 1; i <= 4; ++i)
             rows << QStringLiteral("%1|%2 %1").arg(i).arg(table);

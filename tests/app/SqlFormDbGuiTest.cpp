@@ -375,6 +375,14 @@ public:
         QTest::keyClick(QApplication::focusWidget(), key);
         QApplication::processEvents();
     }
+    // Types the text over the cell's value and leaves the cell with Return.
+    void Edit(int row, int column, const QString& text)
+    {
+        DoubleClick(row, column);
+        Editor()->selectAll();
+        Type(text);
+        Key(Qt::Key_Return);
+    }
     QToolButton* Button(TNavigateBtn button) const { return m_form.dbnvgr1->Button(button); }
     void Press(TNavigateBtn button)
     {
@@ -954,10 +962,7 @@ TEST_F(SqlFormDbGuiTest, RefreshLastAndPostRunOnTheWorkerLikeRunWhileInputIsRefu
          QStringLiteral("1")},
         {"Post", QStringLiteral("select \"ID\", \"N\" from \"%1\" order by \"ID\"").arg(table),
          [&] {
-             hands.DoubleClick(0, 1);
-             hands.Editor()->selectAll();
-             hands.Type(QStringLiteral("17"));
-             hands.Key(Qt::Key_Return);
+             hands.Edit(0, 1, QStringLiteral("17"));
              hands.Press(nbPost);
          },
          [&] {
@@ -1123,10 +1128,7 @@ TEST_F(SqlFormDbGuiTest, AStoppedPostSaysSoAndKeepsTheEditsUnposted)
     GridHands hands(*form);
     Run(QStringLiteral("select * from \"%1\" order by 1").arg(table));
     ASSERT_EQ(Grid().rowCount(), 3);
-    hands.DoubleClick(0, 1);
-    hands.Editor()->selectAll();
-    hands.Type(QStringLiteral("edited"));
-    hands.Key(Qt::Key_Return);
+    hands.Edit(0, 1, QStringLiteral("edited"));
     ASSERT_TRUE(form->qrySql().UpdatesPending());
     // Another session holds the row: the update waits until Stop ends it.
     const auto other = ConnectTestDatabase();
@@ -1178,12 +1180,6 @@ TEST_F(SqlFormDbGuiTest, AStopBetweenTwoCallsOfARunEndsItThereAndNoLaterCallStar
     const auto run = [&](const QString& sql) {
         form->edtSql->setText(sql);
         QTest::mouseClick(form->tbRun, Qt::LeftButton);
-    };
-    const auto edit = [&](int row, const QString& text) {
-        hands.DoubleClick(row, 1);
-        hands.Editor()->selectAll();
-        hands.Type(text);
-        hands.Key(Qt::Key_Return);
     };
     const struct {
         const char* Name;
@@ -1245,8 +1241,8 @@ TEST_F(SqlFormDbGuiTest, AStopBetweenTwoCallsOfARunEndsItThereAndNoLaterCallStar
         {"Post, between writing two rows",
          [&] {
              run(rows);
-             edit(0, QStringLiteral("first"));
-             edit(1, QStringLiteral("second"));
+             hands.Edit(0, 1, QStringLiteral("first"));
+             hands.Edit(1, 1, QStringLiteral("second"));
          },
          2, false, [&] { hands.Press(nbPost); },
          [&] {
@@ -1429,10 +1425,7 @@ TEST_F(SqlFormDbGuiTest, APostOfAValueOfTheWrongTypeNamesTheRecordAndTheColumn)
     hands.DoubleClick(0, 1);
     hands.Type(QStringLiteral("fine"));
     hands.Key(Qt::Key_Return);
-    hands.DoubleClick(1, 2);
-    hands.Editor()->selectAll();
-    hands.Type(QStringLiteral("2024-03-04"));
-    hands.Key(Qt::Key_Return);
+    hands.Edit(1, 2, QStringLiteral("2024-03-04"));
     hands.Press(nbPost);
     const QString messages = form->memInfo->toPlainText();
     EXPECT_TRUE(messages.startsWith(QStringLiteral("Record 2, column \"NUM\": "))) << messages.toStdString();

@@ -83,14 +83,16 @@ protected:
         for (const QString& table : {copyTarget, queryTarget, source})
             ExecTarget(QStringLiteral("delete from \"%1\"").arg(table));
     }
-    // Saves the wizard's session from its convert page as the file.
-    void SaveSession(TWizardWindow& window, const QString& file)
+    // The columns of the summary's preview in sight, each "title=first value".
+    static QStringList PreviewInSight(TWizardWindow& window)
     {
-        dialogs.Modals.push_back([file](QDialog& save) {
-            save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->SetFileName(file);
-            return TestDialogs::Click(QStringLiteral("btnSave"))(save);
-        });
-        Click(window, "btnSaveConfig");
+        const auto* grid = Control<QTableWidget>(window, "grdPreview");
+        QStringList shown;
+        for (int column = 1; column < grid->columnCount(); ++column) {
+            if (grid->columnWidth(column) > 0 && !grid->isColumnHidden(column))
+                shown << StringGrid::Cell(*grid, column, 0) + u'=' + StringGrid::Cell(*grid, column, 1);
+        }
+        return shown;
     }
     // From a source page: Next, the target table with Replace, the summary
     // and the run, whose output must hold done.
@@ -358,11 +360,7 @@ TEST_F(StoredFieldMapsDbGuiTest, ASimilarTablesSessionSavedAsTheWizardClosesCopi
         QStringList preview;
         QString output;
         RunSession(file, [&](TWizardWindow& window) {
-            const auto* grid = Control<QTableWidget>(window, "grdPreview");
-            for (int column = 1; column < grid->columnCount(); ++column) {
-                if (grid->columnWidth(column) > 0 && !grid->isColumnHidden(column))
-                    preview << StringGrid::Cell(*grid, column, 0) + u'=' + StringGrid::Cell(*grid, column, 1);
-            }
+            preview = PreviewInSight(window);
             Click(window, "btnNext");
             output = Output(window);
             Click(window, "btnClose");
@@ -531,11 +529,7 @@ TEST_F(StoredFieldMapsDbGuiTest, AQuerysSecondColumnOfARepeatedNameChosenAloneFi
     QStringList map;     // the target page's rows: included, column, field
     QString output;
     RunSession(chosen, [&](TWizardWindow& window) {
-        const auto* grid = Control<QTableWidget>(window, "grdPreview");
-        for (int column = 1; column < grid->columnCount(); ++column) {
-            if (grid->columnWidth(column) > 0 && !grid->isColumnHidden(column))
-                preview << StringGrid::Cell(*grid, column, 0) + u'=' + StringGrid::Cell(*grid, column, 1);
-        }
+        preview = PreviewInSight(window);
         Click(window, "btnBack");
         const QAbstractItemModel* fields = Control<QTableView>(window, "grdFields")->model();
         for (int row = 0; row < fields->rowCount(); ++row) {

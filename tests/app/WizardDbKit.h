@@ -15,6 +15,7 @@
 #include "conversion/wizard/pages/UWizardDlg.h"
 #include "conversion/wizard/pages/UWizardWindow.h"
 #include "conversion/wizard/wizards/UConvertWizard.h"
+#include "core/ui/UFileNameEdit.h"
 #include "database/db2/UDB2Classes.h"
 #include "database/db2/UDB2DBLogonOption.h"
 #include "database/logon/UDBObjectFactory.h"
@@ -127,6 +128,15 @@ protected:
         return RunSessionWizard(fileName);
     }
 
+    // Saves the wizard's session from its convert page as the file.
+    void SaveSession(TWizardWindow& window, const QString& file)
+    {
+        dialogs.Modals.push_back([file](QDialog& save) {
+            save.findChild<TFileNameEdit*>(QStringLiteral("edtSessionFile"))->SetFileName(file);
+            return TestDialogs::Click(QStringLiteral("btnSave"))(save);
+        });
+        Click(window, "btnSaveConfig");
+    }
     // The text of the run page's output.
     static QString Output(TWizardWindow& window) { return Control<QPlainTextEdit>(window, "memOutput")->toPlainText(); }
     // Next from the target page, through the summary when it shows, to the

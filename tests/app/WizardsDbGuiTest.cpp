@@ -169,6 +169,24 @@ protected:
         QAbstractItemModel* model = Control<QTableView>(window, "grdFields")->model();
         model->setData(model->index(row, 0), included ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
+    // Two source tables for a many-tables Replace, named from the prefix:
+    // "kept" (6 rows), whose target table exists holding the row 99|old,
+    // and "made" (4 rows), which the target lacks (dropped after the test,
+    // should a run make it).
+    std::pair<QString, QString> KeptAndMade(const QString& prefix)
+    {
+        const QString kept =
+            CreateTable(prefix + QStringLiteral("_kept"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+        const QString made =
+            CreateTable(prefix + QStringLiteral("_made"), QStringLiteral("\"ID\" integer, \"NOTE\" varchar(20)"));
+        ExecSql(QStringLiteral("insert into \"%1\" select i, 'kept ' || i from generate_series(1, 6) i").arg(kept));
+        ExecSql(QStringLiteral("insert into \"%1\" select i, 'made ' || i from generate_series(1, 4) i").arg(made));
+        CreateTargetTable(prefix + QStringLiteral("_kept"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
+        ExecTarget(QStringLiteral("insert into \"%1\" values (99, 'old')").arg(kept));
+        ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(made));
+        targetTables << made;
+        return {kept, made};
+    }
 
     QStringList sourceTables;
 };
@@ -704,14 +722,7 @@ TEST_F(WizardsDbGuiTest, TableSetToTableKeepsTheChosenTargetWhenTheSameTablesAre
 
 TEST_F(WizardsDbGuiTest, TableSetToTableSetReplacesOneTableAndCreatesTheOther)
 {
-    const QString kept = CreateTable(QStringLiteral("n_kept"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
-    const QString made = CreateTable(QStringLiteral("n_made"), QStringLiteral("\"ID\" integer, \"NOTE\" varchar(20)"));
-    ExecSql(QStringLiteral("insert into \"%1\" select i, 'kept ' || i from generate_series(1, 6) i").arg(kept));
-    ExecSql(QStringLiteral("insert into \"%1\" select i, 'made ' || i from generate_series(1, 4) i").arg(made));
-    CreateTargetTable(QStringLiteral("n_kept"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
-    ExecTarget(QStringLiteral("insert into \"%1\" values (99, 'old')").arg(kept));
-    ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(made));
-    targetTables << made;
+    const auto [kept, made] = KeptAndMade(QStringLiteral("n"));
 
     QStringList pages;
     QStringList mapped;
@@ -760,14 +771,7 @@ TEST_F(WizardsDbGuiTest, TableSetToTableSetReplacesOneTableAndCreatesTheOther)
 // to be replaced keeps its rows, and the output says why.
 TEST_F(WizardsDbGuiTest, WhereRefusedRowsHaveNowhereToGoTheRunMakesAndEmptiesNoTableAndSaysWhy)
 {
-    const QString kept = CreateTable(QStringLiteral("z_kept"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
-    const QString made = CreateTable(QStringLiteral("z_made"), QStringLiteral("\"ID\" integer, \"NOTE\" varchar(20)"));
-    ExecSql(QStringLiteral("insert into \"%1\" select i, 'kept ' || i from generate_series(1, 6) i").arg(kept));
-    ExecSql(QStringLiteral("insert into \"%1\" select i, 'made ' || i from generate_series(1, 4) i").arg(made));
-    CreateTargetTable(QStringLiteral("z_kept"), QStringLiteral("\"ID\" integer, \"NAME\" varchar(20)"));
-    ExecTarget(QStringLiteral("insert into \"%1\" values (99, 'old')").arg(kept));
-    ExecTarget(QStringLiteral("drop table if exists \"%1\"").arg(made));
-    targetTables << made;
+    const auto [kept, made] = KeptAndMade(QStringLiteral("z"));
     const QString documents = GetProductDocumentsDir();
 
     QString output;
@@ -1553,11 +1557,7 @@ TEST_F(WizardsDbGuiTest, CloseAfterARunComparesTheSessionWhileThePageSaysThatItR
         // A compare that waited on the UI thread would wait for good: the
         // server ends the lock's session after a while instead.
         ExecOn(*locker, QStringLiteral("set idle_in_transaction_session_timeout = '30s'"));
-        const auto waitsForTheLock = [&] {
-            return FirstColumnOf(*locker, QStringLiteral("select count(*) from pg_locks where not granted and "
-                                                         "relation = '\"LVX\".\"%1\"'::regclass")
-                                              .arg(target)) != QStringList{"0"};
-        };
+        const auto waitsForTheLock = [&] { return SomeSessionWaitsToLock(*locker, QStringLiteral("LVX"), target); };
         struct {
             bool Ran = false, Stopped = false, Offered = false, ShownDuring = false, ShownAfter = true;
             QString Note;

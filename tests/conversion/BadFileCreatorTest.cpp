@@ -243,12 +243,10 @@ TEST_F(BadFileCreatorTest, TheFolderOfRefusedRowsIsMadeAndTestedBeforeTheItemWri
     // Neither takes one.
     {
         const FolderBlocked blocked(documents);
-        EXPECT_EQ(ErrorOf([&] { creator.PrepareFolder(); }),
-                  QStringLiteral("Cannot write the bad file: Cannot create folder \"%1\". Not a directory")
-                      .arg(QDir::cleanPath(documents)));
-        EXPECT_EQ(ErrorOf([] { TBadFileCreator::PrepareDocumentsFolder(); }),
-                  QStringLiteral("Cannot write the bad file: Cannot create folder \"%1\". Not a directory")
-                      .arg(QDir::cleanPath(documents)));
+        const QString reason = QStringLiteral("Cannot write the bad file: Cannot create folder \"%1\". Not a directory")
+                                   .arg(QDir::cleanPath(documents));
+        EXPECT_EQ(ErrorOf([&] { creator.PrepareFolder(); }), reason);
+        EXPECT_EQ(ErrorOf([] { TBadFileCreator::PrepareDocumentsFolder(); }), reason);
     }
     creator.Finish();
     EXPECT_EQ(files(documents), inDocuments);

@@ -557,9 +557,10 @@ TEST_F(BatchDialogGuiTest, RunNowsStopReachesTheProgramAndTheEndIsToldWhenThePro
             // The program got the signal and is rolling back; the script's
             // shell has ended (and was seen to end) meanwhile.
             ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(files + QStringLiteral(".termed")); }, 20000));
-            if (shell != 0)
+            if (shell != 0) {
                 ASSERT_TRUE(
                     QTest::qWaitFor([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(shell)); }, 20000));
+            }
             QCoreApplication::processEvents();
             EXPECT_TRUE(ProcessLives(program));
             EXPECT_TRUE(form.RunStatus()->text().contains(QStringLiteral(" is stopping.")))

@@ -320,12 +320,8 @@ TEST_F(UniConnectionDbTest, TheServersLockAndTimeLimitsAreToldFromACancelTheProg
 TEST_F(UniConnectionDbTest, AStopKeepsEveryLaterCallFromStartingUntilCallsAreAcceptedAgain)
 {
     const auto stopped = [](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const Exception& e) {
-            return e.SqlState() + u' ' + e.Message();
-        }
-        return QStringLiteral("ran");
+        const Exception failure = FailureOf(call);
+        return failure.SqlState() + u' ' + failure.Message();
     };
     const QString notStarted = QStringLiteral("HY008 ") + TUniConnection::NotStartedText();
     TUniQuery rows(&Db());
@@ -348,13 +344,9 @@ TEST_F(UniConnectionDbTest, AStopKeepsEveryLaterCallFromStartingUntilCallsAreAcc
     Db().StartTransaction();
     Insert(2);
     Db().CancelRunning();
-    try {
-        Db().Commit();
-        ADD_FAILURE() << "committed after a stop";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.SqlState(), QStringLiteral("HY008"));
-        EXPECT_TRUE(e.TransactionLost());
-    }
+    const Exception commit = FailureOf([&] { Db().Commit(); });
+    EXPECT_EQ(commit.SqlState(), QStringLiteral("HY008")) << commit.Message().toStdString();
+    EXPECT_TRUE(commit.TransactionLost());
     EXPECT_FALSE(Db().InTransaction());
     Db().AcceptStatements();
     Insert(3);

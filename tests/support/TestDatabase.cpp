@@ -152,3 +152,10 @@ QStringList FirstColumnOf(TUniConnection& connection, const QString& sql)
         values.append(query.Fields(0).AsString());
     return values;
 }
+
+bool SomeSessionWaitsToLock(TUniConnection& connection, const QString& schema, const QString& table)
+{
+    return FirstColumnOf(connection, QStringLiteral("select count(*) from pg_locks where not granted and "
+                                                    "relation = '\"%1\".\"%2\"'::regclass")
+                                         .arg(schema, table)) != QStringList{QStringLiteral("0")};
+}

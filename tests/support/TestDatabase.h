@@ -46,6 +46,9 @@ void ConnectTestFactory(TDBObjectFactory& factory, TestSide side);
 void ExecOn(TUniConnection& connection, const QString& sql);
 // The first column of every row of a query on the connection, as texts.
 QStringList FirstColumnOf(TUniConnection& connection, const QString& sql);
+// Whether a session of the connection's database waits for a lock on the
+// table "schema"."table" that another holds (a LOCK TABLE, say).
+bool SomeSessionWaitsToLock(TUniConnection& connection, const QString& schema, const QString& table);
 
 class TDB2DBLogonOption;
 // The logon of the test database's data source as a session file or a
