@@ -99,6 +99,18 @@ protected:
         }
         return lines;
     }
+    // A long copy stopped: only whole blocks of 1000 rows committed, and
+    // the run log says "Stopped" and ends with their total.
+    void ExpectStoppedAfterWholeBlocks(int rows) const
+    {
+        EXPECT_LT(rows, 20003);
+        EXPECT_EQ(rows % 1000, 0) << "only whole committed blocks";
+        const QStringList lines = LogLines();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Stopped"))) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.mid(lines.size() - 2),
+                  (QStringList{QStringLiteral("Total Convert Records: %1").arg(rows), QStringLiteral("End Convert")}))
+            << lines.join(u'\n').toStdString();
+    }
     bool TableExists(const QString& name)
     {
         return !FirstColumn(QStringLiteral("SELECT tablename FROM pg_tables WHERE tablename = '%1'").arg(name))
@@ -1282,13 +1294,7 @@ TEST_F(LantrovexCopyDbTest, SigtermMidCopyStopsTheRunWithItsTransactionRolledBac
     EXPECT_EQ(program.exitCode(), ExitFailure);
     const int rows = committed();
     EXPECT_GE(rows, 1000);
-    EXPECT_LT(rows, 20003);
-    EXPECT_EQ(rows % 1000, 0) << "only whole committed blocks";
-    const QStringList lines = LogLines();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Stopped"))) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines.mid(lines.size() - 2),
-              (QStringList{QStringLiteral("Total Convert Records: %1").arg(rows), QStringLiteral("End Convert")}))
-        << lines.join(u'\n').toStdString();
+    ExpectStoppedAfterWholeBlocks(rows);
 }
 
 // A termination signal that comes while an item still opens its source
@@ -1411,13 +1417,7 @@ TEST_F(LantrovexCopyDbTest, RunNowsStopOfTheBatchDialogsScriptStopsTheProgramWhi
     EXPECT_EQ(finished.at(0).at(0).toInt(), ExitFailure);
     EXPECT_FALSE(run.IsRunning());
     const int rows = CommittedRows(destination);
-    EXPECT_LT(rows, 20003);
-    EXPECT_EQ(rows % 1000, 0) << "only whole committed blocks";
-    const QStringList lines = LogLines();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Stopped"))) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines.mid(lines.size() - 2),
-              (QStringList{QStringLiteral("Total Convert Records: %1").arg(rows), QStringLiteral("End Convert")}))
-        << lines.join(u'\n').toStdString();
+    ExpectStoppedAfterWholeBlocks(rows);
 }
 
 // The target's server ends the program's session in the middle of the
